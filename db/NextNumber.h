@@ -1,0 +1,25 @@
+#pragma once
+#include "db/UnitOfWork.h"
+
+namespace db {
+
+// Our own table of handed-out row numbers; the unique key on (scope, number) is what serialises
+// two workstations asking for the same number at the same moment.
+inline constexpr const char* kClaimsTable = "LAV_NUMARA";
+inline constexpr const char* kClaimsIndex = "LAV_NUMARA_KAPSAM";
+
+// Which number: a table's number column, optionally restricted to the rows where another column
+// equals a value (BORC rows with KARTID 0, ISLEM rows of one ISLEMAD).
+struct NumberScope {
+    QString table;
+    QString column;
+    QString whereColumn = {};
+    QVariant whereValue = {};
+    QString key() const;
+};
+
+// Highest number in use plus one (1 for an empty table), claimed inside the caller's unit of
+// work. A number once claimed is never handed out again, even when its row is later deleted.
+qint64 NextNumber(Work& work, const NumberScope& scope);
+
+} // namespace db

@@ -1,0 +1,28 @@
+#include "db/NextNumber.h"
+#include "schema/Schema.h"
+
+namespace schema {
+
+const std::vector<Table>& ownTables() {
+    static const std::vector<Table> tables = {
+        {QString::fromLatin1(db::kClaimsTable),
+         {varchar(QStringLiteral("KAPSAM"), 200, Null::Required), Column{QStringLiteral("NUMARA"), Type::BigInt, 0, Null::Required}},
+         // Descending, so that the highest claim of a scope is read from the top of the index.
+         {{QString::fromLatin1(db::kClaimsIndex), {QStringLiteral("KAPSAM"), QStringLiteral("NUMARA")},
+           Uniqueness::Unique, Order::Descending}}},
+    };
+    return tables;
+}
+
+const std::vector<OwnIndex>& ownIndexes() {
+    static const std::vector<OwnIndex> indexes = {
+        {QStringLiteral("BORC"), {QStringLiteral("LAV_BORC_KARTID_ISLEMTIPI"), {QStringLiteral("KARTID"), QStringLiteral("ISLEMTIPI")}}},
+        {QStringLiteral("STOKHAREKETLERI"), {QStringLiteral("LAV_STOKHAREKETLERI_KARTID"), {QStringLiteral("KARTID")}}},
+        {QStringLiteral("STOKHAREKETLERI"), {QStringLiteral("LAV_STOKHAREKETLERI_URUNID"), {QStringLiteral("URUNID")}}},
+        {QStringLiteral("KART"), {QStringLiteral("LAV_KART_SIRA"), {QStringLiteral("SIRA")}}},
+        {QStringLiteral("RANDEVU"), {QStringLiteral("LAV_RANDEVU_ACTUALSTART"), {QStringLiteral("ACTUALSTART")}}},
+    };
+    return indexes;
+}
+
+} // namespace schema
