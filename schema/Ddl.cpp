@@ -22,6 +22,7 @@ const Column* Table::column(const QString& n) const {
 
 QString columnDdl(const Column& c) {
     QString type;
+    QString collate; // Firebird wants COLLATE after NOT NULL
     switch (c.type) {
     case Type::Integer: type = QStringLiteral("INTEGER"); break;
     case Type::SmallInt: type = QStringLiteral("SMALLINT"); break;
@@ -32,15 +33,19 @@ QString columnDdl(const Column& c) {
     case Type::Time: type = QStringLiteral("TIME"); break;
     case Type::Timestamp: type = QStringLiteral("TIMESTAMP"); break;
     case Type::Varchar:
-        type = QStringLiteral("VARCHAR(%1) CHARACTER SET WIN1254 COLLATE PXW_TURK").arg(c.length);
+        type = QStringLiteral("VARCHAR(%1) CHARACTER SET WIN1254").arg(c.length);
+        collate = QStringLiteral(" COLLATE PXW_TURK");
         break;
     case Type::Blob: type = QStringLiteral("BLOB SUB_TYPE 0 SEGMENT SIZE 1024"); break;
-    case Type::TextBlob: type = QStringLiteral("BLOB SUB_TYPE 1 SEGMENT SIZE 1024 CHARACTER SET WIN1254 COLLATE PXW_TURK"); break;
+    case Type::TextBlob:
+        type = QStringLiteral("BLOB SUB_TYPE 1 SEGMENT SIZE 1024 CHARACTER SET WIN1254");
+        collate = QStringLiteral(" COLLATE PXW_TURK");
+        break;
     }
     QString ddl = quoted(c.name) + QLatin1Char(' ') + type;
     if (c.null == Null::Required)
         ddl += QStringLiteral(" NOT NULL");
-    return ddl;
+    return ddl + collate;
 }
 
 QString createTableDdl(const Table& t) {
