@@ -1,0 +1,158 @@
+#include "session/Tdm.h"
+
+#include "db/DbError.h"
+#include "db/UnitOfWork.h"
+#include "schema/Creation.h"
+#include "session/Settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QWidget>
+
+namespace {
+int instanceCounter = 0;
+
+const QString kUnreachable =
+    QStringLiteral("Verilen IP Adresiniz Ulaşılamıyor Network Bağlantınızı ve Client Makinanın IP Numaranızı Kontrol "
+                   "Ediniz!!!");
+} // namespace
+
+Tdm::Tdm(Settings& settings, Messages& messages, QObject* parent)
+    : QObject(parent), m_settings(settings), m_messages(messages) {
+    const int n = ++instanceCounter;
+    m_mainName = n == 1 ? QStringLiteral("database") : QStringLiteral("database-%1").arg(n);
+    m_localName = n == 1 ? QStringLiteral("IBDatabase1") : QStringLiteral("IBDatabase1-%1").arg(n);
+}
+
+Tdm::~Tdm() { close(); }
+
+db::ConnectionSpec Tdm::specFor(const QString& path) const {
+    return {path, m_settings.adminUser(), m_settings.adminPassword()};
+}
+
+QString Tdm::localPath() const { return m_settings.databasePath(); }
+
+QSqlDatabase Tdm::database() const { return QSqlDatabase::database(m_mainName, false); }
+QSqlDatabase Tdm::localDatabase() const { return QSqlDatabase::database(m_localName, false); }
+
+bool Tdm::open(QString* error, bool* created) {
+    const QString path = localPath();
+    if (created)
+        *created = false;
+    if (!db::isRemotePath(path) && !QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!schema::createDatabase(specFor(path), error))
+            return false;
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        if (created)
+            *created = true;
+    }
+    if (!db::openConnection(m_mainName, specFor(path), error))
+        return false;
+    if (!db::openConnection(m_localName, specFor(path), error)) {
+        db::closeConnection(m_mainName);
+        return false;
+    }
+    m_databasePath = path;
+    return true;
+}
+
+void Tdm::close() {
+    db::closeConnection(m_mainName);
+    db::closeConnection(m_localName);
+}
+
+bool Tdm::SwitchToServer() {
+    QList<db::Row> rows;
+    const db::Outcome read = db::readRows(
+        database(), QStringLiteral("SELECT FIRST 1 REGISTER FROM KOOPERATIF ORDER BY BLGLKODU"), {}, rows);
+    const QString host = read && !rows.isEmpty() ? rows.first().value(0).toString().trimmed() : QString();
+    if (host.isEmpty())
+        return false;
+    // The server holds the same folder and file as the local installation.
+    const QString remote = host + QLatin1Char(':') + localPath();
+    QString ignored;
+    if (db::openConnection(m_mainName, specFor(remote), &ignored)) {
+        m_databasePath = remote;
+        return true;
+    }
+    m_messages.warning(kUnreachable);
+    QString error;
+    if (!db::openConnection(m_mainName, specFor(localPath()), &error))
+        m_messages.error(error);
+    m_databasePath = localPath();
+    return false;
+}
+
+void Tdm::refreshInstitution() {
+    m_institution.clear();
+    if (InstitutionCode.isEmpty())
+        return;
+    bool isNumber = false;
+    const double code = InstitutionCode.toDouble(&isNumber);
+    if (!isNumber)
+        return;
+    db::runUnit(localDatabase(), [&](db::Work& w) {
+        QSqlQuery q = w.exec(QStringLiteral("SELECT * FROM KOOPERATIF WHERE BLGLKODU = ?"), {code});
+        if (!q.next())
+            return;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            m_institution.insert(r.fieldName(i).toUpper(), q.value(i));
+    });
+}
+
+QString Tdm::ReplaceAll(QString source, const QString& find, const QString& replacement) {
+    if (find.isEmpty())
+        return source;
+    // Restarting from the beginning would never end when the replacement holds the text searched
+    // for; one left-to-right pass gives the same result for every other input.
+    if (replacement.contains(find))
+        return source.replace(find, replacement);
+    for (qsizetype at = source.indexOf(find); at >= 0; at = source.indexOf(find)) {
+        source.remove(at, find.size());
+        source.insert(at, replacement);
+    }
+    return source;
+}
+
+void Tdm::FocusNextOnEnter(QWidget* form, const QKeyEvent* key) {
+    if (!form || !key || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        return;
+    QWidget* current = QApplication::focusWidget();
+    if (!current || !form->isAncestorOf(current))
+        return;
+    // Walk the focus chain to the next widget of this form that takes the keyboard focus; the
+    // chain is circular, so the last field wraps to the first.
+    QWidget* next = current->nextInFocusChain();
+    while (next && next != current) {
+        if (form->isAncestorOf(next) && next->isEnabled() && next->isVisibleTo(form) &&
+            (next->focusPolicy() & Qt::TabFocus))
+            break;
+        next = next->nextInFocusChain();
+    }
+    if (next && next != current)
+        next->setFocus(Qt::TabFocusReason);
+}
+
+void Tdm::clearPlan() {
+    PlanSessionCount = 0;
+    PlanFirstDate = QDate();
+    PlanDayInterval = 0;
+    PlanUnitPrice = 0;
+    PlanVatPercent = 0;
+    PlanDiscountPercent = 0;
+    PlanPoints = 0;
+    PlanDurationMinutes = 0;
+    PlanSessions = 0;
+    PlanTotal = 0;
+    PlanServiceCode.clear();
+    PlanServiceName.clear();
+    PlanStaff.clear();
+    PlanPaymentState.clear();
+    PlanCurrency.clear();
+}

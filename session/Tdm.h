@@ -1,0 +1,92 @@
+#pragma once
+#include "db/Connection.h"
+#include "session/Messages.h"
+
+#include <QDate>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QVariantMap>
+
+class Settings;
+class QKeyEvent;
+class QWidget;
+
+// The data module: settings, the connection, the session fields that one screen hands to the
+// next, and the current institution row. Created once in main() and handed to every screen.
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    Tdm(Settings& settings, Messages& messages, QObject* parent = nullptr);
+    ~Tdm() override;
+
+    // Opens both connections on the local file. A missing local file is created with the full
+    // schema first (*created tells). On failure *error holds the Turkish text.
+    bool open(QString* error, bool* created = nullptr);
+    void close();
+
+    // "database": the connection every screen reads and writes through (local file or server).
+    QSqlDatabase database() const;
+    // "IBDatabase1": always the local file; the current institution row and the chooser read it.
+    QSqlDatabase localDatabase() const;
+    QString localPath() const;
+    QString databasePath() const { return m_databasePath; } // where "database" points now
+
+    // Reads REGISTER of the first institution row through "database" and moves "database" to
+    // REGISTER:localPath when it names a host; on failure shows the unreachable-host message and
+    // falls back to the local file. Returns true when "database" ended on the server.
+    bool SwitchToServer();
+
+    // The current institution row (IBKOOP): the KOOPERATIF row whose BLGLKODU equals
+    // InstitutionCode, read from the local file. Empty map when there is none.
+    const QVariantMap& IBKOOP() const { return m_institution; }
+    void refreshInstitution();
+
+    Settings& settings() const { return m_settings; }
+    Messages& messages() const { return m_messages; }
+
+    static QString ReplaceAll(QString source, const QString& find, const QString& replacement);
+    // Enter (carriage return) moves the focus to the next widget of the form's tab order, wrapping
+    // from the last to the first. The key is not consumed.
+    static void FocusNextOnEnter(QWidget* form, const QKeyEvent* key);
+
+    // Session fields.
+    QString CustomerId;
+    QString ServiceKind;
+    QString OperationName;
+    int ReportMode = 0;
+    QString UserFullName;
+    QString InstitutionCode;
+    QString SmsText;
+    QString SmsRecipientPhone;
+    QString SmsRecipientName;
+    QString SmsRecipientExtra;
+    double SmsOccasion = 0;
+    int LoginState = 0;
+
+    // Session plan fields, handed from the session plan dialog to the treatment screens.
+    int PlanSessionCount = 0;
+    QDate PlanFirstDate;
+    int PlanDayInterval = 0;
+    double PlanUnitPrice = 0;
+    int PlanVatPercent = 0;
+    int PlanDiscountPercent = 0;
+    int PlanPoints = 0;
+    int PlanDurationMinutes = 0;
+    int PlanSessions = 0;
+    double PlanTotal = 0;
+    QString PlanServiceCode;
+    QString PlanServiceName;
+    QString PlanStaff;
+    QString PlanPaymentState;
+    QString PlanCurrency;
+    void clearPlan();
+
+private:
+    QString m_mainName;  // Qt connection name of "database"
+    QString m_localName; // Qt connection name of "IBDatabase1"
+    db::ConnectionSpec specFor(const QString& path) const;
+    Settings& m_settings;
+    Messages& m_messages;
+    QString m_databasePath;
+    QVariantMap m_institution;
+};

@@ -1,0 +1,191 @@
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/NextNumber.h"
+#include "db/UnitOfWork.h"
+#include "db/Win1254.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QProcess>
+#include <QtTest>
+
+class DataLayer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void codePage_data();
+    void codePage();
+    void serverTextsBecomeTurkish_data();
+    void serverTextsBecomeTurkish();
+    void failedUnitStoresNothing_data();
+    void failedUnitStoresNothing();
+    void nextNumberStartsAtOneAndNeverReuses();
+    void nextNumberWithCondition();
+    void secondProgramOnSameFileGetsTurkishMessage();
+
+private:
+    QSqlDatabase m_db;
+    QString m_path;
+    int count(const QString& sql, const db::Params& params = {});
+};
+
+void DataLayer::init() { m_db = testsupport::openFreshDatabase(QStringLiteral("t"), &m_path); }
+
+void DataLayer::cleanup() {
+    m_db = QSqlDatabase();
+    db::closeConnection(QStringLiteral("t"));
+}
+
+int DataLayer::count(const QString& sql, const db::Params& params) {
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(m_db, sql, params, rows);
+    if (!o)
+        qWarning("%s", qPrintable(o.serverError));
+    return rows.value(0).value(0).toInt();
+}
+
+void DataLayer::codePage_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QString>("bad");
+    QTest::newRow("turkish letters") << QStringLiteral("ŞİĞÜÖÇ şiğüöçı") << true << QString();
+    QTest::newRow("euro and quotes") << QStringLiteral("10 € “iyi”") << true << QString();
+    QTest::newRow("emoji") << QStringLiteral("Ayşe 😀") << false << QStringLiteral("😀");
+    QTest::newRow("greek") << QStringLiteral("αβ") << false << QStringLiteral("α");
+    QTest::newRow("azeri schwa") << QStringLiteral("Əli") << false << QStringLiteral("Ə");
+}
+
+void DataLayer::codePage() {
+    QFETCH(QString, text);
+    QFETCH(bool, fits);
+    QFETCH(QString, bad);
+    QString found;
+    QCOMPARE(db::fitsWin1254(text, &found), fits);
+    QCOMPARE(found, bad);
+}
+
+void DataLayer::serverTextsBecomeTurkish_data() {
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("expectedPart");
+    QTest::newRow("transliteration")
+        << QStringLiteral("arithmetic exception, numeric overflow, or string truncation - Cannot transliterate "
+                          "character between character sets")
+        << QStringLiteral("Türkçe karakter setinde bulunmayan");
+    QTest::newRow("too long") << QStringLiteral("arithmetic exception, numeric overflow, or string truncation - "
+                                                "string right truncation - expected length 25, actual 30")
+                              << QStringLiteral("en fazla 25 karakter");
+    QTest::newRow("open elsewhere") << QStringLiteral("Database already opened with engine instance, incompatible "
+                                                      "with current")
+                                    << QStringLiteral("başka bir programda açık");
+    QTest::newRow("other errors pass through") << QStringLiteral("Table unknown - XYZ") << QStringLiteral("XYZ");
+}
+
+void DataLayer::serverTextsBecomeTurkish() {
+    QFETCH(QString, server);
+    QFETCH(QString, expectedPart);
+    QVERIFY2(db::userTextFor(server).contains(expectedPart), qPrintable(db::userTextFor(server)));
+}
+
+void DataLayer::failedUnitStoresNothing_data() {
+    QTest::addColumn<QString>("secondName");
+    QTest::addColumn<QString>("expectedPart");
+    QTest::newRow("too long for AD (60)") << QString(61, QLatin1Char('A')) << QStringLiteral("en fazla 60 karakter");
+    QTest::newRow("emoji") << QStringLiteral("Ayşe 😀") << QStringLiteral("\"😀\"");
+    QTest::newRow("greek letter") << QStringLiteral("Ωmega") << QStringLiteral("\"Ω\"");
+}
+
+void DataLayer::failedUnitStoresNothing() {
+    QFETCH(QString, secondName);
+    QFETCH(QString, expectedPart);
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (1, ?)"), {QStringLiteral("Ayşe")});
+        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (2, ?)"), {secondName});
+    });
+    QVERIFY(!o);
+    QVERIFY2(o.error.contains(expectedPart), qPrintable(o.error));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PERSONEL")), 0);
+    // The connection stays usable after the rollback.
+    QVERIFY(db::runUnit(m_db, [](db::Work& w) {
+        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (1, ?)"), {QStringLiteral("ŞÜKRÜ İĞNECİ")});
+    }));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PERSONEL WHERE AD = ?"), {QStringLiteral("ŞÜKRÜ İĞNECİ")}), 1);
+}
+
+void DataLayer::nextNumberStartsAtOneAndNeverReuses() {
+    auto insertOne = [&](qint64* number) {
+        return db::runUnit(m_db, [&](db::Work& w) {
+            *number = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA")});
+            w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA) VALUES (?)"), {*number});
+        });
+    };
+    qint64 n = 0;
+    QVERIFY(insertOne(&n));
+    QCOMPARE(n, 1);
+    QVERIFY(insertOne(&n));
+    QCOMPARE(n, 2);
+    // Rows written by other programs count: the next number follows the highest in the table.
+    QVERIFY(db::runUnit(m_db, [](db::Work& w) { w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA) VALUES (7)")); }));
+    QVERIFY(insertOne(&n));
+    QCOMPARE(n, 8);
+    // Deleting the highest row does not hand its number out again.
+    QVERIFY(db::runUnit(m_db, [](db::Work& w) { w.exec(QStringLiteral("DELETE FROM PERSONEL WHERE SIRA >= 7")); }));
+    QVERIFY(insertOne(&n));
+    QCOMPARE(n, 9);
+    // A unit that fails after taking a number leaves no trace: the number is taken again.
+    const db::Outcome failed = db::runUnit(m_db, [&](db::Work& w) {
+        n = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA")});
+        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (?, ?)"), {n, QString(80, QLatin1Char('x'))});
+    });
+    QVERIFY(!failed);
+    QVERIFY(insertOne(&n));
+    QCOMPARE(n, 10);
+}
+
+void DataLayer::nextNumberWithCondition() {
+    // Numbers counted within the rows of one kind, separately for each kind.
+    QVERIFY(db::runUnit(m_db, [](db::Work& w) {
+        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, KULLANICI) VALUES (5, 'a')"));
+        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, KULLANICI) VALUES (2, 'b')"));
+    }));
+    qint64 a = 0, b = 0, c = 0;
+    QVERIFY(db::runUnit(m_db, [&](db::Work& w) {
+        a = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA"), QStringLiteral("KULLANICI"),
+                               QStringLiteral("a")});
+        b = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA"), QStringLiteral("KULLANICI"),
+                               QStringLiteral("b")});
+        c = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA"), QStringLiteral("KULLANICI"),
+                               QStringLiteral("yeni")});
+    }));
+    QCOMPARE(a, 6);
+    QCOMPARE(b, 3);
+    QCOMPARE(c, 1);
+    // A name from outside never reaches the SQL text.
+    const db::Outcome bad = db::runUnit(m_db, [&](db::Work& w) {
+        db::NextNumber(w, {QStringLiteral("PERSONEL; DROP TABLE KART"), QStringLiteral("SIRA")});
+    });
+    QVERIFY(!bad);
+}
+
+void DataLayer::secondProgramOnSameFileGetsTurkishMessage() {
+    // Another process holds the file open on the embedded engine.
+    m_db = QSqlDatabase();
+    db::closeConnection(QStringLiteral("t"));
+    QProcess other;
+    other.start(QStringLiteral(NUMBERS_WORKER), {m_path, QStringLiteral("hold"), QStringLiteral("-")});
+    QVERIFY(other.waitForStarted());
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += other.readAll()).contains("ready") || other.state() != QProcess::Running, 20000);
+    QCOMPARE(other.state(), QProcess::Running);
+    QString error;
+    const bool opened = db::openConnection(QStringLiteral("second"), testsupport::specFor(m_path), &error);
+    other.closeWriteChannel();
+    other.waitForFinished(10000);
+    db::closeConnection(QStringLiteral("second"));
+    QVERIFY(!opened);
+    QVERIFY2(error.contains(QStringLiteral("başka bir programda açık")), qPrintable(error));
+    QVERIFY(error.contains(QStringLiteral("sunucu")));
+}
+
+QTEST_GUILESS_MAIN(DataLayer)
+#include "tst_db.moc"
