@@ -1,0 +1,467 @@
+#include "ui/Dataset.h"
+
+#include "db/NextNumber.h"
+#include "db/Win1254.h"
+#include "schema/Schema.h"
+#include "ui/DatasetModel.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace ui {
+
+namespace {
+QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNull(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return true;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().isNull();
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray().isNull();
+    return false;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (isNull(a) || isNull(b))
+        return isNull(a) && isNull(b);
+    return a == b;
+}
+} // namespace
+
+bool sameKey(const QVariant& a, const QVariant& b) {
+    if (isNull(a) || isNull(b))
+        return isNull(a) && isNull(b);
+    if (isNumber(a) && isNumber(b))
+        return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+Dataset::Dataset(QSqlDatabase database, Messages& messages, DatasetSpec spec, QObject* parent)
+    : QObject(parent), m_db(std::move(database)), m_messages(messages), m_spec(std::move(spec)) {
+    m_decl = m_spec.declaration ? m_spec.declaration : schema::findTable(m_spec.table);
+    if (m_spec.select.isEmpty()) {
+        m_columns = m_spec.columns;
+        if (!m_columns.contains(m_spec.keyColumn))
+            m_columns.prepend(m_spec.keyColumn);
+        m_keyIndex = int(m_columns.indexOf(m_spec.keyColumn));
+    }
+}
+
+Dataset::~Dataset() = default;
+
+int Dataset::columnIndex(const QString& column) const { return int(m_columns.indexOf(column)); }
+
+bool Dataset::isLazy(int column) const {
+    if (!m_decl || !m_spec.select.isEmpty())
+        return false;
+    const schema::Column* c = m_decl->column(m_columns.at(column));
+    return c && c->type == schema::Type::Blob;
+}
+
+bool Dataset::open() { return read({}, 0); }
+
+bool Dataset::refresh() { return read(m_current >= 0 ? rowKey(m_current) : QVariant(), m_current); }
+
+bool Dataset::setFilter(const QString& where, const db::Params& params) {
+    if (isEditing() && !post())
+        return false;
+    m_spec.where = where;
+    m_spec.whereParams = params;
+    return open();
+}
+
+bool Dataset::read(const QVariant& keepKey, int fallbackRow) {
+    QString sql;
+    QList<int> selected; // dataset column of each selected column (table mode)
+    if (m_spec.select.isEmpty()) {
+        QStringList names;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (isLazy(i))
+                continue;
+            selected.append(i);
+            names.append(quoted(m_columns.at(i)));
+        }
+        sql = QStringLiteral("SELECT ");
+        if (m_spec.limit > 0)
+            sql += QStringLiteral("FIRST %1 ").arg(m_spec.limit);
+        sql += names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quoted(m_spec.table);
+        if (!m_spec.where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + m_spec.where;
+        if (!m_spec.orderBy.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + m_spec.orderBy;
+    } else {
+        sql = m_spec.select;
+    }
+
+    QList<db::Row> rows;
+    QStringList queryColumns;
+    const db::Outcome outcome = db::runUnit(m_db, [&](db::Work& w) {
+        rows.clear();
+        QSqlQuery q = w.exec(sql, m_spec.whereParams);
+        const QSqlRecord rec = q.record();
+        queryColumns.clear();
+        for (int i = 0; i < rec.count(); ++i)
+            queryColumns.append(rec.fieldName(i));
+        const int width = m_spec.select.isEmpty() ? int(m_columns.size()) : rec.count();
+        while (q.next()) {
+            db::Row row(width);
+            for (int i = 0; i < rec.count(); ++i) {
+                const int target = m_spec.select.isEmpty() ? selected.at(i) : i;
+                QVariant v = q.value(i);
+                // Text blobs arrive as UTF-8 bytes.
+                if (m_decl && v.typeId() == QMetaType::QByteArray) {
+                    const schema::Column* c = m_decl->column(m_spec.select.isEmpty() ? m_columns.at(target)
+                                                                                       : queryColumns.at(i));
+                    if (c && c->type == schema::Type::TextBlob)
+                        v = QString::fromUtf8(v.toByteArray());
+                }
+                row[target] = v;
+            }
+            rows.append(std::move(row));
+        }
+    });
+    if (!outcome) {
+        m_messages.error(outcome.error);
+        return false;
+    }
+
+    const State before = m_state;
+    emit aboutToReload();
+    if (!m_spec.select.isEmpty()) {
+        m_columns = queryColumns;
+        m_keyIndex = std::max(0, int(m_columns.indexOf(m_spec.keyColumn)));
+    }
+    m_rows = std::move(rows);
+    m_lazyValues.clear();
+    m_current = -1;
+    if (!keepKey.isNull()) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (sameKey(m_rows.at(i).at(m_keyIndex), keepKey)) {
+                m_current = i;
+                break;
+            }
+    }
+    if (m_current < 0 && !m_rows.isEmpty())
+        m_current = std::clamp(fallbackRow, 0, int(m_rows.size()) - 1);
+    m_buffer.clear();
+    m_modified.clear();
+    m_state = State::Browse;
+    emit reloaded();
+    if (before != State::Browse)
+        emit stateChanged(m_state);
+    emit currentChanged();
+    return true;
+}
+
+void Dataset::settle(const QVariant& keepKey, int fallbackRow) {
+    // The command is committed: whatever the re-read does, the typed row must not be written twice.
+    if (read(keepKey, fallbackRow))
+        return;
+    m_buffer.clear();
+    m_modified.clear();
+    setState(State::Browse);
+    emit currentChanged();
+}
+
+QVariant Dataset::fetchLazy(int column) const {
+    if (m_current < 0)
+        return {};
+    auto it = m_lazyValues.constFind(column);
+    if (it != m_lazyValues.constEnd())
+        return *it;
+    QList<db::Row> rows;
+    const db::Outcome outcome = db::readRows(m_db,
+                                             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                 .arg(quoted(m_columns.at(column)), quoted(m_spec.table),
+                                                      quoted(m_spec.keyColumn)),
+                                             {rowKey(m_current)}, rows);
+    if (!outcome) {
+        m_messages.error(outcome.error);
+        return {};
+    }
+    const QVariant v = rows.isEmpty() ? QVariant() : rows.first().value(0);
+    m_lazyValues.insert(column, v);
+    return v;
+}
+
+QVariant Dataset::value(const QString& column) const {
+    const int i = columnIndex(column);
+    if (i < 0) {
+        qWarning("Dataset %s: no column %s", qPrintable(m_spec.table), qPrintable(column));
+        return {};
+    }
+    if (m_state == State::Insert)
+        return m_buffer.value(i);
+    if (m_state == State::Edit && (m_modified.contains(i) || !isLazy(i)))
+        return m_buffer.value(i);
+    if (m_current < 0)
+        return {};
+    return isLazy(i) ? fetchLazy(i) : m_rows.at(m_current).at(i);
+}
+
+QVariant Dataset::rowValue(int row, int column) const {
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+        return {};
+    if (row == m_current && m_state == State::Edit)
+        return value(m_columns.at(column));
+    if (isLazy(column))
+        return row == m_current ? fetchLazy(column) : QVariant();
+    return m_rows.at(row).at(column);
+}
+
+QVariant Dataset::rowKey(int row) const {
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    return m_rows.at(row).at(m_keyIndex);
+}
+
+void Dataset::setValue(const QString& column, const QVariant& newValue) {
+    const int i = columnIndex(column);
+    if (i < 0) {
+        qWarning("Dataset %s: no column %s", qPrintable(m_spec.table), qPrintable(column));
+        return;
+    }
+    if (isReadOnly())
+        return;
+    if (m_state == State::Browse)
+        edit();
+    if (sameValue(value(column), newValue))
+        return;
+    m_buffer[i] = newValue;
+    m_modified.insert(i);
+        emit fieldChanged(column, newValue);
+}
+
+void Dataset::setState(State s) {
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+void Dataset::edit() {
+    if (isReadOnly() || m_state != State::Browse)
+        return;
+    if (m_current < 0) {
+        append();
+        return;
+    }
+    m_buffer = m_rows.at(m_current);
+    m_modified.clear();
+    setState(State::Edit);
+}
+
+void Dataset::append() {
+    if (isReadOnly())
+        return;
+    if (isEditing() && !post())
+        return;
+    m_buffer = db::Row(m_columns.size());
+    m_modified.clear();
+    setState(State::Insert);
+    if (m_onNew)
+        m_onNew();
+    emit currentChanged();
+}
+
+void Dataset::cancel() {
+    if (m_state == State::Browse)
+        return;
+    m_buffer.clear();
+    m_modified.clear();
+    setState(State::Browse);
+    emit currentChanged();
+}
+
+void Dataset::moved() {
+    m_lazyValues.clear();
+    emit currentChanged();
+}
+
+bool Dataset::moveTo(int row) {
+    if (isEditing() && !post())
+        return false;
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    if (row != m_current) {
+        m_current = row;
+        moved();
+    }
+    return true;
+}
+
+bool Dataset::first() {
+    if (isEditing() && !post())
+        return false;
+    return moveTo(0);
+}
+
+bool Dataset::previous() {
+    if (isEditing() && !post())
+        return false;
+    return moveTo(m_current - 1);
+}
+
+bool Dataset::next() {
+    if (isEditing() && !post())
+        return false;
+    return moveTo(m_current + 1);
+}
+
+bool Dataset::last() {
+    if (isEditing() && !post())
+        return false;
+    return moveTo(rowCount() - 1);
+}
+
+bool Dataset::locate(const QVariant& key) {
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (sameKey(rowKey(i), key))
+            return moveTo(i);
+    return false;
+}
+
+void Dataset::setCaption(const QString& column, const QString& caption) { m_captions.insert(column, caption); }
+
+QString Dataset::caption(const QString& column) const { return m_captions.value(column, column); }
+
+QString Dataset::checkTexts() const {
+    for (int i : m_modified) {
+        const QVariant v = m_buffer.value(i);
+        if (v.typeId() != QMetaType::QString)
+            continue;
+        const QString text = v.toString();
+        const QString name = caption(m_columns.at(i));
+        QString bad;
+        if (!db::fitsWin1254(text, &bad))
+            return QStringLiteral("\"%1\" alanındaki \"%2\" karakteri kaydedilemez: Türkçe karakter setinde "
+                                  "bulunmuyor (emoji, Yunan harfi vb.). Lütfen bu karakteri siliniz.")
+                .arg(name, bad);
+        const schema::Column* c = m_decl ? m_decl->column(m_columns.at(i)) : nullptr;
+        if (c && c->type == schema::Type::Varchar && c->length > 0 && text.size() > c->length)
+            return QStringLiteral("\"%1\" alanına en fazla %2 karakter girilebilir; girilen metin %3 karakter.")
+                .arg(name)
+                .arg(c->length)
+                .arg(text.size());
+    }
+    return {};
+}
+
+bool Dataset::post() {
+    if (m_state == State::Browse)
+        return true;
+    if (isReadOnly())
+        return false;
+    if (m_validate) {
+        const QString refusal = m_validate();
+        if (!refusal.isEmpty()) {
+            m_messages.warning(refusal);
+            return false;
+        }
+    }
+    if (const QString problem = checkTexts(); !problem.isEmpty()) {
+        m_messages.warning(problem);
+        return false;
+    }
+
+    const bool inserting = m_state == State::Insert;
+    const db::Row typed = m_buffer;
+    const QSet<int> modified = m_modified;
+    const QVariant oldKey = inserting ? QVariant() : rowKey(m_current);
+    QVariant writtenKey;
+    const db::Outcome outcome = db::runUnit(m_db, [&](db::Work& w) {
+        // The unit may run again after a number collision: start from the typed values each time.
+        m_buffer = typed;
+        m_modified = modified;
+        if (inserting && m_newKey) {
+            m_buffer[m_keyIndex] = m_newKey(w);
+            m_modified.insert(m_keyIndex);
+        }
+        QStringList names;
+        db::Params params;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (!m_modified.contains(i))
+                continue;
+            names.append(quoted(m_columns.at(i)));
+            params.append(m_buffer.at(i));
+        }
+        if (inserting) {
+            QStringList marks;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                marks.append(QStringLiteral("?"));
+            w.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(quoted(m_spec.table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   params);
+        } else if (!names.isEmpty()) {
+            params.append(oldKey);
+            w.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                       .arg(quoted(m_spec.table), names.join(QStringLiteral(" = ?, ")), quoted(m_spec.keyColumn)),
+                   params);
+        }
+        if (m_postExtra)
+            m_postExtra(w);
+        writtenKey = m_buffer.at(m_keyIndex);
+    });
+    if (!outcome) {
+        m_buffer = typed;
+        m_modified = modified;
+        m_messages.error(outcome.error);
+        return false;
+    }
+    settle(writtenKey, m_current);
+    emit posted(writtenKey, inserting);
+    return true;
+}
+
+bool Dataset::remove() {
+    if (m_state == State::Insert) {
+        cancel();
+        return true;
+    }
+    if (isReadOnly() || m_current < 0)
+        return false;
+    const QVariant key = rowKey(m_current);
+    const db::Outcome outcome = db::runUnit(m_db, [&](db::Work& w) {
+        w.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_spec.table), quoted(m_spec.keyColumn)),
+               {key});
+        if (m_deleteExtra)
+            m_deleteExtra(w, key);
+    });
+    if (!outcome) {
+        m_messages.error(outcome.error);
+        return false;
+    }
+    settle({}, m_current);
+    emit removed(key);
+    return true;
+}
+
+DatasetModel* Dataset::model() {
+    if (!m_model)
+        m_model = new DatasetModel(*this, this);
+    return m_model;
+}
+
+std::function<QVariant(db::Work&)> Dataset::nextNumberKey(const QString& table, const QString& column) {
+    return [table, column](db::Work& w) { return QVariant(db::NextNumber(w, {table, column})); };
+}
+
+} // namespace ui

@@ -1,0 +1,159 @@
+#pragma once
+#include "db/UnitOfWork.h"
+#include "session/Messages.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <functional>
+
+namespace schema {
+struct Table;
+}
+
+namespace ui {
+
+class DatasetModel;
+
+// What a dataset reads and writes. Identifiers and conditions come from code only; every value
+// goes in whereParams.
+struct DatasetSpec {
+    QString table;            // the table that post and delete write
+    QString keyColumn;        // unique key of a row: locate, re-read, UPDATE/DELETE ... WHERE key = ?
+    QStringList columns = {}; // columns read and edited, by name; the key is added when missing
+    QString where = {};       // optional condition with ? placeholders ("KARTID = ? AND ISLEMTIPI = ?")
+    db::Params whereParams = {};
+    QString orderBy = {};     // e.g. "GRUPAD, SIRA"
+    int limit = 0;            // FIRST n: a bounded range on large tables; 0 reads every matching row
+    // A read-only query instead of the table (joins, sums): its result columns become the columns,
+    // whereParams are its parameters. post and delete refuse; keyColumn still keeps the current row.
+    QString select = {};
+    // Column types and lengths; by default the schema's declaration of table.
+    const schema::Table* declaration = nullptr;
+};
+
+// The editable current row over a table. It copies the rows it shows (only the declared columns,
+// forward-only, in a short transaction of its own) and keeps nothing open; after each command it
+// reads again, keeping the current key. Picture (binary blob) columns are read for the current row
+// only, when asked for.
+//
+// Database errors are shown through Messages in Turkish; the state and the typed values stay, so
+// the user can correct and save again, and nothing is written half.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Browse, Edit, Insert };
+
+    Dataset(QSqlDatabase database, Messages& messages, DatasetSpec spec, QObject* parent = nullptr);
+    ~Dataset() override;
+
+    // Reads the rows and moves to the first. False (message shown) on a database error.
+    bool open();
+    // Reads the rows again and stays on the current key (or the nearest position when it is gone).
+    bool refresh();
+    // Replaces the condition and its parameters, then reads from the first row.
+    bool setFilter(const QString& where, const db::Params& params);
+
+    const DatasetSpec& spec() const { return m_spec; }
+    QSqlDatabase database() const { return m_db; }
+    Messages& messages() const { return m_messages; }
+    bool isReadOnly() const { return !m_spec.select.isEmpty(); }
+
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state != State::Browse; }
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int currentRow() const { return m_current; } // -1 when empty
+    QStringList columns() const { return m_columns; }
+    int columnIndex(const QString& column) const; // -1 when not a column of this dataset
+
+    // The current row's value (the typed value while editing); a NULL QVariant when empty.
+    QVariant value(const QString& column) const;
+    // Sets a field of the current row: Browse becomes Edit (Insert on an empty dataset). Emits
+    // fieldChanged when the value differs.
+    void setValue(const QString& column, const QVariant& value);
+    QVariant key() const { return value(m_spec.keyColumn); }
+    // Any row's value as read (the current row shows its typed values); for models.
+    QVariant rowValue(int row, int column) const;
+    QVariant rowKey(int row) const;
+
+    // Navigation. A pending edit is posted first; when that is refused the row stays.
+    bool first();
+    bool previous();
+    bool next();
+    bool last();
+    bool moveTo(int row);
+    bool locate(const QVariant& key);
+
+    void edit();   // Browse -> Edit on the current row (Insert on an empty dataset)
+    void append(); // a new row with NULL values; the on-new hook fills defaults
+    // Writes the pending row in one unit of work. Refused (warning, state kept) by the validate hook,
+    // a text longer than its column or a character Windows-1254 lacks; a database error is shown.
+    bool post();
+    void cancel();  // forgets the pending row
+    bool remove();  // deletes the current row (no question: screens ask); cancels a pending insert
+
+    // Caption used in messages about a column ("\"Adı\" alanına ...").
+    void setCaption(const QString& column, const QString& caption);
+    QString caption(const QString& column) const;
+
+    // Hooks. validate returns a text to refuse the post (shown as a warning). onNew fills the
+    // defaults of a new row. newKey gives the key of an inserted row inside the inserting unit
+    // (typically nextNumberKey). postExtra / deleteExtra run more statements in the same unit.
+    void setValidate(std::function<QString()> hook) { m_validate = std::move(hook); }
+    void setOnNew(std::function<void()> hook) { m_onNew = std::move(hook); }
+    void setNewKey(std::function<QVariant(db::Work&)> hook) { m_newKey = std::move(hook); }
+    void setPostExtra(std::function<void(db::Work&)> hook) { m_postExtra = std::move(hook); }
+    void setDeleteExtra(std::function<void(db::Work&, const QVariant& key)> hook) { m_deleteExtra = std::move(hook); }
+
+    // A read-only table model of the rows (column headers are the column names).
+    DatasetModel* model();
+
+    // newKey hook: NextNumber over table.column, claimed inside the inserting unit.
+    static std::function<QVariant(db::Work&)> nextNumberKey(const QString& table, const QString& column);
+
+signals:
+    void stateChanged(ui::Dataset::State state);
+    void currentChanged();               // another row, or the current row's values were reloaded
+    void fieldChanged(const QString& column, const QVariant& value);
+    void aboutToReload();                // the rows are about to be replaced
+    void reloaded();                     // the rows were replaced
+    void posted(const QVariant& key, bool inserted);
+    void removed(const QVariant& key);
+
+private:
+    bool read(const QVariant& keepKey, int fallbackRow);
+    void settle(const QVariant& keepKey, int fallbackRow);
+    bool isLazy(int column) const;
+    QVariant fetchLazy(int column) const;
+    QString checkTexts() const;
+    void setState(State s);
+    void moved();
+
+    QSqlDatabase m_db;
+    Messages& m_messages;
+    DatasetSpec m_spec;
+    const schema::Table* m_decl = nullptr;
+    QStringList m_columns;
+    int m_keyIndex = 0;
+    QList<db::Row> m_rows;
+    int m_current = -1;
+    State m_state = State::Browse;
+    db::Row m_buffer;
+    QSet<int> m_modified;
+    mutable QHash<int, QVariant> m_lazyValues; // picture columns of the current row, once read
+    QHash<QString, QString> m_captions;
+    DatasetModel* m_model = nullptr;
+    std::function<QString()> m_validate;
+    std::function<void()> m_onNew;
+    std::function<QVariant(db::Work&)> m_newKey;
+    std::function<void(db::Work&)> m_postExtra;
+    std::function<void(db::Work&, const QVariant&)> m_deleteExtra;
+};
+
+// Keys compare as numbers when both are numbers (DOUBLE and INTEGER keys meet), else as texts.
+bool sameKey(const QVariant& a, const QVariant& b);
+
+} // namespace ui

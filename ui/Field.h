@@ -1,0 +1,46 @@
+#pragma once
+#include "db/UnitOfWork.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace ui {
+
+// The editor a field gets on a form.
+enum class Editor {
+    Text,         // one line
+    Number,       // Turkish number form; whole numbers for integer columns
+    Money,        // two decimals
+    Date,         // dd.MM.yyyy with a calendar; empty until chosen
+    Time,         // HH:mm
+    Memo,         // several lines; Enter makes a new line there
+    Choice,       // drop-down of fixed values
+    ChoiceTyping, // drop-down of values, free typing allowed
+    Check,        // stores "True" / "False"; an untouched box leaves the column empty
+    Picture,      // picture box with its menu (binary blob column, stored as BMP)
+    Picker,       // popup grid of rows to choose from (see PickerSource)
+};
+
+// Rows a picker offers: read when the popup opens, so they are always current.
+struct PickerSource {
+    QStringList captions = {};
+    std::function<QList<db::Row>()> load = {};
+    int valueColumn = 0; // the column whose value goes into the field
+};
+
+// One field of a form, declared as data:
+//   {.column = "GRUPAD", .caption = "Adı", .editor = Editor::ChoiceTyping, .values = kinds}
+struct Field {
+    QString column;
+    QString caption = {};
+    Editor editor = Editor::Text;
+    QStringList values = {}; // Choice / ChoiceTyping entries
+    bool readOnly = false;
+    bool upperCase = false;  // raises a to z as typed (Turkish letters stay)
+    int maxLength = 0;       // 0: the column's declared length
+    int width = 0;           // editor width in pixels; 0: the layout decides
+    PickerSource picker = {};
+};
+
+} // namespace ui

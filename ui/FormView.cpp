@@ -1,0 +1,389 @@
+#include "ui/FormView.h"
+
+#include "schema/Schema.h"
+#include "ui/Dataset.h"
+#include "ui/EnterMovesFocus.h"
+#include "ui/Formats.h"
+#include "ui/PictureBox.h"
+#include "ui/PopupPicker.h"
+#include "ui/TextRules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+
+namespace ui {
+
+namespace {
+const QDate kNoDate(1900, 1, 1); // shown blank: the column is NULL
+
+bool isNull(const QVariant& v) {
+    return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
+}
+
+// An emptied text is stored as NULL, as the other texts the program leaves empty.
+QVariant textValue(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+QLocale editorLocale() {
+    QLocale l(QLocale::Turkish, QLocale::Turkey);
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l;
+}
+
+// Raises a to z in a line editor as the user types, keeping the cursor where it was.
+void raiseAsTyped(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        const QString raised = upperAsciiOnly(text);
+        if (raised == text)
+            return;
+        const int at = edit->cursorPosition();
+        edit->setText(raised);
+        edit->setCursorPosition(at);
+        emit edit->textEdited(raised);
+    });
+}
+} // namespace
+
+// One editor and its column: show() puts the dataset's value in the editor; the editor's user
+// changes go to the dataset through store().
+class FieldBinding : public QObject {
+public:
+    FieldBinding(Dataset& dataset, Field field, QWidget* editor)
+        : QObject(editor), m_dataset(dataset), m_field(std::move(field)), m_editor(editor) {}
+    virtual ~FieldBinding() = default;
+    QWidget* widget() const { return m_editor; }
+    const Field& field() const { return m_field; }
+    void show() {
+        if (m_storing)
+            return;
+        m_loading = true;
+        load(m_dataset.value(m_field.column));
+        m_loading = false;
+    }
+
+protected:
+    virtual void load(const QVariant& value) = 0;
+    void store(const QVariant& value) {
+        if (m_loading)
+            return;
+        m_storing = true;
+        m_dataset.setValue(m_field.column, value);
+        m_storing = false;
+    }
+    const schema::Column* declared() const {
+        const schema::Table* t =
+            m_dataset.spec().declaration ? m_dataset.spec().declaration : schema::findTable(m_dataset.spec().table);
+        return t ? t->column(m_field.column) : nullptr;
+    }
+    Dataset& m_dataset;
+    Field m_field;
+    QWidget* m_editor;
+    bool m_loading = false;
+    bool m_storing = false;
+};
+
+namespace {
+
+class TextBinding : public FieldBinding {
+public:
+    TextBinding(Dataset& d, const Field& f, QLineEdit* e) : FieldBinding(d, f, e), m_edit(e) {
+        const schema::Column* c = declared();
+        const int length = f.maxLength > 0 ? f.maxLength
+                                           : (c && c->type == schema::Type::Varchar ? c->length : 0);
+        if (length > 0)
+            e->setMaxLength(length);
+        e->setReadOnly(f.readOnly);
+        if (f.upperCase)
+            raiseAsTyped(e);
+        QObject::connect(e, &QLineEdit::textEdited, this, [this](const QString& t) {
+            if (!m_field.upperCase || upperAsciiOnly(t) == t)
+                store(textValue(t));
+        });
+    }
+
+protected:
+    void load(const QVariant& v) override { m_edit->setText(formatValue(v, Format::Text)); }
+    QLineEdit* m_edit;
+};
+
+class NumberBinding : public FieldBinding {
+public:
+    NumberBinding(Dataset& d, const Field& f, QLineEdit* e, bool money) : FieldBinding(d, f, e), m_edit(e), m_money(money) {
+        const schema::Column* c = declared();
+        m_whole = !money && c &&
+                  (c->type == schema::Type::Integer || c->type == schema::Type::SmallInt || c->type == schema::Type::BigInt);
+        auto* validator = new QDoubleValidator(e);
+        validator->setLocale(editorLocale());
+        validator->setNotation(QDoubleValidator::StandardNotation);
+        if (m_whole)
+            validator->setDecimals(0);
+        e->setValidator(validator);
+        e->setAlignment(Qt::AlignRight);
+        e->setReadOnly(f.readOnly);
+        QObject::connect(e, &QLineEdit::textEdited, this, [this](const QString& t) {
+            if (t.trimmed().isEmpty()) {
+                store({});
+                return;
+            }
+            bool ok = false;
+            const double v = editorLocale().toDouble(t, &ok);
+            if (ok)
+                store(m_whole ? QVariant(qlonglong(v)) : QVariant(v));
+        });
+    }
+
+protected:
+    void load(const QVariant& v) override {
+        if (isNull(v))
+            m_edit->clear();
+        else if (m_money)
+            m_edit->setText(editorLocale().toString(v.toDouble(), 'f', 2));
+        else if (m_whole)
+            m_edit->setText(editorLocale().toString(v.toLongLong()));
+        else
+            m_edit->setText(editorLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest));
+    }
+    QLineEdit* m_edit;
+    bool m_money;
+    bool m_whole = false;
+};
+
+class DateBinding : public FieldBinding {
+public:
+    DateBinding(Dataset& d, const Field& f, QDateEdit* e) : FieldBinding(d, f, e), m_edit(e) {
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        e->setCalendarPopup(true);
+        e->setMinimumDate(kNoDate);
+        e->setSpecialValueText(QStringLiteral(" "));
+        e->setReadOnly(f.readOnly);
+        QObject::connect(e, &QDateEdit::dateChanged, this,
+                         [this](const QDate& date) { store(date == kNoDate ? QVariant() : QVariant(date)); });
+    }
+
+protected:
+    void load(const QVariant& v) override { m_edit->setDate(isNull(v) ? kNoDate : v.toDate()); }
+    QDateEdit* m_edit;
+};
+
+class TimeBinding : public FieldBinding {
+public:
+    TimeBinding(Dataset& d, const Field& f, QTimeEdit* e) : FieldBinding(d, f, e), m_edit(e) {
+        e->setDisplayFormat(QStringLiteral("HH:mm"));
+        e->setReadOnly(f.readOnly);
+        QObject::connect(e, &QTimeEdit::timeChanged, this, [this](const QTime& t) { store(t); });
+    }
+
+protected:
+    void load(const QVariant& v) override { m_edit->setTime(isNull(v) ? QTime(0, 0) : v.toTime()); }
+    QTimeEdit* m_edit;
+};
+
+class MemoBinding : public FieldBinding {
+public:
+    MemoBinding(Dataset& d, const Field& f, QPlainTextEdit* e) : FieldBinding(d, f, e), m_edit(e) {
+        e->setReadOnly(f.readOnly);
+        e->setTabChangesFocus(true);
+        QObject::connect(e, &QPlainTextEdit::textChanged, this, [this] { store(textValue(m_edit->toPlainText())); });
+    }
+
+protected:
+    void load(const QVariant& v) override { m_edit->setPlainText(formatValue(v, Format::Text)); }
+    QPlainTextEdit* m_edit;
+};
+
+class ChoiceBinding : public FieldBinding {
+public:
+    ChoiceBinding(Dataset& d, const Field& f, QComboBox* e, bool typing) : FieldBinding(d, f, e), m_combo(e) {
+        e->setEditable(typing);
+        e->addItems(f.values);
+        e->setEnabled(!f.readOnly);
+        if (typing) {
+            e->setInsertPolicy(QComboBox::NoInsert);
+            const schema::Column* c = declared();
+            const int length = f.maxLength > 0 ? f.maxLength : (c && c->type == schema::Type::Varchar ? c->length : 0);
+            if (length > 0)
+                e->lineEdit()->setMaxLength(length);
+            if (f.upperCase)
+                raiseAsTyped(e->lineEdit());
+            QObject::connect(e, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+                if (!m_field.upperCase || upperAsciiOnly(t) == t)
+                    store(textValue(t));
+            });
+        } else {
+            QObject::connect(e, &QComboBox::activated, this, [this] { store(textValue(m_combo->currentText())); });
+        }
+    }
+
+protected:
+    void load(const QVariant& v) override {
+        const QString text = isNull(v) ? QString() : v.toString();
+        if (m_combo->isEditable()) {
+            m_combo->setEditText(text);
+            return;
+        }
+        int at = m_combo->findText(text);
+        if (at < 0 && !text.isEmpty()) {
+            // A stored value that is no longer offered is still shown as it is.
+            m_combo->addItem(text);
+            at = m_combo->count() - 1;
+        }
+        m_combo->setCurrentIndex(at);
+    }
+    QComboBox* m_combo;
+};
+
+class CheckBinding : public FieldBinding {
+public:
+    CheckBinding(Dataset& d, const Field& f, QCheckBox* e) : FieldBinding(d, f, e), m_box(e) {
+        e->setEnabled(!f.readOnly);
+        QObject::connect(e, &QCheckBox::clicked, this, [this](bool on) {
+            store(on ? QStringLiteral("True") : QStringLiteral("False"));
+        });
+    }
+
+protected:
+    void load(const QVariant& v) override { m_box->setChecked(v.toString() == QLatin1String("True")); }
+    QCheckBox* m_box;
+};
+
+class PictureBinding : public FieldBinding {
+public:
+    PictureBinding(Dataset& d, const Field& f, PictureBox* e) : FieldBinding(d, f, e), m_box(e) {
+        e->setReadOnly(f.readOnly);
+        QObject::connect(e, &PictureBox::pictureChanged, this, [this] {
+            const QByteArray bytes = m_box->storedBytes();
+            store(bytes.isNull() ? QVariant() : QVariant(bytes));
+        });
+    }
+
+protected:
+    void load(const QVariant& v) override { m_box->setStoredBytes(isNull(v) ? QByteArray() : v.toByteArray()); }
+    PictureBox* m_box;
+};
+
+class PickerBinding : public FieldBinding {
+public:
+    PickerBinding(Dataset& d, const Field& f, PopupPicker* e) : FieldBinding(d, f, e), m_picker(e) {
+        e->setCaptions(f.picker.captions);
+        e->setLoader(f.picker.load);
+        e->setValueColumn(f.picker.valueColumn);
+        e->setReadOnly(f.readOnly);
+        QObject::connect(e, &PopupPicker::textEdited, this, [this](const QString& t) { store(textValue(t)); });
+    }
+
+protected:
+    void load(const QVariant& v) override { m_picker->setText(formatValue(v, Format::Auto)); }
+    PopupPicker* m_picker;
+};
+
+FieldBinding* makeBinding(Dataset& d, Messages& messages, const Field& f, QWidget* parent) {
+    switch (f.editor) {
+    case Editor::Text:
+        return new TextBinding(d, f, new QLineEdit(parent));
+    case Editor::Number:
+        return new NumberBinding(d, f, new QLineEdit(parent), false);
+    case Editor::Money:
+        return new NumberBinding(d, f, new QLineEdit(parent), true);
+    case Editor::Date:
+        return new DateBinding(d, f, new QDateEdit(parent));
+    case Editor::Time:
+        return new TimeBinding(d, f, new QTimeEdit(parent));
+    case Editor::Memo:
+        return new MemoBinding(d, f, new QPlainTextEdit(parent));
+    case Editor::Choice:
+        return new ChoiceBinding(d, f, new QComboBox(parent), false);
+    case Editor::ChoiceTyping:
+        return new ChoiceBinding(d, f, new QComboBox(parent), true);
+    case Editor::Check:
+        return new CheckBinding(d, f, new QCheckBox(parent));
+    case Editor::Picture:
+        return new PictureBinding(d, f, new PictureBox(messages, parent));
+    case Editor::Picker:
+        return new PickerBinding(d, f, new PopupPicker(parent));
+    }
+    return nullptr;
+}
+} // namespace
+
+FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fields, int columns, QWidget* parent)
+    : QWidget(parent), m_enter(new EnterMovesFocus(this)) {
+    columns = std::max(1, columns);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    int row = 0;
+    int slot = 0; // caption/editor pair within the row
+    QWidget* previous = nullptr;
+    for (const Field& f : fields) {
+        FieldBinding* b = makeBinding(dataset, messages, f, this);
+        QWidget* e = b->widget();
+        if (f.width > 0)
+            e->setFixedWidth(f.width);
+        m_bindings.append(b);
+        m_editors.insert(f.column, e);
+        if (!f.caption.isEmpty())
+            dataset.setCaption(f.column, f.caption);
+        auto* label = new QLabel(f.caption, this);
+        label->setBuddy(e);
+        const bool wide = f.editor == Editor::Memo || f.editor == Editor::Picture;
+        if (wide && slot > 0) {
+            ++row;
+            slot = 0;
+        }
+        label->setAlignment(Qt::AlignRight | (wide ? Qt::AlignTop : Qt::AlignVCenter));
+        grid->addWidget(label, row, slot * 2);
+        if (wide) {
+            grid->addWidget(e, row, 1, 1, columns * 2 - 1, f.editor == Editor::Picture ? Qt::AlignLeft : Qt::Alignment());
+            ++row;
+        } else {
+            grid->addWidget(e, row, slot * 2 + 1);
+            if (++slot == columns) {
+                slot = 0;
+                ++row;
+            }
+        }
+        if (previous)
+            setTabOrder(previous, e);
+        previous = e;
+        if (f.editor != Editor::Memo)
+            m_enter->add(e);
+        connect(&dataset, &Dataset::fieldChanged, b, [b](const QString& column) {
+            if (column == b->field().column)
+                b->show();
+        });
+        connect(&dataset, &Dataset::currentChanged, b, [b] { b->show(); });
+        b->show();
+    }
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnStretch(c * 2 + 1, 1);
+    grid->setRowStretch(row + 1, 1);
+}
+
+FormView::~FormView() = default;
+
+QWidget* FormView::editor(const QString& column) const { return m_editors.value(column); }
+
+QList<QWidget*> FormView::editors() const {
+    QList<QWidget*> out;
+    for (const FieldBinding* b : m_bindings)
+        out.append(b->widget());
+    return out;
+}
+
+void FormView::focusFirst() {
+    for (QWidget* w : editors())
+        if (w->isEnabled() && !w->property("readOnly").toBool() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+} // namespace ui

@@ -1,0 +1,172 @@
+#include "ui/PopupPicker.h"
+
+#include "ui/Formats.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+QString folded(const QString& text) { return QLocale(QLocale::Turkish, QLocale::Turkey).toLower(text); }
+} // namespace
+
+void PickerFilter::setText(const QString& text) {
+    m_folded = folded(text.trimmed());
+    invalidateFilter();
+}
+
+bool PickerFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+    if (m_folded.isEmpty())
+        return true;
+    const QAbstractItemModel* m = sourceModel();
+    for (int c = 0; c < m->columnCount(sourceParent); ++c)
+        if (folded(m->index(sourceRow, c, sourceParent).data().toString()).contains(m_folded))
+            return true;
+    return false;
+}
+
+PopupPicker::PopupPicker(QWidget* parent)
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)),
+      m_popup(new QFrame(this, Qt::Popup)), m_filter(new QLineEdit(m_popup)), m_view(new QTableView(m_popup)),
+      m_model(new QStandardItemModel(this)), m_proxy(new PickerFilter(this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_edit);
+    row->addWidget(m_button);
+    m_button->setArrowType(Qt::DownArrow);
+    m_button->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(m_edit);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_popup->setFrameShape(QFrame::StyledPanel);
+    auto* box = new QVBoxLayout(m_popup);
+    box->setContentsMargins(2, 2, 2, 2);
+    box->addWidget(m_filter);
+    box->addWidget(m_view);
+    m_proxy->setSourceModel(m_model);
+    m_view->setModel(m_proxy);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_filter->installEventFilter(this);
+
+    connect(m_button, &QToolButton::clicked, this, [this] { showPopup(); });
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        emit textEdited(text);
+        if (!isPopupVisible() && !m_edit->isReadOnly())
+            showPopup(text);
+    });
+    connect(m_filter, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_proxy->setText(text);
+        if (m_proxy->rowCount() > 0)
+            m_view->selectRow(0);
+    });
+    connect(m_view, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { pickRow(m_proxy->mapToSource(index).row()); });
+}
+
+void PopupPicker::setCaptions(const QStringList& captions) { m_model->setHorizontalHeaderLabels(captions); }
+
+void PopupPicker::setRows(const QList<db::Row>& rows) {
+    m_rows = rows;
+    m_model->setRowCount(0);
+    for (const db::Row& r : rows) {
+        QList<QStandardItem*> items;
+        for (const QVariant& v : r)
+            items.append(new QStandardItem(formatValue(v, Format::Auto)));
+        m_model->appendRow(items);
+    }
+}
+
+QString PopupPicker::text() const { return m_edit->text(); }
+void PopupPicker::setText(const QString& text) { m_edit->setText(text); }
+void PopupPicker::setReadOnly(bool readOnly) {
+    m_edit->setReadOnly(readOnly);
+    m_button->setEnabled(!readOnly);
+}
+bool PopupPicker::isReadOnly() const { return m_edit->isReadOnly(); }
+
+void PopupPicker::showPopup(const QString& filter) {
+    if (m_edit->isReadOnly())
+        return;
+    if (m_loader)
+        setRows(m_loader());
+    m_filter->setText(filter);
+    m_proxy->setText(filter);
+    if (m_proxy->rowCount() > 0)
+        m_view->selectRow(0);
+    const int width = std::max(this->width(), 360);
+    m_popup->resize(width, 240);
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        if (at.y() + m_popup->height() > area.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - m_popup->height());
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width)));
+    }
+    m_popup->move(at);
+    m_popup->show();
+    m_filter->setFocus(Qt::PopupFocusReason);
+    m_filter->setCursorPosition(int(filter.size()));
+}
+
+void PopupPicker::hidePopup() { m_popup->hide(); }
+bool PopupPicker::isPopupVisible() const { return m_popup->isVisible(); }
+
+void PopupPicker::pickRow(int sourceRow) {
+    if (sourceRow < 0 || sourceRow >= m_rows.size())
+        return;
+    const db::Row row = m_rows.at(sourceRow);
+    hidePopup();
+    m_edit->setText(formatValue(row.value(m_valueColumn), Format::Auto));
+    m_edit->setFocus(Qt::OtherFocusReason);
+    emit textEdited(m_edit->text());
+    emit picked(row);
+}
+
+bool PopupPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_filter && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int count = m_proxy->rowCount();
+        const int at = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
+        switch (key->key()) {
+        case Qt::Key_Down:
+            if (count > 0)
+                m_view->selectRow(std::min(at + 1, count - 1));
+            return true;
+        case Qt::Key_Up:
+            if (count > 0)
+                m_view->selectRow(std::max(at - 1, 0));
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (at >= 0)
+                pickRow(m_proxy->mapToSource(m_proxy->index(at, 0)).row());
+            else
+                hidePopup();
+            return true;
+        case Qt::Key_Escape:
+            hidePopup();
+            m_edit->setFocus(Qt::OtherFocusReason);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ui

@@ -1,0 +1,39 @@
+#pragma once
+#include "session/Messages.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+
+// Messages for tests: records every text exactly as given and answers questions from a queue.
+// A question with an empty queue is answered No and counted in unansweredQuestions().
+class RecordingMessages : public Messages {
+public:
+    enum class Kind { Information, Warning, Error, Question };
+    struct Entry {
+        Kind kind;
+        QString text;
+    };
+
+    void information(const QString& text) override { m_entries.append({Kind::Information, text}); }
+    void warning(const QString& text) override { m_entries.append({Kind::Warning, text}); }
+    void error(const QString& text) override { m_entries.append({Kind::Error, text}); }
+    bool question(const QString& text) override;
+
+    void answerNext(bool yes) { m_answers.append(yes); }
+    const QList<Entry>& entries() const { return m_entries; }
+    QStringList texts() const;
+    QStringList texts(Kind kind) const;
+    QString last() const { return m_entries.isEmpty() ? QString() : m_entries.last().text; }
+    int unansweredQuestions() const { return m_unanswered; }
+    void clear();
+
+private:
+    QList<Entry> m_entries;
+    QList<bool> m_answers;
+    int m_unanswered = 0;
+};
+
+} // namespace ui
