@@ -1,0 +1,630 @@
+#include "reports/ReportRenderer.h"
+
+#include "reports/ValueFormat.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPagedPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+#include <array>
+#include <memory>
+
+namespace reports {
+
+namespace {
+
+constexpr qreal kMarginMm = 10;
+constexpr char16_t kEllipsis = 0x2026;
+
+// Draws single-line texts in one font. Widths come from per-character advances cached once, so a
+// row costs no text layout. On a PDF device the glyphs of many cells are collected and drawn as
+// one glyph run (text stays text in the file, the font is embedded with its Unicode map);
+// elsewhere (preview, printer) each cell is one drawText call. Characters the font lacks fall
+// back to drawText for that cell, which lets Qt pick another font.
+class TextStyle {
+public:
+    TextStyle(const QFont& font, QPaintDevice* device, bool glyphRuns)
+        : m_font(font, device), m_metrics(m_font, device), m_runs(glyphRuns) {
+        if (m_runs) {
+            m_raw = QRawFont::fromFont(m_font);
+            m_raw.setPixelSize(m_font.pointSizeF() * device->logicalDpiY() / 72.0);
+            m_runs = m_raw.isValid();
+        }
+        if (m_runs) {
+            m_ascent = m_raw.ascent();
+            m_lineHeight = m_raw.ascent() + m_raw.descent() + m_raw.leading();
+        } else {
+            m_ascent = m_metrics.ascent();
+            m_lineHeight = m_metrics.lineSpacing();
+        }
+        m_filled.fill(false);
+    }
+
+    qreal ascent() const { return m_ascent; }
+    qreal lineHeight() const { return m_lineHeight; }
+
+    qreal width(QStringView text) {
+        qreal w = 0;
+        for (QChar c : text)
+            w += glyph(c.unicode()).advance;
+        return w;
+    }
+
+    // Draws text inside [x, x + w] on the baseline, aligned, cut with an ellipsis when too wide.
+    void draw(QPainter& p, QStringView text, qreal x, qreal w, qreal baseline, Align align) {
+        if (text.isEmpty() || w <= 0)
+            return;
+        qreal tw = 0;
+        bool missing = false;
+        for (QChar c : text) {
+            const Glyph& g = glyph(c.unicode());
+            tw += g.advance;
+            missing = missing || g.index == 0;
+        }
+        QString cut;
+        if (tw > w) {
+            const qreal room = w - glyph(kEllipsis).advance;
+            qreal used = 0;
+            qsizetype n = 0;
+            while (n < text.size() && used + glyph(text[n].unicode()).advance <= room)
+                used += glyph(text[n++].unicode()).advance;
+            cut = text.left(n).toString() + QChar(kEllipsis);
+            text = cut;
+            tw = used + glyph(kEllipsis).advance;
+        }
+        qreal left = x;
+        if (align == Align::Right)
+            left = x + w - tw;
+        else if (align == Align::Center)
+            left = x + (w - tw) / 2;
+
+        if (!m_runs || missing) {
+            p.setFont(m_font);
+            p.drawText(QPointF(left, baseline), text.toString());
+            return;
+        }
+        for (QChar c : text) {
+            const Glyph& g = glyph(c.unicode());
+            m_indexes.append(g.index);
+            m_positions.append(QPointF(left, baseline));
+            left += g.advance;
+        }
+    }
+
+    void flush(QPainter& p) {
+        if (m_indexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_raw);
+        run.setGlyphIndexes(m_indexes);
+        run.setPositions(m_positions);
+        p.drawGlyphRun(QPointF(0, 0), run);
+        m_indexes.clear();
+        m_positions.clear();
+    }
+
+private:
+    struct Glyph {
+        quint32 index = 0;
+        qreal advance = 0;
+    };
+
+    const Glyph& glyph(char16_t c) {
+        // Latin with the Turkish letters sits in the table; the rest in the hash.
+        if (c < m_low.size()) {
+            if (!m_filled[c]) {
+                m_low[c] = lookUp(c);
+                m_filled[c] = true;
+            }
+            return m_low[c];
+        }
+        auto it = m_high.find(c);
+        if (it == m_high.end())
+            it = m_high.insert(c, lookUp(c));
+        return it.value();
+    }
+
+    Glyph lookUp(char16_t c) const {
+        const QString s(QChar{c});
+        if (!m_runs)
+            return {1, m_metrics.horizontalAdvance(s)};
+        const QList<quint32> indexes = m_raw.glyphIndexesForString(s);
+        if (indexes.size() != 1 || indexes.first() == 0)
+            return {0, m_metrics.horizontalAdvance(s)};
+        return {indexes.first(), m_raw.advancesForGlyphIndexes(indexes).value(0).x()};
+    }
+
+    QFont m_font;
+    QFontMetricsF m_metrics;
+    QRawFont m_raw;
+    bool m_runs;
+    qreal m_ascent = 0;
+    qreal m_lineHeight = 0;
+    std::array<Glyph, 0x300> m_low;
+    std::array<bool, 0x300> m_filled;
+    QHash<char16_t, Glyph> m_high;
+    QList<quint32> m_indexes;
+    QList<QPointF> m_positions;
+};
+
+// A field with its column names turned into row positions once.
+struct BoundField {
+    QList<int> indexes;
+    Format format = Format::Text;
+
+    QString text(const QVariantList& row) const {
+        if (indexes.size() == 1)
+            return formatValue(row.value(indexes.first()), format);
+        QString out;
+        for (int i : indexes) {
+            const QString part = formatValue(row.value(i), format);
+            if (part.isEmpty())
+                continue;
+            if (!out.isEmpty())
+                out += QLatin1Char(' ');
+            out += part;
+        }
+        return out;
+    }
+};
+
+BoundField bind(const ReportData& data, const Field& field) {
+    BoundField b;
+    b.format = field.format;
+    for (const QString& c : field.columns) {
+        const int i = data.indexOf(c);
+        if (i < 0)
+            qWarning("report column %s is not in the data", qPrintable(c));
+        else
+            b.indexes.append(i);
+    }
+    return b;
+}
+
+QFont baseFont(qreal points, bool bold) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
+// One pass over the rows, page by page.
+class Pass {
+public:
+    Pass(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
+         QPagedPaintDevice* device, QPainter& painter)
+        : m_tpl(tpl), m_data(data), m_ctx(context), m_device(device), m_p(painter) {
+        const bool runs = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+        m_detail = std::make_unique<TextStyle>(baseFont(8, false), device, runs);
+        m_bold = std::make_unique<TextStyle>(baseFont(8, true), device, runs);
+        m_section = std::make_unique<TextStyle>(baseFont(9, true), device, runs);
+        m_title = std::make_unique<TextStyle>(baseFont(11, true), device, runs);
+        m_institution = std::make_unique<TextStyle>(baseFont(12, true), device, runs);
+        m_mm = device->logicalDpiX() / 25.4;
+        m_width = device->width();
+        m_height = device->height();
+        m_rowHeight = m_detail->lineHeight() * 1.3;
+        m_pad = mm(1);
+        m_line = QPen(Qt::black, mm(0.25));
+        m_thin = QPen(Qt::black, mm(0.15));
+        bindColumns();
+    }
+
+    int run() {
+        if (m_tpl.card)
+            cards();
+        else
+            table();
+        finishPage();
+        return m_page;
+    }
+
+private:
+    qreal mm(qreal v) const { return v * m_mm; }
+
+    void bindColumns() {
+        qreal total = 0;
+        for (const Column& c : m_tpl.columns)
+            total += c.width > 0 ? c.width : 1;
+        qreal x = 0;
+        for (const Column& c : m_tpl.columns) {
+            const qreal w = m_width * (c.width > 0 ? c.width : 1) / total;
+            m_columns.append({bind(m_data, c.field), x, w});
+            m_hasSums = m_hasSums || c.sum;
+            x += w;
+        }
+        m_sums.fill(0, m_tpl.columns.size());
+        m_groupSums.fill(0, m_tpl.columns.size());
+        if (m_tpl.group)
+            m_groupKey = bind(m_data, m_tpl.group->key);
+    }
+
+    // Page frame --------------------------------------------------------------------------------
+
+    void flushText() {
+        for (TextStyle* s : {m_detail.get(), m_bold.get(), m_section.get(), m_title.get(), m_institution.get()})
+            s->flush(m_p);
+    }
+
+    void finishPage() { flushText(); }
+
+    void newPage() {
+        flushText();
+        if (m_page > 0)
+            m_device->newPage();
+        ++m_page;
+        m_y = 0;
+        m_bottom = m_height;
+        if (!m_tpl.pageNumberText.isEmpty())
+            footer();
+        if (m_tpl.pageHeader)
+            header();
+        if (!m_tpl.card && !m_tpl.columns.isEmpty())
+            captions();
+    }
+
+    // Starts a new page unless height fits below the current position.
+    void ensure(qreal height) {
+        if (m_page == 0 || m_y + height > m_bottom)
+            newPage();
+    }
+
+    void footer() {
+        m_bottom = m_height - m_rowHeight - mm(2);
+        m_p.setPen(m_thin);
+        m_p.drawLine(QPointF(0, m_bottom + mm(0.5)), QPointF(m_width, m_bottom + mm(0.5)));
+        m_detail->draw(m_p, m_tpl.pageNumberText + QString::number(m_page), 0, m_width,
+                       baselineIn(m_bottom + mm(1.5), *m_detail), Align::Right);
+    }
+
+    void header() {
+        qreal logoBottom = 0;
+        qreal logoWidth = 0;
+        if (!m_ctx.logo.isNull()) {
+            const QSizeF box(mm(40), mm(18));
+            const QSizeF size = QSizeF(m_ctx.logo.size()).scaled(box, Qt::KeepAspectRatio);
+            if (m_logo.isNull())
+                m_logo = forPrint(m_ctx.logo, size);
+            m_p.drawImage(QRectF(QPointF(0, 0), size), m_logo);
+            logoBottom = size.height();
+            logoWidth = size.width();
+        }
+        const QString date = m_tpl.dateText + m_ctx.date.toString(QStringLiteral("dd.MM.yyyy"));
+        const qreal dateWidth = m_detail->width(date) + mm(1);
+        // The titles are centred on the page and keep clear of the logo and the date.
+        const qreal side = std::max(logoWidth, dateWidth) + mm(2);
+        qreal y = 0;
+        m_detail->draw(m_p, date, 0, m_width, y + m_detail->ascent(), Align::Right);
+        if (!m_ctx.institutionTitle.isEmpty()) {
+            m_institution->draw(m_p, m_ctx.institutionTitle, side, m_width - 2 * side, y + m_institution->ascent(),
+                                Align::Center);
+            y += m_institution->lineHeight() * 1.2;
+        }
+        for (const QString& line : m_tpl.titleLines) {
+            m_title->draw(m_p, line, side, m_width - 2 * side, y + m_title->ascent(), Align::Center);
+            y += m_title->lineHeight() * 1.15;
+        }
+        m_y = std::max({y, logoBottom, m_detail->lineHeight()}) + mm(3);
+    }
+
+    // Pictures go into the file at about 200 dpi whatever the device resolution: a scanned photo
+    // would otherwise make every page megabytes large.
+    QImage forPrint(const QImage& image, const QSizeF& size) const {
+        const QSize pixels = (size * (200.0 / (m_mm * 25.4))).toSize().expandedTo(QSize(1, 1));
+        if (image.width() <= pixels.width() && image.height() <= pixels.height())
+            return image;
+        return image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    qreal baselineIn(qreal top, const TextStyle& s) const {
+        return top + (m_rowHeight - s.lineHeight()) / 2 + s.ascent();
+    }
+
+    void captions() {
+        m_p.setPen(m_line);
+        m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const Placed& c = m_columns.at(i);
+            m_bold->draw(m_p, m_tpl.columns.at(i).caption, c.x + m_pad, c.width - 2 * m_pad, baselineIn(m_y, *m_bold),
+                         m_tpl.columns.at(i).align);
+        }
+        m_y += m_rowHeight;
+        m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
+        m_y += mm(0.8);
+    }
+
+    // List report --------------------------------------------------------------------------------
+
+    void table() {
+        QString currentKey;
+        bool inGroup = false;
+        int groupRows = 0;
+        for (const QVariantList& row : m_data.rows) {
+            if (m_tpl.group) {
+                const QString key = m_groupKey.text(row);
+                if (!inGroup || key != currentKey) {
+                    if (inGroup)
+                        groupFooter(groupRows);
+                    groupHeader(key);
+                    currentKey = key;
+                    inGroup = true;
+                    groupRows = 0;
+                }
+            }
+            ensure(m_rowHeight);
+            const qreal base = baselineIn(m_y, *m_detail);
+            for (int i = 0; i < m_columns.size(); ++i) {
+                const Placed& c = m_columns.at(i);
+                const Column& col = m_tpl.columns.at(i);
+                m_detail->draw(m_p, c.field.text(row), c.x + m_pad, c.width - 2 * m_pad, base, col.align);
+                if (col.sum && !c.field.indexes.isEmpty()) {
+                    const double v = row.value(c.field.indexes.first()).toDouble();
+                    m_sums[i] += v;
+                    m_groupSums[i] += v;
+                }
+            }
+            m_y += m_rowHeight;
+            ++groupRows;
+        }
+        if (inGroup)
+            groupFooter(groupRows);
+        summary();
+    }
+
+    void groupHeader(const QString& key) {
+        ensure(m_rowHeight * 2 + mm(1)); // the header never stays alone at the foot of a page
+        m_y += mm(1);
+        m_section->draw(m_p, m_tpl.group->headerText + key, m_pad, m_width - 2 * m_pad, baselineIn(m_y, *m_section),
+                        Align::Left);
+        m_y += m_rowHeight;
+        m_groupSums.fill(0);
+    }
+
+    void groupFooter(int rows) {
+        const Group& g = *m_tpl.group;
+        if (!m_hasSums && g.countText.isEmpty())
+            return;
+        ensure(m_rowHeight + mm(1));
+        m_p.setPen(m_thin);
+        m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
+        const qreal base = baselineIn(m_y, *m_bold);
+        QString label = m_hasSums ? g.sumText : QString();
+        if (!g.countText.isEmpty())
+            label = (label.isEmpty() ? QString() : label + QStringLiteral("  ")) + g.countText + QString::number(rows);
+        sumLine(label, m_groupSums, base);
+        m_y += m_rowHeight + mm(1);
+    }
+
+    // The label goes left of the first summed column; each sum right-aligned in its column.
+    void sumLine(const QString& label, const QList<double>& sums, qreal base) {
+        qreal labelRight = m_width;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (!m_tpl.columns.at(i).sum)
+                continue;
+            const Placed& c = m_columns.at(i);
+            labelRight = std::min(labelRight, c.x);
+            const Format f = m_tpl.columns.at(i).field.format;
+            m_bold->draw(m_p, formatValue(sums.at(i), f == Format::Text ? Format::Number : f), c.x + m_pad,
+                         c.width - 2 * m_pad, base, Align::Right);
+        }
+        if (!label.isEmpty())
+            m_bold->draw(m_p, label, m_pad, std::max(labelRight, m_width / 3) - 2 * m_pad, base, Align::Left);
+    }
+
+    void summary() {
+        const bool count = !m_tpl.rowCountText.isEmpty();
+        const int lines = (count ? 1 : 0) + (m_hasSums ? 1 : 0);
+        if (lines == 0)
+            return;
+        ensure(lines * m_rowHeight + mm(1));
+        m_p.setPen(m_line);
+        m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
+        m_y += mm(0.5);
+        if (m_hasSums) {
+            sumLine(m_tpl.totalText, m_sums, baselineIn(m_y, *m_bold));
+            m_y += m_rowHeight;
+        }
+        if (count) {
+            m_bold->draw(m_p, m_tpl.rowCountText + QString::number(m_data.rows.size()), m_pad, m_width - 2 * m_pad,
+                         baselineIn(m_y, *m_bold), Align::Left);
+            m_y += m_rowHeight;
+        }
+    }
+
+    // Card report --------------------------------------------------------------------------------
+
+    struct BoundCardField {
+        QString label;
+        BoundField field;
+    };
+    struct BoundSection {
+        QString caption;
+        QList<BoundCardField> left, right;
+    };
+
+    void cards() {
+        const CardLayout& layout = *m_tpl.card;
+        QList<BoundSection> sections;
+        qreal labelWidth = 0;
+        for (const CardSection& s : layout.sections) {
+            BoundSection b{s.caption, {}, {}};
+            for (const CardField& f : s.left) {
+                b.left.append({f.label, bind(m_data, f.field)});
+                labelWidth = std::max(labelWidth, m_bold->width(f.label));
+            }
+            for (const CardField& f : s.right) {
+                b.right.append({f.label, bind(m_data, f.field)});
+                labelWidth = std::max(labelWidth, m_bold->width(f.label));
+            }
+            sections.append(b);
+        }
+        const int pictureIndex = layout.pictureColumn.isEmpty() ? -1 : m_data.indexOf(layout.pictureColumn);
+        const qreal pad = mm(2.5);
+        const qreal gap = mm(4);
+        const QSizeF pictureBox(pictureIndex >= 0 ? mm(32) : 0, pictureIndex >= 0 ? mm(40) : 0);
+        const qreal inner = m_width - 2 * pad;
+        labelWidth += m_bold->width(QStringLiteral(" : "));
+
+        for (const QVariantList& row : m_data.rows) {
+            QImage picture;
+            if (pictureIndex >= 0) {
+                const QByteArray bytes = row.value(pictureIndex).toByteArray();
+                if (!bytes.isEmpty())
+                    picture = QImage::fromData(bytes);
+            }
+            qreal height = 2 * pad;
+            if (!layout.heading.isEmpty())
+                height += m_section->lineHeight() * 1.4;
+            for (int s = 0; s < sections.size(); ++s) {
+                const BoundSection& b = sections.at(s);
+                qreal h = std::max(b.left.size(), b.right.size()) * m_rowHeight;
+                if (!b.caption.isEmpty())
+                    h += m_rowHeight + mm(1);
+                if (s == 0 && !picture.isNull())
+                    h = std::max(h, pictureBox.height() + mm(1));
+                height += h + (s + 1 < sections.size() ? mm(2) : 0);
+            }
+            ensure(height + gap);
+            const QRectF frame(0, m_y, m_width, height);
+            m_p.setPen(m_line);
+            m_p.setBrush(Qt::NoBrush);
+            m_p.drawRect(frame);
+            qreal y = m_y + pad;
+            if (!layout.heading.isEmpty()) {
+                m_section->draw(m_p, layout.heading, pad, inner, y + m_section->ascent(), Align::Center);
+                y += m_section->lineHeight() * 1.4;
+            }
+            for (int s = 0; s < sections.size(); ++s) {
+                const BoundSection& b = sections.at(s);
+                const qreal top = y;
+                if (!b.caption.isEmpty()) {
+                    m_section->draw(m_p, b.caption, pad, inner, baselineIn(y, *m_section), Align::Left);
+                    y += m_rowHeight;
+                    m_p.setPen(m_thin);
+                    m_p.drawLine(QPointF(pad, y), QPointF(m_width - pad, y));
+                    y += mm(1);
+                }
+                // The picture column is kept on every card so that the values line up from card to card.
+                const qreal fieldsWidth = inner - (pictureIndex >= 0 ? pictureBox.width() + mm(3) : 0);
+                const qreal half = fieldsWidth / 2;
+                for (int side = 0; side < 2; ++side) {
+                    const QList<BoundCardField>& fields = side == 0 ? b.left : b.right;
+                    const qreal x = pad + side * half;
+                    qreal fy = y;
+                    for (const BoundCardField& f : fields) {
+                        const qreal base = baselineIn(fy, *m_detail);
+                        m_bold->draw(m_p, f.label + QStringLiteral(" : "), x, labelWidth, base, Align::Left);
+                        m_detail->draw(m_p, f.field.text(row), x + labelWidth, half - labelWidth - mm(2), base,
+                                       Align::Left);
+                        fy += m_rowHeight;
+                    }
+                }
+                y += std::max(b.left.size(), b.right.size()) * m_rowHeight;
+                if (s == 0 && !picture.isNull()) {
+                    const QRectF box(m_width - pad - pictureBox.width(), top, pictureBox.width(), pictureBox.height());
+                    drawPicture(picture, box);
+                    y = std::max(y, box.bottom() + mm(1));
+                }
+                if (s + 1 < sections.size())
+                    y += mm(2);
+            }
+            m_y += height + gap;
+        }
+    }
+
+    void drawPicture(const QImage& picture, const QRectF& box) {
+        const QSizeF size = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        const QRectF target(box.x() + (box.width() - size.width()) / 2, box.y(), size.width(), size.height());
+        m_p.drawImage(target, forPrint(picture, size));
+        m_p.setPen(m_thin);
+        m_p.drawRect(target);
+    }
+
+    struct Placed {
+        BoundField field;
+        qreal x;
+        qreal width;
+    };
+
+    const ReportTemplate& m_tpl;
+    const ReportData& m_data;
+    const ReportContext& m_ctx;
+    QPagedPaintDevice* m_device;
+    QPainter& m_p;
+    std::unique_ptr<TextStyle> m_detail, m_bold, m_section, m_title, m_institution;
+    qreal m_mm = 1;
+    qreal m_width = 0;
+    qreal m_height = 0;
+    qreal m_rowHeight = 0;
+    qreal m_pad = 0;
+    QPen m_line, m_thin;
+    QList<Placed> m_columns;
+    BoundField m_groupKey;
+    bool m_hasSums = false;
+    QList<double> m_sums, m_groupSums;
+    QImage m_logo;
+    int m_page = 0;
+    qreal m_y = 0;
+    qreal m_bottom = 0;
+};
+
+} // namespace
+
+ReportRenderer::ReportRenderer(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context)
+    : m_template(tpl), m_data(data), m_context(context) {}
+
+void ReportRenderer::preparePage(QPagedPaintDevice* device) const {
+    device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), m_template.orientation,
+                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                      QPageLayout::Millimeter));
+}
+
+int ReportRenderer::render(QPagedPaintDevice* device) const {
+    if (m_data.isEmpty())
+        return 0;
+    QPainter painter;
+    if (!painter.begin(device))
+        return 0;
+    Pass pass(m_template, m_data, m_context, device, painter);
+    const int pages = pass.run();
+    painter.end();
+    return pages;
+}
+
+bool exportPdf(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
+               const QString& path, int* pages, QString* error) {
+    if (pages)
+        *pages = 0;
+    if (data.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Rapor için kayıt bulunamadı.");
+        return false;
+    }
+    int count = 0;
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        writer.setTitle(tpl.name);
+        ReportRenderer renderer(tpl, data, context);
+        renderer.preparePage(&writer);
+        count = renderer.render(&writer);
+    }
+    if (count == 0) {
+        QFile::remove(path);
+        if (error)
+            *error = QStringLiteral("PDF dosyası yazılamadı: %1").arg(path);
+        return false;
+    }
+    if (pages)
+        *pages = count;
+    return true;
+}
+
+} // namespace reports

@@ -1,0 +1,37 @@
+#pragma once
+#include "reports/ReportTemplate.h"
+
+#include <QString>
+
+class QPagedPaintDevice;
+
+namespace reports {
+
+// Lays a template and its rows out on the pages of a paint device: a PDF writer, a printer or
+// the printer of a print preview. Page header (logo, institution title, title lines, date),
+// column captions and page number repeat on every page; groups print their header and sums; the
+// closing summary prints the row count and the sums. Card templates print one framed block per
+// row. Rows are single lines: a value wider than its column is cut with an ellipsis.
+class ReportRenderer {
+public:
+    ReportRenderer(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context);
+
+    // Sets A4, the template's orientation and the report margins on the device.
+    void preparePage(QPagedPaintDevice* device) const;
+
+    // Paints every page onto the device (whose page layout the caller has set) and returns the
+    // number of pages. An empty main dataset paints nothing and returns 0.
+    int render(QPagedPaintDevice* device) const;
+
+private:
+    const ReportTemplate& m_template;
+    const ReportData& m_data;
+    const ReportContext& m_context;
+};
+
+// Writes the report to a PDF file; false (and no file) for an empty report or when the file
+// cannot be written (*error says which). *pages receives the page count.
+bool exportPdf(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
+               const QString& path, int* pages = nullptr, QString* error = nullptr);
+
+} // namespace reports

@@ -1,0 +1,15 @@
+#pragma once
+#include "reports/ReportTemplate.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace reports {
+
+// The printed text of one stored value in a column format. NULL prints empty.
+QString formatValue(const QVariant& value, Format format);
+
+// "1.234,56 TL": Turkish grouping and decimal comma, two decimals, " TL".
+QString formatMoney(double amount);
+
+} // namespace reports
