@@ -15,7 +15,9 @@ QString shown(QString text) {
     return text;
 }
 
-QWidget* ownerOf(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+QWidget* ownerOf(QWidget* parent) {
+    return parent ? parent : QApplication::activeWindow();
+}
 
 void notify(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
     QMessageBox box(icon, title, shown(text), QMessageBox::NoButton, ownerOf(parent));
@@ -32,7 +34,9 @@ void BoxMessages::warning(const QString& text) {
     notify(m_parent, QMessageBox::Warning, QStringLiteral("Uyarı"), text);
 }
 
-void BoxMessages::error(const QString& text) { notify(m_parent, QMessageBox::Critical, QStringLiteral("Hata"), text); }
+void BoxMessages::error(const QString& text) {
+    notify(m_parent, QMessageBox::Critical, QStringLiteral("Hata"), text);
+}
 
 bool BoxMessages::question(const QString& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Onay"), shown(text), QMessageBox::NoButton,

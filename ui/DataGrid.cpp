@@ -31,9 +31,13 @@ GridModel::GridModel(Dataset& dataset, QList<GridColumn> columns, QObject* paren
     connect(&dataset, &Dataset::stateChanged, this, current);
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_dataset.rowCount(); }
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_dataset.rowCount();
+}
 
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
 
 QVariant GridModel::raw(int row, int gridColumn) const {
     return m_dataset.rowValue(row, m_sourceColumns.value(gridColumn, -1));
@@ -58,7 +62,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size()) {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < m_columns.size()) {
         const GridColumn& c = m_columns.at(section);
         return c.caption.isEmpty() ? c.column : c.caption;
     }
@@ -92,7 +97,8 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
             m_view->setColumnWidth(i, cols.at(i).width);
         else
             m_view->setColumnWidth(i, std::max(80, m_view->fontMetrics().horizontalAdvance(
-                                                       m_model->headerData(i, Qt::Horizontal).toString()) + 24));
+                                                       m_model->headerData(i, Qt::Horizontal).toString()) +
+                                                       24));
     }
 
     m_footer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -113,7 +119,8 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
     });
     connect(&dataset, &Dataset::reloaded, this, [this] { updateFooter(); });
     connect(&dataset, &Dataset::fieldChanged, this, [this] { updateFooter(); });
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { followView(); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { followView(); });
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { followDataset(); });
     connect(m_view, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { emit rowActivated(m_proxy->mapToSource(index).row()); });
@@ -121,7 +128,9 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
     updateFooter();
 }
 
-QAbstractItemModel* DataGrid::viewModel() const { return m_proxy; }
+QAbstractItemModel* DataGrid::viewModel() const {
+    return m_proxy;
+}
 
 void DataGrid::followDataset() {
     if (m_syncing)
@@ -166,7 +175,9 @@ QVariant DataGrid::summaryValue(const QString& column) const {
     return {};
 }
 
-QString DataGrid::footerText() const { return m_footer->text(); }
+QString DataGrid::footerText() const {
+    return m_footer->text();
+}
 
 void DataGrid::updateFooter() {
     QStringList parts;
@@ -175,10 +186,10 @@ void DataGrid::updateFooter() {
             continue;
         const QString caption = c.caption.isEmpty() ? c.column : c.caption;
         const QVariant v = summaryValue(c.column);
-        const QString shown = c.summary == Summary::Count ? formatValue(v, Format::Number)
-                                                          : formatValue(v, c.format == Format::Money
-                                                                               ? Format::Money
-                                                                               : Format::Number);
+        const QString shown =
+            c.summary == Summary::Count
+                ? formatValue(v, Format::Number)
+                : formatValue(v, c.format == Format::Money ? Format::Money : Format::Number);
         parts.append(caption + QStringLiteral(": ") + shown);
     }
     m_footer->setText(parts.join(QStringLiteral("     ")));

@@ -11,7 +11,9 @@
 namespace ui {
 
 namespace {
-QString quoted(const QString& identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
 
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
@@ -67,7 +69,9 @@ Dataset::Dataset(QSqlDatabase database, Messages& messages, DatasetSpec spec, QO
 
 Dataset::~Dataset() = default;
 
-int Dataset::columnIndex(const QString& column) const { return int(m_columns.indexOf(column)); }
+int Dataset::columnIndex(const QString& column) const {
+    return int(m_columns.indexOf(column));
+}
 
 bool Dataset::isLazy(int column) const {
     if (!m_decl || !m_spec.select.isEmpty())
@@ -76,9 +80,13 @@ bool Dataset::isLazy(int column) const {
     return c && c->type == schema::Type::Blob;
 }
 
-bool Dataset::open() { return read({}, 0); }
+bool Dataset::open() {
+    return read({}, 0);
+}
 
-bool Dataset::refresh() { return read(m_current >= 0 ? rowKey(m_current) : QVariant(), m_current); }
+bool Dataset::refresh() {
+    return read(m_current >= 0 ? rowKey(m_current) : QVariant(), m_current);
+}
 
 bool Dataset::setFilter(const QString& where, const db::Params& params) {
     if (isEditing() && !post())
@@ -128,8 +136,8 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow) {
                 QVariant v = q.value(i);
                 // Text blobs arrive as UTF-8 bytes.
                 if (m_decl && v.typeId() == QMetaType::QByteArray) {
-                    const schema::Column* c = m_decl->column(m_spec.select.isEmpty() ? m_columns.at(target)
-                                                                                       : queryColumns.at(i));
+                    const schema::Column* c =
+                        m_decl->column(m_spec.select.isEmpty() ? m_columns.at(target) : queryColumns.at(i));
                     if (c && c->type == schema::Type::TextBlob)
                         v = QString::fromUtf8(v.toByteArray());
                 }
@@ -188,11 +196,11 @@ QVariant Dataset::fetchLazy(int column) const {
     if (it != m_lazyValues.constEnd())
         return *it;
     QList<db::Row> rows;
-    const db::Outcome outcome = db::readRows(m_db,
-                                             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                 .arg(quoted(m_columns.at(column)), quoted(m_spec.table),
-                                                      quoted(m_spec.keyColumn)),
-                                             {rowKey(m_current)}, rows);
+    const db::Outcome outcome =
+        db::readRows(m_db,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                         .arg(quoted(m_columns.at(column)), quoted(m_spec.table), quoted(m_spec.keyColumn)),
+                     {rowKey(m_current)}, rows);
     if (!outcome) {
         m_messages.error(outcome.error);
         return {};
@@ -247,7 +255,7 @@ void Dataset::setValue(const QString& column, const QVariant& newValue) {
         return;
     m_buffer[i] = newValue;
     m_modified.insert(i);
-        emit fieldChanged(column, newValue);
+    emit fieldChanged(column, newValue);
 }
 
 void Dataset::setState(State s) {
@@ -339,9 +347,13 @@ bool Dataset::locate(const QVariant& key) {
     return false;
 }
 
-void Dataset::setCaption(const QString& column, const QString& caption) { m_captions.insert(column, caption); }
+void Dataset::setCaption(const QString& column, const QString& caption) {
+    m_captions.insert(column, caption);
+}
 
-QString Dataset::caption(const QString& column) const { return m_captions.value(column, column); }
+QString Dataset::caption(const QString& column) const {
+    return m_captions.value(column, column);
+}
 
 QString Dataset::checkTexts() const {
     for (int i : m_modified) {
@@ -357,7 +369,8 @@ QString Dataset::checkTexts() const {
                 .arg(name, bad);
         const schema::Column* c = m_decl ? m_decl->column(m_columns.at(i)) : nullptr;
         if (c && c->type == schema::Type::Varchar && c->length > 0 && text.size() > c->length)
-            return QStringLiteral("\"%1\" alanına en fazla %2 karakter girilebilir; girilen metin %3 karakter.")
+            return QStringLiteral(
+                       "\"%1\" alanına en fazla %2 karakter girilebilir; girilen metin %3 karakter.")
                 .arg(name)
                 .arg(c->length)
                 .arg(text.size());
@@ -408,12 +421,14 @@ bool Dataset::post() {
             for (qsizetype i = 0; i < names.size(); ++i)
                 marks.append(QStringLiteral("?"));
             w.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                       .arg(quoted(m_spec.table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                       .arg(quoted(m_spec.table), names.join(QStringLiteral(", ")),
+                            marks.join(QStringLiteral(", "))),
                    params);
         } else if (!names.isEmpty()) {
             params.append(oldKey);
             w.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                       .arg(quoted(m_spec.table), names.join(QStringLiteral(" = ?, ")), quoted(m_spec.keyColumn)),
+                       .arg(quoted(m_spec.table), names.join(QStringLiteral(" = ?, ")),
+                            quoted(m_spec.keyColumn)),
                    params);
         }
         if (m_postExtra)
@@ -440,8 +455,9 @@ bool Dataset::remove() {
         return false;
     const QVariant key = rowKey(m_current);
     const db::Outcome outcome = db::runUnit(m_db, [&](db::Work& w) {
-        w.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_spec.table), quoted(m_spec.keyColumn)),
-               {key});
+        w.exec(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_spec.table), quoted(m_spec.keyColumn)),
+            {key});
         if (m_deleteExtra)
             m_deleteExtra(w, key);
     });

@@ -25,8 +25,8 @@ struct DatasetSpec {
     QStringList columns = {}; // columns read and edited, by name; the key is added when missing
     QString where = {};       // optional condition with ? placeholders ("KARTID = ? AND ISLEMTIPI = ?")
     db::Params whereParams = {};
-    QString orderBy = {};     // e.g. "GRUPAD, SIRA"
-    int limit = 0;            // FIRST n: a bounded range on large tables; 0 reads every matching row
+    QString orderBy = {}; // e.g. "GRUPAD, SIRA"
+    int limit = 0;        // FIRST n: a bounded range on large tables; 0 reads every matching row
     // A read-only query instead of the table (joins, sums): its result columns become the columns,
     // whereParams are its parameters. post and delete refuse; keyColumn still keeps the current row.
     QString select = {};
@@ -92,8 +92,8 @@ public:
     // Writes the pending row in one unit of work. Refused (warning, state kept) by the validate hook,
     // a text longer than its column or a character Windows-1254 lacks; a database error is shown.
     bool post();
-    void cancel();  // forgets the pending row
-    bool remove();  // deletes the current row (no question: screens ask); cancels a pending insert
+    void cancel(); // forgets the pending row
+    bool remove(); // deletes the current row (no question: screens ask); cancels a pending insert
 
     // Caption used in messages about a column ("\"Adı\" alanına ...").
     void setCaption(const QString& column, const QString& caption);
@@ -106,7 +106,9 @@ public:
     void setOnNew(std::function<void()> hook) { m_onNew = std::move(hook); }
     void setNewKey(std::function<QVariant(db::Work&)> hook) { m_newKey = std::move(hook); }
     void setPostExtra(std::function<void(db::Work&)> hook) { m_postExtra = std::move(hook); }
-    void setDeleteExtra(std::function<void(db::Work&, const QVariant& key)> hook) { m_deleteExtra = std::move(hook); }
+    void setDeleteExtra(std::function<void(db::Work&, const QVariant& key)> hook) {
+        m_deleteExtra = std::move(hook);
+    }
 
     // A read-only table model of the rows (column headers are the column names).
     DatasetModel* model();
@@ -116,10 +118,10 @@ public:
 
 signals:
     void stateChanged(ui::Dataset::State state);
-    void currentChanged();               // another row, or the current row's values were reloaded
+    void currentChanged(); // another row, or the current row's values were reloaded
     void fieldChanged(const QString& column, const QVariant& value);
-    void aboutToReload();                // the rows are about to be replaced
-    void reloaded();                     // the rows were replaced
+    void aboutToReload(); // the rows are about to be replaced
+    void reloaded();      // the rows were replaced
     void posted(const QVariant& key, bool inserted);
     void removed(const QVariant& key);
 

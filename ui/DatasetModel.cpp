@@ -4,7 +4,8 @@
 
 namespace ui {
 
-DatasetModel::DatasetModel(Dataset& dataset, QObject* parent) : QAbstractTableModel(parent), m_dataset(dataset) {
+DatasetModel::DatasetModel(Dataset& dataset, QObject* parent)
+    : QAbstractTableModel(parent), m_dataset(dataset) {
     connect(&dataset, &Dataset::aboutToReload, this, [this] { beginResetModel(); });
     connect(&dataset, &Dataset::reloaded, this, [this] { endResetModel(); });
     connect(&dataset, &Dataset::fieldChanged, this, [this] { currentRowChanged(); });
@@ -17,7 +18,9 @@ void DatasetModel::currentRowChanged() {
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_dataset.rowCount(); }
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_dataset.rowCount();
+}
 
 int DatasetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_dataset.columns().size());

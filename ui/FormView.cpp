@@ -29,7 +29,9 @@ bool isNull(const QVariant& v) {
 }
 
 // An emptied text is stored as NULL, as the other texts the program leaves empty.
-QVariant textValue(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant textValue(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
 
 QLocale editorLocale() {
     QLocale l(QLocale::Turkish, QLocale::Turkey);
@@ -78,8 +80,8 @@ protected:
         m_storing = false;
     }
     const schema::Column* declared() const {
-        const schema::Table* t =
-            m_dataset.spec().declaration ? m_dataset.spec().declaration : schema::findTable(m_dataset.spec().table);
+        const schema::Table* t = m_dataset.spec().declaration ? m_dataset.spec().declaration
+                                                              : schema::findTable(m_dataset.spec().table);
         return t ? t->column(m_field.column) : nullptr;
     }
     Dataset& m_dataset;
@@ -95,8 +97,8 @@ class TextBinding : public FieldBinding {
 public:
     TextBinding(Dataset& d, const Field& f, QLineEdit* e) : FieldBinding(d, f, e), m_edit(e) {
         const schema::Column* c = declared();
-        const int length = f.maxLength > 0 ? f.maxLength
-                                           : (c && c->type == schema::Type::Varchar ? c->length : 0);
+        const int length =
+            f.maxLength > 0 ? f.maxLength : (c && c->type == schema::Type::Varchar ? c->length : 0);
         if (length > 0)
             e->setMaxLength(length);
         e->setReadOnly(f.readOnly);
@@ -115,10 +117,12 @@ protected:
 
 class NumberBinding : public FieldBinding {
 public:
-    NumberBinding(Dataset& d, const Field& f, QLineEdit* e, bool money) : FieldBinding(d, f, e), m_edit(e), m_money(money) {
+    NumberBinding(Dataset& d, const Field& f, QLineEdit* e, bool money)
+        : FieldBinding(d, f, e), m_edit(e), m_money(money) {
         const schema::Column* c = declared();
         m_whole = !money && c &&
-                  (c->type == schema::Type::Integer || c->type == schema::Type::SmallInt || c->type == schema::Type::BigInt);
+                  (c->type == schema::Type::Integer || c->type == schema::Type::SmallInt ||
+                   c->type == schema::Type::BigInt);
         auto* validator = new QDoubleValidator(e);
         validator->setLocale(editorLocale());
         validator->setNotation(QDoubleValidator::StandardNotation);
@@ -190,7 +194,9 @@ public:
     MemoBinding(Dataset& d, const Field& f, QPlainTextEdit* e) : FieldBinding(d, f, e), m_edit(e) {
         e->setReadOnly(f.readOnly);
         e->setTabChangesFocus(true);
-        QObject::connect(e, &QPlainTextEdit::textChanged, this, [this] { store(textValue(m_edit->toPlainText())); });
+        e->setMaximumHeight(e->fontMetrics().lineSpacing() * 5 + 12);
+        QObject::connect(e, &QPlainTextEdit::textChanged, this,
+                         [this] { store(textValue(m_edit->toPlainText())); });
     }
 
 protected:
@@ -207,7 +213,8 @@ public:
         if (typing) {
             e->setInsertPolicy(QComboBox::NoInsert);
             const schema::Column* c = declared();
-            const int length = f.maxLength > 0 ? f.maxLength : (c && c->type == schema::Type::Varchar ? c->length : 0);
+            const int length =
+                f.maxLength > 0 ? f.maxLength : (c && c->type == schema::Type::Varchar ? c->length : 0);
             if (length > 0)
                 e->lineEdit()->setMaxLength(length);
             if (f.upperCase)
@@ -217,7 +224,8 @@ public:
                     store(textValue(t));
             });
         } else {
-            QObject::connect(e, &QComboBox::activated, this, [this] { store(textValue(m_combo->currentText())); });
+            QObject::connect(e, &QComboBox::activated, this,
+                             [this] { store(textValue(m_combo->currentText())); });
         }
     }
 
@@ -243,9 +251,8 @@ class CheckBinding : public FieldBinding {
 public:
     CheckBinding(Dataset& d, const Field& f, QCheckBox* e) : FieldBinding(d, f, e), m_box(e) {
         e->setEnabled(!f.readOnly);
-        QObject::connect(e, &QCheckBox::clicked, this, [this](bool on) {
-            store(on ? QStringLiteral("True") : QStringLiteral("False"));
-        });
+        QObject::connect(e, &QCheckBox::clicked, this,
+                         [this](bool on) { store(on ? QStringLiteral("True") : QStringLiteral("False")); });
     }
 
 protected:
@@ -264,7 +271,9 @@ public:
     }
 
 protected:
-    void load(const QVariant& v) override { m_box->setStoredBytes(isNull(v) ? QByteArray() : v.toByteArray()); }
+    void load(const QVariant& v) override {
+        m_box->setStoredBytes(isNull(v) ? QByteArray() : v.toByteArray());
+    }
     PictureBox* m_box;
 };
 
@@ -275,7 +284,8 @@ public:
         e->setLoader(f.picker.load);
         e->setValueColumn(f.picker.valueColumn);
         e->setReadOnly(f.readOnly);
-        QObject::connect(e, &PopupPicker::textEdited, this, [this](const QString& t) { store(textValue(t)); });
+        QObject::connect(e, &PopupPicker::textEdited, this,
+                         [this](const QString& t) { store(textValue(t)); });
     }
 
 protected:
@@ -312,7 +322,8 @@ FieldBinding* makeBinding(Dataset& d, Messages& messages, const Field& f, QWidge
 }
 } // namespace
 
-FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fields, int columns, QWidget* parent)
+FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fields, int columns,
+                   QWidget* parent)
     : QWidget(parent), m_enter(new EnterMovesFocus(this)) {
     columns = std::max(1, columns);
     auto* grid = new QGridLayout(this);
@@ -341,7 +352,8 @@ FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fie
         label->setAlignment(Qt::AlignRight | (wide ? Qt::AlignTop : Qt::AlignVCenter));
         grid->addWidget(label, row, slot * 2);
         if (wide) {
-            grid->addWidget(e, row, 1, 1, columns * 2 - 1, f.editor == Editor::Picture ? Qt::AlignLeft : Qt::Alignment());
+            grid->addWidget(e, row, 1, 1, columns * 2 - 1,
+                            f.editor == Editor::Picture ? Qt::AlignLeft : Qt::Alignment());
             ++row;
         } else {
             grid->addWidget(e, row, slot * 2 + 1);
@@ -369,7 +381,9 @@ FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fie
 
 FormView::~FormView() = default;
 
-QWidget* FormView::editor(const QString& column) const { return m_editors.value(column); }
+QWidget* FormView::editor(const QString& column) const {
+    return m_editors.value(column);
+}
 
 QList<QWidget*> FormView::editors() const {
     QList<QWidget*> out;

@@ -24,7 +24,7 @@ public:
     ~FormView() override;
 
     QWidget* editor(const QString& column) const; // QLineEdit, QComboBox, QDateEdit, PictureBox, ...
-    QList<QWidget*> editors() const;               // in tab order
+    QList<QWidget*> editors() const;              // in tab order
     EnterMovesFocus* enterMovesFocus() const { return m_enter; }
     void focusFirst();
 

@@ -6,7 +6,7 @@ namespace ui {
 
 // How a value is shown in grids and footers.
 enum class Format {
-    Auto,   // by the value's type: dates dd.MM.yyyy, numbers plain, texts as they are
+    Auto, // by the value's type: dates dd.MM.yyyy, numbers plain, texts as they are
     Text,
     Number, // plain number in the Turkish form (1.234,5)
     Money,  // two decimals and " TL": 1.234,56 TL, -1.234,56 TL

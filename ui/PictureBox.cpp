@@ -44,17 +44,20 @@ PictureBox::PictureBox(Messages& messages, QWidget* parent)
         m_actions.append(a);
     }
     m_chooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, texts::loadPicture(), {},
-                                            QStringLiteral("Bitmaps (*.bmp);;Resimler (*.bmp *.png *.jpg *.jpeg "
-                                                           "*.gif *.tif *.tiff)"));
+        return QFileDialog::getOpenFileName(
+            this, texts::loadPicture(), {},
+            QStringLiteral("Bitmaps (*.bmp);;Resimler (*.bmp *.png *.jpg *.jpeg "
+                           "*.gif *.tif *.tiff)"));
     };
     m_chooseSource = [this](const QList<Scanner::Device>& devices) {
         QStringList names;
         for (const Scanner::Device& d : devices)
-            names.append(d.description.trimmed().isEmpty() ? d.name : d.description + QStringLiteral(" (") + d.name + QLatin1Char(')'));
+            names.append(d.description.trimmed().isEmpty()
+                             ? d.name
+                             : d.description + QStringLiteral(" (") + d.name + QLatin1Char(')'));
         bool ok = false;
-        const QString chosen =
-            QInputDialog::getItem(this, texts::selectScanner(), QStringLiteral("Tarayıcı:"), names, 0, false, &ok);
+        const QString chosen = QInputDialog::getItem(this, texts::selectScanner(),
+                                                     QStringLiteral("Tarayıcı:"), names, 0, false, &ok);
         const qsizetype at = names.indexOf(chosen);
         return ok && at >= 0 ? devices.at(at).name : QString();
     };
@@ -62,16 +65,22 @@ PictureBox::PictureBox(Messages& messages, QWidget* parent)
 
 PictureBox::~PictureBox() = default;
 
-QAction* PictureBox::action(Command command) const { return m_actions.value(int(command)); }
+QAction* PictureBox::action(Command command) const {
+    return m_actions.value(int(command));
+}
 
-void PictureBox::setActiveCommands(const QList<Command>& commands) { m_active = commands; }
+void PictureBox::setActiveCommands(const QList<Command>& commands) {
+    m_active = commands;
+}
 
 bool PictureBox::isActive(Command command) const {
     const bool changesPicture = command != Command::CopyToClipboard;
     return m_active.contains(command) && !(m_readOnly && changesPicture);
 }
 
-void PictureBox::setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+void PictureBox::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+}
 
 void PictureBox::setStoredBytes(const QByteArray& bytes) {
     m_image = bytes.isEmpty() ? QImage() : QImage::fromData(bytes);
@@ -189,12 +198,14 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     const QRect area = contentsRect().adjusted(2, 2, -2, -2);
     QSize size = m_image.size();
     size.scale(area.size(), Qt::KeepAspectRatio);
-    const QRect target(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2,
-                       size.width(), size.height());
+    const QRect target(area.x() + (area.width() - size.width()) / 2,
+                       area.y() + (area.height() - size.height()) / 2, size.width(), size.height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, m_image);
 }
 
-void PictureBox::contextMenuEvent(QContextMenuEvent* event) { m_menu->exec(event->globalPos()); }
+void PictureBox::contextMenuEvent(QContextMenuEvent* event) {
+    m_menu->exec(event->globalPos());
+}
 
 } // namespace ui

@@ -19,7 +19,14 @@ namespace ui {
 class PictureBox : public QFrame {
     Q_OBJECT
 public:
-    enum class Command { SelectScanner, AcquireFromScanner, CopyToClipboard, PasteFromClipboard, LoadFromFile, Clear };
+    enum class Command {
+        SelectScanner,
+        AcquireFromScanner,
+        CopyToClipboard,
+        PasteFromClipboard,
+        LoadFromFile,
+        Clear
+    };
 
     explicit PictureBox(Messages& messages, QWidget* parent = nullptr);
     ~PictureBox() override;

@@ -17,7 +17,9 @@
 namespace ui {
 
 namespace {
-QString folded(const QString& text) { return QLocale(QLocale::Turkish, QLocale::Turkey).toLower(text); }
+QString folded(const QString& text) {
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toLower(text);
+}
 } // namespace
 
 void PickerFilter::setText(const QString& text) {
@@ -78,7 +80,9 @@ PopupPicker::PopupPicker(QWidget* parent)
             [this](const QModelIndex& index) { pickRow(m_proxy->mapToSource(index).row()); });
 }
 
-void PopupPicker::setCaptions(const QStringList& captions) { m_model->setHorizontalHeaderLabels(captions); }
+void PopupPicker::setCaptions(const QStringList& captions) {
+    m_model->setHorizontalHeaderLabels(captions);
+}
 
 void PopupPicker::setRows(const QList<db::Row>& rows) {
     m_rows = rows;
@@ -91,13 +95,19 @@ void PopupPicker::setRows(const QList<db::Row>& rows) {
     }
 }
 
-QString PopupPicker::text() const { return m_edit->text(); }
-void PopupPicker::setText(const QString& text) { m_edit->setText(text); }
+QString PopupPicker::text() const {
+    return m_edit->text();
+}
+void PopupPicker::setText(const QString& text) {
+    m_edit->setText(text);
+}
 void PopupPicker::setReadOnly(bool readOnly) {
     m_edit->setReadOnly(readOnly);
     m_button->setEnabled(!readOnly);
 }
-bool PopupPicker::isReadOnly() const { return m_edit->isReadOnly(); }
+bool PopupPicker::isReadOnly() const {
+    return m_edit->isReadOnly();
+}
 
 void PopupPicker::showPopup(const QString& filter) {
     if (m_edit->isReadOnly())
@@ -123,8 +133,12 @@ void PopupPicker::showPopup(const QString& filter) {
     m_filter->setCursorPosition(int(filter.size()));
 }
 
-void PopupPicker::hidePopup() { m_popup->hide(); }
-bool PopupPicker::isPopupVisible() const { return m_popup->isVisible(); }
+void PopupPicker::hidePopup() {
+    m_popup->hide();
+}
+bool PopupPicker::isPopupVisible() const {
+    return m_popup->isVisible();
+}
 
 void PopupPicker::pickRow(int sourceRow) {
     if (sourceRow < 0 || sourceRow >= m_rows.size())

@@ -15,7 +15,9 @@ Progress::Progress(const QString& label, int maximum, QWidget* parent)
     m_dialog->setValue(0);
 }
 
-Progress::~Progress() { delete m_dialog; }
+Progress::~Progress() {
+    delete m_dialog;
+}
 
 bool Progress::advance(int value, const QString& label) {
     if (!label.isEmpty())
@@ -24,7 +26,9 @@ bool Progress::advance(int value, const QString& label) {
     return !m_dialog->wasCanceled();
 }
 
-bool Progress::wasCanceled() const { return m_dialog->wasCanceled(); }
+bool Progress::wasCanceled() const {
+    return m_dialog->wasCanceled();
+}
 
 void Progress::finish() {
     m_dialog->setValue(m_dialog->maximum());

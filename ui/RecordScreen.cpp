@@ -10,8 +10,9 @@
 namespace ui {
 
 RecordScreen::RecordScreen(QSqlDatabase database, Messages& messages, DatasetSpec spec, QWidget* parent)
-    : QDialog(parent), m_messages(messages), m_dataset(new Dataset(std::move(database), messages, std::move(spec), this)),
-      m_bar(new QToolBar(this)), m_body(new QVBoxLayout), m_savedMessage(texts::saved()) {
+    : QDialog(parent), m_messages(messages),
+      m_dataset(new Dataset(std::move(database), messages, std::move(spec), this)), m_bar(new QToolBar(this)),
+      m_body(new QVBoxLayout), m_savedMessage(texts::saved()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 8);
     layout->setSpacing(8);
@@ -21,10 +22,14 @@ RecordScreen::RecordScreen(QSqlDatabase database, Messages& messages, DatasetSpe
     m_bar->setMovable(false);
 
     const QList<std::pair<QString, std::function<void()>>> commands = {
-        {texts::firstRecord(), [this] { first(); }},     {texts::previousRecord(), [this] { previous(); }},
-        {texts::nextRecord(), [this] { next(); }},       {texts::lastRecord(), [this] { last(); }},
-        {texts::newRecord(), [this] { newRecord(); }},   {texts::saveRecord(), [this] { save(); }},
-        {texts::deleteRecord(), [this] { deleteRecord(); }}, {texts::closeScreen(), [this] { close(); }},
+        {texts::firstRecord(), [this] { first(); }},
+        {texts::previousRecord(), [this] { previous(); }},
+        {texts::nextRecord(), [this] { next(); }},
+        {texts::lastRecord(), [this] { last(); }},
+        {texts::newRecord(), [this] { newRecord(); }},
+        {texts::saveRecord(), [this] { save(); }},
+        {texts::deleteRecord(), [this] { deleteRecord(); }},
+        {texts::closeScreen(), [this] { close(); }},
     };
     for (const auto& [caption, run] : commands) {
         QAction* a = m_bar->addAction(caption);
@@ -36,7 +41,8 @@ RecordScreen::RecordScreen(QSqlDatabase database, Messages& messages, DatasetSpe
 
     m_dataset->setValidate([this] { return validate(); });
     m_dataset->setOnNew([this] { onNew(); });
-    connect(m_dataset, &Dataset::posted, this, [this](const QVariant&, bool inserted) { afterSave(inserted); });
+    connect(m_dataset, &Dataset::posted, this,
+            [this](const QVariant&, bool inserted) { afterSave(inserted); });
     connect(m_dataset, &Dataset::stateChanged, this, [this] { updateCommands(); });
     connect(m_dataset, &Dataset::currentChanged, this, [this] { updateCommands(); });
     updateCommands();
@@ -75,16 +81,22 @@ DataGrid* RecordScreen::addGrid(const QList<GridColumn>& columns) {
     return grid;
 }
 
-QAction* RecordScreen::action(Command command) const { return m_actions.value(int(command)); }
+QAction* RecordScreen::action(Command command) const {
+    return m_actions.value(int(command));
+}
 
 void RecordScreen::setCommand(Command command, const QString& caption, const QKeySequence& key) {
     QAction* a = action(command);
     a->setText(caption);
     a->setShortcut(key);
-    a->setToolTip(key.isEmpty() ? caption : caption + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
+    a->setToolTip(key.isEmpty() ? caption
+                                : caption + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                                      QLatin1Char(')'));
 }
 
-void RecordScreen::setCommandVisible(Command command, bool visible) { action(command)->setVisible(visible); }
+void RecordScreen::setCommandVisible(Command command, bool visible) {
+    action(command)->setVisible(visible);
+}
 
 void RecordScreen::updateCommands() {
     const Dataset& d = *m_dataset;
@@ -101,10 +113,18 @@ void RecordScreen::updateCommands() {
     action(Command::Delete)->setEnabled(writable && (editing || at >= 0));
 }
 
-bool RecordScreen::first() { return m_dataset->first(); }
-bool RecordScreen::previous() { return m_dataset->previous(); }
-bool RecordScreen::next() { return m_dataset->next(); }
-bool RecordScreen::last() { return m_dataset->last(); }
+bool RecordScreen::first() {
+    return m_dataset->first();
+}
+bool RecordScreen::previous() {
+    return m_dataset->previous();
+}
+bool RecordScreen::next() {
+    return m_dataset->next();
+}
+bool RecordScreen::last() {
+    return m_dataset->last();
+}
 
 void RecordScreen::newRecord() {
     m_dataset->append();

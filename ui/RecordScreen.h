@@ -25,18 +25,25 @@ enum class Command { First, Previous, Next, Last, New, Save, Delete, Close };
 //   class Tfrmgruptanim : public ui::RecordScreen {
 //   public:
 //       Tfrmgruptanim(QSqlDatabase db, Messages& m, QWidget* parent = nullptr)
-//           : RecordScreen(db, m, {.table = "GRUPTANIM", .keyColumn = "SIRA",
-//                                  .columns = {"SIRA", "GRUPAD", "ACIKLAMA"}, .orderBy = "GRUPAD"}, parent) {
+//           : RecordScreen(db, m,
+//                          {.table = "GRUPTANIM", .keyColumn = "SIRA",
+//                           .columns = {"SIRA", "GRUPAD", "ACIKLAMA"}, .orderBy = "GRUPAD"},
+//                          parent) {
 //           setWindowTitle("Uygulanan Bölge Tanımı");
 //           dataset().setNewKey(ui::Dataset::nextNumberKey("GRUPTANIM", "SIRA"));
-//           addForm({{.column = "SIRA", .caption = "Sıra", .editor = ui::Editor::Number, .readOnly = true},
-//                    {.column = "GRUPAD", .caption = "Adı", .editor = ui::Editor::ChoiceTyping, .values = kinds},
+//           addForm({{.column = "SIRA", .caption = "Sıra", .editor = ui::Editor::Number,
+//                     .readOnly = true},
+//                    {.column = "GRUPAD", .caption = "Adı", .editor = ui::Editor::ChoiceTyping,
+//                     .values = kinds},
 //                    {.column = "ACIKLAMA", .caption = "Açıklama"}});
-//           addGrid({{.column = "GRUPAD", .caption = "Adı"}, {.column = "ACIKLAMA", .caption = "Açıklama"}});
+//           addGrid({{.column = "GRUPAD", .caption = "Adı"},
+//                    {.column = "ACIKLAMA", .caption = "Açıklama"}});
 //       }
 //   protected:
 //       QString validate() override {
-//           return dataset().value("GRUPAD").toString().isEmpty() ? "Grup Adı Alanını Boş Geçmeyiniz!" : QString();
+//           if (dataset().value("GRUPAD").toString().isEmpty())
+//               return "Grup Adı Alanını Boş Geçmeyiniz!";
+//           return {};
 //       }
 //   };
 class RecordScreen : public QDialog {

@@ -33,7 +33,8 @@ QImage toImage(const SANE_Parameters& p, const QByteArray& data, QString* error)
         *error = QStringLiteral("Tarayıcı boş bir görüntü gönderdi.");
         return {};
     }
-    const int lines = p.lines > 0 ? std::min<int>(p.lines, int(data.size() / perLine)) : int(data.size() / perLine);
+    const int lines =
+        p.lines > 0 ? std::min<int>(p.lines, int(data.size() / perLine)) : int(data.size() / perLine);
     if (lines <= 0) {
         *error = QStringLiteral("Tarayıcı boş bir görüntü gönderdi.");
         return {};

@@ -1,0 +1,260 @@
+#include "KitTable.h"
+#include "Typing.h"
+#include "ui/DataGrid.h"
+#include "ui/Dataset.h"
+#include "ui/PictureBox.h"
+#include "ui/PopupPicker.h"
+#include "ui/Progress.h"
+#include "ui/RecordingMessages.h"
+#include "ui/SaneScanner.h"
+#include "ui/Texts.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using ui::Dataset;
+
+class TestUiWidgets : public QObject {
+    Q_OBJECT
+
+    int m_connection = 0;
+    QSqlDatabase freshDb(const QList<db::Row>& rows = {}) {
+        return kittable::open(QStringLiteral("uw%1").arg(++m_connection), rows);
+    }
+    static ui::DatasetSpec spec() {
+        return {.table = "KITDENEME",
+                .keyColumn = "SIRA",
+                .columns = {"SIRA", "AD", "TUTAR", "TARIH"},
+                .orderBy = "SIRA",
+                .declaration = &kittable::declaration()};
+    }
+    static QList<ui::GridColumn> gridColumns() {
+        return {
+            {.column = "AD", .caption = "Adı", .summary = ui::Summary::Count},
+            {.column = "TUTAR", .caption = "Tutar", .format = ui::Format::Money, .summary = ui::Summary::Sum},
+            {.column = "TARIH", .caption = "Tarih", .format = ui::Format::Date}};
+    }
+
+    // A scratch SANE configuration that enables only the test backend, before SANE starts.
+    static void enableSaneTestBackend() {
+        const QString dir = QDir(testsupport::scratchDir()).filePath("sane.d");
+        QDir().mkpath(dir);
+        QFile dll(QDir(dir).filePath("dll.conf"));
+        QVERIFY(dll.open(QIODevice::WriteOnly));
+        dll.write("test\n");
+        dll.close();
+        if (QFile::exists("/etc/sane.d/test.conf"))
+            QFile::copy("/etc/sane.d/test.conf", QDir(dir).filePath("test.conf"));
+        qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir));
+    }
+
+private slots:
+    void initTestCase() { enableSaneTestBackend(); }
+
+    void gridFormatsAndFooter() {
+        QSqlDatabase database = freshDb({{1, "Ali", 1234.56}, {2, "Veli", -0.5}, {3, "Can", 1000.0}});
+        QVERIFY(db::runUnit(database, [](db::Work& w) {
+            w.exec("UPDATE KITDENEME SET TARIH = ? WHERE SIRA = 1", {QDate(2024, 3, 7)});
+        }));
+        ui::RecordingMessages messages;
+        Dataset ds(database, messages, spec());
+        ui::DataGrid grid(ds, gridColumns());
+        QVERIFY(ds.open());
+        QCOMPARE(grid.viewModel()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Tutar"));
+        QCOMPARE(grid.cellText(0, "TUTAR"), QStringLiteral("1.234,56 TL"));
+        QCOMPARE(grid.cellText(1, "TUTAR"), QStringLiteral("-0,50 TL"));
+        QCOMPARE(grid.cellText(0, "TARIH"), QStringLiteral("07.03.2024"));
+        QCOMPARE(grid.cellText(1, "TARIH"), QString());
+        QCOMPARE(grid.footerText(), QStringLiteral("Adı: 3     Tutar: 2.234,06 TL"));
+        // The footer follows a typed value and the re-read after a delete.
+        ds.setValue("TUTAR", 1.0);
+        QCOMPARE(grid.footerText(), QStringLiteral("Adı: 3     Tutar: 1.000,50 TL"));
+        QVERIFY(ds.remove());
+        QCOMPARE(grid.footerText(), QStringLiteral("Adı: 2     Tutar: 999,50 TL"));
+    }
+
+    void gridSortsAndKeepsTheCurrentKey() {
+        QSqlDatabase database = freshDb({{1, "Veli", 5.0}, {2, "Ali", 30.0}, {3, "Şule", 20.0}});
+        ui::RecordingMessages messages;
+        Dataset ds(database, messages, spec());
+        ui::DataGrid grid(ds, gridColumns());
+        QVERIFY(ds.open());
+        // Until a caption is clicked the grid keeps the dataset's order.
+        QCOMPARE(grid.cellText(0, "AD"), QStringLiteral("Veli"));
+        grid.view()->sortByColumn(1, Qt::DescendingOrder); // by amount, not by its text
+        QCOMPARE(grid.cellText(0, "AD"), QStringLiteral("Ali"));
+        QCOMPARE(grid.cellText(2, "AD"), QStringLiteral("Veli"));
+        // Picking a row in the grid moves the dataset.
+        grid.view()->selectRow(1);
+        QCOMPARE(ds.value("AD").toString(), QStringLiteral("Şule"));
+        // Another workstation adds rows; after the re-read the grid is still on Şule.
+        QVERIFY(db::runUnit(database, [](db::Work& w) {
+            w.exec("INSERT INTO KITDENEME (SIRA, AD, TUTAR) VALUES (4, 'Ece', 25)");
+        }));
+        QVERIFY(ds.refresh());
+        QCOMPARE(ds.value("AD").toString(), QStringLiteral("Şule"));
+        const QModelIndex current = grid.view()->currentIndex();
+        QCOMPARE(current.row(), 2);
+        QCOMPARE(grid.viewModel()->index(current.row(), 0).data().toString(), QStringLiteral("Şule"));
+    }
+
+    void pickerFiltersAndDoubleClickPicks() {
+        ui::PopupPicker picker;
+        picker.setCaptions({"Kodu", "Hizmet"});
+        int loads = 0;
+        picker.setLoader([&loads] {
+            ++loads;
+            return QList<db::Row>{{"L1", "Lazer Epilasyon"}, {"B1", "Botox"}, {"I1", "İğne Tedavisi"}};
+        });
+        picker.setValueColumn(1);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QSignalSpy picked(&picker, &ui::PopupPicker::picked);
+        typeText(picker.editor(), QStringLiteral("i")); // typing opens the popup, the typing goes on there
+        QVERIFY(picker.isPopupVisible());
+        QCOMPARE(loads, 1);
+        QCOMPARE(picker.filterEditor()->text(), QStringLiteral("i"));
+        QCOMPARE(picker.popupModel()->rowCount(), 2); // Lazer Epilasyon, İğne Tedavisi
+        typeText(picker.filterEditor(), QStringLiteral("ğne"));
+        QCOMPARE(picker.popupModel()->rowCount(), 1); // "iğne" finds "İğne" the Turkish way
+        picker.filterEditor()->clear();
+        QTest::keyClicks(picker.filterEditor(), "o");
+        QCOMPARE(picker.popupModel()->rowCount(), 2); // Botox, Lazer Epilasyon (İğne has no o)
+        QTableView* view = picker.popupView();
+        const QModelIndex botox = picker.popupModel()->index(0, 1).data().toString() == "Botox"
+                                      ? picker.popupModel()->index(0, 1)
+                                      : picker.popupModel()->index(1, 1);
+        QCOMPARE(botox.data().toString(), QStringLiteral("Botox"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(botox).center());
+        QVERIFY(picked.isEmpty()); // a single click only selects
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(botox).center());
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.first().first().value<db::Row>().value(0).toString(), QStringLiteral("B1"));
+        QCOMPARE(picker.text(), QStringLiteral("Botox"));
+        QVERIFY(!picker.isPopupVisible());
+    }
+
+    void clipboardWithoutAnImageWarns() {
+        ui::RecordingMessages messages;
+        ui::PictureBox box(messages);
+        QImage blue(4, 4, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        QSignalSpy changed(&box, &ui::PictureBox::pictureChanged);
+        QApplication::clipboard()->setText(QStringLiteral("yalnızca metin"));
+        box.setStoredBytes(QByteArray());
+        box.action(ui::PictureBox::Command::PasteFromClipboard)->trigger();
+        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Warning),
+                 QStringList({"Panoda alınabilecek formatta bir görüntü yok !..."}));
+        QVERIFY(changed.isEmpty());
+        QApplication::clipboard()->setImage(blue);
+        box.action(ui::PictureBox::Command::PasteFromClipboard)->trigger();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(box.image().pixelColor(1, 1), QColor(Qt::blue));
+        QApplication::clipboard()->clear();
+        box.action(ui::PictureBox::Command::CopyToClipboard)->trigger();
+        QCOMPARE(QApplication::clipboard()->image().pixelColor(1, 1), QColor(Qt::blue));
+    }
+
+    void unreadableFileKeepsThePicture() {
+        ui::RecordingMessages messages;
+        ui::PictureBox box(messages);
+        QImage green(5, 5, QImage::Format_RGB32);
+        green.fill(Qt::green);
+        QByteArray bmp;
+        {
+            QBuffer b(&bmp);
+            b.open(QIODevice::WriteOnly);
+            green.save(&b, "BMP");
+        }
+        box.setStoredBytes(bmp);
+        const QString bad = QDir(testsupport::scratchDir()).filePath("not-a-picture.bmp");
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("this is plain text, not a bitmap");
+        f.close();
+        QSignalSpy changed(&box, &ui::PictureBox::pictureChanged);
+        box.setFileChooser([bad] { return bad; });
+        box.action(ui::PictureBox::Command::LoadFromFile)->trigger();
+        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Error).size(), 1);
+        QVERIFY2(messages.last().startsWith(QStringLiteral("Resim yüklenemedi: ")),
+                 qPrintable(messages.last()));
+        QVERIFY(messages.last().size() >
+                QStringLiteral("Resim yüklenemedi: ").size()); // the loader's own reason
+        QVERIFY(changed.isEmpty());
+        QVERIFY(!box.changed());
+        QCOMPARE(box.image().pixelColor(2, 2), QColor(Qt::green));
+    }
+
+    void scannerAcquisitionThroughSaneTestBackend() {
+        ui::SaneScanner sane;
+        QString error;
+        const QList<ui::Scanner::Device> devices = sane.devices(&error);
+        QVERIFY2(!devices.isEmpty(), qPrintable(error));
+        QVERIFY(devices.first().name.startsWith(QStringLiteral("test:")));
+
+        ui::RecordingMessages messages;
+        ui::PictureBox box(messages);
+        box.setScanner(&sane);
+        QStringList offered;
+        box.setSourceChooser([&offered](const QList<ui::Scanner::Device>& list) {
+            for (const ui::Scanner::Device& d : list)
+                offered.append(d.name);
+            return list.first().name;
+        });
+        QSignalSpy changed(&box, &ui::PictureBox::pictureChanged);
+        // Without a chosen source the acquisition asks to choose first, then scans.
+        box.action(ui::PictureBox::Command::AcquireFromScanner)->trigger();
+        QVERIFY(box.scannerAvailable());
+        QCOMPARE(messages.texts(), QStringList({"Lütfen önce tarayıcıyı seçiniz..."}));
+        QCOMPARE(offered.size(), devices.size());
+        QVERIFY(box.sourceSelected());
+        QCOMPARE(changed.size(), 1);
+        const QImage scanned = box.image();
+        QVERIFY(!scanned.isNull());
+        QVERIFY(scanned.width() > 10 && scanned.height() > 10);
+        QVERIFY(box.storedBytes().startsWith("BM"));
+    }
+
+    void scannerCommandsWithoutAScanner() {
+        struct NoScanner : ui::Scanner {
+            QList<Device> devices(QString*) override { return {}; }
+            QImage acquire(const QString&, QString* error) override {
+                *error = QStringLiteral("yok");
+                return {};
+            }
+        } none;
+        ui::RecordingMessages messages;
+        ui::PictureBox box(messages);
+        box.setScanner(&none);
+        box.action(ui::PictureBox::Command::SelectScanner)->trigger();
+        box.action(ui::PictureBox::Command::AcquireFromScanner)->trigger();
+        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Information),
+                 QStringList({ui::texts::noScanner(), ui::texts::noScanner()}));
+        QVERIFY(!box.scannerAvailable());
+        QVERIFY(!box.sourceSelected());
+    }
+
+    void progressCancel() {
+        ui::Progress progress(QStringLiteral("Mesajlar gönderiliyor"), 10);
+        QVERIFY(progress.advance(1));
+        auto* cancel = progress.dialog()->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QStringLiteral("İptal"));
+        cancel->click();
+        QVERIFY(!progress.advance(2));
+        QVERIFY(progress.wasCanceled());
+    }
+};
+
+QTEST_MAIN(TestUiWidgets)
+#include "tst_uiwidgets.moc"
