@@ -356,7 +356,9 @@ QString Dataset::caption(const QString& column) const {
 }
 
 QString Dataset::checkTexts() const {
-    for (int i : m_modified) {
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!m_modified.contains(i))
+            continue;
         const QVariant v = m_buffer.value(i);
         if (v.typeId() != QMetaType::QString)
             continue;
@@ -416,7 +418,9 @@ bool Dataset::post() {
             names.append(quoted(m_columns.at(i)));
             params.append(m_buffer.at(i));
         }
-        if (inserting) {
+        if (inserting && names.isEmpty()) {
+            w.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_spec.table)));
+        } else if (inserting) {
             QStringList marks;
             for (qsizetype i = 0; i < names.size(); ++i)
                 marks.append(QStringLiteral("?"));
