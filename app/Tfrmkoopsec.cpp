@@ -28,7 +28,8 @@ Tfrmkoopsec::Tfrmkoopsec(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->setColumnWidth(0, 60);
     m_list->setColumnWidth(1, 280);
-    connect(m_list, &QTableWidget::cellDoubleClicked, this, [this] { chooseCurrent(); });
+    // Enter on a row and a double-click both activate it.
+    connect(m_list, &QTableWidget::activated, this, [this] { chooseCurrent(); });
 
     m_firstPanel = new QWidget;
     auto* panelLayout = new QHBoxLayout(m_firstPanel);
@@ -80,7 +81,7 @@ void Tfrmkoopsec::reload() {
 
 void Tfrmkoopsec::chooseCurrent() {
     const int row = m_list->currentRow();
-    if (row < 0 || !m_list->item(row, 0))
+    if (row < 0 || !m_list->item(row, 0) || !isVisible())
         return;
     m_dm.InstitutionCode = loginStore::codeText(m_list->item(row, 0)->data(Qt::UserRole).toDouble());
     QDialog::done(QDialog::Accepted);
@@ -99,14 +100,6 @@ void Tfrmkoopsec::createFirst() {
         return;
     }
     reload();
-}
-
-void Tfrmkoopsec::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_list->hasFocus()) {
-        chooseCurrent();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void Tfrmkoopsec::done(int result) {
