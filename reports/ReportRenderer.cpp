@@ -485,10 +485,10 @@ private:
             for (int s = 0; s < sections.size(); ++s) {
                 const BoundSection& b = sections.at(s);
                 qreal h = std::max(b.left.size(), b.right.size()) * m_rowHeight;
-                if (!b.caption.isEmpty())
-                    h += m_rowHeight + mm(1);
                 if (s == 0 && !picture.isNull())
                     h = std::max(h, pictureBox.height() + mm(1));
+                if (!b.caption.isEmpty())
+                    h += m_rowHeight + mm(1);
                 height += h + (s + 1 < sections.size() ? mm(2) : 0);
             }
             ensure(height + gap);
@@ -503,7 +503,6 @@ private:
             }
             for (int s = 0; s < sections.size(); ++s) {
                 const BoundSection& b = sections.at(s);
-                const qreal top = y;
                 if (!b.caption.isEmpty()) {
                     m_section->draw(m_p, b.caption, pad, inner, baselineIn(y, *m_section), Align::Left);
                     y += m_rowHeight;
@@ -514,6 +513,7 @@ private:
                 // The picture column is kept on every card so that the values line up from card to card.
                 const qreal fieldsWidth = inner - (pictureIndex >= 0 ? pictureBox.width() + mm(3) : 0);
                 const qreal half = fieldsWidth / 2;
+                const qreal top = y;
                 for (int side = 0; side < 2; ++side) {
                     const QList<BoundCardField>& fields = side == 0 ? b.left : b.right;
                     const qreal x = pad + side * half;

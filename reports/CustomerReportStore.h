@@ -1,0 +1,64 @@
+#pragma once
+#include "db/UnitOfWork.h"
+#include "reports/ReportTemplate.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace reports {
+
+enum class CustomerOrder {
+    Number,         // "Müşteri No'ya Göre Sırala": CARIKODU
+    Name,           // "Ad Soyad'a Göre Sırala": ADI, then SOYADI
+    MembershipType, // "Üyelik Tipine Göre Sırala": OZEL_KODU3
+    None,           // the empty entry: no order
+};
+
+// The query panel of the customer reports. An empty field adds no condition; every filled text
+// is a LIKE pattern taken as typed (no wildcard added), the number range applies only when both
+// ends are filled.
+struct CustomerFilter {
+    QString numberFrom = {};
+    QString numberTo = {};
+    QString name = {};
+    QString surname = {};
+    QString identityNumber = {};
+    QString motherName = {};
+    QString fatherName = {};
+    QString membershipType = {};
+    QString province = {};
+    QString district = {};
+    QString gender = {};
+    CustomerOrder order = CustomerOrder::Number;
+};
+
+struct CustomerQuery {
+    QString sql;
+    db::Params params;
+};
+
+// True for a customer number the range can take: digits only, within the integer column.
+bool isCustomerNumber(const QString& text);
+
+// The customer query of the report screen: the given KART columns (names from code only), one
+// bound condition per filled field, the chosen order. The number range needs both ends to be
+// customer numbers (isCustomerNumber); callers check before.
+CustomerQuery customerQuery(const QStringList& columns, const CustomerFilter& filter);
+
+// Reads the customers of the report screen and the rows of the customer detail card.
+class CustomerReportStore {
+public:
+    explicit CustomerReportStore(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    db::Outcome readCustomers(const QStringList& columns, const CustomerFilter& filter, ReportData& out) const;
+    // One customer by KART.SIRA (the card's detail report).
+    db::Outcome readCustomer(const QStringList& columns, double sira, ReportData& out) const;
+    // The membership types (KURAGRUPTANIM.KURAAD), in name order.
+    db::Outcome membershipTypes(QStringList& out) const;
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace reports
