@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QRawFont>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace reports {
@@ -88,10 +89,15 @@ public:
             p.drawText(QPointF(left, baseline), text.toString());
             return;
         }
+        // The PDF engine writes a move and a show operator for every glyph; whole-pixel positions
+        // (1/600 inch) keep those operators short, and blanks need none.
+        const qreal y = std::round(baseline);
         for (QChar c : text) {
             const Glyph& g = glyph(c.unicode());
-            m_indexes.append(g.index);
-            m_positions.append(QPointF(left, baseline));
+            if (c != QLatin1Char(' ')) {
+                m_indexes.append(g.index);
+                m_positions.append(QPointF(std::round(left), y));
+            }
             left += g.advance;
         }
     }
