@@ -30,15 +30,20 @@ db::ConnectionSpec specFor(const QString& path) {
 }
 
 bool seed(QSqlDatabase database, int customers, QString* error) {
-    const QStringList names = {"AYŞE", "FATMA", "ŞÜKRÜ", "İSMAİL", "ÇAĞLA", "GÜLŞEN", "IŞIL", "ÖZGÜR", "EMİNE", "HATİCE"};
-    const QStringList surnames = {"YILMAZ", "ÖZTÜRK", "ÇELİK", "ŞAHİN", "DEMİR", "KILIÇ", "AYDIN", "GÜNEŞ", "IŞIK"};
-    const QStringList provinces = {"İstanbul", "Ankara", "İzmir", "Mersin", "Bursa", "Muğla", "Iğdır", "Şanlıurfa"};
-    const QStringList districts = {"Şişli", "Çankaya", "Karşıyaka", "Yenişehir", "Nilüfer", "Bodrum", "Merkez"};
+    const QStringList names = {"AYŞE",   "FATMA", "ŞÜKRÜ", "İSMAİL", "ÇAĞLA",
+                               "GÜLŞEN", "IŞIL",  "ÖZGÜR", "EMİNE",  "HATİCE"};
+    const QStringList surnames = {"YILMAZ", "ÖZTÜRK", "ÇELİK", "ŞAHİN", "DEMİR",
+                                  "KILIÇ",  "AYDIN",  "GÜNEŞ", "IŞIK"};
+    const QStringList provinces = {"İstanbul", "Ankara", "İzmir", "Mersin",
+                                   "Bursa",    "Muğla",  "Iğdır", "Şanlıurfa"};
+    const QStringList districts = {"Şişli",   "Çankaya", "Karşıyaka", "Yenişehir",
+                                   "Nilüfer", "Bodrum",  "Merkez"};
     const db::Outcome o = db::runUnit(database, [&](db::Work& w) {
         QSqlQuery q(w.database());
-        if (!q.prepare(QStringLiteral(
-                "INSERT INTO KART (SIRA, CARIKODU, PARSEL, ADI, SOYADI, TCKIMLIKNO, OZEL_KODU3, EVTEL, EVCEP, ISTEL, "
-                "EVADRESI, EVIL, EVILCE, ISUNVAN, DOGUMTARIHI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        if (!q.prepare(QStringLiteral("INSERT INTO KART (SIRA, CARIKODU, PARSEL, ADI, SOYADI, TCKIMLIKNO, "
+                                      "OZEL_KODU3, EVTEL, EVCEP, ISTEL, "
+                                      "EVADRESI, EVIL, EVILCE, ISUNVAN, DOGUMTARIHI) VALUES (?, ?, ?, ?, ?, "
+                                      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
             throw db::DbFailure(q.lastError().text());
         for (int i = 1; i <= customers; ++i) {
             const QVariantList row = {
@@ -74,7 +79,8 @@ void runCase(const QString& name, int mode, QSqlDatabase database, const QString
     QElapsedTimer timer;
     timer.start();
     ReportData data;
-    const db::Outcome o = CustomerReportStore(database).readCustomers(tpl.dataColumns(), CustomerFilter{}, data);
+    const db::Outcome o =
+        CustomerReportStore(database).readCustomers(tpl.dataColumns(), CustomerFilter{}, data);
     const double fetch = timer.nsecsElapsed() / 1e9;
     if (!o) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(o.serverError));
@@ -86,7 +92,8 @@ void runCase(const QString& name, int mode, QSqlDatabase database, const QString
     int pages = 0;
     exportPdf(tpl, data, context, pdf, &pages);
     const double render = timer.nsecsElapsed() / 1e9;
-    std::printf("{\"case\": \"%s\", \"rows\": %lld, \"fetch_s\": %.3f, \"render_s\": %.3f, \"render_to_fetch\": %.2f, "
+    std::printf("{\"case\": \"%s\", \"rows\": %lld, \"fetch_s\": %.3f, \"render_s\": %.3f, "
+                "\"render_to_fetch\": %.2f, "
                 "\"total_to_fetch\": %.2f, \"pages\": %d, \"pages_per_s\": %.0f}\n",
                 qPrintable(name), static_cast<long long>(data.rows.size()), fetch, render, render / fetch,
                 (fetch + render) / fetch, pages, pages / render);
@@ -103,9 +110,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption databaseOption(QStringLiteral("database"),
                                             QStringLiteral("Seeded database file (default: build one)."),
                                             QStringLiteral("path"));
-    const QCommandLineOption customersOption(QStringLiteral("customers"),
-                                             QStringLiteral("Customers in the database built (default 100000)."),
-                                             QStringLiteral("count"), QStringLiteral("100000"));
+    const QCommandLineOption customersOption(
+        QStringLiteral("customers"), QStringLiteral("Customers in the database built (default 100000)."),
+        QStringLiteral("count"), QStringLiteral("100000"));
     parser.addOption(databaseOption);
     parser.addOption(customersOption);
     parser.process(app);
@@ -133,8 +140,10 @@ int main(int argc, char** argv) {
     }
     {
         const QSqlDatabase database = QSqlDatabase::database(QStringLiteral("bench"), false);
-        runCase(QStringLiteral("customer directory (mode 3)"), 3, database, scratch.filePath(QStringLiteral("mode3.pdf")));
-        runCase(QStringLiteral("mobile phone list (mode 5)"), 5, database, scratch.filePath(QStringLiteral("mode5.pdf")));
+        runCase(QStringLiteral("customer directory (mode 3)"), 3, database,
+                scratch.filePath(QStringLiteral("mode3.pdf")));
+        runCase(QStringLiteral("mobile phone list (mode 5)"), 5, database,
+                scratch.filePath(QStringLiteral("mode5.pdf")));
     }
     db::closeConnection(QStringLiteral("bench"));
     return 0;

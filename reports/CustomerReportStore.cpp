@@ -9,7 +9,9 @@ QString selectList(const QStringList& columns) {
     return columns.isEmpty() ? QStringLiteral("SIRA") : columns.join(QStringLiteral(", "));
 }
 
-bool filled(const QString& text) { return !text.trimmed().isEmpty(); }
+bool filled(const QString& text) {
+    return !text.trimmed().isEmpty();
+}
 } // namespace
 
 bool isCustomerNumber(const QString& text) {
@@ -32,9 +34,9 @@ CustomerQuery customerQuery(const QStringList& columns, const CustomerFilter& f)
         q.params << f.numberFrom.trimmed().toInt() << f.numberTo.trimmed().toInt();
     }
     const std::pair<const char*, const QString*> patterns[] = {
-        {"ADI", &f.name},           {"SOYADI", &f.surname},   {"TCKIMLIKNO", &f.identityNumber},
-        {"ANAADI", &f.motherName},  {"BABAADI", &f.fatherName}, {"OZEL_KODU3", &f.membershipType},
-        {"EVIL", &f.province},      {"EVILCE", &f.district},   {"ISUNVAN", &f.gender},
+        {"ADI", &f.name},          {"SOYADI", &f.surname},     {"TCKIMLIKNO", &f.identityNumber},
+        {"ANAADI", &f.motherName}, {"BABAADI", &f.fatherName}, {"OZEL_KODU3", &f.membershipType},
+        {"EVIL", &f.province},     {"EVILCE", &f.district},    {"ISUNVAN", &f.gender},
     };
     for (const auto& [column, text] : patterns) {
         if (!filled(*text))
@@ -73,11 +75,12 @@ db::Outcome CustomerReportStore::readCustomers(const QStringList& columns, const
     return o;
 }
 
-db::Outcome CustomerReportStore::readCustomer(const QStringList& columns, double sira, ReportData& out) const {
+db::Outcome CustomerReportStore::readCustomer(const QStringList& columns, double sira,
+                                              ReportData& out) const {
     QList<db::Row> rows;
-    db::Outcome o =
-        db::readRows(m_db, QStringLiteral("SELECT ") + selectList(columns) + QStringLiteral(" FROM KART WHERE SIRA = ?"),
-                     {sira}, rows);
+    db::Outcome o = db::readRows(
+        m_db, QStringLiteral("SELECT ") + selectList(columns) + QStringLiteral(" FROM KART WHERE SIRA = ?"),
+        {sira}, rows);
     if (o) {
         out.columns = columns;
         out.rows = std::move(rows);
@@ -88,8 +91,9 @@ db::Outcome CustomerReportStore::readCustomer(const QStringList& columns, double
 db::Outcome CustomerReportStore::membershipTypes(QStringList& out) const {
     QList<db::Row> rows;
     db::Outcome o = db::readRows(
-        m_db, QStringLiteral("SELECT DISTINCT KURAAD FROM KURAGRUPTANIM WHERE KURAAD IS NOT NULL ORDER BY KURAAD"), {},
-        rows);
+        m_db,
+        QStringLiteral("SELECT DISTINCT KURAAD FROM KURAGRUPTANIM WHERE KURAAD IS NOT NULL ORDER BY KURAAD"),
+        {}, rows);
     if (o) {
         out.clear();
         for (const db::Row& r : rows)

@@ -51,7 +51,8 @@ class CustomerReportStore {
 public:
     explicit CustomerReportStore(QSqlDatabase db) : m_db(std::move(db)) {}
 
-    db::Outcome readCustomers(const QStringList& columns, const CustomerFilter& filter, ReportData& out) const;
+    db::Outcome readCustomers(const QStringList& columns, const CustomerFilter& filter,
+                              ReportData& out) const;
     // One customer by KART.SIRA (the card's detail report).
     db::Outcome readCustomer(const QStringList& columns, double sira, ReportData& out) const;
     // The membership types (KURAGRUPTANIM.KURAAD), in name order.

@@ -4,21 +4,41 @@ namespace reports {
 
 namespace {
 
-Field text(const char* column) { return {{QString::fromLatin1(column)}, Format::Text}; }
-Field date(const char* column) { return {{QString::fromLatin1(column)}, Format::Date}; }
-Field number(const char* column) { return {{QString::fromLatin1(column)}, Format::Number}; }
-Field fullName() { return {{QStringLiteral("ADI"), QStringLiteral("SOYADI")}, Format::Text}; }
+Field text(const char* column) {
+    return {{QString::fromLatin1(column)}, Format::Text};
+}
+Field date(const char* column) {
+    return {{QString::fromLatin1(column)}, Format::Date};
+}
+Field number(const char* column) {
+    return {{QString::fromLatin1(column)}, Format::Number};
+}
+Field fullName() {
+    return {{QStringLiteral("ADI"), QStringLiteral("SOYADI")}, Format::Text};
+}
 
 Column column(const QString& caption, Field field, double width) {
     return {caption, std::move(field), width};
 }
 
-Column customerNumber() { return {QStringLiteral("Müşteri No"), number("CARIKODU"), 1.0, Align::Right}; }
-Column cardNumber() { return column(QStringLiteral("Kart No"), text("PARSEL"), 0.9); }
-Column identityNumber() { return column(QStringLiteral("TC Kimlik No"), text("TCKIMLIKNO"), 1.1); }
-Column firstName() { return column(QStringLiteral("Adı"), text("ADI"), 1.2); }
-Column surname() { return column(QStringLiteral("Soyadı"), text("SOYADI"), 1.2); }
-Column membershipType() { return column(QStringLiteral("Üyelik Tipi"), text("OZEL_KODU3"), 1.0); }
+Column customerNumber() {
+    return {QStringLiteral("Müşteri No"), number("CARIKODU"), 1.0, Align::Right};
+}
+Column cardNumber() {
+    return column(QStringLiteral("Kart No"), text("PARSEL"), 0.9);
+}
+Column identityNumber() {
+    return column(QStringLiteral("TC Kimlik No"), text("TCKIMLIKNO"), 1.1);
+}
+Column firstName() {
+    return column(QStringLiteral("Adı"), text("ADI"), 1.2);
+}
+Column surname() {
+    return column(QStringLiteral("Soyadı"), text("SOYADI"), 1.2);
+}
+Column membershipType() {
+    return column(QStringLiteral("Üyelik Tipi"), text("OZEL_KODU3"), 1.0);
+}
 
 ReportTemplate list(const QString& name, QStringList titleLines, QList<Column> columns) {
     ReportTemplate t;
@@ -82,12 +102,9 @@ ReportTemplate customerDetailCard() {
         {QStringLiteral("Cinsiyeti"), text("ISUNVAN")},
     };
     general.right = {
-        {QStringLiteral("Ev Tel"), text("EVTEL")},
-        {QStringLiteral("İş Tel"), text("ISTEL")},
-        {QStringLiteral("Cep Tel"), text("EVCEP")},
-        {QStringLiteral("E-Mail"), text("E_MAIL")},
-        {QStringLiteral("Adres"), text("EVADRESI")},
-        {QStringLiteral("İl"), text("EVIL")},
+        {QStringLiteral("Ev Tel"), text("EVTEL")},   {QStringLiteral("İş Tel"), text("ISTEL")},
+        {QStringLiteral("Cep Tel"), text("EVCEP")},  {QStringLiteral("E-Mail"), text("E_MAIL")},
+        {QStringLiteral("Adres"), text("EVADRESI")}, {QStringLiteral("İl"), text("EVIL")},
         {QStringLiteral("İlçe"), text("EVILCE")},
     };
     CardSection detail;
@@ -124,22 +141,23 @@ std::optional<ReportTemplate> customerReport(int mode) {
     case 2:
         return customerDetailCard();
     case 3: {
-        ReportTemplate t = list(QStringLiteral("Müşteri Fihrist Listesi"), {QStringLiteral("MÜŞTERİ FİHRİST LİSTESİ")},
-                                {customerNumber(), cardNumber(), firstName(), surname(),
-                                 column(QStringLiteral("Ev Tel"), text("EVTEL"), 1.1),
-                                 column(QStringLiteral("Cep Tel"), text("EVCEP"), 1.1),
-                                 column(QStringLiteral("İş Tel"), text("ISTEL"), 1.1),
-                                 column(QStringLiteral("Adres"),
-                                        {{QStringLiteral("EVADRESI"), QStringLiteral("EVIL"), QStringLiteral("EVILCE")}},
-                                        3.6)});
+        ReportTemplate t = list(
+            QStringLiteral("Müşteri Fihrist Listesi"), {QStringLiteral("MÜŞTERİ FİHRİST LİSTESİ")},
+            {customerNumber(), cardNumber(), firstName(), surname(),
+             column(QStringLiteral("Ev Tel"), text("EVTEL"), 1.1),
+             column(QStringLiteral("Cep Tel"), text("EVCEP"), 1.1),
+             column(QStringLiteral("İş Tel"), text("ISTEL"), 1.1),
+             column(QStringLiteral("Adres"),
+                    {{QStringLiteral("EVADRESI"), QStringLiteral("EVIL"), QStringLiteral("EVILCE")}}, 3.6)});
         t.orientation = QPageLayout::Landscape;
         t.pageNumberText = QStringLiteral("Sayfa : ");
         return t;
     }
     case 4:
         return list(QStringLiteral("Boy Kilo Listesi"), {QStringLiteral("BOY KİLO LİSTESİ")},
-                    {customerNumber(), cardNumber(), identityNumber(), firstName(), surname(), membershipType(),
-                     column(QStringLiteral("Boy"), text("BOY"), 0.7), column(QStringLiteral("Kilo"), text("KILO"), 0.7)});
+                    {customerNumber(), cardNumber(), identityNumber(), firstName(), surname(),
+                     membershipType(), column(QStringLiteral("Boy"), text("BOY"), 0.7),
+                     column(QStringLiteral("Kilo"), text("KILO"), 0.7)});
     case 5:
         return sixPlusOne(QStringLiteral("Cep Telefon Listesi"), QStringLiteral("CEP TELEFON LİSTESİ"),
                           column(QStringLiteral("Cep Tel"), text("EVCEP"), 1.2));
@@ -151,12 +169,13 @@ std::optional<ReportTemplate> customerReport(int mode) {
         return sixPlusOne(QStringLiteral("Doğum Tarihi Listesi"), QStringLiteral("DOĞUM TARİHİ LİSTESİ"),
                           column(QStringLiteral("Doğum Tarihi"), date("DOGUMTARIHI"), 1.0));
     case 8: {
-        ReportTemplate t = list(QStringLiteral("Müşteri Adres Listesi"), {QStringLiteral("MÜŞTERİ  ADRES LİSTESİ")},
-                                {customerNumber(), cardNumber(), identityNumber(),
-                                 column(QStringLiteral("Adı Soyadı"), fullName(), 2.0),
-                                 column(QStringLiteral("Adres"), text("EVADRESI"), 4.0),
-                                 column(QStringLiteral("İlçe"), text("EVILCE"), 1.1),
-                                 column(QStringLiteral("İl"), text("EVIL"), 1.1)});
+        ReportTemplate t =
+            list(QStringLiteral("Müşteri Adres Listesi"), {QStringLiteral("MÜŞTERİ  ADRES LİSTESİ")},
+                 {customerNumber(), cardNumber(), identityNumber(),
+                  column(QStringLiteral("Adı Soyadı"), fullName(), 2.0),
+                  column(QStringLiteral("Adres"), text("EVADRESI"), 4.0),
+                  column(QStringLiteral("İlçe"), text("EVILCE"), 1.1),
+                  column(QStringLiteral("İl"), text("EVIL"), 1.1)});
         t.orientation = QPageLayout::Landscape;
         return t;
     }

@@ -12,10 +12,12 @@
 
 namespace reports {
 
-ReportPreviewDialog::ReportPreviewDialog(ReportTemplate tpl, ReportData data, ReportContext context, QWidget* parent)
+ReportPreviewDialog::ReportPreviewDialog(ReportTemplate tpl, ReportData data, ReportContext context,
+                                         QWidget* parent)
     : QPrintPreviewDialog(parent), m_template(std::move(tpl)), m_data(std::move(data)),
       m_context(std::move(context)) {
-    setWindowTitle(m_template.titleLines.isEmpty() ? m_template.name : m_template.titleLines.join(QLatin1Char(' ')));
+    setWindowTitle(m_template.titleLines.isEmpty() ? m_template.name
+                                                   : m_template.titleLines.join(QLatin1Char(' ')));
     ReportRenderer(m_template, m_data, m_context).preparePage(printer());
     printer()->setDocName(m_template.name);
     connect(this, &QPrintPreviewDialog::paintRequested, this, &ReportPreviewDialog::paint);
@@ -44,8 +46,8 @@ bool ReportPreviewDialog::saveAs(const QString& path, QString* error) const {
 
 void ReportPreviewDialog::askAndSave() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString name = (m_template.name.isEmpty() ? QStringLiteral("rapor") : m_template.name) +
-                         QStringLiteral(".pdf");
+    const QString name =
+        (m_template.name.isEmpty() ? QStringLiteral("rapor") : m_template.name) + QStringLiteral(".pdf");
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF olarak kaydet"),
                                                 QDir(folder).filePath(name), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())

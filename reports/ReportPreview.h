@@ -14,7 +14,8 @@ namespace reports {
 class ReportPreviewDialog : public QPrintPreviewDialog {
     Q_OBJECT
 public:
-    ReportPreviewDialog(ReportTemplate tpl, ReportData data, ReportContext context, QWidget* parent = nullptr);
+    ReportPreviewDialog(ReportTemplate tpl, ReportData data, ReportContext context,
+                        QWidget* parent = nullptr);
 
     QAction* savePdfAction() const { return m_savePdf; }
     QPrintPreviewWidget* previewWidget() const;

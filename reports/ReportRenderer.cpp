@@ -255,7 +255,8 @@ private:
     // Page frame --------------------------------------------------------------------------------
 
     void flushText() {
-        for (TextStyle* s : {m_detail.get(), m_bold.get(), m_section.get(), m_title.get(), m_institution.get()})
+        for (TextStyle* s :
+             {m_detail.get(), m_bold.get(), m_section.get(), m_title.get(), m_institution.get()})
             s->flush(m_p);
     }
 
@@ -309,8 +310,8 @@ private:
         qreal y = 0;
         m_detail->draw(m_p, date, 0, m_width, y + m_detail->ascent(), Align::Right);
         if (!m_ctx.institutionTitle.isEmpty()) {
-            m_institution->draw(m_p, m_ctx.institutionTitle, side, m_width - 2 * side, y + m_institution->ascent(),
-                                Align::Center);
+            m_institution->draw(m_p, m_ctx.institutionTitle, side, m_width - 2 * side,
+                                y + m_institution->ascent(), Align::Center);
             y += m_institution->lineHeight() * 1.2;
         }
         for (const QString& line : m_tpl.titleLines) {
@@ -338,8 +339,8 @@ private:
         m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
         for (int i = 0; i < m_columns.size(); ++i) {
             const Placed& c = m_columns.at(i);
-            m_bold->draw(m_p, m_tpl.columns.at(i).caption, c.x + m_pad, c.width - 2 * m_pad, baselineIn(m_y, *m_bold),
-                         m_tpl.columns.at(i).align);
+            m_bold->draw(m_p, m_tpl.columns.at(i).caption, c.x + m_pad, c.width - 2 * m_pad,
+                         baselineIn(m_y, *m_bold), m_tpl.columns.at(i).align);
         }
         m_y += m_rowHeight;
         m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
@@ -387,8 +388,8 @@ private:
     void groupHeader(const QString& key) {
         ensure(m_rowHeight * 2 + mm(1)); // the header never stays alone at the foot of a page
         m_y += mm(1);
-        m_section->draw(m_p, m_tpl.group->headerText + key, m_pad, m_width - 2 * m_pad, baselineIn(m_y, *m_section),
-                        Align::Left);
+        m_section->draw(m_p, m_tpl.group->headerText + key, m_pad, m_width - 2 * m_pad,
+                        baselineIn(m_y, *m_section), Align::Left);
         m_y += m_rowHeight;
         m_groupSums.fill(0);
     }
@@ -403,7 +404,8 @@ private:
         const qreal base = baselineIn(m_y, *m_bold);
         QString label = m_hasSums ? g.sumText : QString();
         if (!g.countText.isEmpty())
-            label = (label.isEmpty() ? QString() : label + QStringLiteral("  ")) + g.countText + QString::number(rows);
+            label = (label.isEmpty() ? QString() : label + QStringLiteral("  ")) + g.countText +
+                    QString::number(rows);
         sumLine(label, m_groupSums, base);
         m_y += m_rowHeight + mm(1);
     }
@@ -438,8 +440,8 @@ private:
             m_y += m_rowHeight;
         }
         if (count) {
-            m_bold->draw(m_p, m_tpl.rowCountText + QString::number(m_data.rows.size()), m_pad, m_width - 2 * m_pad,
-                         baselineIn(m_y, *m_bold), Align::Left);
+            m_bold->draw(m_p, m_tpl.rowCountText + QString::number(m_data.rows.size()), m_pad,
+                         m_width - 2 * m_pad, baselineIn(m_y, *m_bold), Align::Left);
             m_y += m_rowHeight;
         }
     }
@@ -527,14 +529,15 @@ private:
                     for (const BoundCardField& f : fields) {
                         const qreal base = baselineIn(fy, *m_detail);
                         m_bold->draw(m_p, f.label + QStringLiteral(" : "), x, labelWidth, base, Align::Left);
-                        m_detail->draw(m_p, f.field.text(row), x + labelWidth, half - labelWidth - mm(2), base,
-                                       Align::Left);
+                        m_detail->draw(m_p, f.field.text(row), x + labelWidth, half - labelWidth - mm(2),
+                                       base, Align::Left);
                         fy += m_rowHeight;
                     }
                 }
                 y += std::max(b.left.size(), b.right.size()) * m_rowHeight;
                 if (s == 0 && !picture.isNull()) {
-                    const QRectF box(m_width - pad - pictureBox.width(), top, pictureBox.width(), pictureBox.height());
+                    const QRectF box(m_width - pad - pictureBox.width(), top, pictureBox.width(),
+                                     pictureBox.height());
                     drawPicture(picture, box);
                     y = std::max(y, box.bottom() + mm(1));
                 }
@@ -583,7 +586,8 @@ private:
 
 } // namespace
 
-ReportRenderer::ReportRenderer(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context)
+ReportRenderer::ReportRenderer(const ReportTemplate& tpl, const ReportData& data,
+                               const ReportContext& context)
     : m_template(tpl), m_data(data), m_context(context) {}
 
 void ReportRenderer::preparePage(QPagedPaintDevice* device) const {

@@ -32,18 +32,18 @@ struct Field {
 struct Column {
     QString caption;
     Field field;
-    double width = 1;          // share of the line width, relative to the other columns
+    double width = 1; // share of the line width, relative to the other columns
     Align align = Align::Left;
-    bool sum = false;          // summed into the group footers and the closing summary
+    bool sum = false; // summed into the group footers and the closing summary
 };
 
 // Rows that print the same key one after the other form a group (the data comes ordered by it):
 // a header line before them and, when a column sums or counting is asked, a footer after them.
 struct Group {
     Field key;
-    QString headerText = {};   // printed before the key, e.g. "Personel : "
+    QString headerText = {}; // printed before the key, e.g. "Personel : "
     QString sumText = QStringLiteral("Toplam :");
-    QString countText = {};    // when set, the footer prints it followed by the group's row count
+    QString countText = {}; // when set, the footer prints it followed by the group's row count
 };
 
 struct CardField {
@@ -60,23 +60,23 @@ struct CardSection {
 
 // A card report prints one framed block per row instead of a table.
 struct CardLayout {
-    QString heading = {};       // printed at the top of every card; empty: none
+    QString heading = {}; // printed at the top of every card; empty: none
     QList<CardSection> sections;
     QString pictureColumn = {}; // picture bytes, drawn beside the first section when the row has one
 };
 
 struct ReportTemplate {
-    QString name;                     // for the window title and the PDF file name
-    QStringList titleLines = {};      // centred under the institution title
+    QString name;                // for the window title and the PDF file name
+    QStringList titleLines = {}; // centred under the institution title
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    bool pageHeader = true;           // logo, institution title, title lines and "Tarih : "
+    bool pageHeader = true; // logo, institution title, title lines and "Tarih : "
     QString dateText = QStringLiteral("Tarih : ");
     QString pageNumberText = QStringLiteral("Sayfa No : "); // on every page; empty: none
-    QList<Column> columns = {};       // a list report
+    QList<Column> columns = {};                             // a list report
     std::optional<Group> group = {};
     QString rowCountText = QStringLiteral("Toplam Satır Sayısı:"); // after the last row; empty: none
     QString totalText = QStringLiteral("Genel Toplam :");          // label of the closing sums
-    std::optional<CardLayout> card = {}; // set: a card report
+    std::optional<CardLayout> card = {};                           // set: a card report
 
     // The data columns the template prints, each once, in the order first named.
     QStringList dataColumns() const;

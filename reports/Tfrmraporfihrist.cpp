@@ -94,9 +94,9 @@ Tfrmraporfihrist::Tfrmraporfihrist(Tdm& dm, QWidget* parent)
     layout->addWidget(tabs);
     layout->addLayout(buttons);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{m_numberFrom, m_numberTo, m_name, m_surname, m_identity, m_mother,
-                                                      m_father, m_membership, m_province, m_district, m_gender,
-                                                      m_order})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_numberFrom, m_numberTo, m_name, m_surname, m_identity, m_mother,
+                                         m_father, m_membership, m_province, m_district, m_gender, m_order})
         w->installEventFilter(this);
 
     m_order->setCurrentIndex(0);

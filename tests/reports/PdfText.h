@@ -18,7 +18,8 @@ inline QString run(const QString& program, const QStringList& args) {
 inline QString text(const QString& pdf, int first = 0, int last = 0) {
     QStringList args;
     if (first > 0)
-        args << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l") << QString::number(last);
+        args << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l")
+             << QString::number(last);
     args << QStringLiteral("-enc") << QStringLiteral("UTF-8") << pdf << QStringLiteral("-");
     return run(QStringLiteral("/usr/bin/pdftotext"), args);
 }

@@ -34,29 +34,150 @@ QByteArray bitmap(QColor color) {
 // Five customers, inserted in an order other than their customer numbers.
 void seedCustomers(QSqlDatabase database) {
     const QString insert = QStringLiteral(
-        "INSERT INTO KART (SIRA, CARIKODU, PARSEL, ADI, SOYADI, TCKIMLIKNO, ANAADI, BABAADI, OZEL_KODU3, EVIL, "
+        "INSERT INTO KART (SIRA, CARIKODU, PARSEL, ADI, SOYADI, TCKIMLIKNO, ANAADI, BABAADI, OZEL_KODU3, "
+        "EVIL, "
         "EVILCE, ISUNVAN, EVTEL, EVCEP, ISTEL, EVADRESI, DOGUMTARIHI, KABULTARIHI, DEVIRTARIHI, IPTALTARIHI, "
-        "MEDENIHALI, UNVANI, BOY, KILO, E_MAIL, BELGE4, BELGE5, BELGE7, BELGE1, NERDENDUY, MUSREF, DIGER, RESIM) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "MEDENIHALI, UNVANI, BOY, KILO, E_MAIL, BELGE4, BELGE5, BELGE7, BELGE1, NERDENDUY, MUSREF, DIGER, "
+        "RESIM) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?)");
     const QVariant none;
     const QList<db::Params> rows = {
-        {1, 104, "K-104", "AYŞE", "YILMAZ", "12345678901", "FATMA", "MEHMET", "ALTIN", "Mersin", "Yenişehir",
-         "Kadın", "3241112233", "5321112233", "3242223344", "Çiçek Sok. No:5", QDate(1985, 4, 12),
-         QDate(2010, 6, 20), QDate(2023, 1, 15), QDate(2024, 1, 15), "Evli", "Gülşen Hanım", "165", "58",
-         "ayse@ornek.com.tr", "Öğretmen", "120", "Yok", "Lazer", "Gazete", "ŞULE ÖZ", "Evli", bitmap(Qt::red)},
-        {2, 101, "K-101", "AYŞEGÜL", "ÖZTÜRK", "22233344455", "HATİCE", "ALİ", "GÜMÜŞ", "İstanbul", "Şişli",
-         "Kadın", "2124445566", "5334445566", none, "Işık Cad. 12", QDate(1990, 11, 3), none, QDate(2022, 5, 1),
-         none, "Bekar", "Gülşen Hanım", "170", "62", "aysegul@ornek.com", "Mühendis", none, none, none, none, none,
-         none, none},
-        {3, 105, "K-105", "İSMAİL", "IŞIK", "33344455566", none, none, "ALTIN", "İzmir", "Karşıyaka", "Erkek",
-         none, "5357778899", none, "Ilıca Yolu 3", QDate(1978, 1, 30), QDate(2005, 9, 9), QDate(2021, 3, 3), none,
-         "Evli", "Çağla Hanım", "182", "90", "ismail@ornek.com", "Doktor", none, none, none, none, none, none, none},
-        {4, 102, "K-102", "O'NEIL", "ĞÜNEŞ", "44455566677", none, none, "BRONZ", "Mersin", "Tarsus", "Erkek",
-         none, "5368889900", none, "Liman Mah.", QDate(2000, 2, 29), none, QDate(2024, 2, 2), none, "Bekar",
-         none, "175", "70", none, "Aşçı", none, none, none, none, none, none, none},
-        {5, 103, "K-103", "AY", "100%_SAF", "55566677788", none, none, none, none, none, "Kadın", none,
-         "5379990011", none, none, none, none, none, none, none, none, none, none, none, none, none, none, none,
-         none, none, none, none},
+        {1,
+         104,
+         "K-104",
+         "AYŞE",
+         "YILMAZ",
+         "12345678901",
+         "FATMA",
+         "MEHMET",
+         "ALTIN",
+         "Mersin",
+         "Yenişehir",
+         "Kadın",
+         "3241112233",
+         "5321112233",
+         "3242223344",
+         "Çiçek Sok. No:5",
+         QDate(1985, 4, 12),
+         QDate(2010, 6, 20),
+         QDate(2023, 1, 15),
+         QDate(2024, 1, 15),
+         "Evli",
+         "Gülşen Hanım",
+         "165",
+         "58",
+         "ayse@ornek.com.tr",
+         "Öğretmen",
+         "120",
+         "Yok",
+         "Lazer",
+         "Gazete",
+         "ŞULE ÖZ",
+         "Evli",
+         bitmap(Qt::red)},
+        {2,
+         101,
+         "K-101",
+         "AYŞEGÜL",
+         "ÖZTÜRK",
+         "22233344455",
+         "HATİCE",
+         "ALİ",
+         "GÜMÜŞ",
+         "İstanbul",
+         "Şişli",
+         "Kadın",
+         "2124445566",
+         "5334445566",
+         none,
+         "Işık Cad. 12",
+         QDate(1990, 11, 3),
+         none,
+         QDate(2022, 5, 1),
+         none,
+         "Bekar",
+         "Gülşen Hanım",
+         "170",
+         "62",
+         "aysegul@ornek.com",
+         "Mühendis",
+         none,
+         none,
+         none,
+         none,
+         none,
+         none,
+         none},
+        {3,
+         105,
+         "K-105",
+         "İSMAİL",
+         "IŞIK",
+         "33344455566",
+         none,
+         none,
+         "ALTIN",
+         "İzmir",
+         "Karşıyaka",
+         "Erkek",
+         none,
+         "5357778899",
+         none,
+         "Ilıca Yolu 3",
+         QDate(1978, 1, 30),
+         QDate(2005, 9, 9),
+         QDate(2021, 3, 3),
+         none,
+         "Evli",
+         "Çağla Hanım",
+         "182",
+         "90",
+         "ismail@ornek.com",
+         "Doktor",
+         none,
+         none,
+         none,
+         none,
+         none,
+         none,
+         none},
+        {4,
+         102,
+         "K-102",
+         "O'NEIL",
+         "ĞÜNEŞ",
+         "44455566677",
+         none,
+         none,
+         "BRONZ",
+         "Mersin",
+         "Tarsus",
+         "Erkek",
+         none,
+         "5368889900",
+         none,
+         "Liman Mah.",
+         QDate(2000, 2, 29),
+         none,
+         QDate(2024, 2, 2),
+         none,
+         "Bekar",
+         none,
+         "175",
+         "70",
+         none,
+         "Aşçı",
+         none,
+         none,
+         none,
+         none,
+         none,
+         none,
+         none},
+        {5,       103,  "K-103",      "AY", "100%_SAF", "55566677788", none, none, none, none, none,
+         "Kadın", none, "5379990011", none, none,       none,          none, none, none, none, none,
+         none,    none, none,         none, none,       none,          none, none, none, none, none},
     };
     const db::Outcome o = db::runUnit(database, [&](db::Work& w) {
         for (const db::Params& row : rows)
@@ -117,7 +238,8 @@ public:
 struct Session {
     Session() {
         static int n = 0;
-        settings = std::make_unique<Settings>(testsupport::scratchDir() + QStringLiteral("/reports%1.ini").arg(++n));
+        settings =
+            std::make_unique<Settings>(testsupport::scratchDir() + QStringLiteral("/reports%1.ini").arg(++n));
         settings->setDatabasePath(testsupport::freshDatabaseFile());
         dm = std::make_unique<Tdm>(*settings, messages);
         QString error;
@@ -152,8 +274,8 @@ private:
     QSqlDatabase m_db;
     QTemporaryDir m_dir;
 
-    ReportData read(const CustomerFilter& f, const QStringList& columns = {QStringLiteral("CARIKODU"),
-                                                                          QStringLiteral("OZEL_KODU3")}) {
+    ReportData read(const CustomerFilter& f,
+                    const QStringList& columns = {QStringLiteral("CARIKODU"), QStringLiteral("OZEL_KODU3")}) {
         ReportData data;
         const db::Outcome o = CustomerReportStore(m_db).readCustomers(columns, f, data);
         if (!o)
@@ -176,30 +298,43 @@ private slots:
         const QList<int> all = {101, 102, 103, 104, 105};
         QTest::newRow("no condition") << QStringLiteral("name") << QString() << all;
         QTest::newRow("blank text is no condition") << QStringLiteral("name") << QStringLiteral("   ") << all;
-        QTest::newRow("number range") << QStringLiteral("number") << QStringLiteral("102|104") << QList<int>{102, 103, 104};
+        QTest::newRow("number range")
+            << QStringLiteral("number") << QStringLiteral("102|104") << QList<int>{102, 103, 104};
         QTest::newRow("number from only") << QStringLiteral("number") << QStringLiteral("104|") << all;
         QTest::newRow("number to only") << QStringLiteral("number") << QStringLiteral("|101") << all;
         QTest::newRow("exact name") << QStringLiteral("name") << QStringLiteral("AY") << QList<int>{103};
-        QTest::newRow("exact name, not its prefix") << QStringLiteral("name") << QStringLiteral("AYŞE") << QList<int>{104};
-        QTest::newRow("percent: starts with") << QStringLiteral("name") << QStringLiteral("AY%") << QList<int>{101, 103, 104};
-        QTest::newRow("underscore: one letter") << QStringLiteral("name") << QStringLiteral("AY_E") << QList<int>{104};
+        QTest::newRow("exact name, not its prefix")
+            << QStringLiteral("name") << QStringLiteral("AYŞE") << QList<int>{104};
+        QTest::newRow("percent: starts with")
+            << QStringLiteral("name") << QStringLiteral("AY%") << QList<int>{101, 103, 104};
+        QTest::newRow("underscore: one letter")
+            << QStringLiteral("name") << QStringLiteral("AY_E") << QList<int>{104};
         QTest::newRow("percent alone") << QStringLiteral("name") << QStringLiteral("%") << all;
-        QTest::newRow("quote in the text") << QStringLiteral("name") << QStringLiteral("O'NEIL") << QList<int>{102};
-        QTest::newRow("injection attempt") << QStringLiteral("name") << QStringLiteral("' OR 1=1 --") << QList<int>{};
+        QTest::newRow("quote in the text")
+            << QStringLiteral("name") << QStringLiteral("O'NEIL") << QList<int>{102};
+        QTest::newRow("injection attempt")
+            << QStringLiteral("name") << QStringLiteral("' OR 1=1 --") << QList<int>{};
         QTest::newRow("case is kept") << QStringLiteral("name") << QStringLiteral("ayşe") << QList<int>{};
         QTest::newRow("surname") << QStringLiteral("surname") << QStringLiteral("IŞIK") << QList<int>{105};
-        QTest::newRow("surname with % and _") << QStringLiteral("surname") << QStringLiteral("100%_SAF") << QList<int>{103};
-        QTest::newRow("identity number") << QStringLiteral("identity") << QStringLiteral("12345678901") << QList<int>{104};
-        QTest::newRow("identity prefix") << QStringLiteral("identity") << QStringLiteral("2223%") << QList<int>{101};
+        QTest::newRow("surname with % and _")
+            << QStringLiteral("surname") << QStringLiteral("100%_SAF") << QList<int>{103};
+        QTest::newRow("identity number")
+            << QStringLiteral("identity") << QStringLiteral("12345678901") << QList<int>{104};
+        QTest::newRow("identity prefix")
+            << QStringLiteral("identity") << QStringLiteral("2223%") << QList<int>{101};
         QTest::newRow("mother") << QStringLiteral("mother") << QStringLiteral("HATİCE") << QList<int>{101};
         QTest::newRow("father") << QStringLiteral("father") << QStringLiteral("MEHMET") << QList<int>{104};
-        QTest::newRow("membership") << QStringLiteral("membership") << QStringLiteral("ALTIN") << QList<int>{104, 105};
-        QTest::newRow("province Mersin") << QStringLiteral("province") << QStringLiteral("Mersin") << QList<int>{102, 104};
+        QTest::newRow("membership") << QStringLiteral("membership") << QStringLiteral("ALTIN")
+                                    << QList<int>{104, 105};
+        QTest::newRow("province Mersin")
+            << QStringLiteral("province") << QStringLiteral("Mersin") << QList<int>{102, 104};
         QTest::newRow("district") << QStringLiteral("district") << QStringLiteral("Şişli") << QList<int>{101};
-        QTest::newRow("gender Kadın") << QStringLiteral("gender") << QStringLiteral("Kadın") << QList<int>{101, 103, 104};
-        QTest::newRow("gender Erkek") << QStringLiteral("gender") << QStringLiteral("Erkek") << QList<int>{102, 105};
-        QTest::newRow("text longer than the column") << QStringLiteral("identity")
-                                                     << QStringLiteral("123456789012345%") << QList<int>{};
+        QTest::newRow("gender Kadın")
+            << QStringLiteral("gender") << QStringLiteral("Kadın") << QList<int>{101, 103, 104};
+        QTest::newRow("gender Erkek")
+            << QStringLiteral("gender") << QStringLiteral("Erkek") << QList<int>{102, 105};
+        QTest::newRow("text longer than the column")
+            << QStringLiteral("identity") << QStringLiteral("123456789012345%") << QList<int>{};
     }
     void conditions() {
         QFETCH(QString, field);
@@ -225,10 +360,10 @@ private slots:
         f.numberFrom = QStringLiteral("7");
         f.numberTo = QStringLiteral("9");
         const QStringList texts = {QStringLiteral("a'1"), QStringLiteral("b%2"), QStringLiteral("c_3"),
-                                   QStringLiteral("d4"), QStringLiteral("e5"), QStringLiteral("f6"),
-                                   QStringLiteral("g7x"), QStringLiteral("h8"), QStringLiteral("i9")};
-        QString* fields[] = {&f.name, &f.surname, &f.identityNumber, &f.motherName, &f.fatherName,
-                             &f.membershipType, &f.province, &f.district, &f.gender};
+                                   QStringLiteral("d4"),  QStringLiteral("e5"),  QStringLiteral("f6"),
+                                   QStringLiteral("g7x"), QStringLiteral("h8"),  QStringLiteral("i9")};
+        QString* fields[] = {&f.name,           &f.surname,  &f.identityNumber, &f.motherName, &f.fatherName,
+                             &f.membershipType, &f.province, &f.district,       &f.gender};
         for (int i = 0; i < texts.size(); ++i)
             *fields[i] = texts.at(i);
         const CustomerQuery q = customerQuery({QStringLiteral("CARIKODU")}, f);
@@ -275,7 +410,8 @@ private slots:
         QFETCH(QStringList, expected);
         CustomerFilter f;
         f.order = CustomerOrder(order);
-        const ReportData data = read(f, {QStringLiteral("CARIKODU"), QStringLiteral("ADI"), QStringLiteral("OZEL_KODU3")});
+        const ReportData data =
+            read(f, {QStringLiteral("CARIKODU"), QStringLiteral("ADI"), QStringLiteral("OZEL_KODU3")});
         QStringList got;
         for (const QVariantList& row : data.rows)
             got << row.value(data.indexOf(column)).toString();
@@ -290,67 +426,134 @@ private slots:
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
         const QStringList header = {QStringLiteral("Lale Güzellik Merkezi"),
-                                    QStringLiteral("Tarih : ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+                                    QStringLiteral("Tarih : ") +
+                                        QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
                                     QStringLiteral("Toplam Satır Sayısı:5"), QStringLiteral("Sayfa No : 1")};
-        const QStringList six = {QStringLiteral("Müşteri No"), QStringLiteral("Kart No"), QStringLiteral("TC Kimlik No"),
-                                 QStringLiteral("Adı"), QStringLiteral("Soyadı"), QStringLiteral("Üyelik Tipi"),
-                                 QStringLiteral("104"), QStringLiteral("K-104"), QStringLiteral("12345678901"),
-                                 QStringLiteral("AYŞEGÜL"), QStringLiteral("ĞÜNEŞ"), QStringLiteral("GÜMÜŞ")};
-        QTest::newRow("1 card")
-            << 1
-            << QStringList{"Müşteri No : 104", "Kart No : K-104", "Adı Soyadı : AYŞE YILMAZ",
-                           "Doğum Tarihi : 12.04.1985", "Görüşen Kişi : Gülşen Hanım", "Üye Baş. Tarihi : 15.01.2023",
-                           "Bitiş Tarihi : 15.01.2024", "Cinsiyeti : Kadın", "Medeni Hali : Evli",
-                           "Ev Tel : 3241112233", "Cep Tel : 5321112233", "Adı Soyadı : O'NEIL ĞÜNEŞ"}
-            << QStringList{"Lale Güzellik Merkezi", "Sayfa", "Toplam Satır Sayısı", "Tarih :"};
-        QTest::newRow("2 detail card")
-            << 2
-            << QStringList{"MÜŞTERİ DETAY KARTI", "Lale Güzellik Merkezi", "Müşteri Genel Bilgileri",
-                           "Müşteri No : 104", "Adı Soyadı : AYŞE YILMAZ", "T.C Kimlik No : 12345678901",
-                           "Görüşen Kişi : Gülşen Hanım", "Üyelik Tipi : ALTIN", "Mesleği : Öğretmen",
-                           "Cinsiyeti : Kadın", "Ev Tel : 3241112233", "İş Tel : 3242223344", "Cep Tel : 5321112233",
-                           "E-Mail : ayse@ornek.com.tr", "Adres : Çiçek Sok. No:5", "İl : Mersin", "İlçe : Yenişehir",
-                           "Üye Detay Bilgileri", "Doğum Tarihi : 12.04.1985", "Medeni Hali : Evli",
-                           "Üye Baş. Tarihi : 15.01.2023", "Boy : 165", "Sağlık Sorunları : Yok",
-                           "Evlilik Tarihi : 20.06.2010", "Üye Puanı : 120", "Bitiş Tarihi : 15.01.2024",
-                           "Kilo : 58", "İlgilendiği Hizmet : Lazer", "Referanslar", "Nerden Duydunuz? : Gazete",
-                           "Müşteri Referansı : ŞULE ÖZ", "Diğer : Evli"}
-            << QStringList{"K-104", "Toplam Satır Sayısı", "Sayfa"};
-        QTest::newRow("3 directory")
-            << 3
-            << QStringList{"MÜŞTERİ FİHRİST LİSTESİ", "Müşteri No", "Kart No", "Adı", "Soyadı", "Ev Tel", "Cep Tel",
-                           "İş Tel", "Adres", "K-101", "AYŞEGÜL", "ÖZTÜRK", "2124445566", "5334445566",
-                           "3242223344", "Çiçek Sok. No:5 Mersin Yenişehir", "Işık Cad. 12 İstanbul Şişli",
-                           "Lale Güzellik Merkezi", "Toplam Satır Sayısı:5", "Sayfa : 1"}
-            << QStringList{"Sayfa No", "TC Kimlik No"};
-        QTest::newRow("4 height weight") << 4
-                                         << header + six + QStringList{"BOY KİLO LİSTESİ", "Boy", "Kilo", "182", "90"}
-                                         << QStringList{};
-        QTest::newRow("5 mobile") << 5 << header + six + QStringList{"CEP TELEFON LİSTESİ", "Cep Tel", "5379990011"}
+        const QStringList six = {
+            QStringLiteral("Müşteri No"), QStringLiteral("Kart No"), QStringLiteral("TC Kimlik No"),
+            QStringLiteral("Adı"),        QStringLiteral("Soyadı"),  QStringLiteral("Üyelik Tipi"),
+            QStringLiteral("104"),        QStringLiteral("K-104"),   QStringLiteral("12345678901"),
+            QStringLiteral("AYŞEGÜL"),    QStringLiteral("ĞÜNEŞ"),   QStringLiteral("GÜMÜŞ")};
+        QTest::newRow("1 card") << 1
+                                << QStringList{"Müşteri No : 104",
+                                               "Kart No : K-104",
+                                               "Adı Soyadı : AYŞE YILMAZ",
+                                               "Doğum Tarihi : 12.04.1985",
+                                               "Görüşen Kişi : Gülşen Hanım",
+                                               "Üye Baş. Tarihi : 15.01.2023",
+                                               "Bitiş Tarihi : 15.01.2024",
+                                               "Cinsiyeti : Kadın",
+                                               "Medeni Hali : Evli",
+                                               "Ev Tel : 3241112233",
+                                               "Cep Tel : 5321112233",
+                                               "Adı Soyadı : O'NEIL ĞÜNEŞ"}
+                                << QStringList{"Lale Güzellik Merkezi", "Sayfa", "Toplam Satır Sayısı",
+                                               "Tarih :"};
+        QTest::newRow("2 detail card") << 2
+                                       << QStringList{"MÜŞTERİ DETAY KARTI",
+                                                      "Lale Güzellik Merkezi",
+                                                      "Müşteri Genel Bilgileri",
+                                                      "Müşteri No : 104",
+                                                      "Adı Soyadı : AYŞE YILMAZ",
+                                                      "T.C Kimlik No : 12345678901",
+                                                      "Görüşen Kişi : Gülşen Hanım",
+                                                      "Üyelik Tipi : ALTIN",
+                                                      "Mesleği : Öğretmen",
+                                                      "Cinsiyeti : Kadın",
+                                                      "Ev Tel : 3241112233",
+                                                      "İş Tel : 3242223344",
+                                                      "Cep Tel : 5321112233",
+                                                      "E-Mail : ayse@ornek.com.tr",
+                                                      "Adres : Çiçek Sok. No:5",
+                                                      "İl : Mersin",
+                                                      "İlçe : Yenişehir",
+                                                      "Üye Detay Bilgileri",
+                                                      "Doğum Tarihi : 12.04.1985",
+                                                      "Medeni Hali : Evli",
+                                                      "Üye Baş. Tarihi : 15.01.2023",
+                                                      "Boy : 165",
+                                                      "Sağlık Sorunları : Yok",
+                                                      "Evlilik Tarihi : 20.06.2010",
+                                                      "Üye Puanı : 120",
+                                                      "Bitiş Tarihi : 15.01.2024",
+                                                      "Kilo : 58",
+                                                      "İlgilendiği Hizmet : Lazer",
+                                                      "Referanslar",
+                                                      "Nerden Duydunuz? : Gazete",
+                                                      "Müşteri Referansı : ŞULE ÖZ",
+                                                      "Diğer : Evli"}
+                                       << QStringList{"K-104", "Toplam Satır Sayısı", "Sayfa"};
+        QTest::newRow("3 directory") << 3
+                                     << QStringList{"MÜŞTERİ FİHRİST LİSTESİ",
+                                                    "Müşteri No",
+                                                    "Kart No",
+                                                    "Adı",
+                                                    "Soyadı",
+                                                    "Ev Tel",
+                                                    "Cep Tel",
+                                                    "İş Tel",
+                                                    "Adres",
+                                                    "K-101",
+                                                    "AYŞEGÜL",
+                                                    "ÖZTÜRK",
+                                                    "2124445566",
+                                                    "5334445566",
+                                                    "3242223344",
+                                                    "Çiçek Sok. No:5 Mersin Yenişehir",
+                                                    "Işık Cad. 12 İstanbul Şişli",
+                                                    "Lale Güzellik Merkezi",
+                                                    "Toplam Satır Sayısı:5",
+                                                    "Sayfa : 1"}
+                                     << QStringList{"Sayfa No", "TC Kimlik No"};
+        QTest::newRow("4 height weight")
+            << 4 << header + six + QStringList{"BOY KİLO LİSTESİ", "Boy", "Kilo", "182", "90"}
+            << QStringList{};
+        QTest::newRow("5 mobile") << 5
+                                  << header + six +
+                                         QStringList{"CEP TELEFON LİSTESİ", "Cep Tel", "5379990011"}
                                   << QStringList{"3241112233"};
-        QTest::newRow("6 gender") << 6 << header + six + QStringList{"CİNSİYETİNE GÖRE MÜŞTERİ LİSTESİ", "Cinsiyet",
-                                                                     "Kadın", "Erkek"}
+        QTest::newRow("6 gender") << 6
+                                  << header + six +
+                                         QStringList{"CİNSİYETİNE GÖRE MÜŞTERİ LİSTESİ", "Cinsiyet", "Kadın",
+                                                     "Erkek"}
                                   << QStringList{};
-        QTest::newRow("7 birth date") << 7 << header + six + QStringList{"DOĞUM TARİHİ LİSTESİ", "Doğum Tarihi",
-                                                                         "12.04.1985", "29.02.2000"}
-                                      << QStringList{};
-        QTest::newRow("8 address")
-            << 8
-            << header + QStringList{"MÜŞTERİ ADRES LİSTESİ", "Müşteri No", "Kart No", "TC Kimlik No", "Adı Soyadı",
-                                    "Adres", "İlçe", "İl", "AYŞE YILMAZ", "Çiçek Sok. No:5", "Yenişehir", "Karşıyaka",
-                                    "İzmir", "Ilıca Yolu 3"}
-            << QStringList{"Üyelik Tipi"};
-        QTest::newRow("9 wedding date") << 9 << header + six + QStringList{"EVLİLİK TARİHİ LİSTESİ", "Evlilik Tarihi",
-                                                                           "20.06.2010", "09.09.2005"}
-                                        << QStringList{};
-        QTest::newRow("10 home phone") << 10 << header + six + QStringList{"EV TELEFON LİSTESİ", "Ev Tel", "2124445566"}
-                                       << QStringList{"5379990011"};
-        QTest::newRow("11 mail") << 11 << header + six + QStringList{"MAİL ADRES LİSTESİ", "Mail Adresi",
-                                                                     "ismail@ornek.com"}
+        QTest::newRow("7 birth date")
+            << 7
+            << header + six + QStringList{"DOĞUM TARİHİ LİSTESİ", "Doğum Tarihi", "12.04.1985", "29.02.2000"}
+            << QStringList{};
+        QTest::newRow("8 address") << 8
+                                   << header + QStringList{"MÜŞTERİ ADRES LİSTESİ",
+                                                           "Müşteri No",
+                                                           "Kart No",
+                                                           "TC Kimlik No",
+                                                           "Adı Soyadı",
+                                                           "Adres",
+                                                           "İlçe",
+                                                           "İl",
+                                                           "AYŞE YILMAZ",
+                                                           "Çiçek Sok. No:5",
+                                                           "Yenişehir",
+                                                           "Karşıyaka",
+                                                           "İzmir",
+                                                           "Ilıca Yolu 3"}
+                                   << QStringList{"Üyelik Tipi"};
+        QTest::newRow("9 wedding date")
+            << 9
+            << header + six +
+                   QStringList{"EVLİLİK TARİHİ LİSTESİ", "Evlilik Tarihi", "20.06.2010", "09.09.2005"}
+            << QStringList{};
+        QTest::newRow("10 home phone")
+            << 10 << header + six + QStringList{"EV TELEFON LİSTESİ", "Ev Tel", "2124445566"}
+            << QStringList{"5379990011"};
+        QTest::newRow("11 mail") << 11
+                                 << header + six +
+                                        QStringList{"MAİL ADRES LİSTESİ", "Mail Adresi", "ismail@ornek.com"}
                                  << QStringList{};
-        QTest::newRow("12 occupation") << 12 << header + six + QStringList{"MESLEKLERİNE GÖRE", "MÜŞTERİ LİSTESİ",
-                                                                           "Meslek", "Öğretmen", "Aşçı"}
-                                       << QStringList{};
+        QTest::newRow("12 occupation")
+            << 12
+            << header + six +
+                   QStringList{"MESLEKLERİNE GÖRE", "MÜŞTERİ LİSTESİ", "Meslek", "Öğretmen", "Aşçı"}
+            << QStringList{};
     }
     void modes() {
         QFETCH(int, mode);
@@ -368,7 +571,8 @@ private slots:
         QVERIFY(pages >= 1);
         const QString text = pdftest::text(file);
         for (const QString& s : present)
-            QVERIFY2(pdftest::has(text, s), qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(s, text)));
+            QVERIFY2(pdftest::has(text, s),
+                     qPrintable(QStringLiteral("missing \"%1\" in:\n%2").arg(s, text)));
         for (const QString& s : absent)
             QVERIFY2(!pdftest::has(text, s), qPrintable(QStringLiteral("unexpected \"%1\"").arg(s)));
     }
@@ -400,7 +604,8 @@ private slots:
         ReportData data;
         QVERIFY(CustomerReportStore(m_db).readCustomer(customerDetailCard().dataColumns(), 3, data));
         QCOMPARE(data.rows.size(), 1);
-        QCOMPARE(data.rows.first().value(data.indexOf(QStringLiteral("ADI"))).toString(), QStringLiteral("İSMAİL"));
+        QCOMPARE(data.rows.first().value(data.indexOf(QStringLiteral("ADI"))).toString(),
+                 QStringLiteral("İSMAİL"));
     }
 
     void emptyResultShowsNothing() {
@@ -441,21 +646,23 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("numberFrom");
-        QTest::addColumn<int>("shown");        // previews opened
+        QTest::addColumn<int>("shown"); // previews opened
         QTest::addColumn<QList<int>>("numbers");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("list of matches") << 3 << QStringLiteral("AY%") << QString() << 1 << QList<int>{101, 103, 104}
-                                         << QString() << true;
+        QTest::newRow("list of matches")
+            << 3 << QStringLiteral("AY%") << QString() << 1 << QList<int>{101, 103, 104} << QString() << true;
         QTest::newRow("card mode") << 1 << QString() << QString() << 1 << QList<int>{101, 102, 103, 104, 105}
                                    << QString() << true;
         QTest::newRow("no match") << 3 << QStringLiteral("YOK") << QString() << 0 << QList<int>{}
-                                  << QStringLiteral("information: Sorgulanan bilgilere uygun müşteri bulunamadı.")
+                                  << QStringLiteral(
+                                         "information: Sorgulanan bilgilere uygun müşteri bulunamadı.")
                                   << true;
-        QTest::newRow("number not a number") << 3 << QString() << QStringLiteral("1O1") << 0 << QList<int>{}
-                                             << QStringLiteral("warning: Müşteri No alanlarına yalnızca rakam giriniz.")
-                                             << false;
-        QTest::newRow("unknown mode") << 13 << QString() << QString() << 0 << QList<int>{} << QString() << true;
+        QTest::newRow("number not a number")
+            << 3 << QString() << QStringLiteral("1O1") << 0 << QList<int>{}
+            << QStringLiteral("warning: Müşteri No alanlarına yalnızca rakam giriniz.") << false;
+        QTest::newRow("unknown mode")
+            << 13 << QString() << QString() << 0 << QList<int>{} << QString() << true;
     }
     void screenReport() {
         QFETCH(int, mode);
@@ -469,13 +676,14 @@ private slots:
         s.dm->ReportMode = mode;
         Tfrmraporfihrist screen(*s.dm);
         Shown seen;
-        screen.setPreviewer([&seen](const ReportTemplate& t, const ReportData& d, const ReportContext& c, QWidget*) {
-            ++seen.calls;
-            seen.tpl = t;
-            seen.data = d;
-            seen.context = c;
-            return true;
-        });
+        screen.setPreviewer(
+            [&seen](const ReportTemplate& t, const ReportData& d, const ReportContext& c, QWidget*) {
+                ++seen.calls;
+                seen.tpl = t;
+                seen.data = d;
+                seen.context = c;
+                return true;
+            });
         screen.show();
         QTest::keyClicks(screen.nameEdit(), name);
         QTest::keyClicks(screen.numberFromEdit(), numberFrom);
@@ -497,17 +705,21 @@ private slots:
         s.dm->ReportMode = 3;
         Tfrmraporfihrist screen(*s.dm);
         int calls = 0;
-        screen.setPreviewer([&calls](const ReportTemplate&, const ReportData&, const ReportContext&, QWidget*) {
-            ++calls;
-            return true;
-        });
-        QVERIFY(db::runUnit(s.dm->database(), [](db::Work& w) { w.exec(QStringLiteral("DROP TABLE KART")); }));
+        screen.setPreviewer(
+            [&calls](const ReportTemplate&, const ReportData&, const ReportContext&, QWidget*) {
+                ++calls;
+                return true;
+            });
+        QVERIFY(
+            db::runUnit(s.dm->database(), [](db::Work& w) { w.exec(QStringLiteral("DROP TABLE KART")); }));
         screen.show();
         QTest::mouseClick(screen.reportButton(), Qt::LeftButton);
         QCOMPARE(calls, 0);
         QCOMPARE(s.messages.shown.size(), 1);
-        QVERIFY2(s.messages.shown.first().startsWith(QStringLiteral("error: ")), qPrintable(s.messages.shown.first()));
-        QVERIFY2(s.messages.shown.first().contains(QStringLiteral("KART")), qPrintable(s.messages.shown.first()));
+        QVERIFY2(s.messages.shown.first().startsWith(QStringLiteral("error: ")),
+                 qPrintable(s.messages.shown.first()));
+        QVERIFY2(s.messages.shown.first().contains(QStringLiteral("KART")),
+                 qPrintable(s.messages.shown.first()));
         QVERIFY(!screen.isVisible());
     }
 
@@ -517,10 +729,11 @@ private slots:
         s.dm->ReportMode = 3;
         Tfrmraporfihrist screen(*s.dm);
         int calls = 0;
-        screen.setPreviewer([&calls](const ReportTemplate&, const ReportData&, const ReportContext&, QWidget*) {
-            ++calls;
-            return true;
-        });
+        screen.setPreviewer(
+            [&calls](const ReportTemplate&, const ReportData&, const ReportContext&, QWidget*) {
+                ++calls;
+                return true;
+            });
         screen.show();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         screen.nameEdit()->setFocus();

@@ -29,7 +29,8 @@ ReportTemplate personList() {
 }
 
 ReportData people(int count) {
-    ReportData d{{QStringLiteral("NO"), QStringLiteral("ADI"), QStringLiteral("SOYADI"), QStringLiteral("TARIH")}, {}};
+    ReportData d{
+        {QStringLiteral("NO"), QStringLiteral("ADI"), QStringLiteral("SOYADI"), QStringLiteral("TARIH")}, {}};
     for (int i = 1; i <= count; ++i)
         d.rows.append({i, QStringLiteral("Kişi%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("IŞIKÇI"),
                        QDate(2024, 1, 1).addDays(i)});
@@ -58,8 +59,8 @@ private:
     QString nextPdf() { return m_dir.filePath(QStringLiteral("r%1.pdf").arg(++m_files)); }
 
     // Exports and returns the text; fails the test when no file comes out.
-    QString exported(const ReportTemplate& t, const ReportData& d, const ReportContext& c, QString* path = nullptr,
-                     int* pages = nullptr) {
+    QString exported(const ReportTemplate& t, const ReportData& d, const ReportContext& c,
+                     QString* path = nullptr, int* pages = nullptr) {
         const QString file = nextPdf();
         int n = 0;
         QString error;
@@ -80,7 +81,8 @@ private slots:
         const int money = int(Format::Money), date = int(Format::Date), number = int(Format::Number),
                   text = int(Format::Text);
         QTest::newRow("money grouping") << QVariant(1234.56) << money << QStringLiteral("1.234,56 TL");
-        QTest::newRow("money millions") << QVariant(1234567.891) << money << QStringLiteral("1.234.567,89 TL");
+        QTest::newRow("money millions")
+            << QVariant(1234567.891) << money << QStringLiteral("1.234.567,89 TL");
         QTest::newRow("money rounds") << QVariant(0.005) << money << QStringLiteral("0,01 TL");
         QTest::newRow("money zero") << QVariant(0.0) << money << QStringLiteral("0,00 TL");
         QTest::newRow("money negative") << QVariant(-5) << money << QStringLiteral("-5,00 TL");
@@ -92,8 +94,8 @@ private slots:
         QTest::newRow("whole float number") << QVariant(1042.0) << number << QStringLiteral("1042");
         QTest::newRow("fraction") << QVariant(3.25) << number << QStringLiteral("3,25");
         QTest::newRow("integer") << QVariant(7) << number << QStringLiteral("7");
-        QTest::newRow("text blob bytes") << QVariant(QStringLiteral("Şükrü İğdır").toUtf8()) << text
-                                         << QStringLiteral("Şükrü İğdır");
+        QTest::newRow("text blob bytes")
+            << QVariant(QStringLiteral("Şükrü İğdır").toUtf8()) << text << QStringLiteral("Şükrü İğdır");
     }
     void formatValue() {
         QFETCH(QVariant, value);
@@ -152,11 +154,14 @@ private slots:
         QCOMPARE(pdftest::pages(file), pages);
         for (int page = 1; page <= pages; ++page) {
             const QString text = pdftest::text(file, page, page);
-            QVERIFY2(pdftest::has(text, QStringLiteral("Sayfa No : %1").arg(page)), qPrintable(QString::number(page)));
-            for (const QString& caption : {QStringLiteral("Sıra No"), QStringLiteral("Adı Soyadı"),
-                                           QStringLiteral("Kayıt Tarihi"), QStringLiteral("KİŞİ LİSTESİ"),
-                                           QStringLiteral("Lale Güzellik Merkezi"), QStringLiteral("Tarih : 05.03.2024")})
-                QVERIFY2(pdftest::has(text, caption), qPrintable(caption + QStringLiteral(" on page %1").arg(page)));
+            QVERIFY2(pdftest::has(text, QStringLiteral("Sayfa No : %1").arg(page)),
+                     qPrintable(QString::number(page)));
+            for (const QString& caption :
+                 {QStringLiteral("Sıra No"), QStringLiteral("Adı Soyadı"), QStringLiteral("Kayıt Tarihi"),
+                  QStringLiteral("KİŞİ LİSTESİ"), QStringLiteral("Lale Güzellik Merkezi"),
+                  QStringLiteral("Tarih : 05.03.2024")})
+                QVERIFY2(pdftest::has(text, caption),
+                         qPrintable(caption + QStringLiteral(" on page %1").arg(page)));
             QCOMPARE(pdftest::has(text, QStringLiteral("Toplam Satır Sayısı:150")), page == pages);
         }
         for (int i = 1; i <= 150; ++i)
@@ -169,9 +174,12 @@ private slots:
         ReportTemplate t;
         t.name = QStringLiteral("Tahsilat");
         t.titleLines = {QStringLiteral("TAHSİLAT LİSTESİ")};
-        t.columns = {{QStringLiteral("Hizmet"), {{QStringLiteral("HIZMET")}}, 2},
-                     {QStringLiteral("Tutar"), {{QStringLiteral("TUTAR")}, Format::Money}, 1, Align::Right, true}};
-        t.group = Group{{{QStringLiteral("PERSONEL")}}, QStringLiteral("Personel : "), QStringLiteral("Ara Toplam :"),
+        t.columns = {
+            {QStringLiteral("Hizmet"), {{QStringLiteral("HIZMET")}}, 2},
+            {QStringLiteral("Tutar"), {{QStringLiteral("TUTAR")}, Format::Money}, 1, Align::Right, true}};
+        t.group = Group{{{QStringLiteral("PERSONEL")}},
+                        QStringLiteral("Personel : "),
+                        QStringLiteral("Ara Toplam :"),
                         QStringLiteral("Kayıt Sayısı : ")};
         ReportData d{{QStringLiteral("PERSONEL"), QStringLiteral("HIZMET"), QStringLiteral("TUTAR")},
                      {{QStringLiteral("Ayşe Yılmaz"), QStringLiteral("Cilt Bakımı"), 1000.5},
