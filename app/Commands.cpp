@@ -1,0 +1,126 @@
+#include "app/Commands.h"
+
+#include "reports/Tfrmraporfihrist.h"
+#include "session/Tdm.h"
+
+#include <QDialog>
+
+namespace {
+QString t(const char* text) { return QString::fromUtf8(text); }
+
+CommandItem item(const char* caption, const char* command = nullptr) {
+    return {t(caption), command ? t(command) : QString()};
+}
+
+QList<CommandItem> items(std::initializer_list<const char*> captions) {
+    QList<CommandItem> out;
+    for (const char* c : captions)
+        out.append(item(c));
+    return out;
+}
+
+ScreenCommand customerReport(const char* caption, int mode) {
+    return {t(caption), [mode](Tdm& dm) { dm.ReportMode = mode; },
+            [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmraporfihrist(dm, parent)); },
+            true};
+}
+
+const QList<CommandItem> kTreatments = items(
+    {"İşlem Arama Ekranı", "Kuaför ve Cilt Bakım İşlemi", "Akapunktur ve Zayıflama İşlemi", "Lazer - Epilasyon İşlemi",
+     "Kavitasyon-Bölegesel İncelme-G5 Masajı İşlemi", "Masaj Spa Solarium İşlemi", "Mezoterapi İşlemi",
+     "Biorezonans İşlemi", "Botox İşlemi", "Power Plate İşlemi", "Lenf Dranej İşlemi"});
+const QList<CommandItem> kCustomers =
+    items({"Müşteri Kayıt İşlemi", "Randevu Kayıt İşlemi", "Randevu Toplu Seans Tanımla İşlemi",
+           "Randevu Hatırlatma İşlemi"});
+const QList<CommandItem> kIncomeExpense = items({"Genel Gider Masraf Girişi", "Genel Gelirlerin Girişi"});
+const QList<CommandItem> kSms =
+    items({"Toplu Sms Gönderme İşlemi", "Doğum Günü Yaklaşan Müşteriler", "Evlilik YılDönümü Yaklaşan Müşteriler"});
+const QList<CommandItem> kStock = items({"Ürün Kart Kaydı", "Ürün Alım İşlemi", "Ürün Satış İşlemi", "Ürün Durum Ekranı"});
+} // namespace
+
+const CommandTable& CommandTable::standard() {
+    static const CommandTable table({
+        customerReport("Müşteri Kart Listesi", 1),
+        customerReport("Müşteri Kart Detay Listesi", 2),
+        customerReport("Müşteri Fihrist Listesi", 3),
+        customerReport("Müşteri Boy Kilo Listesi", 4),
+        customerReport("Müşteri Cep Telefonu Listesi", 5),
+        customerReport("Müşteri Cinsiyetine Göre Liste", 6),
+        customerReport("Müşteri Doğum Tarihine Göre Liste", 7),
+        customerReport("Müşteri Adres Listesi", 8),
+        customerReport("Müşteri Evlilik Tarihi Listesi", 9),
+        customerReport("Müşteri Ev Telefon Listesi", 10),
+        customerReport("Müşteri E- Mail Adres Listesi", 11),
+        customerReport("Müşteri Mesleklerine Göre Liste", 12),
+        {t("Güzellik Merkezi Seçimi"), {}, {}, false, ScreenCommand::Kind::ChooseInstitution},
+        {t("Çıkış"), {}, {}, false, ScreenCommand::Kind::Exit},
+    });
+    return table;
+}
+
+const ScreenCommand* CommandTable::find(const QString& caption) const {
+    for (const ScreenCommand& c : m_commands)
+        if (c.caption == caption)
+            return &c;
+    return nullptr;
+}
+
+QList<CommandGroup> CommandTable::firstPane() {
+    return {{t("Müşteri İşlemleri"), kCustomers},
+            {t("Müşleri Uygulama İşlemleri"), kTreatments},
+            {t("Genel Gelir Masraf İşlemleri"), kIncomeExpense},
+            {t("Toplu Sms Gönderme İşlemi"), kSms}};
+}
+
+QList<CommandGroup> CommandTable::secondPane() {
+    return {{t("Stok Ürün İşlemleri"), kStock},
+            {t("Raporlar {Dökümler}"),
+             items({"Müşteri Kart Detay Listesi", "Müşteri Kart Listesi", "Müşteri Fihrist Listesi",
+                    "Müşteri Boy Kilo Listesi", "Müşteri Cep Telefonu Listesi", "Müşteri Adres Listesi",
+                    "Müşteri Evlilik Tarihi Listesi", "Müşteri Ev Telefon Listesi", "Müşteri Mesleklerine Göre Liste",
+                    "Randevu İşlem Listesi", "İşletme Defteri Listesi", "Gelir Gider Kasa Defteri",
+                    "Uygulayan Personel Toplam Listesi", "Uygulayan Personel Detay Listesi",
+                    "Aylık Uygulanan İşlem Toplamı", "Aylık İşlem Detay Listesi", "Müşteri Cari Hesap Ekstresi",
+                    "Hizmet Adına Göre Detay Listesi", "İşlem Tipine Göre Detay Listesi",
+                    "İki Tarih Arası İşlem Listesi", "Genel Gider Masraf Listesi"})}};
+}
+
+QList<CommandGroup> CommandTable::menuBar() {
+    return {
+        {t("Müşteri İşlemleri"), kCustomers},
+        {t("Müşleri Uygulama İşlemleri"), kTreatments},
+        {t("Genel Gelir Masraf İşlemleri"), kIncomeExpense},
+        {t("Toplu Sms Gönderme İşlemi"), kSms},
+        {t("Stok Ürün İşlemleri"), kStock},
+        {t("Raporlar {Dökümler}"),
+         {},
+         {{t("Randevu İşlemleri"), items({"Randevu İşlem Listesi"})},
+          {t("Müşteri Kart Listesi"),
+           items({"Müşteri Kart Detay Listesi", "Müşteri Kart Listesi", "Müşteri Fihrist Listesi",
+                  "Müşteri Boy Kilo Listesi", "Müşteri Cep Telefonu Listesi", "Müşteri Cinsiyetine Göre Liste",
+                  "Müşteri Doğum Tarihine Göre Liste", "Müşteri Adres Listesi", "Müşteri Evlilik Tarihi Listesi",
+                  "Müşteri Ev Telefon Listesi", "Müşteri E- Mail Adres Listesi", "Müşteri Mesleklerine Göre Liste"})},
+          {t("Müşteri İşlem Listesi"),
+           {item("Müşteri Cari Hesap Listesi", "Müşteri Cari Hesap Ekstresi"), item("Hizmet Adına Göre Detay Listesi"),
+            item("Uygulayan Personel Detay Listesi"), item("Uygulayan Personel Toplam Listesi"),
+            item("İşlem Tipine Göre Detay Listesi"), item("Aylık İşlem Detay Listesi"),
+            item("Aylık Uygulanan İşlem Toplamı")}},
+          {t("Genel Gelir Gider Listesi"), items({"Genel Gelir Listesi", "Genel Gider Masraf Listesi"})},
+          {t("Defterler"),
+           items({"İşletme Defteri Listesi", "Gelir Gider Kasa Defteri", "İki Tarih Arası İşlem Listesi"})}}},
+        {t("Genel Tanımlar"),
+         items({"Güzellik Merkezi Tanımlama", "Güzellik Merkezi Seçimi", "Hizmet Tanımı", "İşlem Tanım",
+                "Personel ve Doktor Tanım", "Uygulanan Bölge Tanımı", "Masraf Grup Tanım", "Diyet menü Oluştur",
+                "Kullanıcı Tanımı", "Sms Hesap Tanım", "Bilgi Aktar", "SQL Ekranı"})},
+        {t("Çıkış")},
+    };
+}
+
+QList<CommandItem> CommandTable::offBarCommands() {
+    return {item("Müşteri Kayıt İşlemi"),
+            item("Randevu İşlemi", "Randevu Kayıt İşlemi"),
+            item("Çıkış"),
+            item("Gelen Telefon Görüşmeleri"),
+            item("Aranan Telefon Görüşmeleri"),
+            item("Toplu E Mail Gönderme İşlemi")};
+}

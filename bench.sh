@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds in Release, seeds the benchmark databases with lavinta-seed and runs every benchmark.
+# Each prints one line per case: the case, the two times side by side, and their ratio.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+export QT_QPA_PLATFORM=offscreen
+data="$build/bench-data"
+mkdir -p "$data"
+db="$data/customers-100k.gdb"
+if [ ! -f "$db" ]; then
+  echo "Benchmark veritabanı hazırlanıyor (100.000 müşteri)..."
+  "$build/tools/lavinta-seed" --database "$db" --customers 100000 >/dev/null
+fi
+for bench in "$build"/bench/*_bench; do
+  [ -x "$bench" ] || continue
+  echo "== $(basename "$bench")"
+  "$bench" --database "$db"
+done

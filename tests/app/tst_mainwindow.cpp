@@ -1,0 +1,173 @@
+#include "app/Tfrmmain.h"
+#include "app/Tfrmkoopsec.h"
+#include "tests/app/DmFixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolBox>
+#include <QtTest>
+
+namespace {
+// What a command opened: the screen's class and caption, and the session fields it found.
+struct Opened {
+    QString className;
+    QString caption;
+    int reportMode;
+};
+} // namespace
+
+class MainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void abandonedLoginClosesWithoutFilter();
+    void loginShowsTheInstitution();
+    void paneAndMenuRunTheSameCommand_data();
+    void paneAndMenuRunTheSameCommand();
+    void unbuiltCommandsAreNotShown();
+    void institutionChangeKeepsTheHeader();
+    void barCustomisationPlacesOffBarCommands();
+
+private:
+    std::unique_ptr<DmFixture> f;
+    std::unique_ptr<Tfrmmain> window;
+    QList<Opened> opened;
+    void loginAs(const QString& code);
+};
+
+void MainWindow::init() {
+    f = std::make_unique<DmFixture>();
+    f->exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI) VALUES (1, 'Lale Güzellik Merkezi')"));
+    f->exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI) VALUES (2, 'Şebboy Estetik')"));
+    window = std::make_unique<Tfrmmain>(*f->dm);
+    opened.clear();
+    window->setScreenRunner([this](QDialog& screen) {
+        opened.append({QString::fromLatin1(screen.metaObject()->className()), screen.windowTitle(), f->dm->ReportMode});
+    });
+}
+
+void MainWindow::cleanup() {
+    window.reset();
+    f.reset();
+}
+
+void MainWindow::loginAs(const QString& code) {
+    window->setLoginRunner([code](Tdm& dm, QWidget*) {
+        if (code.isEmpty())
+            dm.LoginState = 2;
+        else
+            dm.InstitutionCode = code;
+    });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(code.isEmpty() ? !window->isVisible() : window->windowTitle().startsWith(QStringLiteral("LAVINTA")));
+}
+
+void MainWindow::abandonedLoginClosesWithoutFilter() {
+    QCOMPARE(window->windowTitle(), QStringLiteral("Lavinta Güzellik Merkezi Programı"));
+    loginAs({});
+    QVERIFY(!window->isVisible());
+    QVERIFY(window->institutionLabel()->text().isEmpty());
+    QVERIFY(f->dm->IBKOOP().isEmpty());
+    QVERIFY(opened.isEmpty());
+}
+
+void MainWindow::loginShowsTheInstitution() {
+    loginAs(QStringLiteral("2"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("LAVINTA GÜZELLİK MERKEZİ TAKİP PROGRAMI"));
+    QCOMPARE(window->institutionLabel()->text(), QStringLiteral(" - Şebboy Estetik"));
+    QCOMPARE(f->dm->IBKOOP().value(QStringLiteral("UNVANI")).toString(), QStringLiteral("Şebboy Estetik"));
+    QCOMPARE(f->dm->LoginState, 1);
+}
+
+void MainWindow::paneAndMenuRunTheSameCommand_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("menuPath");
+    QTest::addColumn<int>("mode");
+    const QString reports = QStringLiteral("Raporlar {Dökümler}");
+    const QString cards = QStringLiteral("Müşteri Kart Listesi");
+    QTest::newRow("mode 1") << cards << QStringList{reports, cards, cards} << 1;
+    QTest::newRow("mode 2") << QStringLiteral("Müşteri Kart Detay Listesi")
+                            << QStringList{reports, cards, QStringLiteral("Müşteri Kart Detay Listesi")} << 2;
+    QTest::newRow("mode 3") << QStringLiteral("Müşteri Fihrist Listesi")
+                            << QStringList{reports, cards, QStringLiteral("Müşteri Fihrist Listesi")} << 3;
+    QTest::newRow("mode 12") << QStringLiteral("Müşteri Mesleklerine Göre Liste")
+                             << QStringList{reports, cards, QStringLiteral("Müşteri Mesleklerine Göre Liste")} << 12;
+}
+
+void MainWindow::paneAndMenuRunTheSameCommand() {
+    QFETCH(QString, caption);
+    QFETCH(QStringList, menuPath);
+    QFETCH(int, mode);
+    loginAs(QStringLiteral("1"));
+    const auto [list, row] = window->paneEntry(caption);
+    QVERIFY(list);
+    f->dm->ReportMode = 0;
+    emit list->itemClicked(list->item(row));
+    QAction* action = window->menuAction(menuPath);
+    QVERIFY(action);
+    f->dm->ReportMode = 0;
+    action->trigger();
+    QCOMPARE(opened.size(), 2);
+    for (const Opened& o : opened) {
+        QCOMPARE(o.className, QStringLiteral("Tfrmraporfihrist"));
+        QCOMPARE(o.caption, QStringLiteral("Müşteri Raporları"));
+        QCOMPARE(o.reportMode, mode);
+    }
+}
+
+void MainWindow::unbuiltCommandsAreNotShown() {
+    loginAs(QStringLiteral("1"));
+    // Every entry shown runs a command of the table; nothing leads to a screen that is not there.
+    for (QToolBox* box : {window->firstPane(), window->secondPane()})
+        for (int page = 0; page < box->count(); ++page) {
+            auto* list = qobject_cast<QListWidget*>(box->widget(page));
+            QVERIFY(list && list->count() > 0);
+            for (int row = 0; row < list->count(); ++row)
+                QVERIFY(CommandTable::standard().find(list->item(row)->data(Qt::UserRole + 1).toString()));
+        }
+    QVERIFY(!window->menuAction({QStringLiteral("Stok Ürün İşlemleri")}));
+    QVERIFY(window->menuAction({QStringLiteral("Çıkış")}));
+    QVERIFY(window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Güzellik Merkezi Seçimi")}));
+}
+
+void MainWindow::institutionChangeKeepsTheHeader() {
+    loginAs(QStringLiteral("1"));
+    window->setScreenRunner([](QDialog& screen) {
+        auto* chooser = qobject_cast<Tfrmkoopsec*>(&screen);
+        QVERIFY(chooser);
+        chooser->reload();
+        chooser->list()->selectRow(1);
+        chooser->chooseCurrent();
+    });
+    window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Güzellik Merkezi Seçimi")})->trigger();
+    QCOMPARE(f->dm->InstitutionCode, QStringLiteral("2"));
+    QCOMPARE(window->institutionLabel()->text(), QStringLiteral(" - Lale Güzellik Merkezi"));
+    QCOMPARE(f->dm->IBKOOP().value(QStringLiteral("UNVANI")).toString(), QStringLiteral("Lale Güzellik Merkezi"));
+}
+
+void MainWindow::barCustomisationPlacesOffBarCommands() {
+    loginAs(QStringLiteral("1"));
+    QVERIFY(!window->bar()->isVisible());
+    const QStringList set = window->barCommandSet();
+    QVERIFY(set.contains(QStringLiteral("Çıkış")));
+    QVERIFY(set.contains(QStringLiteral("Müşteri Fihrist Listesi")));
+    QVERIFY(!set.contains(QStringLiteral("Gelen Telefon Görüşmeleri"))); // its screen is not there yet
+    window->setOnBar(QStringLiteral("Müşteri Fihrist Listesi"), true);
+    window->setOnBar(QStringLiteral("Çıkış"), true);
+    QCOMPARE(window->bar()->actions().size(), 2);
+    QVERIFY(window->bar()->isVisible());
+    window->bar()->actions().at(0)->trigger();
+    QCOMPARE(opened.value(0).reportMode, 3);
+    window->setOnBar(QStringLiteral("Müşteri Fihrist Listesi"), false);
+    QCOMPARE(window->bar()->actions().size(), 1);
+    window->bar()->actions().at(0)->trigger();
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(MainWindow)
+#include "tst_mainwindow.moc"
