@@ -1,0 +1,52 @@
+#pragma once
+#include "db/UnitOfWork.h"
+#include "session/Settings.h"
+#include "session/Tdm.h"
+#include "tests/support/TestDatabase.h"
+#include "ui/RecordingMessages.h"
+
+#include <memory>
+
+// A data module on a fresh database file with its own settings file, plus a second connection of
+// its own on the same file: what that one reads is what every other workstation would see.
+struct DmFixture {
+    DmFixture() {
+        static int n = 0;
+        ++n;
+        path = testsupport::freshDatabaseFile();
+        settings =
+            std::make_unique<Settings>(testsupport::scratchDir() + QStringLiteral("/editors%1.ini").arg(n));
+        settings->setDatabasePath(path);
+        dm = std::make_unique<Tdm>(*settings, messages);
+        QString error;
+        if (!dm->open(&error))
+            qFatal("%s", qPrintable(error));
+        otherName = QStringLiteral("editors-other%1").arg(n);
+        if (!db::openConnection(otherName, testsupport::specFor(path), &error))
+            qFatal("%s", qPrintable(error));
+    }
+    ~DmFixture() {
+        dm.reset();
+        db::closeConnection(otherName);
+    }
+    QSqlDatabase other() const { return QSqlDatabase::database(otherName, false); }
+    void exec(const QString& sql, const db::Params& params = {}) {
+        const db::Outcome o = db::runUnit(other(), [&](db::Work& w) { w.exec(sql, params); });
+        if (!o)
+            qFatal("%s", qPrintable(o.serverError));
+    }
+    // Rows as another workstation sees them now.
+    QList<db::Row> rows(const QString& sql, const db::Params& params = {}) {
+        QList<db::Row> out;
+        const db::Outcome o = db::readRows(other(), sql, params, out);
+        if (!o)
+            qFatal("%s", qPrintable(o.serverError));
+        return out;
+    }
+
+    QString path;
+    QString otherName;
+    ui::RecordingMessages messages;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<Tdm> dm;
+};
