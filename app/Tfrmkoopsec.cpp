@@ -81,7 +81,7 @@ void Tfrmkoopsec::reload() {
 
 void Tfrmkoopsec::chooseCurrent() {
     const int row = m_list->currentRow();
-    if (row < 0 || !m_list->item(row, 0) || !isVisible())
+    if (row < 0 || !m_list->item(row, 0))
         return;
     m_dm.InstitutionCode = loginStore::codeText(m_list->item(row, 0)->data(Qt::UserRole).toDouble());
     QDialog::done(QDialog::Accepted);

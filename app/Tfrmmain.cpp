@@ -109,6 +109,7 @@ QToolBox* Tfrmmain::buildPane(const QList<CommandGroup>& groups) {
     for (const CommandGroup& g : groups) {
         auto* list = new QListWidget;
         list->setObjectName(g.caption);
+        list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 3px 6px; }"));
         for (const CommandItem& i : g.items) {
             if (!m_commands.find(i.commandCaption()))
                 continue;

@@ -1,23 +1,16 @@
 #include "app/Tfrmmain.h"
+#include "app/Turkish.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
 #include "ui/BoxMessages.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lavinta Güzellik Merkezi Programı"));
     QApplication::setOrganizationName(QStringLiteral("LavGuzellik"));
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    // Qt's own dialogs and buttons in Turkish.
-    QTranslator qtTurkish;
-    if (qtTurkish.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTurkish);
+    useTurkishLanguage();
 
     Settings settings;
     ui::BoxMessages messages;

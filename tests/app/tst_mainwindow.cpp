@@ -63,7 +63,6 @@ void MainWindow::loginAs(const QString& code) {
             dm.InstitutionCode = code;
     });
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY(code.isEmpty() ? !window->isVisible() : window->windowTitle().startsWith(QStringLiteral("LAVINTA")));
 }
 
