@@ -1,5 +1,7 @@
 #include "ui/Dataset.h"
 
+#include "ui/Formats.h"
+
 #include "db/NextNumber.h"
 #include "db/Win1254.h"
 #include "schema/Schema.h"
@@ -13,22 +15,6 @@ namespace ui {
 namespace {
 QString quoted(const QString& identifier) {
     return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool isNull(const QVariant& v) {
@@ -51,7 +37,7 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 bool sameKey(const QVariant& a, const QVariant& b) {
     if (isNull(a) || isNull(b))
         return isNull(a) && isNull(b);
-    if (isNumber(a) && isNumber(b))
+    if (isNumeric(a) && isNumeric(b))
         return a.toDouble() == b.toDouble();
     return a.toString() == b.toString();
 }

@@ -13,6 +13,13 @@ const QLocale& turkish() {
     return locale;
 }
 
+QString plainNumber(const QVariant& v) {
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return turkish().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+    return turkish().toString(v.toLongLong());
+}
+} // namespace
+
 bool isNumeric(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -28,13 +35,6 @@ bool isNumeric(const QVariant& v) {
         return false;
     }
 }
-
-QString plainNumber(const QVariant& v) {
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return turkish().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
-    return turkish().toString(v.toLongLong());
-}
-} // namespace
 
 QString formatValue(const QVariant& value, Format format) {
     if (!value.isValid() || value.isNull())

@@ -14,6 +14,9 @@ enum class Format {
     Time,   // HH:mm
 };
 
+// True for the numeric types the database driver hands back.
+bool isNumeric(const QVariant& value);
+
 // The value as the user sees it; NULL shows as an empty text.
 QString formatValue(const QVariant& value, Format format);
 
