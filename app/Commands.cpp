@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "app/CodeListEditors.h"
 #include "reports/Tfrmraporfihrist.h"
 #include "session/Tdm.h"
 
@@ -17,6 +18,11 @@ QList<CommandItem> items(std::initializer_list<const char*> captions) {
     for (const char* c : captions)
         out.append(item(c));
     return out;
+}
+
+template <class Screen> ScreenCommand screen(const char* caption, bool centred = false) {
+    return {t(caption), {}, [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Screen(dm, parent)); },
+            centred};
 }
 
 ScreenCommand customerReport(const char* caption, int mode) {
@@ -52,6 +58,9 @@ const CommandTable& CommandTable::standard() {
         customerReport("Müşteri Ev Telefon Listesi", 10),
         customerReport("Müşteri E- Mail Adres Listesi", 11),
         customerReport("Müşteri Mesleklerine Göre Liste", 12),
+        screen<Tfrmhizmetgrup>("İşlem Tanım"),
+        screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
+        screen<Tfrmgidergruptanim>("Masraf Grup Tanım"),
         {t("Güzellik Merkezi Seçimi"), {}, {}, false, ScreenCommand::Kind::ChooseInstitution},
         {t("Çıkış"), {}, {}, false, ScreenCommand::Kind::Exit},
     });

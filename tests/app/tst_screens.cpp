@@ -3,7 +3,6 @@
 #include "app/Tfrmkoopsec.h"
 #include "app/Tfrmmain.h"
 #include "app/Turkish.h"
-#include "reports/Tfrmraporfihrist.h"
 #include "tests/app/DmFixture.h"
 #include "ui/Screenshot.h"
 
@@ -76,11 +75,18 @@ void Screens::shellScreens() {
     save(&client, QStringLiteral("Tfrmclient"));
     client.hide();
 
-    for (int mode : {1, 2}) {
-        f.dm->ReportMode = mode;
-        Tfrmraporfihrist reportScreen(*f.dm);
-        save(&reportScreen, QStringLiteral("Tfrmraporfihrist-%1").arg(mode));
-        reportScreen.hide();
+    // Every screen the main window offers, opened as its command opens it.
+    for (const ScreenCommand& command : CommandTable::standard().commands()) {
+        if (!command.create)
+            continue;
+        if (command.prepare)
+            command.prepare(*f.dm);
+        std::unique_ptr<QDialog> screen = command.create(*f.dm, nullptr);
+        QVERIFY2(screen, qPrintable(command.caption));
+        QString name = command.caption;
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        save(screen.get(), QString::fromLatin1(screen->metaObject()->className()) + QLatin1Char('-') + name);
+        screen->hide();
     }
 
     Tfrmmain window(*f.dm);
