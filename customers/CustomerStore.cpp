@@ -1,0 +1,132 @@
+#include "customers/CustomerStore.h"
+
+#include "customers/CustomerRules.h"
+#include "db/NextNumber.h"
+#include "schema/Schema.h"
+
+namespace customers {
+
+namespace {
+const QStringList kListColumns = {"SIRA", "CARIKODU", "TCKIMLIKNO", "ADI", "SOYADI"};
+
+int declaredLength(const QString& table, const QString& column) {
+    const schema::Table* t = schema::findTable(table);
+    const schema::Column* c = t ? t->column(column) : nullptr;
+    return c ? c->length : 0;
+}
+
+// A text compared with a column that cannot hold it can never be equal to it.
+bool fits(const QString& text, const QString& column) {
+    const int length = declaredLength(QStringLiteral("KART"), column);
+    return length <= 0 || text.size() <= length;
+}
+} // namespace
+
+ui::DatasetSpec cardListSpec() {
+    return {.table = "KART", .keyColumn = "SIRA", .columns = kListColumns, .orderBy = "CARIKODU, GRUBU"};
+}
+
+ui::DatasetSpec lookupListSpec() {
+    return {.table = "KART", .keyColumn = "SIRA", .columns = kListColumns, .orderBy = "CARIKODU"};
+}
+
+Condition customerSearch(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    // The parameter takes the type of the column it meets, so a text longer than the column would
+    // fail with "string right truncation"; cast to the text's own length instead. CONTAINING takes
+    // the text literally and compares by the column's collation (Turkish case rules).
+    const QString param = QStringLiteral("CAST(? AS VARCHAR(%1))").arg(std::max<qsizetype>(1, text.size()));
+    const QString where = QStringLiteral("TCKIMLIKNO CONTAINING %1 OR ADI CONTAINING %1 OR SOYADI CONTAINING %1")
+                              .arg(param);
+    return {where, {text, text, text}};
+}
+
+ui::DatasetSpec cardSpec(const QStringList& columns) {
+    return {.table = "KART",
+            .keyColumn = "SIRA",
+            .columns = columns,
+            .where = "SIRA = ?",
+            .whereParams = {QVariant()}};
+}
+
+Condition cardBySira(const QVariant& sira) {
+    return {QStringLiteral("SIRA = ?"), {sira}};
+}
+
+ui::DatasetSpec treatmentHistorySpec(const QStringList& columns) {
+    return {.table = "BORC",
+            .keyColumn = "SIRA",
+            .columns = columns,
+            .where = "KARTID = ?",
+            .whereParams = {QVariant()},
+            .orderBy = "ISLEMTAR"};
+}
+
+Condition treatmentHistoryOf(const QVariant& sira) {
+    return {QStringLiteral("KARTID = ?"), {customerIdText(sira).toLongLong()}};
+}
+
+ui::DatasetSpec productMovementsSpec(const QStringList& columns) {
+    return {.table = "STOKHAREKETLERI",
+            .keyColumn = "SIRA",
+            .columns = columns,
+            .where = "KARTID = ?",
+            .whereParams = {QVariant()},
+            .orderBy = "TARIHI"};
+}
+
+Condition productMovementsOf(const QVariant& sira) {
+    // STOKHAREKETLERI.KARTID is a text column holding the customer number.
+    return {QStringLiteral("KARTID = ?"), {customerIdText(sira)}};
+}
+
+void deleteCharges(db::Work& work, const QVariant& sira) {
+    work.exec(QStringLiteral("DELETE FROM BORC WHERE KARTID = ?"), {customerIdText(sira).toLongLong()});
+}
+
+namespace {
+qint64 nextCardNumberPreview(db::Work& work) {
+    const db::NumberScope scope{QStringLiteral("KART"), QStringLiteral("SIRA")};
+    const QVariant inTable = work.scalar(QStringLiteral("SELECT MAX(SIRA) FROM KART"));
+    const QVariant claimed =
+        work.scalar(QStringLiteral("SELECT MAX(NUMARA) FROM %1 WHERE KAPSAM = ?").arg(QLatin1String(db::kClaimsTable)),
+                    {scope.key()});
+    return std::max(qint64(inTable.toDouble()), qint64(claimed.toDouble())) + 1;
+}
+} // namespace
+
+db::Outcome CustomerStore::nameExists(const QString& name, const QString& surname, bool* exists) const {
+    *exists = false;
+    if (!fits(name, QStringLiteral("ADI")) || !fits(surname, QStringLiteral("SOYADI")))
+        return {};
+    QVariant found;
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+        found = w.scalar(QStringLiteral("SELECT FIRST 1 SIRA FROM KART WHERE ADI = ? AND SOYADI = ?"), {name, surname});
+    });
+    *exists = o && found.isValid() && !found.isNull();
+    return o;
+}
+
+db::Outcome CustomerStore::findByCardNumber(const QString& cardNumber, QVariant* sira) const {
+    *sira = QVariant();
+    if (cardNumber.isEmpty() || !fits(cardNumber, QStringLiteral("PARSEL")))
+        return {};
+    QVariant found;
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+        found = w.scalar(QStringLiteral("SELECT FIRST 1 SIRA FROM KART WHERE PARSEL = ? ORDER BY CARIKODU"),
+                         {cardNumber});
+    });
+    if (o)
+        *sira = found;
+    return o;
+}
+
+db::Outcome CustomerStore::nextCardNumber(qint64* number) const {
+    qint64 n = 1;
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) { n = nextCardNumberPreview(w); });
+    *number = n;
+    return o;
+}
+
+} // namespace customers

@@ -1,0 +1,627 @@
+#include "customers/Tfrmkart.h"
+
+#include "customers/CustomerLookup.h"
+#include "customers/CustomerRules.h"
+#include "customers/CustomerStore.h"
+#include "db/NextNumber.h"
+#include "reports/CustomerReportStore.h"
+#include "reports/CustomerReports.h"
+#include "reports/ReportPreview.h"
+#include "session/Tdm.h"
+#include "ui/FormView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using ui::Command;
+using ui::Editor;
+using ui::Field;
+using ui::Format;
+using ui::GridColumn;
+using ui::Summary;
+
+namespace {
+
+const QString kDuplicateName = QStringLiteral("Aynı ad ve soyad da kayıt bulunmaktadır");
+
+// The card's fields, page by page.
+QList<Field> generalFields(QSqlDatabase db) {
+    ui::PickerSource membership{.captions = {QStringLiteral("Üyelik Tipi")}, .load = [db] {
+                                    QStringList types;
+                                    reports::CustomerReportStore(db).membershipTypes(types);
+                                    QList<db::Row> rows;
+                                    for (const QString& t : types)
+                                        rows.append({t});
+                                    return rows;
+                                }};
+    return {{.column = "CARIKODU", .caption = "Müşteri No", .editor = Editor::Number},
+            {.column = "ADI", .caption = "Adı Soyadı", .upperCase = true},
+            {.column = "SOYADI", .caption = "", .upperCase = true},
+            {.column = "TCKIMLIKNO", .caption = "TC Kimlik No"},
+            {.column = "UNVANI", .caption = "Görüşen Kişi"},
+            {.column = "BELGE4", .caption = "Mesleği"},
+            {.column = "PARSEL", .caption = "Kart No"},
+            {.column = "OZEL_KODU3", .caption = "Üyelik Tipi", .editor = Editor::Picker, .picker = membership},
+            {.column = "DOGUMTARIHI", .caption = "Doğum Tarihi", .editor = Editor::Date},
+            {.column = "KABULTARIHI", .caption = "Evlilik Tarihi", .editor = Editor::Date}};
+}
+
+const QList<Field> kContactFields = {
+    {.column = "EVTEL", .caption = "Ev Tel"},        {.column = "ISTEL", .caption = "İş Tel"},
+    {.column = "EVCEP", .caption = "Cep Tel"},       {.column = "E_MAIL", .caption = "E-Mail"},
+    {.column = "EVADRESI", .caption = "Adres"},      {.column = "EVILCE", .caption = "İlçe"},
+    {.column = "EVIL", .caption = "İl"},
+};
+
+const QList<Field> kPhotoFields = {{.column = "RESIM", .caption = "", .editor = Editor::Picture}};
+
+const QList<Field> kPersonalFields = {
+    {.column = "DEVIRTARIHI", .caption = "Üye Baş. Tarihi", .editor = Editor::Date},
+    {.column = "IPTALTARIHI", .caption = "Bitiş Tarihi", .editor = Editor::Date},
+    {.column = "BOY", .caption = "Boy"},
+    {.column = "KILO", .caption = "Kilo"},
+    {.column = "MUSREF", .caption = "Müşt. Referansı"},
+    {.column = "DIGER", .caption = "Diğer", .editor = Editor::Choice, .values = {"Evli", "Bekar"}},
+    {.column = "ISUNVAN", .caption = "Cinsiyeti", .editor = Editor::Choice, .values = {"Erkek", "Kadın"}},
+    {.column = "MEDENIHALI", .caption = "Medeni Hali", .editor = Editor::Choice, .values = {"Evli", "Bekar"}},
+    {.column = "OZEL_KODU1", .caption = "İlgilendiği Hizmet", .editor = Editor::Memo},
+};
+
+const QList<Field> kNoteFields = {{.column = "OZELNOT", .caption = "Özel Notlar", .editor = Editor::Memo}};
+
+const QList<Field> kSurvey1Fields = {
+    {.column = "ANK1", .caption = "Sigara İçiyor Musunuz?", .editor = Editor::Check},
+    {.column = "ANK2", .caption = "Açıklama"},
+    {.column = "ANK3", .caption = "Alkol Kullanıyor Musunuz?", .editor = Editor::Check},
+    {.column = "ANK4", .caption = "Daha Önce Cilt Bakımı Yaptırdınız Mı?", .editor = Editor::Check},
+    {.column = "ANK5", .caption = "Sürekli Kullandığınız Bir İlaç Var Mı?", .editor = Editor::Check},
+};
+
+const QList<Field> kSurvey2Fields = {
+    {.column = "ANK9", .caption = "Düzenli Su Tüketiyor Musunuz?", .editor = Editor::Check},
+    {.column = "ANK11", .caption = "Doğum Yaptınız Mı?", .editor = Editor::Check},
+    {.column = "ANK12", .caption = "Şu Anda Hamilelik Söz Konusu Mu?", .editor = Editor::Check},
+    {.column = "ANK13", .caption = "Kronik Bir Rahatsızlığınız Var mı?", .editor = Editor::Check},
+    {.column = "ANK14", .caption = "Not"},
+};
+
+const QString kSurgeryPage = QStringLiteral("Daha Önce Herhangi Bir Ameliyat Geçirdiniz Mi?");
+const QList<Field> kSurgeryFields = {{.column = "BELGE7", .caption = "Cevabı"}};
+
+// Columns the card writes without showing them (the defaults of a new card).
+const QStringList kHiddenCardColumns = {"SIRA", "ISLEM", "YAPIALANI", "KOOPID"};
+
+const QList<GridColumn> kListColumns = {
+    {.column = "CARIKODU", .caption = "No", .format = Format::Text, .width = 60},
+    {.column = "TCKIMLIKNO", .caption = "Tc Kimlik No", .width = 100},
+    {.column = "ADI", .caption = "Adı", .width = 110},
+    {.column = "SOYADI", .caption = "Soyadı", .width = 110},
+};
+
+const QList<GridColumn> kHistoryColumns = {
+    {.column = "ISLEMTAR", .caption = "İşlem Tarihi", .format = Format::Date},
+    {.column = "ISLEMTIPI", .caption = "İşlem Tipi"},
+    {.column = "ODEMEAD", .caption = "Hizmet Adı"},
+    {.column = "PERSONEL", .caption = "Uygulayan Kişi"},
+    {.column = "DURUMU", .caption = "Seans"},
+    {.column = "SURE", .caption = "Sure(dk)", .format = Format::Number},
+    {.column = "PUAN", .caption = "Puan", .format = Format::Number},
+    {.column = "TUTAR", .caption = "Tutar", .format = Format::Money, .summary = Summary::Sum},
+    {.column = "PARABIRIMI", .caption = "Birimi"},
+    {.column = "ODEME", .caption = "İşlem Durumu"},
+    {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money},
+    {.column = "KDV", .caption = "Kdv %", .format = Format::Number},
+    {.column = "ISKONTO", .caption = "İnd %", .format = Format::Number},
+};
+const QStringList kHiddenHistoryColumns = {"FIYATI", "KDV", "ISKONTO"};
+
+const QList<GridColumn> kMovementColumns = {
+    {.column = "TARIHI", .caption = "Tarih", .format = Format::Date},
+    {.column = "ISLEMTIPI", .caption = "Tipi"},
+    {.column = "BARKODU", .caption = "Barkodu"},
+    {.column = "URUNKODU", .caption = "Kodu"},
+    {.column = "URUNAD", .caption = "Ürün Adı"},
+    {.column = "MARKA", .caption = "Marka"},
+    {.column = "MODEL", .caption = "Model"},
+    {.column = "ODEMESEKLI", .caption = "Ödeme Şekli"},
+    {.column = "TAKSIT", .caption = "Taksit"},
+    {.column = "MIKTAR", .caption = "Miktarı", .format = Format::Number, .summary = Summary::Sum},
+    {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money},
+    {.column = "KDV", .caption = "Kdv", .format = Format::Number},
+    {.column = "ISKONTO", .caption = "İskonto", .format = Format::Number},
+    {.column = "TUTAR", .caption = "Tutarı", .format = Format::Money, .summary = Summary::Sum},
+};
+
+// The "Raporlar {Dökümler}" entries that open the customer reports, with their report modes.
+const QList<std::pair<QString, int>> kListReports = {
+    {QStringLiteral("Müşteri Kart Listesi"), 1},
+    {QStringLiteral("Müşteri Fihrist Listesi"), 3},
+    {QStringLiteral("Müşteri Boy Kilo Listesi"), 4},
+    {QStringLiteral("Müşteri Cep Telefonu Listesi"), 5},
+    {QStringLiteral("Müşteri Cinsiyetine Göre Listesi"), 6},
+    {QStringLiteral("Müşteri Doğum Tarihine Göre Listesi"), 7},
+    {QStringLiteral("Müşteri Adres Listesi"), 8},
+    {QStringLiteral("Müşteri Evlilik Tarihi Listesi"), 9},
+    {QStringLiteral("Müşteri Ev Telefon  Listesi"), 10},
+    {QStringLiteral("Müşteri E-Mail Adres Listesi"), 11},
+    {QStringLiteral("Müşteri Mesleklerine Göre Liste"), 12},
+};
+
+QList<QList<Field>> cardFieldGroups(QSqlDatabase db) {
+    return {generalFields(db), kContactFields, kPhotoFields,  kPersonalFields,
+            kNoteFields,       kSurvey1Fields, kSurvey2Fields, kSurgeryFields};
+}
+
+QStringList cardColumns(QSqlDatabase db) {
+    QStringList columns = kHiddenCardColumns;
+    for (const QList<Field>& group : cardFieldGroups(db))
+        for (const Field& f : group)
+            columns.append(f.column);
+    return columns;
+}
+
+QStringList datasetColumns(const QList<GridColumn>& grid) {
+    QStringList columns{QStringLiteral("SIRA")};
+    for (const GridColumn& c : grid)
+        columns.append(c.column);
+    return columns;
+}
+
+QWidget* group(const QString& title, QWidget* content, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(content);
+    return box;
+}
+
+QWidget* page(QWidget* content, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    auto* layout = new QVBoxLayout(w);
+    layout->addWidget(content);
+    layout->addStretch();
+    return w;
+}
+
+void hideColumns(ui::DataGrid* grid, const QList<GridColumn>& columns, const QStringList& hidden) {
+    for (int i = 0; i < columns.size(); ++i)
+        if (hidden.contains(columns.at(i).column))
+            grid->view()->setColumnHidden(i, true);
+}
+
+} // namespace
+
+Tfrmkart::Tfrmkart(Tdm& dm, QWidget* parent)
+    : RecordScreen(dm.database(), dm.messages(), customers::cardSpec(cardColumns(dm.database())), parent),
+      m_dm(dm), m_list(new ui::Dataset(dm.database(), dm.messages(), customers::cardListSpec(), this)),
+      m_history(new ui::Dataset(dm.database(), dm.messages(),
+                                customers::treatmentHistorySpec(datasetColumns(kHistoryColumns)), this)),
+      m_movements(new ui::Dataset(dm.database(), dm.messages(),
+                                  customers::productMovementsSpec(datasetColumns(kMovementColumns)), this)),
+      m_previewer(&reports::ReportPreview::show) {
+    setObjectName(QStringLiteral("Tfrmkart"));
+    setWindowTitle(QStringLiteral("Müşteri Kayıt Ekranı"));
+    setSavedMessage(QStringLiteral("Müşteri Bilgileri Kayıt Edildi"));
+
+    ui::Dataset& card = dataset();
+    card.setNewKey([this](db::Work& w) { return claimCardNumber(w); });
+    card.setPostExtra([this](db::Work& w) { followClaimedNumber(w); });
+    card.setDeleteExtra([](db::Work& w, const QVariant& key) { customers::deleteCharges(w, key); });
+
+    buildPages();
+    buildCommands();
+
+    connect(m_list, &ui::Dataset::currentChanged, this, &Tfrmkart::followList);
+    connect(m_list, &ui::Dataset::reloaded, this,
+            [this] { m_total->setText(QStringLiteral("Toplam : %L1").arg(m_list->rowCount())); });
+    connect(&card, &ui::Dataset::posted, this, &Tfrmkart::cardPosted);
+    connect(&card, &ui::Dataset::removed, this, &Tfrmkart::cardRemoved);
+    connect(&card, &ui::Dataset::currentChanged, this, &Tfrmkart::updateHeader);
+    connect(&card, &ui::Dataset::fieldChanged, this, [this](const QString& column) {
+        if (column == QLatin1String("ADI") || column == QLatin1String("SOYADI"))
+            updateHeader();
+    });
+    // After the record screen has set its commands by the card, the navigation follows the list.
+    for (auto* source : {&card, m_list}) {
+        connect(source, &ui::Dataset::stateChanged, this, &Tfrmkart::updateNavigation);
+        connect(source, &ui::Dataset::currentChanged, this, &Tfrmkart::updateNavigation);
+    }
+
+    m_following = true;
+    m_list->open();
+    m_following = false;
+    showCustomer(m_list->key());
+    load(); // an empty table starts a new card
+    updateNavigation();
+    resize(1180, 700);
+}
+
+Tfrmkart::~Tfrmkart() = default;
+
+void Tfrmkart::buildPages() {
+    // The customer list and its two search fields.
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* searches = new QFormLayout;
+    m_cardNumber = new QLineEdit(left);
+    m_cardNumber->setObjectName(QStringLiteral("cardNumberSearch"));
+    m_cardNumber->setMaxLength(15); // KART.PARSEL
+    m_cardNumber->installEventFilter(this);
+    m_search = new QLineEdit(left);
+    m_search->setObjectName(QStringLiteral("search"));
+    m_search->setMaxLength(60);
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, &Tfrmkart::searchCustomers);
+    searches->addRow(QStringLiteral("Kart No Arama"), m_cardNumber);
+    searches->addRow(QStringLiteral("Tc Ad Soyad Arama"), m_search);
+    leftLayout->addLayout(searches);
+    m_listGrid = new ui::DataGrid(*m_list, kListColumns, left);
+    leftLayout->addWidget(m_listGrid, 1);
+    m_total = new QLabel(left);
+    m_total->setObjectName(QStringLiteral("total"));
+    m_total->setAlignment(Qt::AlignCenter);
+    leftLayout->addWidget(m_total);
+
+    // The card: header, pages and sub-pages.
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    m_header = new QLabel(right);
+    m_header->setObjectName(QStringLiteral("header"));
+    QFont headerFont = m_header->font();
+    headerFont.setPointSizeF(headerFont.pointSizeF() * 1.5);
+    headerFont.setBold(true);
+    m_header->setFont(headerFont);
+    m_header->setMinimumHeight(m_header->fontMetrics().height() + 8);
+    rightLayout->addWidget(m_header);
+    m_pages = new QTabWidget(right);
+    rightLayout->addWidget(m_pages, 1);
+
+    // Forms are added through the record screen (the first one takes the focus on "Yeni") and then
+    // placed on their pages.
+    const QList<QList<Field>> groups = cardFieldGroups(m_dm.database());
+    for (int i = 0; i < groups.size(); ++i) {
+        ui::FormView* form = addForm(groups.at(i), i == 3 || i == 4 || i == 5 ? 2 : 1);
+        body()->removeWidget(form);
+        m_forms.append(form);
+    }
+    dataset().setCaption(QStringLiteral("ADI"), QStringLiteral("Adı"));
+    dataset().setCaption(QStringLiteral("SOYADI"), QStringLiteral("Soyadı"));
+    dataset().setCaption(QStringLiteral("RESIM"), QStringLiteral("Resim"));
+    if (QWidget* surname = editor(QStringLiteral("SOYADI")))
+        surname->installEventFilter(this);
+    if (QWidget* name = editor(QStringLiteral("ADI")))
+        name->installEventFilter(this);
+    if (QWidget* photo = editor(QStringLiteral("RESIM")))
+        photo->setFixedSize(150, 180);
+
+    auto* general = new QWidget(m_pages);
+    auto* generalLayout = new QVBoxLayout(general);
+    auto* top = new QHBoxLayout;
+    top->addWidget(group(QStringLiteral("Genel Bilgiler"), m_forms.at(0), general), 3);
+    top->addWidget(group(QStringLiteral("İletişim Bilgileri"), m_forms.at(1), general), 3);
+    top->addWidget(group(QStringLiteral("Resim"), m_forms.at(2), general), 0);
+    generalLayout->addLayout(top);
+    m_subPages = new QTabWidget(general);
+    m_subPages->addTab(page(m_forms.at(3), m_subPages), QStringLiteral("Kişisel Bilgiler"));
+    m_subPages->addTab(page(m_forms.at(4), m_subPages), QStringLiteral("Özel Notlar"));
+    m_subPages->addTab(page(m_forms.at(5), m_subPages), QStringLiteral("Müşteri Anketi 1"));
+    m_subPages->addTab(page(m_forms.at(6), m_subPages), QStringLiteral("Müşteri Anketi 2"));
+    m_subPages->addTab(page(m_forms.at(7), m_subPages), kSurgeryPage);
+    generalLayout->addWidget(m_subPages, 1);
+    m_pages->addTab(general, QStringLiteral("Genel Özellikler"));
+
+    m_historyGrid = new ui::DataGrid(*m_history, kHistoryColumns, m_pages);
+    hideColumns(m_historyGrid, kHistoryColumns, kHiddenHistoryColumns);
+    m_pages->addTab(m_historyGrid, QStringLiteral("Müşteri İşlem Hareketleri"));
+    m_movementsGrid = new ui::DataGrid(*m_movements, kMovementColumns, m_pages);
+    m_pages->addTab(m_movementsGrid, QStringLiteral("Müşteri Ürün Hareketleri"));
+    connect(m_pages, &QTabWidget::currentChanged, this, &Tfrmkart::pageChanged);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({420, 760});
+    body()->addWidget(splitter, 1);
+}
+
+void Tfrmkart::buildCommands() {
+    setCommand(Command::First, QStringLiteral("İlk Kayıt"));
+    setCommand(Command::Previous, QStringLiteral("Önceki kayıt"));
+    setCommand(Command::Next, QStringLiteral("Sonraki Kayıt"));
+    setCommand(Command::Last, QStringLiteral("Son Kayıt"));
+    setCommand(Command::New, QStringLiteral("Yeni"), Qt::Key_F10);
+    setCommand(Command::Save, QStringLiteral("Bilgileri Kaydet"), Qt::Key_F2);
+    setCommand(Command::Delete, QStringLiteral("Kaydını Sil"), Qt::Key_F3);
+    setCommand(Command::Close, QStringLiteral("Kapat"), Qt::Key_F5);
+
+    // Navigation moves in the customer list; the card follows the list's current row.
+    const QList<std::pair<Command, bool (ui::Dataset::*)()>> moves = {
+        {Command::First, &ui::Dataset::first},
+        {Command::Previous, &ui::Dataset::previous},
+        {Command::Next, &ui::Dataset::next},
+        {Command::Last, &ui::Dataset::last},
+    };
+    for (const auto& [command, move] : moves) {
+        QAction* a = action(command);
+        disconnect(a, &QAction::triggered, this, nullptr);
+        connect(a, &QAction::triggered, this, [this, move = move] { (m_list->*move)(); });
+    }
+    // "Yeni" puts the focus in the first-name field.
+    connect(action(Command::New), &QAction::triggered, this, [this] {
+        if (QWidget* name = editor(QStringLiteral("ADI")))
+            name->setFocus(Qt::OtherFocusReason);
+    });
+
+    m_lookup = new QAction(QStringLiteral("Kayıt Arama"), this);
+    m_lookup->setShortcut(Qt::Key_F4);
+    m_lookup->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_lookup->setToolTip(QStringLiteral("Kayıt Arama (F4)"));
+    addAction(m_lookup);
+    commandBar()->insertAction(action(Command::New), m_lookup);
+    connect(m_lookup, &QAction::triggered, this, &Tfrmkart::lookupCustomer);
+
+    m_reportsMenu = new QMenu(QStringLiteral("Raporlar {Dökümler}"), this);
+    m_reportsMenu->addAction(QStringLiteral("Müşteri Kart Detay Listesi"), this, &Tfrmkart::printDetailCard);
+    for (const auto& [caption, mode] : kListReports)
+        m_reportsMenu->addAction(caption, this, [this, mode = mode] { openCustomerReports(mode); });
+    auto* reports = new QToolButton(commandBar());
+    reports->setObjectName(QStringLiteral("reports"));
+    reports->setText(m_reportsMenu->title());
+    reports->setMenu(m_reportsMenu);
+    reports->setPopupMode(QToolButton::InstantPopup);
+    commandBar()->insertWidget(action(Command::Close), reports);
+}
+
+QWidget* Tfrmkart::editor(const QString& column) const {
+    for (const ui::FormView* form : m_forms)
+        if (QWidget* e = form->editor(column))
+            return e;
+    return nullptr;
+}
+
+void Tfrmkart::showEvent(QShowEvent* event) {
+    const bool first = !property("placed").toBool();
+    RecordScreen::showEvent(event);
+    if (first) {
+        // The card opens at the bottom-right corner of the screen.
+        setProperty("placed", true);
+        if (const QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            move(area.right() - frameGeometry().width() + 1, area.bottom() - frameGeometry().height() + 1);
+        }
+    }
+    m_search->setFocus(Qt::OtherFocusReason);
+}
+
+QString Tfrmkart::validate() {
+    // Each post starts without a claimed number; the inserting unit claims one.
+    m_claimedNumber = QVariant();
+    const ui::Dataset& card = dataset();
+    return customers::missingCardFields(card.value(QStringLiteral("CARIKODU")),
+                                        card.value(QStringLiteral("ADI")).toString(),
+                                        card.value(QStringLiteral("SOYADI")).toString());
+}
+
+void Tfrmkart::onNew() {
+    qint64 number = 1;
+    const db::Outcome o = customers::CustomerStore(m_dm.database()).nextCardNumber(&number);
+    if (!o)
+        messages().error(o.error);
+    m_suggestedNumber = number;
+    ui::Dataset& card = dataset();
+    card.setValue(QStringLiteral("ISLEM"), QStringLiteral("NORMAL"));
+    card.setValue(QStringLiteral("YAPIALANI"), QStringLiteral("100"));
+    card.setValue(QStringLiteral("KOOPID"),
+                  m_dm.InstitutionCode.isEmpty() ? QVariant() : QVariant(m_dm.InstitutionCode));
+    card.setValue(QStringLiteral("DEVIRTARIHI"), QDate::currentDate());
+    card.setValue(QStringLiteral("CARIKODU"), number);
+}
+
+QVariant Tfrmkart::claimCardNumber(db::Work& work) {
+    const qint64 n = db::NextNumber(work, {QStringLiteral("KART"), QStringLiteral("SIRA")});
+    m_claimedNumber = n;
+    return n;
+}
+
+void Tfrmkart::followClaimedNumber(db::Work& work) {
+    // The suggested customer number follows the claimed one when another workstation took it
+    // meanwhile; a number the user typed stays.
+    if (!m_claimedNumber.isValid() || !m_suggestedNumber.isValid())
+        return;
+    const qint64 claimed = m_claimedNumber.toLongLong();
+    const QVariant typed = dataset().value(QStringLiteral("CARIKODU"));
+    if (claimed != m_suggestedNumber.toLongLong() && typed.toLongLong() == m_suggestedNumber.toLongLong())
+        work.exec(QStringLiteral("UPDATE KART SET CARIKODU = ? WHERE SIRA = ?"), {claimed, claimed});
+}
+
+void Tfrmkart::showCustomer(const QVariant& key) {
+    const customers::Condition c = customers::cardBySira(key);
+    dataset().setFilter(c.where, c.params);
+}
+
+void Tfrmkart::followList() {
+    if (m_following)
+        return;
+    ui::Dataset& card = dataset();
+    const QVariant target = m_list->key();
+    if (card.state() != ui::Dataset::State::Insert && ui::sameKey(card.key(), target))
+        return;
+    if (card.isEditing()) {
+        // Moving to another customer saves the card first; when that is refused the list goes back.
+        m_keepListAt = target;
+        const bool posted = card.post();
+        m_keepListAt = QVariant();
+        if (!posted) {
+            if (card.state() == ui::Dataset::State::Edit) {
+                m_following = true;
+                m_list->locate(card.key());
+                m_following = false;
+            }
+            return;
+        }
+    }
+    showCustomer(target);
+}
+
+void Tfrmkart::moveListTo(const QVariant& key) {
+    if (m_list->locate(key))
+        return;
+    if (!m_search->text().isEmpty()) {
+        // The customer is outside the searched rows: show all customers again.
+        m_search->clear();
+        m_list->locate(key);
+    }
+}
+
+void Tfrmkart::cardPosted(const QVariant& key, bool inserted) {
+    Q_UNUSED(inserted);
+    const QVariant keep = m_keepListAt.isValid() ? m_keepListAt : key;
+    m_following = true;
+    m_list->refresh();
+    m_list->locate(keep);
+    m_following = false;
+    // After an insert the card still reads by the previous key: show the saved row.
+    if (!m_keepListAt.isValid())
+        showCustomer(key);
+}
+
+void Tfrmkart::cardRemoved() {
+    m_following = true;
+    m_list->refresh();
+    m_following = false;
+    if (m_list->isEmpty()) {
+        newRecord();
+        return;
+    }
+    showCustomer(m_list->key());
+}
+
+void Tfrmkart::searchCustomers(const QString& text) {
+    const customers::Condition c = customers::customerSearch(text);
+    m_list->setFilter(c.where, c.params);
+}
+
+void Tfrmkart::findCardNumber() {
+    const QString text = m_cardNumber->text().trimmed();
+    if (text.isEmpty())
+        return;
+    QVariant sira;
+    const db::Outcome o = customers::CustomerStore(m_dm.database()).findByCardNumber(text, &sira);
+    if (!o)
+        messages().error(o.error);
+    else if (!sira.isNull())
+        moveListTo(sira);
+    m_cardNumber->clear();
+}
+
+void Tfrmkart::lookupCustomer() {
+    const int chosen = ChooseCustomer(m_dm, this);
+    m_dm.CustomerId = QString::number(chosen);
+    if (chosen > 0)
+        moveListTo(chosen);
+}
+
+void Tfrmkart::checkDuplicateName() {
+    const ui::Dataset& card = dataset();
+    if (card.state() != ui::Dataset::State::Insert)
+        return;
+    const QString name = card.value(QStringLiteral("ADI")).toString();
+    const QString surname = card.value(QStringLiteral("SOYADI")).toString();
+    if (name.isEmpty() || surname.isEmpty())
+        return;
+    bool exists = false;
+    const db::Outcome o = customers::CustomerStore(m_dm.database()).nameExists(name, surname, &exists);
+    if (!o)
+        messages().error(o.error);
+    else if (exists)
+        messages().warning(kDuplicateName);
+}
+
+void Tfrmkart::pageChanged() {
+    const QVariant key = dataset().key();
+    m_dm.CustomerId = customers::customerIdText(key);
+    if (m_dm.CustomerId.isEmpty())
+        return;
+    const customers::Condition history = customers::treatmentHistoryOf(key);
+    m_history->setFilter(history.where, history.params);
+    const customers::Condition movements = customers::productMovementsOf(key);
+    m_movements->setFilter(movements.where, movements.params);
+}
+
+void Tfrmkart::updateHeader() {
+    const ui::Dataset& card = dataset();
+    m_header->setText(customers::customerHeader(card.value(QStringLiteral("ADI")).toString(),
+                                                card.value(QStringLiteral("SOYADI")).toString()));
+}
+
+void Tfrmkart::updateNavigation() {
+    const bool rows = m_list->rowCount() > 0;
+    const bool editing = dataset().isEditing();
+    const int at = m_list->currentRow();
+    const bool back = rows && (editing || at > 0);
+    const bool forward = rows && (editing || at < m_list->rowCount() - 1);
+    action(Command::First)->setEnabled(back);
+    action(Command::Previous)->setEnabled(back);
+    action(Command::Next)->setEnabled(forward);
+    action(Command::Last)->setEnabled(forward);
+}
+
+void Tfrmkart::printDetailCard() {
+    const QVariant key = dataset().key();
+    if (key.isNull())
+        return;
+    const reports::ReportTemplate tpl = reports::customerDetailCard();
+    reports::ReportData data;
+    const db::Outcome o =
+        reports::CustomerReportStore(m_dm.database()).readCustomer(tpl.dataColumns(), key.toDouble(), data);
+    if (!o) {
+        messages().error(o.error);
+        return;
+    }
+    m_previewer(tpl, data, reports::ReportContext::fromInstitution(m_dm.IBKOOP()), this);
+}
+
+void Tfrmkart::openCustomerReports(int reportMode) {
+    m_dm.ReportMode = reportMode;
+    Tfrmraporfihrist screen(m_dm, this);
+    screen.exec();
+}
+
+bool Tfrmkart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_cardNumber) {
+        if (event->type() == QEvent::FocusOut) {
+            findCardNumber();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                findCardNumber();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut &&
+               (watched == editor(QStringLiteral("ADI")) || watched == editor(QStringLiteral("SOYADI")))) {
+        // Leaving the field for another window (the warning itself, a menu) is not leaving it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            checkDuplicateName();
+    }
+    return RecordScreen::eventFilter(watched, event);
+}

@@ -1,0 +1,100 @@
+#pragma once
+#include "reports/Tfrmraporfihrist.h"
+#include "ui/RecordScreen.h"
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class Tdm;
+
+namespace ui {
+class FormView;
+}
+
+// "Müşteri Kayıt Ekranı": the customer list beside the card of the current customer, with the
+// customer's treatment history and product movements on their own pages.
+//
+// The list holds only the columns it shows (number, identity number, names) and the card reads the
+// one current row with all its fields; both re-read after each command. The record screen's
+// dataset is the card, so new, save, delete, the questions and the messages are the kit's; the
+// navigation commands move in the list, and the card follows.
+class Tfrmkart : public ui::RecordScreen {
+    Q_OBJECT
+public:
+    explicit Tfrmkart(Tdm& dm, QWidget* parent = nullptr);
+    ~Tfrmkart() override;
+
+    // The page indexes of pages().
+    enum Page { GeneralPage, HistoryPage, ProductsPage };
+
+    ui::Dataset& list() const { return *m_list; }
+    ui::DataGrid* listGrid() const { return m_listGrid; }
+    ui::Dataset& history() const { return *m_history; }
+    ui::DataGrid* historyGrid() const { return m_historyGrid; }
+    ui::Dataset& movements() const { return *m_movements; }
+    ui::DataGrid* movementsGrid() const { return m_movementsGrid; }
+    QLineEdit* searchEdit() const { return m_search; }
+    QLineEdit* cardNumberEdit() const { return m_cardNumber; }
+    QLabel* headerLabel() const { return m_header; }
+    QLabel* totalLabel() const { return m_total; }
+    QTabWidget* pages() const { return m_pages; }
+    QTabWidget* subPages() const { return m_subPages; }
+    QMenu* reportsMenu() const { return m_reportsMenu; }
+    QAction* lookupAction() const { return m_lookup; }
+    QWidget* editor(const QString& column) const; // the card's editor of a KART column
+
+    // The printed detail card goes through this (tests record it).
+    void setPreviewer(Tfrmraporfihrist::Previewer previewer) { m_previewer = std::move(previewer); }
+
+    // The commands, as the toolbar and the fields run them.
+    void searchCustomers(const QString& text); // "Tc Ad Soyad Arama"
+    void findCardNumber();                     // "Kart No Arama", when its field is left
+    void lookupCustomer();                     // "Kayıt Arama"
+    void checkDuplicateName();                 // when a name field of a new card is left
+    void printDetailCard();                    // "Müşteri Kart Detay Listesi"
+    void openCustomerReports(int reportMode);  // the other entries of "Raporlar {Dökümler}"
+
+protected:
+    QString validate() override;
+    void onNew() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPages();
+    void buildCommands();
+    void followList();
+    void showCustomer(const QVariant& key);
+    void moveListTo(const QVariant& key);
+    void cardPosted(const QVariant& key, bool inserted);
+    void cardRemoved();
+    void pageChanged();
+    void updateHeader();
+    void updateNavigation();
+    QVariant claimCardNumber(db::Work& work);
+    void followClaimedNumber(db::Work& work);
+
+    Tdm& m_dm;
+    ui::Dataset* m_list;
+    ui::DataGrid* m_listGrid = nullptr;
+    ui::Dataset* m_history;
+    ui::DataGrid* m_historyGrid = nullptr;
+    ui::Dataset* m_movements;
+    ui::DataGrid* m_movementsGrid = nullptr;
+    QList<ui::FormView*> m_forms;
+    QLineEdit* m_search = nullptr;
+    QLineEdit* m_cardNumber = nullptr;
+    QLabel* m_header = nullptr;
+    QLabel* m_total = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QTabWidget* m_subPages = nullptr;
+    QAction* m_lookup = nullptr;
+    QMenu* m_reportsMenu = nullptr;
+    Tfrmraporfihrist::Previewer m_previewer;
+    bool m_following = false;   // the list is being moved by the screen, not by the user
+    QVariant m_keepListAt;      // where the list stays while a pending card is posted by a move
+    QVariant m_suggestedNumber; // "Müşteri No" suggested for the new card
+    QVariant m_claimedNumber;   // SIRA claimed by the inserting unit
+};
