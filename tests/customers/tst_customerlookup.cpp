@@ -1,0 +1,145 @@
+#include "CustomerFixture.h"
+#include "customers/CustomerLookup.h"
+#include "customers/Tfrmkartarama.h"
+#include "tests/ui/Typing.h"
+#include "ui/DataGrid.h"
+#include "ui/Dataset.h"
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+// SIRA, CARIKODU, ADI, SOYADI, TCKIMLIKNO. CARIKODU order differs from SIRA order on purpose.
+const QList<db::Row> kCustomers = {
+    {1, 5, "ALİ", "KAYA", "11111111111"},   {2, 3, "VELİ", "ALİOĞLU", ""},  {3, 4, "AYŞE", "ALI", ""},
+    {4, 9, "Ali", "Demir", ""},             {5, 1, "FATMA", "YILMAZ", "12345678901"},
+    {6, 6, "HASAN", "O'NEIL", ""},          {7, 7, "YÜZDE", "%50", ""}, {8, 8, "CAN", "A_B", ""},
+    {9, 2, "MEHMET", "AXB", ""},            {10, 10, "SELİN", "KALİTE", "99912399999"},
+};
+
+void seed(CustomerFixture& f) {
+    for (const db::Row& r : kCustomers)
+        f.exec(QStringLiteral("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI, TCKIMLIKNO) VALUES (?, ?, ?, ?, ?)"),
+               {r.at(0).toDouble(), r.at(1), r.at(2), r.at(3), r.at(4).toString().isEmpty() ? QVariant() : r.at(4)});
+}
+
+QList<int> listed(const ui::Dataset& list) {
+    QList<int> out;
+    for (int i = 0; i < list.rowCount(); ++i)
+        out.append(int(list.rowKey(i).toDouble()));
+    return out;
+}
+
+void pressEnter(QWidget* w) {
+    QTest::keyClick(w, Qt::Key_Return);
+}
+} // namespace
+
+class CustomerLookup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void opensOnEveryCustomerInNumberOrder();
+    void search_data();
+    void search();
+    void closingReturnsZero();
+    void enterOnEmptyListReturnsZero();
+    void enterAfterSearchReturnsFirstMatchInNumberOrder_data();
+    void enterAfterSearchReturnsFirstMatchInNumberOrder();
+    void doubleClickChoosesTheRow();
+};
+
+void CustomerLookup::opensOnEveryCustomerInNumberOrder() {
+    CustomerFixture f;
+    seed(f);
+    Tfrmkartarama lookup(*f.dm);
+    QCOMPARE(listed(lookup.list()), (QList<int>{5, 9, 2, 3, 1, 6, 7, 8, 4, 10}));
+    QCOMPARE(lookup.windowTitle(), QStringLiteral("Kayıt Arama İşlemi"));
+    QCOMPARE(lookup.chosen(), 0);
+}
+
+void CustomerLookup::search_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("found"); // SIRA in CARIKODU order
+    QTest::newRow("ali: Turkish case rules, name and surname") << "ali" << QList<int>{2, 1, 4, 10};
+    QTest::newRow("ALİ: same as ali") << "ALİ" << QList<int>{2, 1, 4, 10};
+    QTest::newRow("ALI: dotless capital is another letter") << "ALI" << QList<int>{3};
+    QTest::newRow("identity number") << "123" << QList<int>{5, 10};
+    QTest::newRow("quote searched literally") << "o'n" << QList<int>{6};
+    QTest::newRow("percent searched literally") << "%5" << QList<int>{7};
+    QTest::newRow("underscore is no wildcard") << "a_b" << QList<int>{8};
+    QTest::newRow("40 characters, longer than every column") << QString(40, QLatin1Char('a')) << QList<int>{};
+    QTest::newRow("12 digits, longer than the identity number") << "123456789012" << QList<int>{};
+}
+
+void CustomerLookup::search() {
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, found);
+    CustomerFixture f;
+    seed(f);
+    Tfrmkartarama lookup(*f.dm);
+    typeText(lookup.searchEdit(), typed);
+    QCOMPARE(lookup.searchEdit()->text(), typed);
+    QCOMPARE(f.messages.texts(), QStringList());
+    QCOMPARE(listed(lookup.list()), found);
+    lookup.searchEdit()->clear();
+    QCOMPARE(lookup.list().rowCount(), kCustomers.size());
+}
+
+void CustomerLookup::closingReturnsZero() {
+    CustomerFixture f;
+    seed(f);
+    whenShown<Tfrmkartarama>([](Tfrmkartarama* d) {
+        d->list().moveTo(3); // moving in the list is no choice
+        d->reject();
+    });
+    QCOMPARE(ChooseCustomer(*f.dm), 0);
+}
+
+void CustomerLookup::enterOnEmptyListReturnsZero() {
+    CustomerFixture f;
+    seed(f);
+    whenShown<Tfrmkartarama>([](Tfrmkartarama* d) {
+        typeText(d->searchEdit(), QStringLiteral("kimseyok"));
+        pressEnter(d->searchEdit());
+    });
+    QCOMPARE(ChooseCustomer(*f.dm), 0);
+}
+
+void CustomerLookup::enterAfterSearchReturnsFirstMatchInNumberOrder_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("ali") << "ali" << 2;
+    QTest::newRow("123") << "123" << 5;
+    QTest::newRow("nothing typed: first customer") << "" << 5;
+}
+
+void CustomerLookup::enterAfterSearchReturnsFirstMatchInNumberOrder() {
+    QFETCH(QString, typed);
+    QFETCH(int, chosen);
+    CustomerFixture f;
+    seed(f);
+    whenShown<Tfrmkartarama>([typed](Tfrmkartarama* d) {
+        typeText(d->searchEdit(), typed);
+        pressEnter(d->searchEdit());
+    });
+    QCOMPARE(ChooseCustomer(*f.dm), chosen);
+}
+
+void CustomerLookup::doubleClickChoosesTheRow() {
+    CustomerFixture f;
+    seed(f);
+    Tfrmkartarama lookup(*f.dm);
+    lookup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&lookup));
+    QTableView* view = lookup.grid()->view();
+    const QRect third = view->visualRect(view->model()->index(2, 1));
+    // A double-click arrives after the press of its first click.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(lookup.chosen(), 2); // CARIKODU 3
+    QCOMPARE(lookup.result(), int(QDialog::Accepted));
+}
+
+QTEST_MAIN(CustomerLookup)
+#include "tst_customerlookup.moc"
