@@ -1,6 +1,8 @@
 #include "app/Commands.h"
 
 #include "app/CodeListEditors.h"
+#include "customers/Tfrmaktar.h"
+#include "customers/Tfrmkart.h"
 #include "reports/Tfrmraporfihrist.h"
 #include "session/Tdm.h"
 
@@ -58,6 +60,8 @@ const CommandTable& CommandTable::standard() {
         customerReport("Müşteri Ev Telefon Listesi", 10),
         customerReport("Müşteri E- Mail Adres Listesi", 11),
         customerReport("Müşteri Mesleklerine Göre Liste", 12),
+        screen<Tfrmkart>("Müşteri Kayıt İşlemi"),
+        screen<Tfrmaktar>("Bilgi Aktar"),
         screen<Tfrmhizmetgrup>("İşlem Tanım"),
         screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
         screen<Tfrmgidergruptanim>("Masraf Grup Tanım"),
