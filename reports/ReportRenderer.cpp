@@ -2,16 +2,11 @@
 
 #include "reports/ValueFormat.h"
 
+#include "reports/PdfCanvas.h"
+
 #include <QFile>
-#include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QHash>
 #include <QPagedPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QRawFont>
-#include <array>
 #include <cmath>
 #include <memory>
 
@@ -20,143 +15,7 @@ namespace reports {
 namespace {
 
 constexpr qreal kMarginMm = 10;
-constexpr char16_t kEllipsis = 0x2026;
-
-// Draws single-line texts in one font. Widths come from per-character advances cached once, so a
-// row costs no text layout. On a PDF device the glyphs of many cells are collected and drawn as
-// one glyph run (text stays text in the file, the font is embedded with its Unicode map);
-// elsewhere (preview, printer) each cell is one drawText call. Characters the font lacks fall
-// back to drawText for that cell, which lets Qt pick another font.
-class TextStyle {
-public:
-    TextStyle(const QFont& font, QPaintDevice* device, bool glyphRuns)
-        : m_font(font, device), m_metrics(m_font, device), m_runs(glyphRuns) {
-        if (m_runs) {
-            m_raw = QRawFont::fromFont(m_font);
-            m_raw.setPixelSize(m_font.pointSizeF() * device->logicalDpiY() / 72.0);
-            m_runs = m_raw.isValid();
-        }
-        if (m_runs) {
-            m_ascent = m_raw.ascent();
-            m_lineHeight = m_raw.ascent() + m_raw.descent() + m_raw.leading();
-        } else {
-            m_ascent = m_metrics.ascent();
-            m_lineHeight = m_metrics.lineSpacing();
-        }
-        m_filled.fill(false);
-    }
-
-    qreal ascent() const { return m_ascent; }
-    qreal lineHeight() const { return m_lineHeight; }
-
-    qreal width(QStringView text) {
-        qreal w = 0;
-        for (QChar c : text)
-            w += glyph(c.unicode()).advance;
-        return w;
-    }
-
-    // Draws text inside [x, x + w] on the baseline, aligned, cut with an ellipsis when too wide.
-    void draw(QPainter& p, QStringView text, qreal x, qreal w, qreal baseline, Align align) {
-        if (text.isEmpty() || w <= 0)
-            return;
-        qreal tw = 0;
-        bool missing = false;
-        for (QChar c : text) {
-            const Glyph& g = glyph(c.unicode());
-            tw += g.advance;
-            missing = missing || g.index == 0;
-        }
-        QString cut;
-        if (tw > w) {
-            const qreal room = w - glyph(kEllipsis).advance;
-            qreal used = 0;
-            qsizetype n = 0;
-            while (n < text.size() && used + glyph(text[n].unicode()).advance <= room)
-                used += glyph(text[n++].unicode()).advance;
-            cut = text.left(n).toString() + QChar(kEllipsis);
-            text = cut;
-            tw = used + glyph(kEllipsis).advance;
-        }
-        qreal left = x;
-        if (align == Align::Right)
-            left = x + w - tw;
-        else if (align == Align::Center)
-            left = x + (w - tw) / 2;
-
-        if (!m_runs || missing) {
-            p.setFont(m_font);
-            p.drawText(QPointF(left, baseline), text.toString());
-            return;
-        }
-        // The PDF engine writes a move and a show operator for every glyph; whole-pixel positions
-        // (1/600 inch) keep those operators short, and blanks need none.
-        const qreal y = std::round(baseline);
-        for (QChar c : text) {
-            const Glyph& g = glyph(c.unicode());
-            if (c != QLatin1Char(' ')) {
-                m_indexes.append(g.index);
-                m_positions.append(QPointF(std::round(left), y));
-            }
-            left += g.advance;
-        }
-    }
-
-    void flush(QPainter& p) {
-        if (m_indexes.isEmpty())
-            return;
-        QGlyphRun run;
-        run.setRawFont(m_raw);
-        run.setGlyphIndexes(m_indexes);
-        run.setPositions(m_positions);
-        p.drawGlyphRun(QPointF(0, 0), run);
-        m_indexes.clear();
-        m_positions.clear();
-    }
-
-private:
-    struct Glyph {
-        quint32 index = 0;
-        qreal advance = 0;
-    };
-
-    const Glyph& glyph(char16_t c) {
-        // Latin with the Turkish letters sits in the table; the rest in the hash.
-        if (c < m_low.size()) {
-            if (!m_filled[c]) {
-                m_low[c] = lookUp(c);
-                m_filled[c] = true;
-            }
-            return m_low[c];
-        }
-        auto it = m_high.find(c);
-        if (it == m_high.end())
-            it = m_high.insert(c, lookUp(c));
-        return it.value();
-    }
-
-    Glyph lookUp(char16_t c) const {
-        const QString s(QChar{c});
-        if (!m_runs)
-            return {1, m_metrics.horizontalAdvance(s)};
-        const QList<quint32> indexes = m_raw.glyphIndexesForString(s);
-        if (indexes.size() != 1 || indexes.first() == 0)
-            return {0, m_metrics.horizontalAdvance(s)};
-        return {indexes.first(), m_raw.advancesForGlyphIndexes(indexes).value(0).x()};
-    }
-
-    QFont m_font;
-    QFontMetricsF m_metrics;
-    QRawFont m_raw;
-    bool m_runs;
-    qreal m_ascent = 0;
-    qreal m_lineHeight = 0;
-    std::array<Glyph, 0x300> m_low;
-    std::array<bool, 0x300> m_filled;
-    QHash<char16_t, Glyph> m_high;
-    QList<quint32> m_indexes;
-    QList<QPointF> m_positions;
-};
+constexpr char32_t kEllipsis = 0x2026;
 
 // A field with its column names turned into row positions once.
 struct BoundField {
@@ -205,21 +64,21 @@ QFont baseFont(qreal points, bool bold) {
 class Pass {
 public:
     Pass(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
-         QPagedPaintDevice* device, QPainter& painter)
-        : m_tpl(tpl), m_data(data), m_ctx(context), m_device(device), m_p(painter) {
-        const bool runs = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-        m_detail = std::make_unique<TextStyle>(baseFont(8, false), device, runs);
-        m_bold = std::make_unique<TextStyle>(baseFont(8, true), device, runs);
-        m_section = std::make_unique<TextStyle>(baseFont(9, true), device, runs);
-        m_title = std::make_unique<TextStyle>(baseFont(11, true), device, runs);
-        m_institution = std::make_unique<TextStyle>(baseFont(12, true), device, runs);
-        m_mm = device->logicalDpiX() / 25.4;
-        m_width = device->width();
-        m_height = device->height();
+         ReportCanvas& canvas)
+        : m_tpl(tpl), m_data(data), m_ctx(context), m_canvas(canvas) {
+        const qreal dpi = canvas.dpi();
+        m_detail = std::make_unique<ReportFont>(baseFont(8, false), dpi);
+        m_bold = std::make_unique<ReportFont>(baseFont(8, true), dpi);
+        m_section = std::make_unique<ReportFont>(baseFont(9, true), dpi);
+        m_title = std::make_unique<ReportFont>(baseFont(11, true), dpi);
+        m_institution = std::make_unique<ReportFont>(baseFont(12, true), dpi);
+        m_mm = dpi / 25.4;
+        m_width = canvas.pageSize().width();
+        m_height = canvas.pageSize().height();
         m_rowHeight = m_detail->lineHeight() * 1.3;
         m_pad = mm(1);
-        m_line = QPen(Qt::black, mm(0.25));
-        m_thin = QPen(Qt::black, mm(0.15));
+        m_line = mm(0.25);
+        m_thin = mm(0.15);
         bindColumns();
     }
 
@@ -228,7 +87,7 @@ public:
             cards();
         else
             table();
-        finishPage();
+        m_canvas.finish();
         return m_page;
     }
 
@@ -254,18 +113,39 @@ private:
 
     // Page frame --------------------------------------------------------------------------------
 
-    void flushText() {
-        for (TextStyle* s :
-             {m_detail.get(), m_bold.get(), m_section.get(), m_title.get(), m_institution.get()})
-            s->flush(m_p);
+    // Draws text inside [x, x + w] on the baseline, aligned, cut with an ellipsis when too wide.
+    void draw(ReportFont& font, QStringView text, qreal x, qreal w, qreal baseline, Align align) {
+        if (text.isEmpty() || w <= 0)
+            return;
+        qreal tw = font.width(text);
+        QString cut;
+        if (tw > w) {
+            const qreal ellipsis = font.shape(kEllipsis).advance;
+            const qreal room = w - ellipsis;
+            qreal used = 0;
+            qsizetype n = 0;
+            forEachCodePoint(text, [&](char32_t c, qsizetype at, qsizetype length) {
+                const qreal advance = font.shape(c).advance;
+                if (used + advance > room)
+                    return false;
+                used += advance;
+                n = at + length;
+                return true;
+            });
+            cut = text.left(n).toString() + QChar(char16_t(kEllipsis));
+            text = cut;
+            tw = used + ellipsis;
+        }
+        qreal left = x;
+        if (align == Align::Right)
+            left = x + w - tw;
+        else if (align == Align::Center)
+            left = x + (w - tw) / 2;
+        m_canvas.text(font, text, left, baseline);
     }
 
-    void finishPage() { flushText(); }
-
     void newPage() {
-        flushText();
-        if (m_page > 0)
-            m_device->newPage();
+        m_canvas.newPage();
         ++m_page;
         m_y = 0;
         m_bottom = m_height;
@@ -285,10 +165,9 @@ private:
 
     void footer() {
         m_bottom = m_height - m_rowHeight - mm(2);
-        m_p.setPen(m_thin);
-        m_p.drawLine(QPointF(0, m_bottom + mm(0.5)), QPointF(m_width, m_bottom + mm(0.5)));
-        m_detail->draw(m_p, m_tpl.pageNumberText + QString::number(m_page), 0, m_width,
-                       baselineIn(m_bottom + mm(1.5), *m_detail), Align::Right);
+        m_canvas.line(QPointF(0, m_bottom + mm(0.5)), QPointF(m_width, m_bottom + mm(0.5)), m_thin);
+        draw(*m_detail, m_tpl.pageNumberText + QString::number(m_page), 0, m_width,
+             baselineIn(m_bottom + mm(1.5), *m_detail), Align::Right);
     }
 
     void header() {
@@ -299,7 +178,7 @@ private:
             const QSizeF size = QSizeF(m_ctx.logo.size()).scaled(box, Qt::KeepAspectRatio);
             if (m_logo.isNull())
                 m_logo = forPrint(m_ctx.logo, size);
-            m_p.drawImage(QRectF(QPointF(0, 0), size), m_logo);
+            m_canvas.image(QRectF(QPointF(0, 0), size), m_logo);
             logoBottom = size.height();
             logoWidth = size.width();
         }
@@ -308,14 +187,14 @@ private:
         // The titles are centred on the page and keep clear of the logo and the date.
         const qreal side = std::max(logoWidth, dateWidth) + mm(2);
         qreal y = 0;
-        m_detail->draw(m_p, date, 0, m_width, y + m_detail->ascent(), Align::Right);
+        draw(*m_detail, date, 0, m_width, y + m_detail->ascent(), Align::Right);
         if (!m_ctx.institutionTitle.isEmpty()) {
-            m_institution->draw(m_p, m_ctx.institutionTitle, side, m_width - 2 * side,
-                                y + m_institution->ascent(), Align::Center);
+            draw(*m_institution, m_ctx.institutionTitle, side, m_width - 2 * side,
+                 y + m_institution->ascent(), Align::Center);
             y += m_institution->lineHeight() * 1.2;
         }
         for (const QString& line : m_tpl.titleLines) {
-            m_title->draw(m_p, line, side, m_width - 2 * side, y + m_title->ascent(), Align::Center);
+            draw(*m_title, line, side, m_width - 2 * side, y + m_title->ascent(), Align::Center);
             y += m_title->lineHeight() * 1.15;
         }
         m_y = std::max({y, logoBottom, m_detail->lineHeight()}) + mm(3);
@@ -330,20 +209,19 @@ private:
         return image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
-    qreal baselineIn(qreal top, const TextStyle& s) const {
+    qreal baselineIn(qreal top, const ReportFont& s) const {
         return top + (m_rowHeight - s.lineHeight()) / 2 + s.ascent();
     }
 
     void captions() {
-        m_p.setPen(m_line);
-        m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
+        m_canvas.line(QPointF(0, m_y), QPointF(m_width, m_y), m_line);
         for (int i = 0; i < m_columns.size(); ++i) {
             const Placed& c = m_columns.at(i);
-            m_bold->draw(m_p, m_tpl.columns.at(i).caption, c.x + m_pad, c.width - 2 * m_pad,
-                         baselineIn(m_y, *m_bold), m_tpl.columns.at(i).align);
+            draw(*m_bold, m_tpl.columns.at(i).caption, c.x + m_pad, c.width - 2 * m_pad,
+                 baselineIn(m_y, *m_bold), m_tpl.columns.at(i).align);
         }
         m_y += m_rowHeight;
-        m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
+        m_canvas.line(QPointF(0, m_y), QPointF(m_width, m_y), m_line);
         m_y += mm(0.8);
     }
 
@@ -370,7 +248,7 @@ private:
             for (int i = 0; i < m_columns.size(); ++i) {
                 const Placed& c = m_columns.at(i);
                 const Column& col = m_tpl.columns.at(i);
-                m_detail->draw(m_p, c.field.text(row), c.x + m_pad, c.width - 2 * m_pad, base, col.align);
+                draw(*m_detail, c.field.text(row), c.x + m_pad, c.width - 2 * m_pad, base, col.align);
                 if (col.sum && !c.field.indexes.isEmpty()) {
                     const double v = row.value(c.field.indexes.first()).toDouble();
                     m_sums[i] += v;
@@ -388,8 +266,8 @@ private:
     void groupHeader(const QString& key) {
         ensure(m_rowHeight * 2 + mm(1)); // the header never stays alone at the foot of a page
         m_y += mm(1);
-        m_section->draw(m_p, m_tpl.group->headerText + key, m_pad, m_width - 2 * m_pad,
-                        baselineIn(m_y, *m_section), Align::Left);
+        draw(*m_section, m_tpl.group->headerText + key, m_pad, m_width - 2 * m_pad,
+             baselineIn(m_y, *m_section), Align::Left);
         m_y += m_rowHeight;
         m_groupSums.fill(0);
     }
@@ -399,8 +277,7 @@ private:
         if (!m_hasSums && g.countText.isEmpty())
             return;
         ensure(m_rowHeight + mm(1));
-        m_p.setPen(m_thin);
-        m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
+        m_canvas.line(QPointF(0, m_y), QPointF(m_width, m_y), m_thin);
         const qreal base = baselineIn(m_y, *m_bold);
         QString label = m_hasSums ? g.sumText : QString();
         if (!g.countText.isEmpty())
@@ -419,11 +296,11 @@ private:
             const Placed& c = m_columns.at(i);
             labelRight = std::min(labelRight, c.x);
             const Format f = m_tpl.columns.at(i).field.format;
-            m_bold->draw(m_p, formatValue(sums.at(i), f == Format::Text ? Format::Number : f), c.x + m_pad,
-                         c.width - 2 * m_pad, base, Align::Right);
+            draw(*m_bold, formatValue(sums.at(i), f == Format::Text ? Format::Number : f), c.x + m_pad,
+                 c.width - 2 * m_pad, base, Align::Right);
         }
         if (!label.isEmpty())
-            m_bold->draw(m_p, label, m_pad, std::max(labelRight, m_width / 3) - 2 * m_pad, base, Align::Left);
+            draw(*m_bold, label, m_pad, std::max(labelRight, m_width / 3) - 2 * m_pad, base, Align::Left);
     }
 
     void summary() {
@@ -432,16 +309,15 @@ private:
         if (lines == 0)
             return;
         ensure(lines * m_rowHeight + mm(1));
-        m_p.setPen(m_line);
-        m_p.drawLine(QPointF(0, m_y), QPointF(m_width, m_y));
+        m_canvas.line(QPointF(0, m_y), QPointF(m_width, m_y), m_line);
         m_y += mm(0.5);
         if (m_hasSums) {
             sumLine(m_tpl.totalText, m_sums, baselineIn(m_y, *m_bold));
             m_y += m_rowHeight;
         }
         if (count) {
-            m_bold->draw(m_p, m_tpl.rowCountText + QString::number(m_data.rows.size()), m_pad,
-                         m_width - 2 * m_pad, baselineIn(m_y, *m_bold), Align::Left);
+            draw(*m_bold, m_tpl.rowCountText + QString::number(m_data.rows.size()), m_pad,
+                 m_width - 2 * m_pad, baselineIn(m_y, *m_bold), Align::Left);
             m_y += m_rowHeight;
         }
     }
@@ -501,21 +377,18 @@ private:
             }
             ensure(height + gap);
             const QRectF frame(0, m_y, m_width, height);
-            m_p.setPen(m_line);
-            m_p.setBrush(Qt::NoBrush);
-            m_p.drawRect(frame);
+            m_canvas.frame(frame, m_line);
             qreal y = m_y + pad;
             if (!layout.heading.isEmpty()) {
-                m_section->draw(m_p, layout.heading, pad, inner, y + m_section->ascent(), Align::Center);
+                draw(*m_section, layout.heading, pad, inner, y + m_section->ascent(), Align::Center);
                 y += m_section->lineHeight() * 1.4;
             }
             for (int s = 0; s < sections.size(); ++s) {
                 const BoundSection& b = sections.at(s);
                 if (!b.caption.isEmpty()) {
-                    m_section->draw(m_p, b.caption, pad, inner, baselineIn(y, *m_section), Align::Left);
+                    draw(*m_section, b.caption, pad, inner, baselineIn(y, *m_section), Align::Left);
                     y += m_rowHeight;
-                    m_p.setPen(m_thin);
-                    m_p.drawLine(QPointF(pad, y), QPointF(m_width - pad, y));
+                    m_canvas.line(QPointF(pad, y), QPointF(m_width - pad, y), m_thin);
                     y += mm(1);
                 }
                 // The picture column is kept on every card so that the values line up from card to card.
@@ -528,9 +401,9 @@ private:
                     qreal fy = y;
                     for (const BoundCardField& f : fields) {
                         const qreal base = baselineIn(fy, *m_detail);
-                        m_bold->draw(m_p, f.label + QStringLiteral(" : "), x, labelWidth, base, Align::Left);
-                        m_detail->draw(m_p, f.field.text(row), x + labelWidth, half - labelWidth - mm(2),
-                                       base, Align::Left);
+                        draw(*m_bold, f.label + QStringLiteral(" : "), x, labelWidth, base, Align::Left);
+                        draw(*m_detail, f.field.text(row), x + labelWidth, half - labelWidth - mm(2), base,
+                             Align::Left);
                         fy += m_rowHeight;
                     }
                 }
@@ -551,9 +424,8 @@ private:
     void drawPicture(const QImage& picture, const QRectF& box) {
         const QSizeF size = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
         const QRectF target(box.x() + (box.width() - size.width()) / 2, box.y(), size.width(), size.height());
-        m_p.drawImage(target, forPrint(picture, size));
-        m_p.setPen(m_thin);
-        m_p.drawRect(target);
+        m_canvas.image(target, forPrint(picture, size));
+        m_canvas.frame(target, m_thin);
     }
 
     struct Placed {
@@ -565,15 +437,14 @@ private:
     const ReportTemplate& m_tpl;
     const ReportData& m_data;
     const ReportContext& m_ctx;
-    QPagedPaintDevice* m_device;
-    QPainter& m_p;
-    std::unique_ptr<TextStyle> m_detail, m_bold, m_section, m_title, m_institution;
+    ReportCanvas& m_canvas;
+    std::unique_ptr<ReportFont> m_detail, m_bold, m_section, m_title, m_institution;
     qreal m_mm = 1;
     qreal m_width = 0;
     qreal m_height = 0;
     qreal m_rowHeight = 0;
     qreal m_pad = 0;
-    QPen m_line, m_thin;
+    qreal m_line = 0, m_thin = 0; // pen widths
     QList<Placed> m_columns;
     BoundField m_groupKey;
     bool m_hasSums = false;
@@ -591,9 +462,7 @@ ReportRenderer::ReportRenderer(const ReportTemplate& tpl, const ReportData& data
     : m_template(tpl), m_data(data), m_context(context) {}
 
 void ReportRenderer::preparePage(QPagedPaintDevice* device) const {
-    device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), m_template.orientation,
-                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                      QPageLayout::Millimeter));
+    device->setPageLayout(pageLayout());
 }
 
 int ReportRenderer::render(QPagedPaintDevice* device) const {
@@ -602,10 +471,21 @@ int ReportRenderer::render(QPagedPaintDevice* device) const {
     QPainter painter;
     if (!painter.begin(device))
         return 0;
-    Pass pass(m_template, m_data, m_context, device, painter);
-    const int pages = pass.run();
+    PainterCanvas canvas(painter, device);
+    const int pages = render(canvas);
     painter.end();
     return pages;
+}
+
+int ReportRenderer::render(ReportCanvas& canvas) const {
+    if (m_data.isEmpty())
+        return 0;
+    return Pass(m_template, m_data, m_context, canvas).run();
+}
+
+QPageLayout ReportRenderer::pageLayout() const {
+    return QPageLayout(QPageSize(QPageSize::A4), m_template.orientation,
+                       QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
 }
 
 bool exportPdf(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
@@ -617,16 +497,16 @@ bool exportPdf(const ReportTemplate& tpl, const ReportData& data, const ReportCo
             *error = QStringLiteral("Rapor için kayıt bulunamadı.");
         return false;
     }
+    const ReportRenderer renderer(tpl, data, context);
+    PdfCanvas canvas(path, renderer.pageLayout());
+    canvas.setTitle(tpl.name);
     int count = 0;
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(600);
-        writer.setTitle(tpl.name);
-        ReportRenderer renderer(tpl, data, context);
-        renderer.preparePage(&writer);
-        count = renderer.render(&writer);
+    bool written = canvas.open();
+    if (written) {
+        count = renderer.render(canvas);
+        written = canvas.close() && count > 0;
     }
-    if (count == 0) {
+    if (!written) {
         QFile::remove(path);
         if (error)
             *error = QStringLiteral("PDF dosyası yazılamadı: %1").arg(path);

@@ -1,27 +1,33 @@
 #pragma once
+#include "reports/ReportCanvas.h"
 #include "reports/ReportTemplate.h"
 
+#include <QPageLayout>
 #include <QString>
 
 class QPagedPaintDevice;
 
 namespace reports {
 
-// Lays a template and its rows out on the pages of a paint device: a PDF writer, a printer or
-// the printer of a print preview. Page header (logo, institution title, title lines, date),
-// column captions and page number repeat on every page; groups print their header and sums; the
-// closing summary prints the row count and the sums. Card templates print one framed block per
-// row. Rows are single lines: a value wider than its column is cut with an ellipsis.
+// Lays a template and its rows out on pages. The one layout goes to a canvas: a paint device
+// through QPainter (a printer, the printer of a print preview) or a PDF file written directly. Page header
+// (logo, institution title, title lines, date), column captions and page number repeat on every page; groups
+// print their header and sums; the closing summary prints the row count and the sums. Card templates print
+// one framed block per row. Rows are single lines: a value wider than its column is cut with an ellipsis.
 class ReportRenderer {
 public:
     ReportRenderer(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context);
 
-    // Sets A4, the template's orientation and the report margins on the device.
+    // A4, the template's orientation and the report margins.
+    QPageLayout pageLayout() const;
+    // Sets pageLayout() on the device.
     void preparePage(QPagedPaintDevice* device) const;
 
     // Paints every page onto the device (whose page layout the caller has set) and returns the
     // number of pages. An empty main dataset paints nothing and returns 0.
     int render(QPagedPaintDevice* device) const;
+    // The same on any canvas; the canvas is finished but not closed.
+    int render(ReportCanvas& canvas) const;
 
 private:
     const ReportTemplate& m_template;
