@@ -86,7 +86,7 @@ const QList<Field> kNoteFields = {{.column = "OZELNOT", .caption = "Özel Notlar
 
 const QList<Field> kSurvey1Fields = {
     {.column = "ANK1", .caption = "Sigara İçiyor Musunuz?", .editor = Editor::Check},
-    {.column = "ANK2", .caption = "Açıklama"},
+    {.column = "ANK2", .caption = "Açıklama", .width = 220},
     {.column = "ANK3", .caption = "Alkol Kullanıyor Musunuz?", .editor = Editor::Check},
     {.column = "ANK4", .caption = "Daha Önce Cilt Bakımı Yaptırdınız Mı?", .editor = Editor::Check},
     {.column = "ANK5", .caption = "Sürekli Kullandığınız Bir İlaç Var Mı?", .editor = Editor::Check},
@@ -97,11 +97,11 @@ const QList<Field> kSurvey2Fields = {
     {.column = "ANK11", .caption = "Doğum Yaptınız Mı?", .editor = Editor::Check},
     {.column = "ANK12", .caption = "Şu Anda Hamilelik Söz Konusu Mu?", .editor = Editor::Check},
     {.column = "ANK13", .caption = "Kronik Bir Rahatsızlığınız Var mı?", .editor = Editor::Check},
-    {.column = "ANK14", .caption = "Not"},
+    {.column = "ANK14", .caption = "Not", .width = 360},
 };
 
 const QString kSurgeryPage = QStringLiteral("Daha Önce Herhangi Bir Ameliyat Geçirdiniz Mi?");
-const QList<Field> kSurgeryFields = {{.column = "BELGE7", .caption = "Cevabı"}};
+const QList<Field> kSurgeryFields = {{.column = "BELGE7", .caption = "Cevabı", .width = 160}};
 
 // Columns the card writes without showing them (the defaults of a new card).
 const QStringList kHiddenCardColumns = {"SIRA", "ISLEM", "YAPIALANI", "KOOPID"};
@@ -115,9 +115,9 @@ const QList<GridColumn> kListColumns = {
 
 const QList<GridColumn> kHistoryColumns = {
     {.column = "ISLEMTAR", .caption = "İşlem Tarihi", .format = Format::Date},
-    {.column = "ISLEMTIPI", .caption = "İşlem Tipi"},
-    {.column = "ODEMEAD", .caption = "Hizmet Adı"},
-    {.column = "PERSONEL", .caption = "Uygulayan Kişi"},
+    {.column = "ISLEMTIPI", .caption = "İşlem Tipi", .width = 130},
+    {.column = "ODEMEAD", .caption = "Hizmet Adı", .width = 170},
+    {.column = "PERSONEL", .caption = "Uygulayan Kişi", .width = 120},
     {.column = "DURUMU", .caption = "Seans"},
     {.column = "SURE", .caption = "Sure(dk)", .format = Format::Number},
     {.column = "PUAN", .caption = "Puan", .format = Format::Number},
@@ -135,7 +135,7 @@ const QList<GridColumn> kMovementColumns = {
     {.column = "ISLEMTIPI", .caption = "Tipi"},
     {.column = "BARKODU", .caption = "Barkodu"},
     {.column = "URUNKODU", .caption = "Kodu"},
-    {.column = "URUNAD", .caption = "Ürün Adı"},
+    {.column = "URUNAD", .caption = "Ürün Adı", .width = 170},
     {.column = "MARKA", .caption = "Marka"},
     {.column = "MODEL", .caption = "Model"},
     {.column = "ODEMESEKLI", .caption = "Ödeme Şekli"},
@@ -247,7 +247,7 @@ Tfrmkart::Tfrmkart(Tdm& dm, QWidget* parent)
     showCustomer(m_list->key());
     load(); // an empty table starts a new card
     updateNavigation();
-    resize(1180, 700);
+    resize(1270, 720);
 }
 
 Tfrmkart::~Tfrmkart() = default;
@@ -296,7 +296,7 @@ void Tfrmkart::buildPages() {
     // placed on their pages.
     const QList<QList<Field>> groups = cardFieldGroups(m_dm.database());
     for (int i = 0; i < groups.size(); ++i) {
-        ui::FormView* form = addForm(groups.at(i), i == 3 || i == 4 || i == 5 ? 2 : 1);
+        ui::FormView* form = addForm(groups.at(i), i == 3 ? 2 : 1); // "Kişisel Bilgiler" in two columns
         body()->removeWidget(form);
         m_forms.append(form);
     }
@@ -338,7 +338,7 @@ void Tfrmkart::buildPages() {
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({420, 760});
+    splitter->setSizes({400, 860});
     body()->addWidget(splitter, 1);
 }
 
