@@ -163,6 +163,7 @@ void CustomerCard::cardNumberSearch_data() {
     QTest::addColumn<int>("listedRows");
     QTest::newRow("known card number") << "" << "K-200" << 2 << 4;
     QTest::newRow("unknown number leaves the card") << "" << "K-999" << 3 << 4;
+    QTest::newRow("quote and percent are plain characters") << "" << "K'%00" << 3 << 4;
     QTest::newRow("card outside the searched rows: all rows again") << "selin" << "K-100" << 1 << 4;
 }
 

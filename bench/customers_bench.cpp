@@ -1,0 +1,204 @@
+// The customer card on a large database: opening the screen until its list is filled and painted,
+// and one keystroke of "Tc Ad Soyad Arama" until the list is refreshed and painted, each beside the
+// same query run alone through QtSql in the same run. Without --database (or when the named file
+// does not exist) a database with --customers rows (100,000 by default) is built first, in one
+// transaction; a named file is kept for later runs.
+
+#include "BenchLine.h"
+#include "customers/CustomerStore.h"
+#include "customers/Tfrmkart.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/UnitOfWork.h"
+#include "schema/Creation.h"
+#include "session/Settings.h"
+#include "session/Tdm.h"
+#include "ui/Dataset.h"
+#include "ui/RecordingMessages.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+db::ConnectionSpec specFor(const QString& path) {
+    return {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
+}
+
+bool seed(const QString& path, int customers, QString* error) {
+    if (!schema::createDatabase(specFor(path), error) ||
+        !db::openConnection(QStringLiteral("seed"), specFor(path), error))
+        return false;
+    const QStringList names = {"AYŞE", "FATMA",  "ŞÜKRÜ", "İSMAİL", "ÇAĞLA", "GÜLŞEN", "IŞIL",
+                               "ÖZGÜR", "EMİNE", "HATİCE", "ALİ",    "MEHMET", "ZEYNEP", "CAN"};
+    const QStringList surnames = {"YILMAZ", "ÖZTÜRK", "ÇELİK", "ŞAHİN", "DEMİR", "KILIÇ",
+                                  "AYDIN",  "GÜNEŞ",  "IŞIK",  "KAYA",  "ARSLAN"};
+    const db::Outcome o = db::runUnit(QSqlDatabase::database(QStringLiteral("seed"), false), [&](db::Work& w) {
+        QSqlQuery q(w.database());
+        if (!q.prepare(QStringLiteral("INSERT INTO KART (SIRA, CARIKODU, GRUBU, PARSEL, ADI, SOYADI, TCKIMLIKNO, "
+                                      "EVCEP, EVIL, ISUNVAN, ISLEM, YAPIALANI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                      "'NORMAL', '100')")))
+            throw db::DbFailure(q.lastError().text());
+        for (int i = 1; i <= customers; ++i) {
+            const QVariantList row = {double(i),
+                                      i,
+                                      i % 3 ? QStringLiteral("ALTIN") : QStringLiteral("GÜMÜŞ"),
+                                      QStringLiteral("K%1").arg(i, 6, 10, QLatin1Char('0')),
+                                      names.at(i % names.size()),
+                                      surnames.at((i / 7) % surnames.size()),
+                                      QStringLiteral("%1").arg(10000000000LL + i * 37LL),
+                                      QStringLiteral("532%1").arg(2000000 + i),
+                                      i % 2 ? QStringLiteral("İstanbul") : QStringLiteral("Mersin"),
+                                      i % 5 ? QStringLiteral("Kadın") : QStringLiteral("Erkek")};
+            for (const QVariant& v : row)
+                q.addBindValue(v);
+            if (!q.exec())
+                throw db::DbFailure(q.lastError().text(), q.lastError().databaseText());
+        }
+    });
+    db::closeConnection(QStringLiteral("seed"));
+    if (!o && error)
+        *error = o.serverError.isEmpty() ? o.error : o.serverError;
+    return bool(o);
+}
+
+// The list query alone: every row read into values, as a screen copies them. Milliseconds.
+double queryAlone(QSqlDatabase db, const QString& sql, const db::Params& params, int* rows) {
+    QElapsedTimer timer;
+    timer.start();
+    QList<QVariantList> copied;
+    const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
+        copied.clear();
+        QSqlQuery q = w.exec(sql, params);
+        const int n = q.record().count();
+        while (q.next()) {
+            QVariantList r;
+            r.reserve(n);
+            for (int i = 0; i < n; ++i)
+                r.append(q.value(i));
+            copied.append(std::move(r));
+        }
+    });
+    if (!o)
+        std::fprintf(stderr, "query: %s\n", qPrintable(o.serverError));
+    *rows = int(copied.size());
+    return timer.nsecsElapsed() / 1e6;
+}
+
+QString listSql(const QString& where) {
+    const ui::DatasetSpec s = customers::cardListSpec();
+    QStringList quoted;
+    for (const QString& c : s.columns)
+        quoted << QLatin1Char('"') + c + QLatin1Char('"');
+    return QStringLiteral("SELECT %1 FROM \"KART\"%2 ORDER BY %3")
+        .arg(quoted.join(QStringLiteral(", ")), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+             s.orderBy);
+}
+
+void typeKey(QWidget* w, QChar c) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Customer card benchmark"));
+    parser.addHelpOption();
+    const QCommandLineOption databaseOption(QStringLiteral("database"),
+                                            QStringLiteral("Seeded database file (default: build one)."),
+                                            QStringLiteral("path"));
+    const QCommandLineOption customersOption(
+        QStringLiteral("customers"), QStringLiteral("Customers in the database built (default 100000)."),
+        QStringLiteral("count"), QStringLiteral("100000"));
+    parser.addOption(databaseOption);
+    parser.addOption(customersOption);
+    parser.process(app);
+
+    QTemporaryDir scratch;
+    QString path = parser.value(databaseOption);
+    if (path.isEmpty())
+        path = scratch.filePath(QStringLiteral("customers_bench.gdb"));
+    if (!QFileInfo::exists(path)) {
+        const int customers = parser.value(customersOption).toInt();
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        if (!seed(path, customers, &error)) {
+            std::fprintf(stderr, "cannot build the database: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::fprintf(stderr, "seeded %d customers in %.1f s\n", customers, timer.nsecsElapsed() / 1e9);
+    }
+
+    Settings settings(scratch.filePath(QStringLiteral("bench.ini")));
+    settings.setDatabasePath(path);
+    ui::RecordingMessages messages;
+    Tdm dm(settings, messages);
+    QString error;
+    if (!dm.open(&error)) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error));
+        return 1;
+    }
+    {
+        const QSqlDatabase db = dm.database();
+        int rows = 0;
+        queryAlone(db, listSql({}), {}, &rows); // warm the page cache for both
+        const double alone = queryAlone(db, listSql({}), {}, &rows);
+        QElapsedTimer timer;
+        timer.start();
+        auto* card = new Tfrmkart(dm);
+        card->show();
+        QApplication::processEvents();
+        card->grab();
+        const double screen = timer.nsecsElapsed() / 1e6;
+        printCase(QStringLiteral("open the card, list of %1 customers").arg(card->list().rowCount()).toStdString(),
+                  "screen", screen, "query alone", alone);
+
+        // Each keystroke narrows the list of the one before it.
+        QString typed;
+        for (const QChar c : QStringLiteral("ayşe")) {
+            typed += c;
+            const customers::Condition condition = customers::customerSearch(typed);
+            const double queryMs = queryAlone(db, listSql(condition.where), condition.params, &rows);
+            timer.restart();
+            typeKey(card->searchEdit(), c);
+            card->grab();
+            const double screenMs = timer.nsecsElapsed() / 1e6;
+            if (card->list().rowCount() != rows)
+                std::fprintf(stderr, "the screen lists %d rows, the query %d\n", card->list().rowCount(), rows);
+            printCase(QStringLiteral("keystroke \"%1\" -> %2 rows").arg(typed).arg(rows).toStdString(), "screen",
+                      screenMs, "query alone", queryMs);
+        }
+        // A narrow search, as the card is mostly used: the last letter of a surname.
+        card->searchEdit()->clear();
+        for (const QChar c : QStringLiteral("kılı"))
+            typeKey(card->searchEdit(), c);
+        const customers::Condition narrow = customers::customerSearch(QStringLiteral("kılıç"));
+        const double narrowQuery = queryAlone(db, listSql(narrow.where), narrow.params, &rows);
+        timer.restart();
+        typeKey(card->searchEdit(), QChar(0x00E7)); // ç
+        card->grab();
+        printCase(QStringLiteral("keystroke \"kılıç\" -> %1 rows").arg(card->list().rowCount()).toStdString(),
+                  "screen", timer.nsecsElapsed() / 1e6, "query alone", narrowQuery);
+        delete card;
+    }
+    if (!messages.texts().isEmpty())
+        std::fprintf(stderr, "messages: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
+    dm.close();
+    return 0;
+}
