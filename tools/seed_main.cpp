@@ -1,0 +1,80 @@
+// lavinta-seed: creates a database with the program's schema when missing and fills it with demo
+// data (customers, service lines, product sales, the code lists, two users).
+#include "tools/DemoData.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace {
+bool positive(const QString& text, int* value) {
+    bool ok = false;
+    *value = text.toInt(&ok);
+    return ok && *value >= 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lavinta-seed"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Örnek veri üretici: veritabanı yoksa programın şemasıyla oluşturur ve boş tabloları "
+                       "gerçekçi Türkçe örnek verilerle doldurur."));
+    parser.addHelpOption();
+    const QCommandLineOption database(
+        QStringLiteral("database"), QStringLiteral("Veritabanı dosyası (zorunlu)."), QStringLiteral("PATH"));
+    const QCommandLineOption customers(QStringLiteral("customers"),
+                                       QStringLiteral("Müşteri sayısı (varsayılan 1000)."),
+                                       QStringLiteral("N"), QStringLiteral("1000"));
+    const QCommandLineOption lines(QStringLiteral("lines"),
+                                   QStringLiteral("Müşteri başına hizmet satırı (varsayılan 3)."),
+                                   QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Rastgele üretecin başlangıç değeri (varsayılan 1)."),
+                                  QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption user(QStringLiteral("user"),
+                                  QStringLiteral("Veritabanı kullanıcısı (varsayılan SYSDBA)."),
+                                  QStringLiteral("USER"), QStringLiteral("SYSDBA"));
+    const QCommandLineOption password(QStringLiteral("password"),
+                                      QStringLiteral("Veritabanı parolası (varsayılan masterkey)."),
+                                      QStringLiteral("PASSWORD"), QStringLiteral("masterkey"));
+    parser.addOptions({database, customers, lines, seed, user, password});
+    parser.process(app);
+
+    demo::DemoOptions options;
+    bool seedOk = false;
+    options.seed = parser.value(seed).toULongLong(&seedOk);
+    if (!parser.isSet(database) || parser.value(database).isEmpty() ||
+        !positive(parser.value(customers), &options.customers) ||
+        !positive(parser.value(lines), &options.linesPerCustomer) || !seedOk) {
+        err << "Kullanım: lavinta-seed --database PATH [--customers N] [--lines N] [--seed N]\n";
+        return 2;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    demo::DemoSummary summary;
+    bool created = false;
+    const db::Outcome outcome = demo::seedDatabaseFile(
+        {parser.value(database), parser.value(user), parser.value(password)}, options, &summary, &created);
+    if (!outcome) {
+        err << "Hata: " << outcome.error << '\n';
+        if (!outcome.serverError.isEmpty() && outcome.serverError != outcome.error)
+            err << outcome.serverError << '\n';
+        return 1;
+    }
+    if (created)
+        out << "Veritabanı oluşturuldu: " << parser.value(database) << '\n';
+    for (const QString& table : demo::demoTables())
+        out << QStringLiteral("%1 %2\n").arg(table, -16).arg(summary.rows.value(table));
+    out << QStringLiteral("Süre: %1 sn\n").arg(timer.elapsed() / 1000.0, 0, 'f', 1);
+    out << "Kullanıcılar (kullanıcı adı / parola):\n";
+    for (const demo::DemoLogin& login : summary.logins)
+        out << "  " << login.user << " / " << login.password << "  (" << login.fullName << ")\n";
+    return 0;
+}
