@@ -38,33 +38,35 @@ bool seed(const QString& path, int customers, QString* error) {
     if (!schema::createDatabase(specFor(path), error) ||
         !db::openConnection(QStringLiteral("seed"), specFor(path), error))
         return false;
-    const QStringList names = {"AYŞE", "FATMA",  "ŞÜKRÜ", "İSMAİL", "ÇAĞLA", "GÜLŞEN", "IŞIL",
+    const QStringList names = {"AYŞE",  "FATMA", "ŞÜKRÜ",  "İSMAİL", "ÇAĞLA",  "GÜLŞEN", "IŞIL",
                                "ÖZGÜR", "EMİNE", "HATİCE", "ALİ",    "MEHMET", "ZEYNEP", "CAN"};
     const QStringList surnames = {"YILMAZ", "ÖZTÜRK", "ÇELİK", "ŞAHİN", "DEMİR", "KILIÇ",
                                   "AYDIN",  "GÜNEŞ",  "IŞIK",  "KAYA",  "ARSLAN"};
-    const db::Outcome o = db::runUnit(QSqlDatabase::database(QStringLiteral("seed"), false), [&](db::Work& w) {
-        QSqlQuery q(w.database());
-        if (!q.prepare(QStringLiteral("INSERT INTO KART (SIRA, CARIKODU, GRUBU, PARSEL, ADI, SOYADI, TCKIMLIKNO, "
-                                      "EVCEP, EVIL, ISUNVAN, ISLEM, YAPIALANI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                      "'NORMAL', '100')")))
-            throw db::DbFailure(q.lastError().text());
-        for (int i = 1; i <= customers; ++i) {
-            const QVariantList row = {double(i),
-                                      i,
-                                      i % 3 ? QStringLiteral("ALTIN") : QStringLiteral("GÜMÜŞ"),
-                                      QStringLiteral("K%1").arg(i, 6, 10, QLatin1Char('0')),
-                                      names.at(i % names.size()),
-                                      surnames.at((i / 7) % surnames.size()),
-                                      QStringLiteral("%1").arg(10000000000LL + i * 37LL),
-                                      QStringLiteral("532%1").arg(2000000 + i),
-                                      i % 2 ? QStringLiteral("İstanbul") : QStringLiteral("Mersin"),
-                                      i % 5 ? QStringLiteral("Kadın") : QStringLiteral("Erkek")};
-            for (const QVariant& v : row)
-                q.addBindValue(v);
-            if (!q.exec())
-                throw db::DbFailure(q.lastError().text(), q.lastError().databaseText());
-        }
-    });
+    const db::Outcome o =
+        db::runUnit(QSqlDatabase::database(QStringLiteral("seed"), false), [&](db::Work& w) {
+            QSqlQuery q(w.database());
+            if (!q.prepare(QStringLiteral(
+                    "INSERT INTO KART (SIRA, CARIKODU, GRUBU, PARSEL, ADI, SOYADI, TCKIMLIKNO, "
+                    "EVCEP, EVIL, ISUNVAN, ISLEM, YAPIALANI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "'NORMAL', '100')")))
+                throw db::DbFailure(q.lastError().text());
+            for (int i = 1; i <= customers; ++i) {
+                const QVariantList row = {double(i),
+                                          i,
+                                          i % 3 ? QStringLiteral("ALTIN") : QStringLiteral("GÜMÜŞ"),
+                                          QStringLiteral("K%1").arg(i, 6, 10, QLatin1Char('0')),
+                                          names.at(i % names.size()),
+                                          surnames.at((i / 7) % surnames.size()),
+                                          QStringLiteral("%1").arg(10000000000LL + i * 37LL),
+                                          QStringLiteral("532%1").arg(2000000 + i),
+                                          i % 2 ? QStringLiteral("İstanbul") : QStringLiteral("Mersin"),
+                                          i % 5 ? QStringLiteral("Kadın") : QStringLiteral("Erkek")};
+                for (const QVariant& v : row)
+                    q.addBindValue(v);
+                if (!q.exec())
+                    throw db::DbFailure(q.lastError().text(), q.lastError().databaseText());
+            }
+        });
     db::closeConnection(QStringLiteral("seed"));
     if (!o && error)
         *error = o.serverError.isEmpty() ? o.error : o.serverError;
@@ -100,8 +102,8 @@ QString listSql(const QString& where) {
     for (const QString& c : s.columns)
         quoted << QLatin1Char('"') + c + QLatin1Char('"');
     return QStringLiteral("SELECT %1 FROM \"KART\"%2 ORDER BY %3")
-        .arg(quoted.join(QStringLiteral(", ")), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-             s.orderBy);
+        .arg(quoted.join(QStringLiteral(", ")),
+             where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, s.orderBy);
 }
 
 void typeKey(QWidget* w, QChar c) {
@@ -166,8 +168,9 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         card->grab();
         const double screen = timer.nsecsElapsed() / 1e6;
-        printCase(QStringLiteral("open the card, list of %1 customers").arg(card->list().rowCount()).toStdString(),
-                  "screen", screen, "query alone", alone);
+        printCase(
+            QStringLiteral("open the card, list of %1 customers").arg(card->list().rowCount()).toStdString(),
+            "screen", screen, "query alone", alone);
 
         // Each keystroke narrows the list of the one before it.
         QString typed;
@@ -180,9 +183,10 @@ int main(int argc, char** argv) {
             card->grab();
             const double screenMs = timer.nsecsElapsed() / 1e6;
             if (card->list().rowCount() != rows)
-                std::fprintf(stderr, "the screen lists %d rows, the query %d\n", card->list().rowCount(), rows);
-            printCase(QStringLiteral("keystroke \"%1\" -> %2 rows").arg(typed).arg(rows).toStdString(), "screen",
-                      screenMs, "query alone", queryMs);
+                std::fprintf(stderr, "the screen lists %d rows, the query %d\n", card->list().rowCount(),
+                             rows);
+            printCase(QStringLiteral("keystroke \"%1\" -> %2 rows").arg(typed).arg(rows).toStdString(),
+                      "screen", screenMs, "query alone", queryMs);
         }
         // A narrow search, as the card is mostly used: the last letter of a surname.
         card->searchEdit()->clear();

@@ -37,8 +37,8 @@ Condition customerSearch(const QString& text) {
     // fail with "string right truncation"; cast to the text's own length instead. CONTAINING takes
     // the text literally and compares by the column's collation (Turkish case rules).
     const QString param = QStringLiteral("CAST(? AS VARCHAR(%1))").arg(std::max<qsizetype>(1, text.size()));
-    const QString where = QStringLiteral("TCKIMLIKNO CONTAINING %1 OR ADI CONTAINING %1 OR SOYADI CONTAINING %1")
-                              .arg(param);
+    const QString where =
+        QStringLiteral("TCKIMLIKNO CONTAINING %1 OR ADI CONTAINING %1 OR SOYADI CONTAINING %1").arg(param);
     return {where, {text, text, text}};
 }
 
@@ -89,9 +89,9 @@ namespace {
 qint64 nextCardNumberPreview(db::Work& work) {
     const db::NumberScope scope{QStringLiteral("KART"), QStringLiteral("SIRA")};
     const QVariant inTable = work.scalar(QStringLiteral("SELECT MAX(SIRA) FROM KART"));
-    const QVariant claimed =
-        work.scalar(QStringLiteral("SELECT MAX(NUMARA) FROM %1 WHERE KAPSAM = ?").arg(QLatin1String(db::kClaimsTable)),
-                    {scope.key()});
+    const QVariant claimed = work.scalar(
+        QStringLiteral("SELECT MAX(NUMARA) FROM %1 WHERE KAPSAM = ?").arg(QLatin1String(db::kClaimsTable)),
+        {scope.key()});
     return std::max(qint64(inTable.toDouble()), qint64(claimed.toDouble())) + 1;
 }
 } // namespace
@@ -102,7 +102,8 @@ db::Outcome CustomerStore::nameExists(const QString& name, const QString& surnam
         return {};
     QVariant found;
     const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
-        found = w.scalar(QStringLiteral("SELECT FIRST 1 SIRA FROM KART WHERE ADI = ? AND SOYADI = ?"), {name, surname});
+        found = w.scalar(QStringLiteral("SELECT FIRST 1 SIRA FROM KART WHERE ADI = ? AND SOYADI = ?"),
+                         {name, surname});
     });
     *exists = o && found.isValid() && !found.isNull();
     return o;

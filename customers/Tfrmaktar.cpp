@@ -70,10 +70,9 @@ bool Tfrmaktar::checkAccessCode(Tdm& dm, const std::optional<QString>& typed) {
 
 bool Tfrmaktar::askAccessCode(Tdm& dm, QWidget* parent) {
     bool ok = false;
-    const QString typed =
-        QInputDialog::getText(parent, QStringLiteral("Programa Giriş"),
-                              QStringLiteral("Data Alma Modülüne girmek için şifreyi Giriniz:"), QLineEdit::Password,
-                              {}, &ok);
+    const QString typed = QInputDialog::getText(
+        parent, QStringLiteral("Programa Giriş"),
+        QStringLiteral("Data Alma Modülüne girmek için şifreyi Giriniz:"), QLineEdit::Password, {}, &ok);
     return checkAccessCode(dm, ok ? std::optional<QString>(typed) : std::nullopt);
 }
 
@@ -105,7 +104,8 @@ bool Tfrmaktar::startTransfer() {
         m_dm.database(), check.records, m_dm.InstitutionCode, QDate::currentDate(),
         [&](int done) {
             return !progress ||
-                   progress->advance(done, QStringLiteral("Müşteriler aktarılıyor: %1 / %2").arg(done).arg(total));
+                   progress->advance(done,
+                                     QStringLiteral("Müşteriler aktarılıyor: %1 / %2").arg(done).arg(total));
         },
         &result);
     if (progress)

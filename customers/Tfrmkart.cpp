@@ -49,22 +49,23 @@ QList<Field> generalFields(QSqlDatabase db) {
                                         rows.append({t});
                                     return rows;
                                 }};
-    return {{.column = "CARIKODU", .caption = "Müşteri No", .editor = Editor::Number},
-            {.column = "ADI", .caption = "Adı Soyadı", .upperCase = true},
-            {.column = "SOYADI", .caption = "", .upperCase = true},
-            {.column = "TCKIMLIKNO", .caption = "TC Kimlik No"},
-            {.column = "UNVANI", .caption = "Görüşen Kişi"},
-            {.column = "BELGE4", .caption = "Mesleği"},
-            {.column = "PARSEL", .caption = "Kart No"},
-            {.column = "OZEL_KODU3", .caption = "Üyelik Tipi", .editor = Editor::Picker, .picker = membership},
-            {.column = "DOGUMTARIHI", .caption = "Doğum Tarihi", .editor = Editor::Date},
-            {.column = "KABULTARIHI", .caption = "Evlilik Tarihi", .editor = Editor::Date}};
+    return {
+        {.column = "CARIKODU", .caption = "Müşteri No", .editor = Editor::Number},
+        {.column = "ADI", .caption = "Adı Soyadı", .upperCase = true},
+        {.column = "SOYADI", .caption = "", .upperCase = true},
+        {.column = "TCKIMLIKNO", .caption = "TC Kimlik No"},
+        {.column = "UNVANI", .caption = "Görüşen Kişi"},
+        {.column = "BELGE4", .caption = "Mesleği"},
+        {.column = "PARSEL", .caption = "Kart No"},
+        {.column = "OZEL_KODU3", .caption = "Üyelik Tipi", .editor = Editor::Picker, .picker = membership},
+        {.column = "DOGUMTARIHI", .caption = "Doğum Tarihi", .editor = Editor::Date},
+        {.column = "KABULTARIHI", .caption = "Evlilik Tarihi", .editor = Editor::Date}};
 }
 
 const QList<Field> kContactFields = {
-    {.column = "EVTEL", .caption = "Ev Tel"},        {.column = "ISTEL", .caption = "İş Tel"},
-    {.column = "EVCEP", .caption = "Cep Tel"},       {.column = "E_MAIL", .caption = "E-Mail"},
-    {.column = "EVADRESI", .caption = "Adres"},      {.column = "EVILCE", .caption = "İlçe"},
+    {.column = "EVTEL", .caption = "Ev Tel"},   {.column = "ISTEL", .caption = "İş Tel"},
+    {.column = "EVCEP", .caption = "Cep Tel"},  {.column = "E_MAIL", .caption = "E-Mail"},
+    {.column = "EVADRESI", .caption = "Adres"}, {.column = "EVILCE", .caption = "İlçe"},
     {.column = "EVIL", .caption = "İl"},
 };
 
@@ -163,7 +164,7 @@ const QList<std::pair<QString, int>> kListReports = {
 };
 
 QList<QList<Field>> cardFieldGroups(QSqlDatabase db) {
-    return {generalFields(db), kContactFields, kPhotoFields,  kPersonalFields,
+    return {generalFields(db), kContactFields, kPhotoFields,   kPersonalFields,
             kNoteFields,       kSurvey1Fields, kSurvey2Fields, kSurgeryFields};
 }
 

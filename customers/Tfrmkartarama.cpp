@@ -30,12 +30,13 @@ Tfrmkartarama::Tfrmkartarama(Tdm& dm, QWidget* parent)
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &Tfrmkartarama::search);
 
-    m_grid = new ui::DataGrid(*m_list,
-                              {{.column = "CARIKODU", .caption = "No", .format = ui::Format::Text, .width = 70},
-                               {.column = "TCKIMLIKNO", .caption = "Tc Kimlik No", .width = 110},
-                               {.column = "ADI", .caption = "Adı", .width = 150},
-                               {.column = "SOYADI", .caption = "Soyadı", .width = 150}},
-                              this);
+    m_grid =
+        new ui::DataGrid(*m_list,
+                         {{.column = "CARIKODU", .caption = "No", .format = ui::Format::Text, .width = 70},
+                          {.column = "TCKIMLIKNO", .caption = "Tc Kimlik No", .width = 110},
+                          {.column = "ADI", .caption = "Adı", .width = 150},
+                          {.column = "SOYADI", .caption = "Soyadı", .width = 150}},
+                         this);
     connect(m_grid, &ui::DataGrid::rowActivated, this, [this](int row) {
         if (m_list->moveTo(row))
             chooseCurrent();

@@ -147,7 +147,8 @@ TransferCheck checkTransfer(const TransferInput& input) {
     while (!names.isEmpty() && names.last().trimmed().isEmpty())
         names.removeLast();
     if (names.isEmpty()) {
-        check.error = QStringLiteral("\"%1\" kutusunda aktarılacak satır yok.").arg(boxCaption(TransferBox::FullName));
+        check.error =
+            QStringLiteral("\"%1\" kutusunda aktarılacak satır yok.").arg(boxCaption(TransferBox::FullName));
         return check;
     }
 
@@ -162,8 +163,9 @@ TransferCheck checkTransfer(const TransferInput& input) {
         QStringList values;
         for (int b = 0; b < order.size(); ++b) {
             if (i >= boxes.at(b).size()) {
-                fail(order.at(b), QStringLiteral("satır eksik. Her kutuda \"%1\" kutusu kadar satır olmalıdır.")
-                                      .arg(boxCaption(TransferBox::FullName)));
+                fail(order.at(b),
+                     QStringLiteral("satır eksik. Her kutuda \"%1\" kutusu kadar satır olmalıdır.")
+                         .arg(boxCaption(TransferBox::FullName)));
                 return check;
             }
             values.append(boxes.at(b).at(i).trimmed());
@@ -188,9 +190,12 @@ TransferCheck checkTransfer(const TransferInput& input) {
         r.address = ui::upperAsciiOnly(values.at(7));
 
         const QList<std::pair<TransferBox, QStringList>> stored = {
-            {TransferBox::FullName, {r.name, r.surname}}, {TransferBox::Group, {r.group}},
-            {TransferBox::Mobile, {r.mobile}},            {TransferBox::Email, {r.email}},
-            {TransferBox::District, {r.district}},        {TransferBox::Province, {r.province}},
+            {TransferBox::FullName, {r.name, r.surname}},
+            {TransferBox::Group, {r.group}},
+            {TransferBox::Mobile, {r.mobile}},
+            {TransferBox::Email, {r.email}},
+            {TransferBox::District, {r.district}},
+            {TransferBox::Province, {r.province}},
             {TransferBox::Address, {r.address}},
         };
         for (const auto& [box, texts] : stored) {

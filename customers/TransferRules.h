@@ -21,15 +21,15 @@ struct TransferInput {
 
 // One customer as it will be stored.
 struct TransferRecord {
-    QString name;     // ADI: up to and with the first blank, a to z raised
-    QString surname;  // SOYADI: the rest
-    QString group;    // membership type name, a to z raised
-    QString mobile;   // EVCEP
-    QDate birthDate;  // null when the line is empty
+    QString name;    // ADI: up to and with the first blank, a to z raised
+    QString surname; // SOYADI: the rest
+    QString group;   // membership type name, a to z raised
+    QString mobile;  // EVCEP
+    QDate birthDate; // null when the line is empty
     QString email;
     QString district;
     QString province;
-    QString address;  // a to z raised
+    QString address; // a to z raised
 };
 
 struct TransferCheck {

@@ -18,7 +18,8 @@ struct TransferResult {
 // YAPIALANI "100", KOOPID the institution, DEVIRTARIHI the given day. A membership type the list
 // names and KURAGRUPTANIM lacks is created once. progress(done) is called after each customer;
 // returning false cancels, and nothing is stored.
-db::Outcome storeTransfer(QSqlDatabase db, const QList<TransferRecord>& records, const QString& institutionCode,
-                          const QDate& today, const std::function<bool(int)>& progress, TransferResult* result);
+db::Outcome storeTransfer(QSqlDatabase db, const QList<TransferRecord>& records,
+                          const QString& institutionCode, const QDate& today,
+                          const std::function<bool(int)>& progress, TransferResult* result);
 
 } // namespace customers

@@ -15,7 +15,8 @@ struct CustomerFixture {
     CustomerFixture() {
         static int n = 0;
         path = testsupport::freshDatabaseFile();
-        settings = std::make_unique<Settings>(testsupport::scratchDir() + QStringLiteral("/customers%1.ini").arg(++n));
+        settings = std::make_unique<Settings>(testsupport::scratchDir() +
+                                              QStringLiteral("/customers%1.ini").arg(++n));
         settings->setDatabasePath(path);
         dm = std::make_unique<Tdm>(*settings, messages);
         QString error;
@@ -55,14 +56,16 @@ struct CustomerFixture {
     }
     void addCharge(int customer, const QDate& day, const QString& service, double amount) {
         const int sira = scalar(QStringLiteral("SELECT COUNT(*) FROM BORC")).toInt() + 1;
-        exec(QStringLiteral("INSERT INTO BORC (SIRA, KARTID, ISLEMTAR, ISLEMTIPI, ODEMEAD, TUTAR, PARABIRIMI) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {sira, customer, day, QStringLiteral("Lazer Epilasyon"), service, amount, QStringLiteral("TL")});
+        exec(
+            QStringLiteral("INSERT INTO BORC (SIRA, KARTID, ISLEMTAR, ISLEMTIPI, ODEMEAD, TUTAR, PARABIRIMI) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {sira, customer, day, QStringLiteral("Lazer Epilasyon"), service, amount, QStringLiteral("TL")});
     }
     void addMovement(int customer, const QDate& day, const QString& product, double quantity, double amount) {
         const int sira = scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKETLERI")).toInt() + 1;
-        exec(QStringLiteral("INSERT INTO STOKHAREKETLERI (SIRA, KARTID, TARIHI, ISLEMTIPI, URUNAD, MIKTAR, TUTAR) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO STOKHAREKETLERI (SIRA, KARTID, TARIHI, ISLEMTIPI, URUNAD, MIKTAR, TUTAR) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {sira, QString::number(customer), day, QStringLiteral("Satış"), product, quantity, amount});
     }
     int count(const QString& table, const QString& where = {}, const db::Params& params = {}) {

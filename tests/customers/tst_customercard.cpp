@@ -99,8 +99,8 @@ void CustomerCard::emptyTableStartsCardOne() {
     QCOMPARE(card.headerLabel()->text(), QStringLiteral("AYşE KAYA"));
     QVERIFY(card.save());
     QCOMPARE(f.messages.texts(), QStringList{kSaved});
-    const QList<db::Row> rows =
-        f.rows(QStringLiteral("SELECT SIRA, CARIKODU, ISLEM, YAPIALANI, KOOPID, DEVIRTARIHI, ADI, SOYADI FROM KART"));
+    const QList<db::Row> rows = f.rows(QStringLiteral(
+        "SELECT SIRA, CARIKODU, ISLEM, YAPIALANI, KOOPID, DEVIRTARIHI, ADI, SOYADI FROM KART"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0), (db::Row{1.0, 1, "NORMAL", "100", "7", QDate::currentDate(), "AYşE", "KAYA"}));
     QCOMPARE(listed(card.list()), QList<int>{1});
@@ -161,10 +161,14 @@ void CustomerCard::cardNumberSearch_data() {
     QTest::addColumn<QString>("cardNumber");
     QTest::addColumn<int>("shown");
     QTest::addColumn<int>("listedRows");
-    QTest::newRow("known card number") << "" << "K-200" << 2 << 4;
-    QTest::newRow("unknown number leaves the card") << "" << "K-999" << 3 << 4;
-    QTest::newRow("quote and percent are plain characters") << "" << "K'%00" << 3 << 4;
-    QTest::newRow("card outside the searched rows: all rows again") << "selin" << "K-100" << 1 << 4;
+    QTest::newRow("known card number") << ""
+                                       << "K-200" << 2 << 4;
+    QTest::newRow("unknown number leaves the card") << ""
+                                                    << "K-999" << 3 << 4;
+    QTest::newRow("quote and percent are plain characters") << ""
+                                                            << "K'%00" << 3 << 4;
+    QTest::newRow("card outside the searched rows: all rows again") << "selin"
+                                                                    << "K-100" << 1 << 4;
 }
 
 void CustomerCard::cardNumberSearch() {
@@ -220,7 +224,8 @@ void CustomerCard::navigationPostsAPendingEdit() {
     card.list().moveTo(2); // a click in the list
     QCOMPARE(current(card), 3);
     QCOMPARE(int(card.list().key().toDouble()), 3);
-    QCOMPARE(f.scalar(QStringLiteral("SELECT SOYADI FROM KART WHERE SIRA = 1")).toString(), QStringLiteral("KAYALI"));
+    QCOMPARE(f.scalar(QStringLiteral("SELECT SOYADI FROM KART WHERE SIRA = 1")).toString(),
+             QStringLiteral("KAYALI"));
     QCOMPARE(card.list().rowValue(0, card.list().columnIndex("SOYADI")).toString(), QStringLiteral("KAYALI"));
 }
 
@@ -450,14 +455,15 @@ void CustomerCard::toolbarCommands() {
     for (QAction* a : card.commandBar()->actions()) {
         if (!a->isVisible())
             continue;
-        if (auto* button = qobject_cast<QToolButton*>(card.commandBar()->widgetForAction(a)); button && button->menu())
+        if (auto* button = qobject_cast<QToolButton*>(card.commandBar()->widgetForAction(a));
+            button && button->menu())
             captions << button->text();
         else
             captions << a->text() + (a->shortcut().isEmpty() ? QString() : " " + a->shortcut().toString());
     }
-    QCOMPARE(captions, (QStringList{"İlk Kayıt", "Önceki kayıt", "Sonraki Kayıt", "Son Kayıt", "Kayıt Arama F4",
-                                    "Yeni F10", "Bilgileri Kaydet F2", "Kaydını Sil F3", "Raporlar {Dökümler}",
-                                    "Kapat F5"}));
+    QCOMPARE(captions, (QStringList{"İlk Kayıt", "Önceki kayıt", "Sonraki Kayıt", "Son Kayıt",
+                                    "Kayıt Arama F4", "Yeni F10", "Bilgileri Kaydet F2", "Kaydını Sil F3",
+                                    "Raporlar {Dökümler}", "Kapat F5"}));
     QStringList entries;
     for (QAction* a : card.reportsMenu()->actions())
         entries << a->text();

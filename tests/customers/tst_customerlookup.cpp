@@ -12,16 +12,24 @@
 namespace {
 // SIRA, CARIKODU, ADI, SOYADI, TCKIMLIKNO. CARIKODU order differs from SIRA order on purpose.
 const QList<db::Row> kCustomers = {
-    {1, 5, "ALİ", "KAYA", "11111111111"},   {2, 3, "VELİ", "ALİOĞLU", ""},  {3, 4, "AYŞE", "ALI", ""},
-    {4, 9, "Ali", "Demir", ""},             {5, 1, "FATMA", "YILMAZ", "12345678901"},
-    {6, 6, "HASAN", "O'NEIL", ""},          {7, 7, "YÜZDE", "%50", ""}, {8, 8, "CAN", "A_B", ""},
-    {9, 2, "MEHMET", "AXB", ""},            {10, 10, "SELİN", "KALİTE", "99912399999"},
+    {1, 5, "ALİ", "KAYA", "11111111111"},
+    {2, 3, "VELİ", "ALİOĞLU", ""},
+    {3, 4, "AYŞE", "ALI", ""},
+    {4, 9, "Ali", "Demir", ""},
+    {5, 1, "FATMA", "YILMAZ", "12345678901"},
+    {6, 6, "HASAN", "O'NEIL", ""},
+    {7, 7, "YÜZDE", "%50", ""},
+    {8, 8, "CAN", "A_B", ""},
+    {9, 2, "MEHMET", "AXB", ""},
+    {10, 10, "SELİN", "KALİTE", "99912399999"},
 };
 
 void seed(CustomerFixture& f) {
     for (const db::Row& r : kCustomers)
-        f.exec(QStringLiteral("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI, TCKIMLIKNO) VALUES (?, ?, ?, ?, ?)"),
-               {r.at(0).toDouble(), r.at(1), r.at(2), r.at(3), r.at(4).toString().isEmpty() ? QVariant() : r.at(4)});
+        f.exec(QStringLiteral(
+                   "INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI, TCKIMLIKNO) VALUES (?, ?, ?, ?, ?)"),
+               {r.at(0).toDouble(), r.at(1), r.at(2), r.at(3),
+                r.at(4).toString().isEmpty() ? QVariant() : r.at(4)});
 }
 
 QList<int> listed(const ui::Dataset& list) {

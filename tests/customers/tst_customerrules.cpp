@@ -28,12 +28,24 @@ void CustomerRules::header_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("surname");
     QTest::addColumn<QString>("header");
-    QTest::newRow("a to z raised") << "ayşe" << "kaya" << "AYşE KAYA";
-    QTest::newRow("dotted and dotless i stay") << "ismail" << "ılgaz" << "ISMAIL ıLGAZ";
-    QTest::newRow("stored capitals") << "ŞÜKRÜ" << "ÇELİK" << "ŞÜKRÜ ÇELİK";
-    QTest::newRow("imported name keeps no double blank") << "AYŞE " << "KAYA" << "AYŞE KAYA";
-    QTest::newRow("surname only") << "" << "KAYA" << "KAYA";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("a to z raised") << "ayşe"
+                                   << "kaya"
+                                   << "AYşE KAYA";
+    QTest::newRow("dotted and dotless i stay") << "ismail"
+                                               << "ılgaz"
+                                               << "ISMAIL ıLGAZ";
+    QTest::newRow("stored capitals") << "ŞÜKRÜ"
+                                     << "ÇELİK"
+                                     << "ŞÜKRÜ ÇELİK";
+    QTest::newRow("imported name keeps no double blank") << "AYŞE "
+                                                         << "KAYA"
+                                                         << "AYŞE KAYA";
+    QTest::newRow("surname only") << ""
+                                  << "KAYA"
+                                  << "KAYA";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void CustomerRules::header() {
@@ -47,10 +59,14 @@ void CustomerRules::missingFields_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("surname");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("complete") << QVariant(12) << "AYŞE" << "KAYA" << false;
-    QTest::newRow("no number") << QVariant() << "AYŞE" << "KAYA" << true;
-    QTest::newRow("no name") << QVariant(12) << "" << "KAYA" << true;
-    QTest::newRow("blank surname") << QVariant(12) << "AYŞE" << "  " << true;
+    QTest::newRow("complete") << QVariant(12) << "AYŞE"
+                              << "KAYA" << false;
+    QTest::newRow("no number") << QVariant() << "AYŞE"
+                               << "KAYA" << true;
+    QTest::newRow("no name") << QVariant(12) << ""
+                             << "KAYA" << true;
+    QTest::newRow("blank surname") << QVariant(12) << "AYŞE"
+                                   << "  " << true;
 }
 
 void CustomerRules::missingFields() {
@@ -59,7 +75,8 @@ void CustomerRules::missingFields() {
     QFETCH(QString, surname);
     QFETCH(bool, refused);
     const QString text = missingCardFields(number, name, surname);
-    QCOMPARE(text, refused ? QStringLiteral("Lütfen Müşteri No, Adı ve Soyadı Alanını Boş Geçmeyiniz!") : QString());
+    QCOMPARE(text, refused ? QStringLiteral("Lütfen Müşteri No, Adı ve Soyadı Alanını Boş Geçmeyiniz!")
+                           : QString());
 }
 
 void CustomerRules::customerId_data() {
@@ -79,9 +96,15 @@ void CustomerRules::splitName_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("surname");
-    QTest::newRow("first blank kept with the name") << "AYŞE KAYA" << "AYŞE " << "KAYA";
-    QTest::newRow("two first names") << "ayşe nur kaya" << "AYşE " << "NUR KAYA";
-    QTest::newRow("no blank") << "KAYA" << "" << "KAYA";
+    QTest::newRow("first blank kept with the name") << "AYŞE KAYA"
+                                                    << "AYŞE "
+                                                    << "KAYA";
+    QTest::newRow("two first names") << "ayşe nur kaya"
+                                     << "AYşE "
+                                     << "NUR KAYA";
+    QTest::newRow("no blank") << "KAYA"
+                              << ""
+                              << "KAYA";
 }
 
 void CustomerRules::splitName() {
@@ -94,9 +117,12 @@ void CustomerRules::splitName() {
 void CustomerRules::mobile_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("leading 0 dropped") << "05321234567" << "5321234567";
-    QTest::newRow("without trunk 0 kept whole") << "5321234567" << "5321234567";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("leading 0 dropped") << "05321234567"
+                                       << "5321234567";
+    QTest::newRow("without trunk 0 kept whole") << "5321234567"
+                                                << "5321234567";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void CustomerRules::mobile() {
@@ -131,21 +157,41 @@ void CustomerRules::check_data() {
     QTest::addColumn<int>("records"); // -1: refused
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("box");
-    QTest::newRow("good, Windows line ends, trailing newline")
-        << "AYŞE KAYA\r\nALİ VELİ\r\n" << "0532\r\n0533\r\n" << "01.01.1990\r\n\r\n" << "a@b\r\n\r\n" << 2 << 0 << "";
-    QTest::newRow("bad date on line 3") << "A B\nC D\nE F" << "1\n2\n3" << "01.01.1990\n\n31.02.1990" << "\n\n" << -1
-                                        << 3 << "Doğum Tarihi";
-    QTest::newRow("mobile box one line short") << "A B\nC D\nE F" << "1\n2" << "\n\n" << "\n\n" << -1 << 3
-                                               << "Cep Tel";
-    QTest::newRow("empty name line in the middle") << "A B\n\nE F" << "1\n2\n3" << "\n\n" << "\n\n" << -1 << 2
-                                                   << "Adı Soyadı";
+    QTest::newRow("good, Windows line ends, trailing newline") << "AYŞE KAYA\r\nALİ VELİ\r\n"
+                                                               << "0532\r\n0533\r\n"
+                                                               << "01.01.1990\r\n\r\n"
+                                                               << "a@b\r\n\r\n"
+                                                               << 2 << 0 << "";
+    QTest::newRow("bad date on line 3") << "A B\nC D\nE F"
+                                        << "1\n2\n3"
+                                        << "01.01.1990\n\n31.02.1990"
+                                        << "\n\n"
+                                        << -1 << 3 << "Doğum Tarihi";
+    QTest::newRow("mobile box one line short") << "A B\nC D\nE F"
+                                               << "1\n2"
+                                               << "\n\n"
+                                               << "\n\n"
+                                               << -1 << 3 << "Cep Tel";
+    QTest::newRow("empty name line in the middle") << "A B\n\nE F"
+                                                   << "1\n2\n3"
+                                                   << "\n\n"
+                                                   << "\n\n"
+                                                   << -1 << 2 << "Adı Soyadı";
     QTest::newRow("e-mail longer than its column")
-        << "A B" << "1" << "" << QString(101, QLatin1Char('e')) << -1 << 1 << "E-Mail";
+        << "A B"
+        << "1"
+        << "" << QString(101, QLatin1Char('e')) << -1 << 1 << "E-Mail";
     QTest::newRow("first name longer than its column")
-        << QString(25, QLatin1Char('A')) + QStringLiteral(" B") << "1" << "" << "" << -1 << 1 << "Adı Soyadı";
-    QTest::newRow("character outside the Turkish set") << "A B" << "1" << "" << QStringLiteral("x😀@y") << -1 << 1
-                                                        << "E-Mail";
-    QTest::newRow("nothing to transfer") << "\n\n" << "" << "" << "" << -1 << 0 << "Adı Soyadı";
+        << QString(25, QLatin1Char('A')) + QStringLiteral(" B") << "1"
+        << ""
+        << "" << -1 << 1 << "Adı Soyadı";
+    QTest::newRow("character outside the Turkish set") << "A B"
+                                                       << "1"
+                                                       << "" << QStringLiteral("x😀@y") << -1 << 1 << "E-Mail";
+    QTest::newRow("nothing to transfer") << "\n\n"
+                                         << ""
+                                         << ""
+                                         << "" << -1 << 0 << "Adı Soyadı";
 }
 
 void CustomerRules::check() {

@@ -22,9 +22,12 @@ QString shotPath(const QString& name) {
 }
 
 void seed(CustomerFixture& f) {
-    const QList<QStringList> customers = {
-        {"AYŞE", "YILMAZ", "12345678901"}, {"MEHMET", "ÖZTÜRK", "23456789012"}, {"ŞÜKRÜ", "ÇELİK", ""},
-        {"İSMAİL", "GÜNEŞ", "34567890123"}, {"ÇAĞLA", "KILIÇ", ""},            {"IŞIL", "ŞAHİN", "45678901234"}};
+    const QList<QStringList> customers = {{"AYŞE", "YILMAZ", "12345678901"},
+                                          {"MEHMET", "ÖZTÜRK", "23456789012"},
+                                          {"ŞÜKRÜ", "ÇELİK", ""},
+                                          {"İSMAİL", "GÜNEŞ", "34567890123"},
+                                          {"ÇAĞLA", "KILIÇ", ""},
+                                          {"IŞIL", "ŞAHİN", "45678901234"}};
     for (int i = 0; i < customers.size(); ++i)
         f.addCustomer(i + 1, customers.at(i).at(0), customers.at(i).at(1), customers.at(i).at(2),
                       QStringLiteral("K-%1").arg(100 + i));

@@ -28,9 +28,9 @@ QHash<TransferBox, QStringList> threeCustomers() {
             {TransferBox::Address, {"gül sokak 5", "", ""}}};
 }
 
-const QString kCustomerColumns = QStringLiteral(
-    "SIRA, CARIKODU, ADI, SOYADI, EVCEP, DOGUMTARIHI, E_MAIL, ILCESI, ILI, ADRESI, EVILCE, EVIL, EVADRESI, ISLEM, "
-    "YAPIALANI, KOOPID, DEVIRTARIHI, OZEL_KODU3");
+const QString kCustomerColumns = QStringLiteral("SIRA, CARIKODU, ADI, SOYADI, EVCEP, DOGUMTARIHI, E_MAIL, "
+                                                "ILCESI, ILI, ADRESI, EVILCE, EVIL, EVADRESI, ISLEM, "
+                                                "YAPIALANI, KOOPID, DEVIRTARIHI, OZEL_KODU3");
 } // namespace
 
 class CustomerTransfer : public QObject {
@@ -65,11 +65,13 @@ void CustomerTransfer::accessCode() {
     CustomerFixture f;
     if (!configured.isEmpty())
         f.settings->setValue(QStringLiteral("aktarim/erisim_kodu"), configured);
-    QCOMPARE(f.settings->transferAccessCode(), configured.isEmpty() ? QStringLiteral("46257302") : configured);
-    const std::optional<QString> answer = typed.isValid() ? std::optional<QString>(typed.toString()) : std::nullopt;
+    QCOMPARE(f.settings->transferAccessCode(),
+             configured.isEmpty() ? QStringLiteral("46257302") : configured);
+    const std::optional<QString> answer =
+        typed.isValid() ? std::optional<QString>(typed.toString()) : std::nullopt;
     QCOMPARE(Tfrmaktar::checkAccessCode(*f.dm, answer), granted);
-    QCOMPARE(f.messages.texts(), granted ? QStringList{"Data Alma Modülüne Girişiniz Onaylandı.Tebrikler ..!"}
-                                         : QStringList());
+    QCOMPARE(f.messages.texts(),
+             granted ? QStringList{"Data Alma Modülüne Girişiniz Onaylandı.Tebrikler ..!"} : QStringList());
 }
 
 void CustomerTransfer::storesEveryLineAsItsCustomer() {
@@ -80,23 +82,27 @@ void CustomerTransfer::storesEveryLineAsItsCustomer() {
     QVERIFY(screen.startTransfer());
     QCOMPARE(f.messages.texts(), QStringList{kDone});
     const QDate today = QDate::currentDate();
-    const QList<db::Row> rows = f.rows(QStringLiteral("SELECT %1 FROM KART ORDER BY SIRA").arg(kCustomerColumns));
+    const QList<db::Row> rows =
+        f.rows(QStringLiteral("SELECT %1 FROM KART ORDER BY SIRA").arg(kCustomerColumns));
     const QList<db::Row> expected = {
         {1.0, 1, "AYŞE ", "KAYA", "5321234567", QDate(1980, 3, 5), "ayse@ornek.com", "Çankaya", "Ankara",
          "GüL SOKAK 5", "Çankaya", "Ankara", "GüL SOKAK 5", "NORMAL", "100", "7", today, QVariant()},
         {2.0, 2, "MEHMET ", "öZTüRK", "5339876543", QVariant(), QVariant(), "Karşıyaka", "İzmir", QVariant(),
          "Karşıyaka", "İzmir", QVariant(), "NORMAL", "100", "7", today, QVariant()},
-        {3.0, 3, QVariant(), "ÇELİK", QVariant(), QDate(1975, 12, 1), QVariant(), QVariant(), QVariant(), QVariant(),
-         QVariant(), QVariant(), QVariant(), "NORMAL", "100", "7", today, QVariant()},
+        {3.0, 3, QVariant(), "ÇELİK", QVariant(), QDate(1975, 12, 1), QVariant(), QVariant(), QVariant(),
+         QVariant(), QVariant(), QVariant(), QVariant(), "NORMAL", "100", "7", today, QVariant()},
     };
     QCOMPARE(rows.size(), expected.size());
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 0; c < expected.at(i).size(); ++c)
-            QVERIFY2(rows.at(i).at(c) == expected.at(i).at(c) ||
-                         (rows.at(i).at(c).isNull() && expected.at(i).at(c).isNull()),
-                     qPrintable(QStringLiteral("row %1 column %2: %3").arg(i).arg(c).arg(rows.at(i).at(c).toString())));
+            QVERIFY2(
+                rows.at(i).at(c) == expected.at(i).at(c) ||
+                    (rows.at(i).at(c).isNull() && expected.at(i).at(c).isNull()),
+                qPrintable(
+                    QStringLiteral("row %1 column %2: %3").arg(i).arg(c).arg(rows.at(i).at(c).toString())));
     // One new type named twice is created once.
-    QCOMPARE(f.rows(QStringLiteral("SELECT SIRA, KURAAD FROM KURAGRUPTANIM")), (QList<db::Row>{{1, "ALTıN"}}));
+    QCOMPARE(f.rows(QStringLiteral("SELECT SIRA, KURAAD FROM KURAGRUPTANIM")),
+             (QList<db::Row>{{1, "ALTıN"}}));
 }
 
 void CustomerTransfer::continuesNumbersAfterExistingCustomers() {
@@ -115,10 +121,10 @@ void CustomerTransfer::badLineStoresNothingAndNamesIt_data() {
     QTest::addColumn<TransferBox>("box");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("named"); // what the message names besides the line
-    QTest::newRow("date that is no date") << TransferBox::BirthDate << QStringList{"01.01.1990", "", "31.02.1990"}
-                                          << "\"Doğum Tarihi\"";
-    QTest::newRow("date in another form") << TransferBox::BirthDate << QStringList{"", "", "1990-02-01"}
-                                          << "\"Doğum Tarihi\"";
+    QTest::newRow("date that is no date")
+        << TransferBox::BirthDate << QStringList{"01.01.1990", "", "31.02.1990"} << "\"Doğum Tarihi\"";
+    QTest::newRow("date in another form")
+        << TransferBox::BirthDate << QStringList{"", "", "1990-02-01"} << "\"Doğum Tarihi\"";
     QTest::newRow("missing line") << TransferBox::Email << QStringList{"a@b", ""} << "\"E-Mail\"";
     QTest::newRow("too long") << TransferBox::District << QStringList{"", "", QString(21, QLatin1Char('x'))}
                               << "\"İlçe\"";
