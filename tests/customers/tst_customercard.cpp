@@ -5,6 +5,7 @@
 #include "tests/ui/Typing.h"
 #include "ui/DataGrid.h"
 #include "ui/PictureBox.h"
+#include "ui/PopupPicker.h"
 #include "ui/Texts.h"
 
 #include <QAction>
@@ -75,6 +76,7 @@ private Q_SLOTS:
     void duplicateNameWarns_data();
     void duplicateNameWarns();
     void identityNumberTakesElevenCharacters();
+    void membershipTypeIsChosenFromTheTypes();
     void deleteRemovesChargesAndKeepsProductMovements();
     void deleteAnsweredNoKeepsEverything();
     void databaseErrorShowsServerTextAndKeepsTheList_data();
@@ -300,6 +302,24 @@ void CustomerCard::identityNumberTakesElevenCharacters() {
     QVERIFY(card.save());
     QCOMPARE(f.scalar(QStringLiteral("SELECT TCKIMLIKNO FROM KART WHERE SIRA = 1")).toString(),
              QStringLiteral("12345678901"));
+}
+
+void CustomerCard::membershipTypeIsChosenFromTheTypes() {
+    CustomerFixture f;
+    seed(f);
+    Tfrmkart card(*f.dm);
+    f.exec(QStringLiteral("INSERT INTO KURAGRUPTANIM (SIRA, KURAAD) VALUES (1, 'GÜMÜŞ')"));
+    f.exec(QStringLiteral("INSERT INTO KURAGRUPTANIM (SIRA, KURAAD) VALUES (2, 'ALTIN')"));
+    auto* picker = qobject_cast<ui::PopupPicker*>(card.editor("OZEL_KODU3"));
+    QVERIFY(picker);
+    picker->showPopup(); // read when it opens: the types added after the card opened are there
+    QCOMPARE(picker->popupModel()->rowCount(), 2);
+    QCOMPARE(picker->popupModel()->index(0, 0).data().toString(), QStringLiteral("ALTIN"));
+    picker->pickRow(1);
+    QCOMPARE(card.dataset().value("OZEL_KODU3").toString(), QStringLiteral("GÜMÜŞ"));
+    QVERIFY(card.save());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT OZEL_KODU3 FROM KART WHERE SIRA = 1")).toString(),
+             QStringLiteral("GÜMÜŞ"));
 }
 
 void CustomerCard::deleteRemovesChargesAndKeepsProductMovements() {
