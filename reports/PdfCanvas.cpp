@@ -244,7 +244,7 @@ PdfCanvas::PdfCanvas(const QString& path, const QPageLayout& layout, int dpi) : 
     m_top = full.height() - paint.top() * m_scale;
     m_media = "[0 0 " + QByteArray::number(full.width()) + ' ' + QByteArray::number(full.height()) + ']';
     m_offsets.assign(5, -1); // 1 catalog, 2 page tree, 3 resources, 4 document information
-    m_content.reserve(1 << 20);
+    m_content.reserve(1 << 18);
 }
 
 PdfCanvas::~PdfCanvas() {
@@ -305,17 +305,22 @@ void PdfCanvas::endPage() {
         return;
     endText();
     m_pageOpen = false;
-    const int contents = newObject();
-    if (m_level > 0) {
-        const QByteArray z = deflated(m_content.constData(), m_content.size(), m_level);
-        writeStream(contents, "/Filter /FlateDecode", z.constData(), z.size());
-    } else {
-        writeStream(contents, {}, m_content.constData(), m_content.size());
-    }
+    // The fastest zlib level: the contents shrink to about a seventh, at a fraction of the cost
+    // of the default level.
+    if (m_level > 0)
+        writePage(deflated(m_content.constData(), m_content.size(), m_level), true);
+    else
+        writePage(m_content, false);
+}
+
+void PdfCanvas::writePage(const QByteArray& contents, bool compressed) {
+    const int stream = newObject();
+    writeStream(stream, compressed ? QByteArray("/Filter /FlateDecode") : QByteArray(), contents.constData(),
+                contents.size());
     const int page = newObject();
     beginObject(page);
     QByteArray dict = "<< /Type /Page /Parent 2 0 R /MediaBox " + m_media + " /Resources 3 0 R /Contents ";
-    appendInt(dict, contents);
+    appendInt(dict, stream);
     dict += " 0 R >>\nendobj\n";
     write(dict);
     m_pageObjects.push_back(page);
@@ -337,7 +342,9 @@ void PdfCanvas::beginText() {
 void PdfCanvas::endString() {
     if (!m_inString)
         return;
+    m_content.append(m_string.data(), qsizetype(m_string.size()));
     m_content += ") Tj\n";
+    m_string.clear();
     m_inString = false;
 }
 
@@ -358,8 +365,11 @@ void PdfCanvas::moveText(qint64 x, qint64 y) {
 }
 
 PdfCanvas::Face* PdfCanvas::faceFor(const QRawFont& raw) {
-    if (&raw == m_lastRaw && m_lastFace->raw == raw)
-        return m_lastFace;
+    // Asked by the address of a face kept in a ReportFont; the comparison guards against an
+    // address used again by another face.
+    for (const Known& k : m_known)
+        if (k.address == &raw && k.raw == raw)
+            return k.face;
     Face* found = nullptr;
     for (const auto& f : m_faces)
         if (f->raw == raw ||
@@ -387,16 +397,16 @@ PdfCanvas::Face* PdfCanvas::faceFor(const QRawFont& raw) {
         found = face.get();
         m_faces.push_back(std::move(face));
     }
-    m_lastRaw = &raw;
-    m_lastFace = found;
+    m_known.push_back({&raw, raw, found});
     return found;
 }
 
 void PdfCanvas::text(ReportFont& font, QStringView text, qreal x, qreal baseline) {
-    if (!m_pageOpen || text.isEmpty())
+    if (!m_pageOpen || text.isEmpty() || font.faces().empty())
         return;
     const qint64 y = pdfY(baseline);
     const qreal size = font.pointSize();
+    Face* const main = faceFor(font.faces().front());
     const Face* open = nullptr; // face of the string being written
     forEachCodePoint(text, [&](char32_t c, qsizetype, qsizetype) {
         const ReportFont::Shape shape = font.shape(c);
@@ -404,7 +414,7 @@ void PdfCanvas::text(ReportFont& font, QStringView text, qreal x, qreal baseline
         const bool simple = shape.count == 1;
         for (quint32 i = 0; i < shape.count; ++i) {
             const ReportFont::Glyph& g = font.glyphs()[shape.first + i];
-            Face* face = faceFor(font.faces()[g.face]);
+            Face* face = g.face == 0 ? main : faceFor(font.faces()[g.face]);
             if (face->outline) {
                 endText();
                 open = nullptr;
@@ -430,12 +440,12 @@ void PdfCanvas::text(ReportFont& font, QStringView text, qreal x, qreal baseline
             face->note(g.index, i == 0 ? c : 0);
             for (const char byte : {char(g.index >> 8), char(g.index & 0xff)}) {
                 if (byte == '(' || byte == ')' || byte == '\\') {
-                    m_content += '\\';
-                    m_content += byte;
+                    m_string.push_back('\\');
+                    m_string.push_back(byte);
                 } else if (byte == '\r') {
-                    m_content += "\\r";
+                    m_string.append("\\r");
                 } else {
-                    m_content += byte;
+                    m_string.push_back(byte);
                 }
             }
         }

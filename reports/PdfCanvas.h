@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace reports {
@@ -60,6 +61,7 @@ private:
     void writeStream(int number, const QByteArray& dictionary, const char* data, qsizetype size);
 
     void endPage();
+    void writePage(const QByteArray& contents, bool compressed);
     void beginText();
     void endText();
     void endString();
@@ -99,8 +101,13 @@ private:
     qreal m_lineWidth = -1;
 
     std::vector<std::unique_ptr<Face>> m_faces;
-    const QRawFont* m_lastRaw = nullptr; // faceFor's last answer, by the address of the face asked for
-    Face* m_lastFace = nullptr;
+    struct Known {
+        const QRawFont* address;
+        QRawFont raw;
+        Face* face;
+    };
+    std::vector<Known> m_known;  // faceFor's answers so far
+    std::string m_string;        // the bytes of the string being shown
     QHash<qint64, int> m_images; // QImage::cacheKey -> XObject number
     std::vector<int> m_imageObjects;
 };
