@@ -17,6 +17,8 @@ struct ScreenCommand {
     std::function<std::unique_ptr<QDialog>(Tdm&, QWidget*)> create = {};
     bool centred = false; // placed in the middle of the desktop
     Kind kind = Kind::Screen;
+    // A gate before the screen opens; false ends the program (the data transfer's access code).
+    std::function<bool(Tdm&, QWidget*)> admit = {};
 };
 
 // An entry of a pane, a menu or the bar: what it shows, and which command it runs.

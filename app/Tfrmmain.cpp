@@ -278,6 +278,10 @@ void Tfrmmain::runCommand(const QString& caption) {
     case ScreenCommand::Kind::Screen:
         break;
     }
+    if (command->admit && !command->admit(m_dm, this)) {
+        close();
+        return;
+    }
     if (command->prepare)
         command->prepare(m_dm);
     std::unique_ptr<QDialog> screen = command->create(m_dm, this);

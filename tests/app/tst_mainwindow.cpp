@@ -3,6 +3,9 @@
 #include "tests/app/DmFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
@@ -31,6 +34,8 @@ private Q_SLOTS:
     void unbuiltCommandsAreNotShown();
     void institutionChangeKeepsTheHeader();
     void barCustomisationPlacesOffBarCommands();
+    void transferAskForTheAccessCode_data();
+    void transferAskForTheAccessCode();
 
 private:
     std::unique_ptr<DmFixture> f;
@@ -166,6 +171,31 @@ void MainWindow::barCustomisationPlacesOffBarCommands() {
     QCOMPARE(window->bar()->actions().size(), 1);
     window->bar()->actions().at(0)->trigger();
     QVERIFY(!window->isVisible());
+}
+
+void MainWindow::transferAskForTheAccessCode_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right code") << QStringLiteral("46257302") << true;
+    QTest::newRow("wrong code ends the program") << QStringLiteral("12345678") << false;
+}
+
+void MainWindow::transferAskForTheAccessCode() {
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+    loginAs(QStringLiteral("1"));
+    QTimer::singleShot(50, [typed] {
+        auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(input);
+        QCOMPARE(input->windowTitle(), QStringLiteral("Programa Giriş"));
+        input->setTextValue(typed);
+        input->accept();
+    });
+    window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Bilgi Aktar")})->trigger();
+    QCOMPARE(opened.size(), opens ? 1 : 0);
+    if (opens)
+        QCOMPARE(opened[0].className, QStringLiteral("Tfrmaktar"));
+    QCOMPARE(window->isVisible(), opens);
 }
 
 QTEST_MAIN(MainWindow)
