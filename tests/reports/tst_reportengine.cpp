@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
@@ -46,6 +47,37 @@ ReportContext context(bool withLogo = false) {
         c.logo.fill(Qt::darkMagenta);
     }
     return c;
+}
+
+ReportTemplate cardTemplate() {
+    ReportTemplate t;
+    t.name = QStringLiteral("Kart");
+    CardSection s;
+    s.caption = QStringLiteral("Genel Bilgiler");
+    s.left = {{QStringLiteral("Adı Soyadı"), {{QStringLiteral("ADI"), QStringLiteral("SOYADI")}}}};
+    s.right = {{QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}}};
+    t.card = CardLayout{QStringLiteral("ÜYE KARTI"), {s}, QStringLiteral("RESIM")};
+    return t;
+}
+
+// People with a photo on every other row.
+ReportData peopleWithPhotos(int count) {
+    ReportData d = people(count);
+    d.columns << QStringLiteral("RESIM");
+    for (int i = 0; i < count; ++i) {
+        QImage photo(40, 50, QImage::Format_RGB32);
+        photo.fill(QColor(20 * (i % 10), 80, 200));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        photo.save(&buffer, "PNG");
+        d.rows[i] << (i % 2 ? QVariant(png) : QVariant());
+    }
+    return d;
+}
+
+bool near(const QColor& c, int r, int g, int b) {
+    return std::abs(c.red() - r) < 30 && std::abs(c.green() - g) < 30 && std::abs(c.blue() - b) < 30;
 }
 
 } // namespace
@@ -268,6 +300,154 @@ private slots:
         QVERIFY(!pdftest::has(text, QStringLiteral("Lale Güzellik Merkezi"))); // no page header
         QVERIFY(!pdftest::has(text, QStringLiteral("Sayfa No")));
         QCOMPARE(pdftest::images(file), 1); // the one photo; no logo without a page header
+    }
+
+    // The file written directly shows every word where the QPainter path puts it: same pages, same
+    // words in the same order, boxes within a fraction of a point.
+    void directPdfMatchesPainter_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("list, portrait, logo, several pages") << 0;
+        QTest::newRow("list, landscape") << 1;
+        QTest::newRow("cards with photos") << 2;
+    }
+    void directPdfMatchesPainter() {
+        QFETCH(int, kind);
+        ReportTemplate t = kind == 2 ? cardTemplate() : personList();
+        if (kind == 1)
+            t.orientation = QPageLayout::Landscape;
+        const ReportData d = kind == 2 ? peopleWithPhotos(9) : people(kind == 0 ? 150 : 20);
+        const ReportContext c = context(kind != 1);
+
+        const QString direct = nextPdf();
+        int pages = 0;
+        QVERIFY(exportPdf(t, d, c, direct, &pages));
+        const QString painted = nextPdf();
+        {
+            QPdfWriter writer(painted);
+            writer.setResolution(600);
+            const ReportRenderer renderer(t, d, c);
+            renderer.preparePage(&writer);
+            QCOMPARE(renderer.render(&writer), pages);
+        }
+        QCOMPARE(pdftest::pages(direct), pages);
+        QCOMPARE(pdftest::pageSize(direct), pdftest::pageSize(painted));
+        for (int page : {1, pages}) {
+            const QList<pdftest::Word> a = pdftest::words(direct, page);
+            const QList<pdftest::Word> b = pdftest::words(painted, page);
+            QVERIFY(a.size() > 10);
+            QCOMPARE(a.size(), b.size());
+            for (qsizetype i = 0; i < a.size(); ++i) {
+                QCOMPARE(a[i].text, b[i].text);
+                const QRectF& x = a[i].box;
+                const QRectF& y = b[i].box;
+                QVERIFY2(std::abs(x.left() - y.left()) < 0.3 && std::abs(x.right() - y.right()) < 0.3 &&
+                             std::abs(x.top() - y.top()) < 0.3 && std::abs(x.bottom() - y.bottom()) < 0.3,
+                         qPrintable(QStringLiteral("%1 on page %2: %3,%4-%5,%6 against %7,%8-%9,%10")
+                                        .arg(a[i].text)
+                                        .arg(page)
+                                        .arg(x.left())
+                                        .arg(x.top())
+                                        .arg(x.right())
+                                        .arg(x.bottom())
+                                        .arg(y.left())
+                                        .arg(y.top())
+                                        .arg(y.right())
+                                        .arg(y.bottom())));
+            }
+        }
+    }
+
+    // Text comes back from the file letter for letter, in the detail face and in the bold faces of
+    // the titles; glyph codes that need escaping inside a PDF string survive too.
+    void textRoundTrip_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("Turkish lower case") << QStringLiteral("şğıüöç ŞĞİÜÖÇ");
+        QTest::newRow("dotted and dotless i") << QStringLiteral("IĞDIR İzmir ılık İĞNE");
+        QTest::newRow("codes ( ) \\ and CR") << QStringLiteral("EFy* EEFFyy**");
+        QTest::newRow("punctuation and digits") << QStringLiteral("(1.234,56 TL) %50 #7 \\ [ü]");
+        QTest::newRow("ellipsis and quotes") << QStringLiteral("“Çiçek” — ‘Gül’ …");
+    }
+    void textRoundTrip() {
+        QFETCH(QString, value);
+        ReportTemplate t = personList();
+        t.titleLines = {value};
+        t.columns[1].width = 6;
+        ReportData d = people(1);
+        d.rows[0][1] = value;
+        d.rows[0][2] = QString();
+        ReportContext c = context();
+        c.institutionTitle = value;
+        QString file;
+        const QString text = exported(t, d, c, &file);
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(pdftest::count(text, value), 3); // institution (12 pt bold), title (11 pt bold), row
+    }
+
+    // A long report makes a file whose cross-reference table, trailer and page tree hold, as
+    // poppler and qpdf read them.
+    void multiPageFileIsValid() {
+        QString file;
+        int pages = 0;
+        exported(personList(), people(400), context(true), &file, &pages);
+        QVERIFY(pages >= 8);
+        QCOMPARE(pdftest::pages(file), pages);
+        const QString fault = pdftest::xrefFault(file);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        if (QFile::exists(QStringLiteral("/usr/bin/qpdf"))) {
+            QProcess qpdf;
+            qpdf.start(QStringLiteral("/usr/bin/qpdf"), {QStringLiteral("--check"), file});
+            QVERIFY(qpdf.waitForFinished(120000));
+            QVERIFY2(qpdf.exitCode() == 0, qpdf.readAll().constData());
+        }
+        // The logo is written once and drawn on every page.
+        QStringList lines =
+            pdftest::run(QStringLiteral("/usr/bin/pdfimages"), {QStringLiteral("-list"), file})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                .mid(2);
+        QCOMPARE(lines.size(), pages);
+        QSet<QString> objects;
+        for (const QString& line : lines) {
+            const QStringList fields = line.simplified().split(QLatin1Char(' '));
+            QCOMPARE(fields.value(2), QStringLiteral("image"));
+            objects.insert(fields.value(10));
+        }
+        QCOMPARE(objects.size(), 1);
+    }
+
+    // Pictures keep their colours and their transparency: the logo's left half is opaque, its
+    // right half transparent, so the page shows through there.
+    void pictureColoursAndTransparency() {
+        ReportContext c = context();
+        c.logo = QImage(120, 60, QImage::Format_ARGB32);
+        c.logo.fill(Qt::transparent);
+        {
+            QPainter p(&c.logo);
+            p.fillRect(0, 0, 60, 60, QColor(200, 30, 60));
+        }
+        ReportTemplate t = personList();
+        t.titleLines.clear();
+        c.institutionTitle.clear();
+        QString file;
+        exported(t, people(2), c, &file);
+        const QImage page = pdftest::picture(file, 1, 72);
+        QVERIFY(!page.isNull());
+        // 10 mm margin; the logo fills 36 x 18 mm. 1 mm is 72 / 25.4 pixels.
+        const auto at = [&](qreal xMm, qreal yMm) {
+            return page.pixelColor(qRound((10 + xMm) * 72 / 25.4), qRound((10 + yMm) * 72 / 25.4));
+        };
+        QVERIFY2(near(at(9, 9), 200, 30, 60), qPrintable(at(9, 9).name()));
+        QVERIFY2(near(at(27, 9), 255, 255, 255), qPrintable(at(27, 9).name()));
+        QVERIFY2(near(at(9, 40), 255, 255, 255), qPrintable(at(9, 40).name())); // below the logo
+    }
+
+    void unwritableFile() {
+        const QString file = m_dir.filePath(QStringLiteral("yok/rapor.pdf"));
+        int pages = -1;
+        QString error;
+        QVERIFY(!exportPdf(personList(), people(3), context(), file, &pages, &error));
+        QCOMPARE(pages, 0);
+        QCOMPARE(error, QStringLiteral("PDF dosyası yazılamadı: %1").arg(file));
+        QVERIFY(!QFile::exists(file));
     }
 
     void previewDialog() {
