@@ -94,9 +94,10 @@ void runCase(const QString& name, int mode, QSqlDatabase database, const QString
     const double render = timer.nsecsElapsed() / 1e9;
     std::printf("{\"case\": \"%s\", \"rows\": %lld, \"fetch_s\": %.3f, \"render_s\": %.3f, "
                 "\"render_to_fetch\": %.2f, "
-                "\"total_to_fetch\": %.2f, \"pages\": %d, \"pages_per_s\": %.0f}\n",
+                "\"total_to_fetch\": %.2f, \"pages\": %d, \"pages_per_s\": %.0f, \"pdf_bytes\": %lld}\n",
                 qPrintable(name), static_cast<long long>(data.rows.size()), fetch, render, render / fetch,
-                (fetch + render) / fetch, pages, pages / render);
+                (fetch + render) / fetch, pages, pages / render,
+                static_cast<long long>(QFileInfo(pdf).size()));
     std::fflush(stdout);
 }
 
