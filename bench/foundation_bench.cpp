@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 
 namespace {
-db::ConnectionSpec spec(const QString& path) { return {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}; }
+db::ConnectionSpec spec(const QString& path) {
+    return {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
+}
 
 template <class F> double timeMs(F&& f, int repeat = 1) {
     QElapsedTimer t;
@@ -49,64 +51,93 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    QSqlDatabase conn = QSqlDatabase::database(QStringLiteral("b"));
+    {
+        QSqlDatabase conn = QSqlDatabase::database(QStringLiteral("b"));
 
-    // A new service line: number claimed inside the unit, against the same insert with a known number.
-    constexpr int kInserts = 200;
-    qint64 fixed = 50'000'000;
-    const double plain = timeMs(
-        [&] {
-            must(db::runUnit(conn, [&](db::Work& w) {
-                w.exec(QStringLiteral("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI) VALUES (?, 1, 'Botox')"), {++fixed});
-            }));
-        },
-        kInserts);
-    const double numbered = timeMs(
-        [&] {
-            must(db::runUnit(conn, [&](db::Work& w) {
-                const qint64 n = db::NextNumber(w, {QStringLiteral("BORC"), QStringLiteral("SIRA")});
-                w.exec(QStringLiteral("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI) VALUES (?, 1, 'Botox')"), {n});
-            }));
-        },
-        kInserts);
-    printCase("new BORC line, NextNumber vs fixed number (per insert)", "NextNumber", numbered, "plain", plain);
+        // A new service line: number claimed inside the unit, against the same insert with a known number.
+        constexpr int kInserts = 200;
+        qint64 fixed = 50'000'000;
+        const double plain = timeMs(
+            [&] {
+                must(db::runUnit(conn, [&](db::Work& w) {
+                    w.exec(
+                        QStringLiteral("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI) VALUES (?, 1, 'Botox')"),
+                        {++fixed});
+                }));
+            },
+            kInserts);
+        const double numbered = timeMs(
+            [&] {
+                must(db::runUnit(conn, [&](db::Work& w) {
+                    const qint64 n = db::NextNumber(w, {QStringLiteral("BORC"), QStringLiteral("SIRA")});
+                    w.exec(
+                        QStringLiteral("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI) VALUES (?, 1, 'Botox')"),
+                        {n});
+                }));
+            },
+            kInserts);
+        printCase("new BORC line, NextNumber vs fixed number (per insert)", "NextNumber", numbered, "plain",
+                  plain);
+        must(db::runUnit(conn, [](db::Work& w) { w.exec(QStringLiteral("DROP INDEX LAV_BORC_SIRA")); }));
+        const double numberedScan = timeMs(
+            [&] {
+                must(db::runUnit(conn, [&](db::Work& w) {
+                    const qint64 n = db::NextNumber(w, {QStringLiteral("BORC"), QStringLiteral("SIRA")});
+                    w.exec(
+                        QStringLiteral("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI) VALUES (?, 1, 'Botox')"),
+                        {n});
+                }));
+            },
+            10);
+        printCase("new BORC line, NextNumber without vs with own SIRA index", "scan", numberedScan, "index",
+                  numbered);
 
-    // One customer's lines of one kind and their totals, with the own index and after dropping it.
-    QList<db::Row> some;
-    must(db::readRows(conn, QStringLiteral("SELECT FIRST 1 KARTID, ISLEMTIPI FROM BORC WHERE KARTID > 0 ORDER BY KARTID DESC"),
-                      {}, some));
-    const db::Params key{some.value(0).value(0), some.value(0).value(1)};
-    auto lines = [&] {
-        QList<db::Row> rows;
-        must(db::readRows(conn,
-                          QStringLiteral("SELECT SIRA, ISLEMTAR, ODEMEAD, TUTAR, KALANTUTAR FROM BORC "
-                                         "WHERE KARTID = ? AND ISLEMTIPI = ? ORDER BY ISLEMTAR"),
-                          key, rows));
-    };
-    auto totals = [&] {
-        QList<db::Row> rows;
-        must(db::readRows(conn,
-                          QStringLiteral("SELECT SUM(TUTAR), SUM(BORCTUTAR), SUM(KALANTUTAR) FROM BORC "
-                                         "WHERE ISLEMTIPI = ? AND KARTID = ?"),
-                          {key[1], key[0]}, rows));
-    };
-    auto productLines = [&] {
-        QList<db::Row> rows;
-        must(db::readRows(conn,
-                          QStringLiteral("SELECT TARIHI, URUNAD, MIKTAR, TUTAR FROM STOKHAREKETLERI WHERE KARTID = ?"),
-                          {key[0].toString()}, rows));
-    };
-    const double linesIndexed = timeMs(lines, 20);
-    const double totalsIndexed = timeMs(totals, 20);
-    const double productsIndexed = timeMs(productLines, 20);
-    must(db::runUnit(conn, [](db::Work& w) { w.exec(QStringLiteral("DROP INDEX LAV_BORC_KARTID_ISLEMTIPI")); }));
-    must(db::runUnit(conn, [](db::Work& w) { w.exec(QStringLiteral("DROP INDEX LAV_STOKHAREKETLERI_KARTID")); }));
-    const double linesScanned = timeMs(lines, 3);
-    const double totalsScanned = timeMs(totals, 3);
-    const double productsScanned = timeMs(productLines, 3);
-    printCase("customer's lines of one kind, full scan vs own index", "scan", linesScanned, "index", linesIndexed);
-    printCase("customer's totals of one kind, full scan vs own index", "scan", totalsScanned, "index", totalsIndexed);
-    printCase("customer's product lines, full scan vs own index", "scan", productsScanned, "index", productsIndexed);
+        // One customer's lines of one kind and their totals, with the own index and after dropping it.
+        QList<db::Row> some;
+        must(db::readRows(
+            conn,
+            QStringLiteral(
+                "SELECT FIRST 1 KARTID, ISLEMTIPI FROM BORC WHERE KARTID > 0 ORDER BY KARTID DESC"),
+            {}, some));
+        const db::Params key{some.value(0).value(0), some.value(0).value(1)};
+        auto lines = [&] {
+            QList<db::Row> rows;
+            must(db::readRows(conn,
+                              QStringLiteral("SELECT SIRA, ISLEMTAR, ODEMEAD, TUTAR, KALANTUTAR FROM BORC "
+                                             "WHERE KARTID = ? AND ISLEMTIPI = ? ORDER BY ISLEMTAR"),
+                              key, rows));
+        };
+        auto totals = [&] {
+            QList<db::Row> rows;
+            must(db::readRows(conn,
+                              QStringLiteral("SELECT SUM(TUTAR), SUM(BORCTUTAR), SUM(KALANTUTAR) FROM BORC "
+                                             "WHERE ISLEMTIPI = ? AND KARTID = ?"),
+                              {key[1], key[0]}, rows));
+        };
+        auto productLines = [&] {
+            QList<db::Row> rows;
+            must(db::readRows(
+                conn,
+                QStringLiteral("SELECT TARIHI, URUNAD, MIKTAR, TUTAR FROM STOKHAREKETLERI WHERE KARTID = ?"),
+                {key[0].toString()}, rows));
+        };
+        const double linesIndexed = timeMs(lines, 20);
+        const double totalsIndexed = timeMs(totals, 20);
+        const double productsIndexed = timeMs(productLines, 20);
+        must(db::runUnit(
+            conn, [](db::Work& w) { w.exec(QStringLiteral("DROP INDEX LAV_BORC_KARTID_ISLEMTIPI")); }));
+        must(db::runUnit(
+            conn, [](db::Work& w) { w.exec(QStringLiteral("DROP INDEX LAV_STOKHAREKETLERI_KARTID")); }));
+        const double linesScanned = timeMs(lines, 3);
+        const double totalsScanned = timeMs(totals, 3);
+        const double productsScanned = timeMs(productLines, 3);
+        printCase("customer's lines of one kind, full scan vs own index", "scan", linesScanned, "index",
+                  linesIndexed);
+        printCase("customer's totals of one kind, full scan vs own index", "scan", totalsScanned, "index",
+                  totalsIndexed);
+        printCase("customer's product lines, full scan vs own index", "scan", productsScanned, "index",
+                  productsIndexed);
+    }
     db::closeConnection(QStringLiteral("b"));
     return 0;
 }

@@ -19,7 +19,11 @@ const std::vector<OwnIndex>& ownIndexes() {
         {QStringLiteral("BORC"), {QStringLiteral("LAV_BORC_KARTID_ISLEMTIPI"), {QStringLiteral("KARTID"), QStringLiteral("ISLEMTIPI")}}},
         {QStringLiteral("STOKHAREKETLERI"), {QStringLiteral("LAV_STOKHAREKETLERI_KARTID"), {QStringLiteral("KARTID")}}},
         {QStringLiteral("STOKHAREKETLERI"), {QStringLiteral("LAV_STOKHAREKETLERI_URUNID"), {QStringLiteral("URUNID")}}},
-        {QStringLiteral("KART"), {QStringLiteral("LAV_KART_SIRA"), {QStringLiteral("SIRA")}}},
+        // Descending, so that the highest number (NextNumber) is read from the top of the index
+        // instead of by scanning the table; equality lookups use it just as well.
+        {QStringLiteral("KART"), {QStringLiteral("LAV_KART_SIRA"), {QStringLiteral("SIRA")}, Uniqueness::Plain, Order::Descending}},
+        {QStringLiteral("BORC"), {QStringLiteral("LAV_BORC_SIRA"), {QStringLiteral("SIRA")}, Uniqueness::Plain, Order::Descending}},
+        {QStringLiteral("RANDEVU"), {QStringLiteral("LAV_RANDEVU_ID"), {QStringLiteral("ID")}, Uniqueness::Plain, Order::Descending}},
         {QStringLiteral("RANDEVU"), {QStringLiteral("LAV_RANDEVU_ACTUALSTART"), {QStringLiteral("ACTUALSTART")}}},
     };
     return indexes;
