@@ -9,7 +9,9 @@
 #include <QDialog>
 
 namespace {
-QString t(const char* text) { return QString::fromUtf8(text); }
+QString t(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 CommandItem item(const char* caption, const char* command = nullptr) {
     return {t(caption), command ? t(command) : QString()};
@@ -23,27 +25,31 @@ QList<CommandItem> items(std::initializer_list<const char*> captions) {
 }
 
 template <class Screen> ScreenCommand screen(const char* caption, bool centred = false) {
-    return {t(caption), {}, [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Screen(dm, parent)); },
+    return {t(caption),
+            {},
+            [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Screen(dm, parent)); },
             centred};
 }
 
 ScreenCommand customerReport(const char* caption, int mode) {
-    return {t(caption), [mode](Tdm& dm) { dm.ReportMode = mode; },
-            [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmraporfihrist(dm, parent)); },
-            true};
+    return {
+        t(caption), [mode](Tdm& dm) { dm.ReportMode = mode; },
+        [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmraporfihrist(dm, parent)); },
+        true};
 }
 
 const QList<CommandItem> kTreatments = items(
-    {"İşlem Arama Ekranı", "Kuaför ve Cilt Bakım İşlemi", "Akapunktur ve Zayıflama İşlemi", "Lazer - Epilasyon İşlemi",
-     "Kavitasyon-Bölegesel İncelme-G5 Masajı İşlemi", "Masaj Spa Solarium İşlemi", "Mezoterapi İşlemi",
-     "Biorezonans İşlemi", "Botox İşlemi", "Power Plate İşlemi", "Lenf Dranej İşlemi"});
+    {"İşlem Arama Ekranı", "Kuaför ve Cilt Bakım İşlemi", "Akapunktur ve Zayıflama İşlemi",
+     "Lazer - Epilasyon İşlemi", "Kavitasyon-Bölegesel İncelme-G5 Masajı İşlemi", "Masaj Spa Solarium İşlemi",
+     "Mezoterapi İşlemi", "Biorezonans İşlemi", "Botox İşlemi", "Power Plate İşlemi", "Lenf Dranej İşlemi"});
 const QList<CommandItem> kCustomers =
     items({"Müşteri Kayıt İşlemi", "Randevu Kayıt İşlemi", "Randevu Toplu Seans Tanımla İşlemi",
            "Randevu Hatırlatma İşlemi"});
 const QList<CommandItem> kIncomeExpense = items({"Genel Gider Masraf Girişi", "Genel Gelirlerin Girişi"});
-const QList<CommandItem> kSms =
-    items({"Toplu Sms Gönderme İşlemi", "Doğum Günü Yaklaşan Müşteriler", "Evlilik YılDönümü Yaklaşan Müşteriler"});
-const QList<CommandItem> kStock = items({"Ürün Kart Kaydı", "Ürün Alım İşlemi", "Ürün Satış İşlemi", "Ürün Durum Ekranı"});
+const QList<CommandItem> kSms = items(
+    {"Toplu Sms Gönderme İşlemi", "Doğum Günü Yaklaşan Müşteriler", "Evlilik YılDönümü Yaklaşan Müşteriler"});
+const QList<CommandItem> kStock =
+    items({"Ürün Kart Kaydı", "Ürün Alım İşlemi", "Ürün Satış İşlemi", "Ürün Durum Ekranı"});
 } // namespace
 
 const CommandTable& CommandTable::standard() {
@@ -61,8 +67,12 @@ const CommandTable& CommandTable::standard() {
         customerReport("Müşteri E- Mail Adres Listesi", 11),
         customerReport("Müşteri Mesleklerine Göre Liste", 12),
         screen<Tfrmkart>("Müşteri Kayıt İşlemi"),
-        {t("Bilgi Aktar"), {}, [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmaktar(dm, parent)); },
-         false, ScreenCommand::Kind::Screen, &Tfrmaktar::askAccessCode},
+        {t("Bilgi Aktar"),
+         {},
+         [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmaktar(dm, parent)); },
+         false,
+         ScreenCommand::Kind::Screen,
+         &Tfrmaktar::askAccessCode},
         screen<Tfrmhizmetgrup>("İşlem Tanım"),
         screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
         screen<Tfrmgidergruptanim>("Masraf Grup Tanım"),
@@ -89,14 +99,17 @@ QList<CommandGroup> CommandTable::firstPane() {
 QList<CommandGroup> CommandTable::secondPane() {
     return {{t("Stok Ürün İşlemleri"), kStock},
             {t("Raporlar {Dökümler}"),
-             items({"Müşteri Kart Detay Listesi", "Müşteri Kart Listesi", "Müşteri Fihrist Listesi",
-                    "Müşteri Boy Kilo Listesi", "Müşteri Cep Telefonu Listesi", "Müşteri Adres Listesi",
-                    "Müşteri Evlilik Tarihi Listesi", "Müşteri Ev Telefon Listesi", "Müşteri Mesleklerine Göre Liste",
-                    "Randevu İşlem Listesi", "İşletme Defteri Listesi", "Gelir Gider Kasa Defteri",
+             items({"Müşteri Kart Detay Listesi",        "Müşteri Kart Listesi",
+                    "Müşteri Fihrist Listesi",           "Müşteri Boy Kilo Listesi",
+                    "Müşteri Cep Telefonu Listesi",      "Müşteri Adres Listesi",
+                    "Müşteri Evlilik Tarihi Listesi",    "Müşteri Ev Telefon Listesi",
+                    "Müşteri Mesleklerine Göre Liste",   "Randevu İşlem Listesi",
+                    "İşletme Defteri Listesi",           "Gelir Gider Kasa Defteri",
                     "Uygulayan Personel Toplam Listesi", "Uygulayan Personel Detay Listesi",
-                    "Aylık Uygulanan İşlem Toplamı", "Aylık İşlem Detay Listesi", "Müşteri Cari Hesap Ekstresi",
-                    "Hizmet Adına Göre Detay Listesi", "İşlem Tipine Göre Detay Listesi",
-                    "İki Tarih Arası İşlem Listesi", "Genel Gider Masraf Listesi"})}};
+                    "Aylık Uygulanan İşlem Toplamı",     "Aylık İşlem Detay Listesi",
+                    "Müşteri Cari Hesap Ekstresi",       "Hizmet Adına Göre Detay Listesi",
+                    "İşlem Tipine Göre Detay Listesi",   "İki Tarih Arası İşlem Listesi",
+                    "Genel Gider Masraf Listesi"})}};
 }
 
 QList<CommandGroup> CommandTable::menuBar() {
@@ -111,21 +124,22 @@ QList<CommandGroup> CommandTable::menuBar() {
          {{t("Randevu İşlemleri"), items({"Randevu İşlem Listesi"})},
           {t("Müşteri Kart Listesi"),
            items({"Müşteri Kart Detay Listesi", "Müşteri Kart Listesi", "Müşteri Fihrist Listesi",
-                  "Müşteri Boy Kilo Listesi", "Müşteri Cep Telefonu Listesi", "Müşteri Cinsiyetine Göre Liste",
-                  "Müşteri Doğum Tarihine Göre Liste", "Müşteri Adres Listesi", "Müşteri Evlilik Tarihi Listesi",
-                  "Müşteri Ev Telefon Listesi", "Müşteri E- Mail Adres Listesi", "Müşteri Mesleklerine Göre Liste"})},
+                  "Müşteri Boy Kilo Listesi", "Müşteri Cep Telefonu Listesi",
+                  "Müşteri Cinsiyetine Göre Liste", "Müşteri Doğum Tarihine Göre Liste",
+                  "Müşteri Adres Listesi", "Müşteri Evlilik Tarihi Listesi", "Müşteri Ev Telefon Listesi",
+                  "Müşteri E- Mail Adres Listesi", "Müşteri Mesleklerine Göre Liste"})},
           {t("Müşteri İşlem Listesi"),
-           {item("Müşteri Cari Hesap Listesi", "Müşteri Cari Hesap Ekstresi"), item("Hizmet Adına Göre Detay Listesi"),
-            item("Uygulayan Personel Detay Listesi"), item("Uygulayan Personel Toplam Listesi"),
-            item("İşlem Tipine Göre Detay Listesi"), item("Aylık İşlem Detay Listesi"),
-            item("Aylık Uygulanan İşlem Toplamı")}},
+           {item("Müşteri Cari Hesap Listesi", "Müşteri Cari Hesap Ekstresi"),
+            item("Hizmet Adına Göre Detay Listesi"), item("Uygulayan Personel Detay Listesi"),
+            item("Uygulayan Personel Toplam Listesi"), item("İşlem Tipine Göre Detay Listesi"),
+            item("Aylık İşlem Detay Listesi"), item("Aylık Uygulanan İşlem Toplamı")}},
           {t("Genel Gelir Gider Listesi"), items({"Genel Gelir Listesi", "Genel Gider Masraf Listesi"})},
           {t("Defterler"),
            items({"İşletme Defteri Listesi", "Gelir Gider Kasa Defteri", "İki Tarih Arası İşlem Listesi"})}}},
         {t("Genel Tanımlar"),
          items({"Güzellik Merkezi Tanımlama", "Güzellik Merkezi Seçimi", "Hizmet Tanımı", "İşlem Tanım",
-                "Personel ve Doktor Tanım", "Uygulanan Bölge Tanımı", "Masraf Grup Tanım", "Diyet menü Oluştur",
-                "Kullanıcı Tanımı", "Sms Hesap Tanım", "Bilgi Aktar", "SQL Ekranı"})},
+                "Personel ve Doktor Tanım", "Uygulanan Bölge Tanımı", "Masraf Grup Tanım",
+                "Diyet menü Oluştur", "Kullanıcı Tanımı", "Sms Hesap Tanım", "Bilgi Aktar", "SQL Ekranı"})},
         {t("Çıkış")},
     };
 }

@@ -19,7 +19,8 @@ bool EnterMovesOn::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        key->modifiers() & ~Qt::KeypadModifier)
         return false;
     QWidget* focus = QApplication::focusWidget();
     if (!focus || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))

@@ -8,12 +8,14 @@ namespace {
 const QString kFirstRowCode = QStringLiteral("(SELECT MIN(BLGLKODU) FROM KOOPERATIF)");
 }
 
-QString codeText(double code) { return QString::number(qint64(code)); }
+QString codeText(double code) {
+    return QString::number(qint64(code));
+}
 
 db::Outcome listInstitutions(QSqlDatabase db, QList<Institution>& out) {
     QList<db::Row> rows;
-    db::Outcome o =
-        db::readRows(db, QStringLiteral("SELECT BLGLKODU, UNVANI, ODA FROM KOOPERATIF ORDER BY BLGLKODU"), {}, rows);
+    db::Outcome o = db::readRows(
+        db, QStringLiteral("SELECT BLGLKODU, UNVANI, ODA FROM KOOPERATIF ORDER BY BLGLKODU"), {}, rows);
     out.clear();
     for (const db::Row& r : rows)
         out.append({r.value(0).toDouble(), r.value(1).toString(), r.value(2).toString()});
@@ -21,7 +23,8 @@ db::Outcome listInstitutions(QSqlDatabase db, QList<Institution>& out) {
 }
 
 db::Outcome countUsers(QSqlDatabase db, int& out) {
-    return db::runUnit(db, [&](db::Work& w) { out = w.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONEL")).toInt(); });
+    return db::runUnit(
+        db, [&](db::Work& w) { out = w.scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONEL")).toInt(); });
 }
 
 db::Outcome usersByLogin(QSqlDatabase db, const QString& login, QList<User>& out) {
@@ -31,13 +34,15 @@ db::Outcome usersByLogin(QSqlDatabase db, const QString& login, QList<User>& out
     const QString name = login.left(60);
     return db::runUnit(db, [&](db::Work& w) {
         out.clear();
-        for (const db::Row& r :
-             w.rows(QStringLiteral("SELECT AD, SOYAD, PAROLA FROM PERSONEL WHERE KULLANICI = ? ORDER BY SIRA"), {name}))
+        for (const db::Row& r : w.rows(
+                 QStringLiteral("SELECT AD, SOYAD, PAROLA FROM PERSONEL WHERE KULLANICI = ? ORDER BY SIRA"),
+                 {name}))
             out.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString()});
     });
 }
 
-db::Outcome replacePlainPassword(QSqlDatabase db, const QString& login, const QString& plain, const QString& hash) {
+db::Outcome replacePlainPassword(QSqlDatabase db, const QString& login, const QString& plain,
+                                 const QString& hash) {
     return db::runUnit(db, [&](db::Work& w) {
         w.exec(QStringLiteral("UPDATE PERSONEL SET PAROLA = ? WHERE KULLANICI = ? AND PAROLA = ?"),
                {hash, login.left(60), plain});
@@ -72,8 +77,9 @@ db::Outcome saveServerHost(QSqlDatabase db, const QString& host) {
 db::Outcome createInstitution(QSqlDatabase db, const QString& title, double* code) {
     return db::runUnit(db, [&](db::Work& w) {
         const qint64 next = db::NextNumber(w, {QStringLiteral("KOOPERATIF"), QStringLiteral("BLGLKODU")});
-        w.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI, FAIZTIPI, FAIZORANI, DONEM, OPSIYONGUN) "
-                              "VALUES (?, ?, ?, ?, ?, ?)"),
+        w.exec(QStringLiteral(
+                   "INSERT INTO KOOPERATIF (BLGLKODU, UNVANI, FAIZTIPI, FAIZORANI, DONEM, OPSIYONGUN) "
+                   "VALUES (?, ?, ?, ?, ?, ?)"),
                {double(next), title, QStringLiteral("Aylık"), 5.0, 2011, 0});
         if (code)
             *code = double(next);

@@ -31,7 +31,8 @@ db::Outcome listInstitutions(QSqlDatabase db, QList<Institution>& out);
 db::Outcome countUsers(QSqlDatabase db, int& out);
 db::Outcome usersByLogin(QSqlDatabase db, const QString& login, QList<User>& out);
 // Replaces a legacy plain password by its hash, only where the stored text is still that plain value.
-db::Outcome replacePlainPassword(QSqlDatabase db, const QString& login, const QString& plain, const QString& hash);
+db::Outcome replacePlainPassword(QSqlDatabase db, const QString& login, const QString& plain,
+                                 const QString& hash);
 db::Outcome readFirstRow(QSqlDatabase db, FirstRow& out);
 db::Outcome saveLoginChoices(QSqlDatabase db, const QString& connection, const QString& language);
 db::Outcome saveServerHost(QSqlDatabase db, const QString& host);

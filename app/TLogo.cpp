@@ -67,8 +67,8 @@ TLogo::TLogo(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
 
     auto* status = new QStatusBar;
     status->setSizeGripEnabled(false);
-    for (const QString& t : {QStringLiteral("Lavinta Yazılım"), QStringLiteral("Cihaz Bağlantı Ayarı Yapınız"),
-                             QStringLiteral("Sql Bağlantı")})
+    for (const QString& t : {QStringLiteral("Lavinta Yazılım"),
+                             QStringLiteral("Cihaz Bağlantı Ayarı Yapınız"), QStringLiteral("Sql Bağlantı")})
         status->addWidget(new QLabel(t), 1);
 
     auto* layout = new QVBoxLayout(this);

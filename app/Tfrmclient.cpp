@@ -43,8 +43,9 @@ void Tfrmclient::save() {
         return;
     }
     if (!first.exists) {
-        m_dm.messages().warning(QStringLiteral("Ana makina adresi ilk güzellik merkezi kaydında saklanır; önce bir "
-                                               "güzellik merkezi tanımlayınız."));
+        m_dm.messages().warning(
+            QStringLiteral("Ana makina adresi ilk güzellik merkezi kaydında saklanır; önce bir "
+                           "güzellik merkezi tanımlayınız."));
         return;
     }
     const db::Outcome saved = loginStore::saveServerHost(m_dm.database(), m_host->text());

@@ -20,7 +20,8 @@ Tfrmkoopsec::Tfrmkoopsec(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     setObjectName(QStringLiteral("Tfrmkoopsec"));
     setWindowTitle(QStringLiteral("Kurum / Firma Seçimi "));
     m_list = new QTableWidget(0, 3);
-    m_list->setHorizontalHeaderLabels({QStringLiteral("Sıra"), QStringLiteral("Ünvanı"), QStringLiteral("Oda")});
+    m_list->setHorizontalHeaderLabels(
+        {QStringLiteral("Sıra"), QStringLiteral("Ünvanı"), QStringLiteral("Oda")});
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -39,7 +40,8 @@ Tfrmkoopsec::Tfrmkoopsec(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     m_firstTitle->setPlaceholderText(QStringLiteral("Güzellik merkezinin ünvanı"));
     m_create = new QPushButton(QStringLiteral("Oluştur"));
     m_create->setAutoDefault(false);
-    panelLayout->addWidget(new QLabel(QStringLiteral("Henüz tanımlı güzellik merkezi yok. İlk merkezin ünvanı:")));
+    panelLayout->addWidget(
+        new QLabel(QStringLiteral("Henüz tanımlı güzellik merkezi yok. İlk merkezin ünvanı:")));
     panelLayout->addWidget(m_firstTitle, 1);
     panelLayout->addWidget(m_create);
     connect(m_create, &QPushButton::clicked, this, &Tfrmkoopsec::createFirst);

@@ -43,7 +43,8 @@ Tfrmmain::Tfrmmain(Tdm& dm, const CommandTable& commands, QWidget* parent)
 
     auto* header = new QFrame;
     header->setObjectName(QStringLiteral("header"));
-    header->setStyleSheet(QStringLiteral("#header { background: #7a1f4f; } #header QLabel { color: white; }"));
+    header->setStyleSheet(
+        QStringLiteral("#header { background: #7a1f4f; } #header QLabel { color: white; }"));
     auto* headerLayout = new QHBoxLayout(header);
     auto* fixed = new QLabel(kCaptionAfterLogin);
     QFont big = fixed->font();
@@ -236,9 +237,9 @@ void Tfrmmain::showInstitution() {
     QList<db::Row> rows;
     bool isNumber = false;
     const double code = m_dm.InstitutionCode.toDouble(&isNumber);
-    const db::Outcome o =
-        db::readRows(m_dm.database(), QStringLiteral("SELECT UNVANI, RESIM FROM KOOPERATIF WHERE BLGLKODU = ?"),
-                     {isNumber ? QVariant(code) : QVariant()}, rows);
+    const db::Outcome o = db::readRows(
+        m_dm.database(), QStringLiteral("SELECT UNVANI, RESIM FROM KOOPERATIF WHERE BLGLKODU = ?"),
+        {isNumber ? QVariant(code) : QVariant()}, rows);
     if (!o)
         m_dm.messages().error(o.error);
     const db::Row row = rows.value(0);

@@ -20,7 +20,8 @@ public:
     using LoginRunner = std::function<void(Tdm&, QWidget*)>;
     using ScreenRunner = std::function<void(QDialog&)>;
 
-    explicit Tfrmmain(Tdm& dm, const CommandTable& commands = CommandTable::standard(), QWidget* parent = nullptr);
+    explicit Tfrmmain(Tdm& dm, const CommandTable& commands = CommandTable::standard(),
+                      QWidget* parent = nullptr);
 
     // Tests replace the login dialog and the modal run of a screen.
     void setLoginRunner(LoginRunner runner) { m_login = std::move(runner); }

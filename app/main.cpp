@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (created)
-        messages.information(QStringLiteral("Veritabanı bulunamadığı için yeni ve boş bir veritabanı oluşturuldu:\n%1")
-                                 .arg(dm.localPath()));
+        messages.information(
+            QStringLiteral("Veritabanı bulunamadığı için yeni ve boş bir veritabanı oluşturuldu:\n%1")
+                .arg(dm.localPath()));
     Tfrmmain window(dm);
     window.show();
     return app.exec();

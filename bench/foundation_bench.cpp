@@ -66,29 +66,18 @@ int main(int argc, char** argv) {
                 }));
             },
             kInserts);
-        const double numbered = timeMs(
-            [&] {
-                must(db::runUnit(conn, [&](db::Work& w) {
-                    const qint64 n = db::NextNumber(w, {QStringLiteral("BORC"), QStringLiteral("SIRA")});
-                    w.exec(
-                        QStringLiteral("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI) VALUES (?, 1, 'Botox')"),
-                        {n});
-                }));
-            },
-            kInserts);
+        auto insertNumbered = [&] {
+            must(db::runUnit(conn, [&](db::Work& w) {
+                const qint64 n = db::NextNumber(w, {QStringLiteral("BORC"), QStringLiteral("SIRA")});
+                w.exec(QStringLiteral("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI) VALUES (?, 1, 'Botox')"),
+                       {n});
+            }));
+        };
+        const double numbered = timeMs(insertNumbered, kInserts);
         printCase("new BORC line, NextNumber vs fixed number (per insert)", "NextNumber", numbered, "plain",
                   plain);
         must(db::runUnit(conn, [](db::Work& w) { w.exec(QStringLiteral("DROP INDEX LAV_BORC_SIRA")); }));
-        const double numberedScan = timeMs(
-            [&] {
-                must(db::runUnit(conn, [&](db::Work& w) {
-                    const qint64 n = db::NextNumber(w, {QStringLiteral("BORC"), QStringLiteral("SIRA")});
-                    w.exec(
-                        QStringLiteral("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI) VALUES (?, 1, 'Botox')"),
-                        {n});
-                }));
-            },
-            10);
+        const double numberedScan = timeMs(insertNumbered, 10);
         printCase("new BORC line, NextNumber without vs with own SIRA index", "scan", numberedScan, "index",
                   numbered);
 

@@ -1,9 +1,9 @@
 #include "db/Connection.h"
 
 #include "db/DbError.h"
+#include "db/FbClient.h"
 
 #include <QSqlError>
-#include <ibase.h>
 
 namespace db {
 
@@ -14,9 +14,9 @@ bool isRemotePath(const QString& path) {
 }
 
 bool openConnection(const QString& connectionName, const ConnectionSpec& spec, QString* error) {
-    QSqlDatabase db = QSqlDatabase::contains(connectionName) ? QSqlDatabase::database(connectionName, false)
-                                                             : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"),
-                                                                                         connectionName);
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
     if (db.isOpen())
         db.close();
     db.setDatabaseName(spec.path);
@@ -26,8 +26,8 @@ bool openConnection(const QString& connectionName, const ConnectionSpec& spec, Q
     if (db.open())
         return true;
     if (error) {
-        const QString server = db.lastError().databaseText().isEmpty() ? db.lastError().text()
-                                                                       : db.lastError().databaseText();
+        const QString server =
+            db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText();
         *error = userTextFor(server);
     }
     return false;
@@ -44,7 +44,6 @@ void closeConnection(const QString& connectionName) {
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-namespace {
 QString statusText(const ISC_STATUS* status) {
     QString text;
     char buffer[1024];
@@ -57,6 +56,7 @@ QString statusText(const ISC_STATUS* status) {
     return text;
 }
 
+namespace {
 QByteArray quoted(const QString& s) {
     QByteArray b = s.toUtf8();
     b.replace('\'', "''");
@@ -68,8 +68,9 @@ bool createDatabaseFile(const ConnectionSpec& spec, QString* error) {
     ISC_STATUS_ARRAY status = {};
     isc_db_handle handle = 0;
     isc_tr_handle tr = 0;
-    const QByteArray sql = "CREATE DATABASE " + quoted(spec.path) + " USER " + quoted(spec.user) + " PASSWORD " +
-                           quoted(spec.password) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254";
+    const QByteArray sql = "CREATE DATABASE " + quoted(spec.path) + " USER " + quoted(spec.user) +
+                           " PASSWORD " + quoted(spec.password) +
+                           " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254";
     if (isc_dsql_execute_immediate(status, &handle, &tr, 0, sql.constData(), 3, nullptr)) {
         if (error)
             *error = userTextFor(statusText(status));

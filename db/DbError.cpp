@@ -5,7 +5,8 @@
 namespace db {
 
 DbFailure::DbFailure(QString userText, QString serverText)
-    : std::runtime_error(userText.toStdString()), m_user(std::move(userText)), m_server(std::move(serverText)) {}
+    : std::runtime_error(userText.toStdString()), m_user(std::move(userText)),
+      m_server(std::move(serverText)) {}
 
 bool isOpenedElsewhere(const QString& serverText) {
     return serverText.contains(QLatin1String("opened with engine instance"), Qt::CaseInsensitive) ||
@@ -15,20 +16,23 @@ bool isOpenedElsewhere(const QString& serverText) {
 
 QString userTextFor(const QString& serverText) {
     if (serverText.contains(QLatin1String("Cannot transliterate character"), Qt::CaseInsensitive))
-        return QStringLiteral("Girilen metinde Türkçe karakter setinde bulunmayan bir karakter var (örneğin bir "
-                              "emoji veya Yunan harfi). Lütfen bu karakteri silip tekrar deneyiniz.");
+        return QStringLiteral(
+            "Girilen metinde Türkçe karakter setinde bulunmayan bir karakter var (örneğin bir "
+            "emoji veya Yunan harfi). Lütfen bu karakteri silip tekrar deneyiniz.");
     if (serverText.contains(QLatin1String("string right truncation"), Qt::CaseInsensitive)) {
         static const QRegularExpression expected(QStringLiteral("expected length (\\d+)"));
         const auto m = expected.match(serverText);
         if (m.hasMatch())
-            return QStringLiteral("Girilen metin alanın alabileceğinden uzun: bu alan en fazla %1 karakter alır.")
+            return QStringLiteral(
+                       "Girilen metin alanın alabileceğinden uzun: bu alan en fazla %1 karakter alır.")
                 .arg(m.captured(1));
         return QStringLiteral("Girilen metin alanın alabileceğinden uzun.");
     }
     if (isOpenedElsewhere(serverText))
-        return QStringLiteral("Veritabanı dosyası şu anda başka bir programda açık. Aynı dosya tek bilgisayarda "
-                              "yalnızca bir program tarafından kullanılabilir; birden fazla yerden çalışmak için "
-                              "veritabanını Firebird sunucusu üzerinden paylaşınız.");
+        return QStringLiteral(
+            "Veritabanı dosyası şu anda başka bir programda açık. Aynı dosya tek bilgisayarda "
+            "yalnızca bir program tarafından kullanılabilir; birden fazla yerden çalışmak için "
+            "veritabanını Firebird sunucusu üzerinden paylaşınız.");
     return serverText;
 }
 

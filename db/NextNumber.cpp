@@ -14,7 +14,9 @@ QString identifier(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-qint64 asNumber(const QVariant& v) { return v.isNull() ? 0 : qint64(v.toDouble()); }
+qint64 asNumber(const QVariant& v) {
+    return v.isNull() ? 0 : qint64(v.toDouble());
+}
 } // namespace
 
 QString NumberScope::key() const {
@@ -25,7 +27,8 @@ QString NumberScope::key() const {
 }
 
 qint64 NextNumber(Work& work, const NumberScope& scope) {
-    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(identifier(scope.column), identifier(scope.table));
+    QString sql =
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(identifier(scope.column), identifier(scope.table));
     Params params;
     if (!scope.whereColumn.isEmpty()) {
         sql += QStringLiteral(" WHERE %1 = ?").arg(identifier(scope.whereColumn));
@@ -38,8 +41,9 @@ qint64 NextNumber(Work& work, const NumberScope& scope) {
             .arg(QLatin1String(kClaimsTable)),
         {key}));
     const qint64 next = std::max(inTable, claimed) + 1;
-    work.exec(QStringLiteral("INSERT INTO %1 (KAPSAM, NUMARA) VALUES (?, ?)").arg(QLatin1String(kClaimsTable)),
-              {key, next});
+    work.exec(
+        QStringLiteral("INSERT INTO %1 (KAPSAM, NUMARA) VALUES (?, ?)").arg(QLatin1String(kClaimsTable)),
+        {key, next});
     return next;
 }
 

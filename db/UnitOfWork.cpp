@@ -46,7 +46,8 @@ QSqlQuery Work::exec(const QString& sql, const NamedParams& params) {
     checkTexts(params.values());
     QSqlQuery q = prepare(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
-        q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+        q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(),
+                    it.value());
     if (!q.exec())
         throw DbFailure(userTextFor(q.lastError()), q.lastError().databaseText());
     return q;

@@ -31,7 +31,8 @@ bool fitsWin1254(QStringView text, QString* firstBad) {
         const QChar c = text.at(i);
         if (c.isSurrogate() || !inCodePage(c.unicode())) {
             if (firstBad) {
-                const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+                const bool pair =
+                    c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
                 *firstBad = text.mid(i, pair ? 2 : 1).toString();
             }
             return false;

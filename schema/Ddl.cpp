@@ -3,7 +3,9 @@
 namespace schema {
 
 namespace {
-QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
 
 QString quotedList(const QStringList& names) {
     QStringList q;
@@ -24,19 +26,37 @@ QString columnDdl(const Column& c) {
     QString type;
     QString collate; // Firebird wants COLLATE after NOT NULL
     switch (c.type) {
-    case Type::Integer: type = QStringLiteral("INTEGER"); break;
-    case Type::SmallInt: type = QStringLiteral("SMALLINT"); break;
-    case Type::BigInt: type = QStringLiteral("BIGINT"); break;
-    case Type::Double: type = QStringLiteral("DOUBLE PRECISION"); break;
-    case Type::Float: type = QStringLiteral("FLOAT"); break;
-    case Type::Date: type = QStringLiteral("DATE"); break;
-    case Type::Time: type = QStringLiteral("TIME"); break;
-    case Type::Timestamp: type = QStringLiteral("TIMESTAMP"); break;
+    case Type::Integer:
+        type = QStringLiteral("INTEGER");
+        break;
+    case Type::SmallInt:
+        type = QStringLiteral("SMALLINT");
+        break;
+    case Type::BigInt:
+        type = QStringLiteral("BIGINT");
+        break;
+    case Type::Double:
+        type = QStringLiteral("DOUBLE PRECISION");
+        break;
+    case Type::Float:
+        type = QStringLiteral("FLOAT");
+        break;
+    case Type::Date:
+        type = QStringLiteral("DATE");
+        break;
+    case Type::Time:
+        type = QStringLiteral("TIME");
+        break;
+    case Type::Timestamp:
+        type = QStringLiteral("TIMESTAMP");
+        break;
     case Type::Varchar:
         type = QStringLiteral("VARCHAR(%1) CHARACTER SET WIN1254").arg(c.length);
         collate = QStringLiteral(" COLLATE PXW_TURK");
         break;
-    case Type::Blob: type = QStringLiteral("BLOB SUB_TYPE 0 SEGMENT SIZE 1024"); break;
+    case Type::Blob:
+        type = QStringLiteral("BLOB SUB_TYPE 0 SEGMENT SIZE 1024");
+        break;
     case Type::TextBlob:
         type = QStringLiteral("BLOB SUB_TYPE 1 SEGMENT SIZE 1024 CHARACTER SET WIN1254");
         collate = QStringLiteral(" COLLATE PXW_TURK");
@@ -65,7 +85,8 @@ QString createIndexDdl(const QString& table, const Index& i) {
         kind += QStringLiteral("UNIQUE ");
     if (i.order == Order::Descending)
         kind += QStringLiteral("DESCENDING ");
-    return kind + QStringLiteral("INDEX %1 ON %2 (%3)").arg(quoted(i.name), quoted(table), quotedList(i.columns));
+    return kind +
+           QStringLiteral("INDEX %1 ON %2 (%3)").arg(quoted(i.name), quoted(table), quotedList(i.columns));
 }
 
 QStringList creationStatements() {

@@ -6,25 +6,36 @@ namespace schema {
 const std::vector<Table>& ownTables() {
     static const std::vector<Table> tables = {
         {QString::fromLatin1(db::kClaimsTable),
-         {varchar(QStringLiteral("KAPSAM"), 200, Null::Required), Column{QStringLiteral("NUMARA"), Type::BigInt, 0, Null::Required}},
+         {varchar(QStringLiteral("KAPSAM"), 200, Null::Required),
+          Column{QStringLiteral("NUMARA"), Type::BigInt, 0, Null::Required}},
          // Descending, so that the highest claim of a scope is read from the top of the index.
-         {{QString::fromLatin1(db::kClaimsIndex), {QStringLiteral("KAPSAM"), QStringLiteral("NUMARA")},
-           Uniqueness::Unique, Order::Descending}}},
+         {{QString::fromLatin1(db::kClaimsIndex),
+           {QStringLiteral("KAPSAM"), QStringLiteral("NUMARA")},
+           Uniqueness::Unique,
+           Order::Descending}}},
     };
     return tables;
 }
 
 const std::vector<OwnIndex>& ownIndexes() {
     static const std::vector<OwnIndex> indexes = {
-        {QStringLiteral("BORC"), {QStringLiteral("LAV_BORC_KARTID_ISLEMTIPI"), {QStringLiteral("KARTID"), QStringLiteral("ISLEMTIPI")}}},
-        {QStringLiteral("STOKHAREKETLERI"), {QStringLiteral("LAV_STOKHAREKETLERI_KARTID"), {QStringLiteral("KARTID")}}},
-        {QStringLiteral("STOKHAREKETLERI"), {QStringLiteral("LAV_STOKHAREKETLERI_URUNID"), {QStringLiteral("URUNID")}}},
+        {QStringLiteral("BORC"),
+         {QStringLiteral("LAV_BORC_KARTID_ISLEMTIPI"),
+          {QStringLiteral("KARTID"), QStringLiteral("ISLEMTIPI")}}},
+        {QStringLiteral("STOKHAREKETLERI"),
+         {QStringLiteral("LAV_STOKHAREKETLERI_KARTID"), {QStringLiteral("KARTID")}}},
+        {QStringLiteral("STOKHAREKETLERI"),
+         {QStringLiteral("LAV_STOKHAREKETLERI_URUNID"), {QStringLiteral("URUNID")}}},
         // Descending, so that the highest number (NextNumber) is read from the top of the index
         // instead of by scanning the table; equality lookups use it just as well.
-        {QStringLiteral("KART"), {QStringLiteral("LAV_KART_SIRA"), {QStringLiteral("SIRA")}, Uniqueness::Plain, Order::Descending}},
-        {QStringLiteral("BORC"), {QStringLiteral("LAV_BORC_SIRA"), {QStringLiteral("SIRA")}, Uniqueness::Plain, Order::Descending}},
-        {QStringLiteral("RANDEVU"), {QStringLiteral("LAV_RANDEVU_ID"), {QStringLiteral("ID")}, Uniqueness::Plain, Order::Descending}},
-        {QStringLiteral("RANDEVU"), {QStringLiteral("LAV_RANDEVU_ACTUALSTART"), {QStringLiteral("ACTUALSTART")}}},
+        {QStringLiteral("KART"),
+         {QStringLiteral("LAV_KART_SIRA"), {QStringLiteral("SIRA")}, Uniqueness::Plain, Order::Descending}},
+        {QStringLiteral("BORC"),
+         {QStringLiteral("LAV_BORC_SIRA"), {QStringLiteral("SIRA")}, Uniqueness::Plain, Order::Descending}},
+        {QStringLiteral("RANDEVU"),
+         {QStringLiteral("LAV_RANDEVU_ID"), {QStringLiteral("ID")}, Uniqueness::Plain, Order::Descending}},
+        {QStringLiteral("RANDEVU"),
+         {QStringLiteral("LAV_RANDEVU_ACTUALSTART"), {QStringLiteral("ACTUALSTART")}}},
     };
     return indexes;
 }

@@ -8,17 +8,17 @@
 namespace schema {
 
 enum class Type {
-    Integer,     // 32-bit INTEGER
-    SmallInt,    // SMALLINT
-    BigInt,      // BIGINT
-    Double,      // DOUBLE PRECISION ("float" columns)
-    Float,       // FLOAT, single precision
-    Date,        // DATE, no time
-    Time,        // TIME
-    Timestamp,   // TIMESTAMP
-    Varchar,     // VARCHAR(length) CHARACTER SET WIN1254 COLLATE PXW_TURK
-    Blob,        // BLOB SUB_TYPE 0 (pictures, binary)
-    TextBlob,    // BLOB SUB_TYPE 1 CHARACTER SET WIN1254
+    Integer,   // 32-bit INTEGER
+    SmallInt,  // SMALLINT
+    BigInt,    // BIGINT
+    Double,    // DOUBLE PRECISION ("float" columns)
+    Float,     // FLOAT, single precision
+    Date,      // DATE, no time
+    Time,      // TIME
+    Timestamp, // TIMESTAMP
+    Varchar,   // VARCHAR(length) CHARACTER SET WIN1254 COLLATE PXW_TURK
+    Blob,      // BLOB SUB_TYPE 0 (pictures, binary)
+    TextBlob,  // BLOB SUB_TYPE 1 CHARACTER SET WIN1254
 };
 
 enum class Null { Allowed, Required };
@@ -43,23 +43,43 @@ struct Index {
 struct Table {
     QString name;
     std::vector<Column> columns = {};
-    std::vector<Index> indexes = {};// indexes of the stored schema
-    QStringList primaryKey = {};  // empty: no primary key constraint
-    QStringList uniqueKey = {};   // empty: no unique constraint besides the primary key
+    std::vector<Index> indexes = {}; // indexes of the stored schema
+    QStringList primaryKey = {};     // empty: no primary key constraint
+    QStringList uniqueKey = {};      // empty: no unique constraint besides the primary key
     const Column* column(const QString& name) const;
 };
 
 // Short constructors so the declarations read like the table layouts.
-inline Column integer(QString n, Null x = Null::Allowed) { return {std::move(n), Type::Integer, 0, x}; }
-inline Column smallint(QString n) { return {std::move(n), Type::SmallInt, 0, Null::Allowed}; }
-inline Column dbl(QString n, Null x = Null::Allowed) { return {std::move(n), Type::Double, 0, x}; }
-inline Column flt(QString n) { return {std::move(n), Type::Float, 0, Null::Allowed}; }
-inline Column date(QString n) { return {std::move(n), Type::Date, 0, Null::Allowed}; }
-inline Column time(QString n) { return {std::move(n), Type::Time, 0, Null::Allowed}; }
-inline Column timestamp(QString n) { return {std::move(n), Type::Timestamp, 0, Null::Allowed}; }
-inline Column varchar(QString n, int len, Null x = Null::Allowed) { return {std::move(n), Type::Varchar, len, x}; }
-inline Column blob(QString n) { return {std::move(n), Type::Blob, 0, Null::Allowed}; }
-inline Column textBlob(QString n) { return {std::move(n), Type::TextBlob, 0, Null::Allowed}; }
+inline Column integer(QString n, Null x = Null::Allowed) {
+    return {std::move(n), Type::Integer, 0, x};
+}
+inline Column smallint(QString n) {
+    return {std::move(n), Type::SmallInt, 0, Null::Allowed};
+}
+inline Column dbl(QString n, Null x = Null::Allowed) {
+    return {std::move(n), Type::Double, 0, x};
+}
+inline Column flt(QString n) {
+    return {std::move(n), Type::Float, 0, Null::Allowed};
+}
+inline Column date(QString n) {
+    return {std::move(n), Type::Date, 0, Null::Allowed};
+}
+inline Column time(QString n) {
+    return {std::move(n), Type::Time, 0, Null::Allowed};
+}
+inline Column timestamp(QString n) {
+    return {std::move(n), Type::Timestamp, 0, Null::Allowed};
+}
+inline Column varchar(QString n, int len, Null x = Null::Allowed) {
+    return {std::move(n), Type::Varchar, len, x};
+}
+inline Column blob(QString n) {
+    return {std::move(n), Type::Blob, 0, Null::Allowed};
+}
+inline Column textBlob(QString n) {
+    return {std::move(n), Type::TextBlob, 0, Null::Allowed};
+}
 
 // Every table of the stored schema, in creation order.
 const std::vector<Table>& storedTables();

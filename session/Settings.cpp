@@ -72,12 +72,30 @@ void Settings::setValue(const QString& key, const QString& value) {
     restrictPermissions();
 }
 
-QString Settings::databasePath() const { return value(kDatabasePath, defaultDatabasePath()); }
-void Settings::setDatabasePath(const QString& path) { setValue(kDatabasePath, path); }
-QString Settings::adminUser() const { return value(kAdminUser, QStringLiteral("SYSDBA")); }
-QString Settings::adminPassword() const { return value(kAdminPassword, QStringLiteral("masterkey")); }
-QString Settings::bootstrapUser() const { return value(kBootstrapUser, QStringLiteral("MAVIKUSU")); }
-QString Settings::bootstrapPassword() const { return value(kBootstrapPassword, QStringLiteral("MAVIKUSU")); }
-QString Settings::transferAccessCode() const { return value(kTransferCode, QStringLiteral("46257302")); }
-QString Settings::smsHost(const QString& gateway) const { return value(QStringLiteral("sms/") + gateway); }
-int Settings::httpTimeoutMs() const { return value(kHttpTimeout, QStringLiteral("15000")).toInt(); }
+QString Settings::databasePath() const {
+    return value(kDatabasePath, defaultDatabasePath());
+}
+void Settings::setDatabasePath(const QString& path) {
+    setValue(kDatabasePath, path);
+}
+QString Settings::adminUser() const {
+    return value(kAdminUser, QStringLiteral("SYSDBA"));
+}
+QString Settings::adminPassword() const {
+    return value(kAdminPassword, QStringLiteral("masterkey"));
+}
+QString Settings::bootstrapUser() const {
+    return value(kBootstrapUser, QStringLiteral("MAVIKUSU"));
+}
+QString Settings::bootstrapPassword() const {
+    return value(kBootstrapPassword, QStringLiteral("MAVIKUSU"));
+}
+QString Settings::transferAccessCode() const {
+    return value(kTransferCode, QStringLiteral("46257302"));
+}
+QString Settings::smsHost(const QString& gateway) const {
+    return value(QStringLiteral("sms/") + gateway);
+}
+int Settings::httpTimeoutMs() const {
+    return value(kHttpTimeout, QStringLiteral("15000")).toInt();
+}

@@ -16,9 +16,9 @@
 namespace {
 int instanceCounter = 0;
 
-const QString kUnreachable =
-    QStringLiteral("Verilen IP Adresiniz Ulaşılamıyor Network Bağlantınızı ve Client Makinanın IP Numaranızı Kontrol "
-                   "Ediniz!!!");
+const QString kUnreachable = QStringLiteral(
+    "Verilen IP Adresiniz Ulaşılamıyor Network Bağlantınızı ve Client Makinanın IP Numaranızı Kontrol "
+    "Ediniz!!!");
 } // namespace
 
 Tdm::Tdm(Settings& settings, Messages& messages, QObject* parent)
@@ -28,16 +28,24 @@ Tdm::Tdm(Settings& settings, Messages& messages, QObject* parent)
     m_localName = n == 1 ? QStringLiteral("IBDatabase1") : QStringLiteral("IBDatabase1-%1").arg(n);
 }
 
-Tdm::~Tdm() { close(); }
+Tdm::~Tdm() {
+    close();
+}
 
 db::ConnectionSpec Tdm::specFor(const QString& path) const {
     return {path, m_settings.adminUser(), m_settings.adminPassword()};
 }
 
-QString Tdm::localPath() const { return m_settings.databasePath(); }
+QString Tdm::localPath() const {
+    return m_settings.databasePath();
+}
 
-QSqlDatabase Tdm::database() const { return QSqlDatabase::database(m_mainName, false); }
-QSqlDatabase Tdm::localDatabase() const { return QSqlDatabase::database(m_localName, false); }
+QSqlDatabase Tdm::database() const {
+    return QSqlDatabase::database(m_mainName, false);
+}
+QSqlDatabase Tdm::localDatabase() const {
+    return QSqlDatabase::database(m_localName, false);
+}
 
 bool Tdm::open(QString* error, bool* created) {
     const QString path = localPath();

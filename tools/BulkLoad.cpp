@@ -1,23 +1,12 @@
 #include "tools/BulkLoad.h"
 
 #include "db/DbError.h"
-
-#include <ibase.h>
+#include "db/FbClient.h"
 
 namespace bulk {
 
 namespace {
-QString statusText(const ISC_STATUS* status) {
-    QString text;
-    char buffer[1024];
-    const ISC_STATUS* p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p)) {
-        if (!text.isEmpty())
-            text += QStringLiteral(" - ");
-        text += QString::fromUtf8(buffer);
-    }
-    return text;
-}
+using db::statusText;
 
 void addText(QByteArray& dpb, char tag, const QByteArray& value) {
     dpb.append(tag);

@@ -3,7 +3,8 @@
 #include "app/Tfrmclient.h"
 #include "app/Tfrmkoopsec.h"
 #include "session/PasswordHash.h"
-#include "tests/app/DmFixture.h"
+#include "tests/support/DmFixture.h"
+#include "tests/support/WhenShown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,22 +13,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-// Runs action on the next modal dialog of the given class as soon as it is shown.
-template <class Dialog, class Action> void whenShown(Action action) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(d);
-        }
-    });
-    timer->start();
-}
-} // namespace
 
 class Login : public QObject {
     Q_OBJECT
@@ -51,17 +36,21 @@ void Login::checkLogin_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("fullName");
-    QTest::newRow("empty PERSONEL, bootstrap") << QStringList() << "MAVIKUSU" << "MAVIKUSU" << true << "Admin";
-    QTest::newRow("empty PERSONEL, other pair") << QStringList() << "ayse" << "x" << false << "Admin";
-    QTest::newRow("hashed password") << QStringList{"ayse|#h:Gül1|Ayşe|Kaya"} << "ayse" << "Gül1" << true
-                                     << "Ayşe Kaya";
-    QTest::newRow("hashed, wrong password") << QStringList{"ayse|#h:Gül1|Ayşe|Kaya"} << "ayse" << "gül1" << false
-                                            << "Admin";
-    QTest::newRow("legacy plain password") << QStringList{"ali|eski|Ali|Çelik"} << "ali" << "eski" << true
-                                           << "Ali Çelik";
-    QTest::newRow("AD and SOYAD empty") << QStringList{"op|#h:1||"} << "op" << "1" << true << "Admin";
-    QTest::newRow("second row with same name matches") << QStringList{"ali|a|Ali|Bir", "ali|b|Ali|İki"} << "ali"
-                                                       << "b" << true << "Ali İki";
+    QTest::newRow("empty PERSONEL, bootstrap") << QStringList() << "MAVIKUSU"
+                                               << "MAVIKUSU" << true << "Admin";
+    QTest::newRow("empty PERSONEL, other pair") << QStringList() << "ayse"
+                                                << "x" << false << "Admin";
+    QTest::newRow("hashed password") << QStringList{"ayse|#h:Gül1|Ayşe|Kaya"} << "ayse"
+                                     << "Gül1" << true << "Ayşe Kaya";
+    QTest::newRow("hashed, wrong password") << QStringList{"ayse|#h:Gül1|Ayşe|Kaya"} << "ayse"
+                                            << "gül1" << false << "Admin";
+    QTest::newRow("legacy plain password") << QStringList{"ali|eski|Ali|Çelik"} << "ali"
+                                           << "eski" << true << "Ali Çelik";
+    QTest::newRow("AD and SOYAD empty") << QStringList{"op|#h:1||"} << "op"
+                                        << "1" << true << "Admin";
+    QTest::newRow("second row with same name matches")
+        << QStringList{"ali|a|Ali|Bir", "ali|b|Ali|İki"} << "ali"
+        << "b" << true << "Ali İki";
     QTest::newRow("quote in user name is literal") << QStringList{"ayse|#h:1|Ayşe|Kaya"} << "x' OR '1'='1"
                                                    << "1" << false << "Admin";
     QTest::newRow("bootstrap refused once a user exists") << QStringList{"ayse|#h:1|Ayşe|Kaya"} << "MAVIKUSU"
@@ -79,7 +68,8 @@ void Login::checkLogin() {
     for (const QString& u : users) {
         const QStringList p = u.split(QLatin1Char('|'));
         const QString stored = p[1].startsWith(QStringLiteral("#h:")) ? PasswordHashForm(p[1].mid(3)) : p[1];
-        f.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, KULLANICI, PAROLA, AD, SOYAD) VALUES (?, ?, ?, ?, ?)"),
+        f.exec(QStringLiteral(
+                   "INSERT INTO PERSONEL (SIRA, KULLANICI, PAROLA, AD, SOYAD) VALUES (?, ?, ?, ?, ?)"),
                {++n, p[0], stored, p[2], p[3]});
     }
     QCOMPARE(TLogo::checkLogin(*f.dm, user, password), ok);
@@ -88,7 +78,8 @@ void Login::checkLogin() {
 
 void Login::legacyPasswordIsReplacedByItsHash() {
     DmFixture f;
-    f.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, KULLANICI, PAROLA, AD) VALUES (1, 'ali', 'eski', 'Ali')"));
+    f.exec(QStringLiteral(
+        "INSERT INTO PERSONEL (SIRA, KULLANICI, PAROLA, AD) VALUES (1, 'ali', 'eski', 'Ali')"));
     QVERIFY(!TLogo::checkLogin(*f.dm, QStringLiteral("ali"), QStringLiteral("yanlış")));
     QCOMPARE(f.scalar(QStringLiteral("SELECT PAROLA FROM PERSONEL")).toString(), QStringLiteral("eski"));
     QVERIFY(TLogo::checkLogin(*f.dm, QStringLiteral("ali"), QStringLiteral("eski")));
@@ -219,11 +210,13 @@ void Login::emptyInstitutionTableAsksForTheFirst() {
     QCOMPARE(chooser.list()->rowCount(), 1);
     QVERIFY(!chooser.firstTitleEdit()->isVisible());
     QList<db::Row> rows;
-    QVERIFY(db::readRows(f.dm->database(),
-                         QStringLiteral("SELECT BLGLKODU, UNVANI, FAIZTIPI, FAIZORANI, DONEM, OPSIYONGUN FROM KOOPERATIF"),
-                         {}, rows));
+    QVERIFY(db::readRows(
+        f.dm->database(),
+        QStringLiteral("SELECT BLGLKODU, UNVANI, FAIZTIPI, FAIZORANI, DONEM, OPSIYONGUN FROM KOOPERATIF"), {},
+        rows));
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0], (db::Row{1.0, QStringLiteral("Şebnem Güzellik Salonu"), QStringLiteral("Aylık"), 5.0, 2011, 0}));
+    QCOMPARE(rows[0],
+             (db::Row{1.0, QStringLiteral("Şebnem Güzellik Salonu"), QStringLiteral("Aylık"), 5.0, 2011, 0}));
     chooser.list()->setFocus();
     QTest::keyClick(chooser.list(), Qt::Key_Return);
     QCOMPARE(f.dm->InstitutionCode, QStringLiteral("1"));

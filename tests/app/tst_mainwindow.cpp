@@ -1,14 +1,14 @@
-#include "app/Tfrmmain.h"
 #include "app/Tfrmkoopsec.h"
-#include "tests/app/DmFixture.h"
+#include "app/Tfrmmain.h"
+#include "tests/support/DmFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QInputDialog>
-#include <QTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
 #include <QtTest>
@@ -51,7 +51,8 @@ void MainWindow::init() {
     window = std::make_unique<Tfrmmain>(*f->dm);
     opened.clear();
     window->setScreenRunner([this](QDialog& screen) {
-        opened.append({QString::fromLatin1(screen.metaObject()->className()), screen.windowTitle(), f->dm->ReportMode});
+        opened.append(
+            {QString::fromLatin1(screen.metaObject()->className()), screen.windowTitle(), f->dm->ReportMode});
     });
 }
 
@@ -68,7 +69,8 @@ void MainWindow::loginAs(const QString& code) {
             dm.InstitutionCode = code;
     });
     window->show();
-    QTRY_VERIFY(code.isEmpty() ? !window->isVisible() : window->windowTitle().startsWith(QStringLiteral("LAVINTA")));
+    QTRY_VERIFY(code.isEmpty() ? !window->isVisible()
+                               : window->windowTitle().startsWith(QStringLiteral("LAVINTA")));
 }
 
 void MainWindow::abandonedLoginClosesWithoutFilter() {
@@ -100,7 +102,8 @@ void MainWindow::paneAndMenuRunTheSameCommand_data() {
     QTest::newRow("mode 3") << QStringLiteral("Müşteri Fihrist Listesi")
                             << QStringList{reports, cards, QStringLiteral("Müşteri Fihrist Listesi")} << 3;
     QTest::newRow("mode 12") << QStringLiteral("Müşteri Mesleklerine Göre Liste")
-                             << QStringList{reports, cards, QStringLiteral("Müşteri Mesleklerine Göre Liste")} << 12;
+                             << QStringList{reports, cards, QStringLiteral("Müşteri Mesleklerine Göre Liste")}
+                             << 12;
 }
 
 void MainWindow::paneAndMenuRunTheSameCommand() {
@@ -136,7 +139,8 @@ void MainWindow::unbuiltCommandsAreNotShown() {
         }
     QVERIFY(!window->menuAction({QStringLiteral("Stok Ürün İşlemleri")}));
     QVERIFY(window->menuAction({QStringLiteral("Çıkış")}));
-    QVERIFY(window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Güzellik Merkezi Seçimi")}));
+    QVERIFY(
+        window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Güzellik Merkezi Seçimi")}));
 }
 
 void MainWindow::institutionChangeKeepsTheHeader() {
@@ -148,10 +152,12 @@ void MainWindow::institutionChangeKeepsTheHeader() {
         chooser->list()->selectRow(1);
         chooser->chooseCurrent();
     });
-    window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Güzellik Merkezi Seçimi")})->trigger();
+    window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Güzellik Merkezi Seçimi")})
+        ->trigger();
     QCOMPARE(f->dm->InstitutionCode, QStringLiteral("2"));
     QCOMPARE(window->institutionLabel()->text(), QStringLiteral(" - Lale Güzellik Merkezi"));
-    QCOMPARE(f->dm->IBKOOP().value(QStringLiteral("UNVANI")).toString(), QStringLiteral("Lale Güzellik Merkezi"));
+    QCOMPARE(f->dm->IBKOOP().value(QStringLiteral("UNVANI")).toString(),
+             QStringLiteral("Lale Güzellik Merkezi"));
 }
 
 void MainWindow::barCustomisationPlacesOffBarCommands() {

@@ -3,7 +3,7 @@
 #include "app/Tfrmkoopsec.h"
 #include "app/Tfrmmain.h"
 #include "app/Turkish.h"
-#include "tests/app/DmFixture.h"
+#include "tests/support/DmFixture.h"
 #include "ui/Screenshot.h"
 
 #include <QBuffer>

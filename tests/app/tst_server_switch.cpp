@@ -1,17 +1,17 @@
 #include "app/LoginStore.h"
 #include "app/TLogo.h"
-#include "tests/app/DmFixture.h"
+#include "tests/support/DmFixture.h"
 #include "tests/support/FirebirdServer.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
-const QString kUnreachable = QStringLiteral(
-    "Verilen IP Adresiniz Ulaşılamıyor Network Bağlantınızı ve Client Makinanın IP Numaranızı Kontrol Ediniz!!!");
+const QString kUnreachable = QStringLiteral("Verilen IP Adresiniz Ulaşılamıyor Network Bağlantınızı ve "
+                                            "Client Makinanın IP Numaranızı Kontrol Ediniz!!!");
 
 QString titleOfFirstRow(QSqlDatabase db) {
     QList<db::Row> rows;
@@ -47,8 +47,9 @@ void ServerSwitch::registerReachesTheServersFile() {
     QVERIFY2(server.start(&error), qPrintable(error));
     {
         const QString name = QStringLiteral("remote-setup");
-        QVERIFY2(db::openConnection(name, testsupport::specFor(server.host() + QLatin1Char(':') + f.path), &error),
-                 qPrintable(error));
+        QVERIFY2(
+            db::openConnection(name, testsupport::specFor(server.host() + QLatin1Char(':') + f.path), &error),
+            qPrintable(error));
         QVERIFY(db::runUnit(QSqlDatabase::database(name), [](db::Work& w) {
             w.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI) VALUES (1, 'Sunucu')"));
         }));
@@ -71,7 +72,8 @@ void ServerSwitch::registerReachesTheServersFile() {
 void ServerSwitch::unreachableHostWarnsOncePerLoginAndFallsBack() {
     DmFixture f;
     const QString host = QStringLiteral("127.0.0.1/%1").arg(testsupport::FirebirdServer::unusedPort());
-    f.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI, REGISTER) VALUES (1, 'Yerel', ?)"), {host});
+    f.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI, REGISTER) VALUES (1, 'Yerel', ?)"),
+           {host});
     for (int press = 1; press <= 2; ++press) {
         TLogo dialog(*f.dm);
         QTimer::singleShot(0, &dialog, [&] {

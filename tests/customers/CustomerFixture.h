@@ -1,50 +1,10 @@
 #pragma once
-#include "db/UnitOfWork.h"
-#include "session/Settings.h"
-#include "session/Tdm.h"
-#include "tests/support/TestDatabase.h"
-#include "ui/RecordingMessages.h"
+#include "tests/support/DmFixture.h"
+#include "tests/support/WhenShown.h"
 
-#include <QApplication>
-#include <QTimer>
-#include <memory>
-
-// A data module on a fresh database file with its own settings file, recording its messages, and
-// a few helpers to put customers and their rows in.
-struct CustomerFixture {
-    CustomerFixture() {
-        static int n = 0;
-        path = testsupport::freshDatabaseFile();
-        settings = std::make_unique<Settings>(testsupport::scratchDir() +
-                                              QStringLiteral("/customers%1.ini").arg(++n));
-        settings->setDatabasePath(path);
-        dm = std::make_unique<Tdm>(*settings, messages);
-        QString error;
-        if (!dm->open(&error))
-            qFatal("%s", qPrintable(error));
-        dm->InstitutionCode = QStringLiteral("7");
-    }
-    ~CustomerFixture() { dm->close(); }
-
-    void exec(const QString& sql, const db::Params& params = {}) {
-        const db::Outcome o = db::runUnit(dm->database(), [&](db::Work& w) { w.exec(sql, params); });
-        if (!o)
-            qFatal("%s", qPrintable(o.serverError));
-    }
-    QVariant scalar(const QString& sql, const db::Params& params = {}) {
-        QVariant v;
-        const db::Outcome o = db::runUnit(dm->database(), [&](db::Work& w) { v = w.scalar(sql, params); });
-        if (!o)
-            qFatal("%s", qPrintable(o.serverError));
-        return v;
-    }
-    QList<db::Row> rows(const QString& sql, const db::Params& params = {}) {
-        QList<db::Row> out;
-        const db::Outcome o = db::readRows(dm->database(), sql, params, out);
-        if (!o)
-            qFatal("%s", qPrintable(o.serverError));
-        return out;
-    }
+// The data module fixture with institution 7 and a few helpers to put customers and their rows in.
+struct CustomerFixture : DmFixture {
+    CustomerFixture() { dm->InstitutionCode = QStringLiteral("7"); }
 
     // A customer with SIRA = CARIKODU = number.
     void addCustomer(int number, const QString& name, const QString& surname, const QString& identity = {},
@@ -74,23 +34,4 @@ struct CustomerFixture {
                       params)
             .toInt();
     }
-
-    QString path;
-    ui::RecordingMessages messages;
-    std::unique_ptr<Settings> settings;
-    std::unique_ptr<Tdm> dm;
 };
-
-// Runs action on the next modal dialog of the given class as soon as it is shown.
-template <class Dialog, class Action> void whenShown(Action action) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget()); d && d->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(d);
-        }
-    });
-    timer->start();
-}

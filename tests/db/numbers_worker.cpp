@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     const int count = QString::fromLocal8Bit(argv[2]).toInt();
     const QString tag = QString::fromLocal8Bit(argv[3]);
     QString error;
-    if (!db::openConnection(QStringLiteral("w"), {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}, &error)) {
+    if (!db::openConnection(QStringLiteral("w"),
+                            {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -30,7 +30,9 @@ private:
     int count(const QString& sql, const db::Params& params = {});
 };
 
-void DataLayer::init() { m_db = testsupport::openFreshDatabase(QStringLiteral("t"), &m_path); }
+void DataLayer::init() {
+    m_db = testsupport::openFreshDatabase(QStringLiteral("t"), &m_path);
+}
 
 void DataLayer::cleanup() {
     m_db = QSqlDatabase();
@@ -69,16 +71,20 @@ void DataLayer::serverTextsBecomeTurkish_data() {
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("expectedPart");
     QTest::newRow("transliteration")
-        << QStringLiteral("arithmetic exception, numeric overflow, or string truncation - Cannot transliterate "
-                          "character between character sets")
+        << QStringLiteral(
+               "arithmetic exception, numeric overflow, or string truncation - Cannot transliterate "
+               "character between character sets")
         << QStringLiteral("Türkçe karakter setinde bulunmayan");
-    QTest::newRow("too long") << QStringLiteral("arithmetic exception, numeric overflow, or string truncation - "
-                                                "string right truncation - expected length 25, actual 30")
+    QTest::newRow("too long") << QStringLiteral(
+                                     "arithmetic exception, numeric overflow, or string truncation - "
+                                     "string right truncation - expected length 25, actual 30")
                               << QStringLiteral("en fazla 25 karakter");
-    QTest::newRow("open elsewhere") << QStringLiteral("Database already opened with engine instance, incompatible "
-                                                      "with current")
+    QTest::newRow("open elsewhere") << QStringLiteral(
+                                           "Database already opened with engine instance, incompatible "
+                                           "with current")
                                     << QStringLiteral("başka bir programda açık");
-    QTest::newRow("other errors pass through") << QStringLiteral("Table unknown - XYZ") << QStringLiteral("XYZ");
+    QTest::newRow("other errors pass through")
+        << QStringLiteral("Table unknown - XYZ") << QStringLiteral("XYZ");
 }
 
 void DataLayer::serverTextsBecomeTurkish() {
@@ -90,7 +96,8 @@ void DataLayer::serverTextsBecomeTurkish() {
 void DataLayer::failedUnitStoresNothing_data() {
     QTest::addColumn<QString>("secondName");
     QTest::addColumn<QString>("expectedPart");
-    QTest::newRow("too long for AD (60)") << QString(61, QLatin1Char('A')) << QStringLiteral("en fazla 60 karakter");
+    QTest::newRow("too long for AD (60)")
+        << QString(61, QLatin1Char('A')) << QStringLiteral("en fazla 60 karakter");
     QTest::newRow("emoji") << QStringLiteral("Ayşe 😀") << QStringLiteral("\"😀\"");
     QTest::newRow("greek letter") << QStringLiteral("Ωmega") << QStringLiteral("\"Ω\"");
 }
@@ -107,9 +114,12 @@ void DataLayer::failedUnitStoresNothing() {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PERSONEL")), 0);
     // The connection stays usable after the rollback.
     QVERIFY(db::runUnit(m_db, [](db::Work& w) {
-        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (1, ?)"), {QStringLiteral("ŞÜKRÜ İĞNECİ")});
+        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (1, ?)"),
+               {QStringLiteral("ŞÜKRÜ İĞNECİ")});
     }));
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PERSONEL WHERE AD = ?"), {QStringLiteral("ŞÜKRÜ İĞNECİ")}), 1);
+    QCOMPARE(
+        count(QStringLiteral("SELECT COUNT(*) FROM PERSONEL WHERE AD = ?"), {QStringLiteral("ŞÜKRÜ İĞNECİ")}),
+        1);
 }
 
 void DataLayer::nextNumberStartsAtOneAndNeverReuses() {
@@ -125,17 +135,20 @@ void DataLayer::nextNumberStartsAtOneAndNeverReuses() {
     QVERIFY(insertOne(&n));
     QCOMPARE(n, 2);
     // Rows written by other programs count: the next number follows the highest in the table.
-    QVERIFY(db::runUnit(m_db, [](db::Work& w) { w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA) VALUES (7)")); }));
+    QVERIFY(db::runUnit(
+        m_db, [](db::Work& w) { w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA) VALUES (7)")); }));
     QVERIFY(insertOne(&n));
     QCOMPARE(n, 8);
     // Deleting the highest row does not hand its number out again.
-    QVERIFY(db::runUnit(m_db, [](db::Work& w) { w.exec(QStringLiteral("DELETE FROM PERSONEL WHERE SIRA >= 7")); }));
+    QVERIFY(db::runUnit(m_db,
+                        [](db::Work& w) { w.exec(QStringLiteral("DELETE FROM PERSONEL WHERE SIRA >= 7")); }));
     QVERIFY(insertOne(&n));
     QCOMPARE(n, 9);
     // A unit that fails after taking a number leaves no trace: the number is taken again.
     const db::Outcome failed = db::runUnit(m_db, [&](db::Work& w) {
         n = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA")});
-        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (?, ?)"), {n, QString(80, QLatin1Char('x'))});
+        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (?, ?)"),
+               {n, QString(80, QLatin1Char('x'))});
     });
     QVERIFY(!failed);
     QVERIFY(insertOne(&n));
@@ -150,12 +163,12 @@ void DataLayer::nextNumberWithCondition() {
     }));
     qint64 a = 0, b = 0, c = 0;
     QVERIFY(db::runUnit(m_db, [&](db::Work& w) {
-        a = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA"), QStringLiteral("KULLANICI"),
-                               QStringLiteral("a")});
-        b = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA"), QStringLiteral("KULLANICI"),
-                               QStringLiteral("b")});
-        c = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA"), QStringLiteral("KULLANICI"),
-                               QStringLiteral("yeni")});
+        a = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA"),
+                               QStringLiteral("KULLANICI"), QStringLiteral("a")});
+        b = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA"),
+                               QStringLiteral("KULLANICI"), QStringLiteral("b")});
+        c = db::NextNumber(w, {QStringLiteral("PERSONEL"), QStringLiteral("SIRA"),
+                               QStringLiteral("KULLANICI"), QStringLiteral("yeni")});
     }));
     QCOMPARE(a, 6);
     QCOMPARE(b, 3);
@@ -175,7 +188,8 @@ void DataLayer::secondProgramOnSameFileGetsTurkishMessage() {
     other.start(QStringLiteral(NUMBERS_WORKER), {m_path, QStringLiteral("hold"), QStringLiteral("-")});
     QVERIFY(other.waitForStarted());
     QByteArray said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += other.readAll()).contains("ready") || other.state() != QProcess::Running, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += other.readAll()).contains("ready") || other.state() != QProcess::Running, 20000);
     QCOMPARE(other.state(), QProcess::Running);
     QString error;
     const bool opened = db::openConnection(QStringLiteral("second"), testsupport::specFor(m_path), &error);

@@ -28,7 +28,8 @@ void NumbersOnServer::concurrentWritersGetEveryNumberOnce() {
     for (int i = 0; i < kWriters; ++i) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(NUMBERS_WORKER), {remote, QString::number(kRows), QStringLiteral("W%1").arg(i)});
+        p->start(QStringLiteral(NUMBERS_WORKER),
+                 {remote, QString::number(kRows), QStringLiteral("W%1").arg(i)});
         QVERIFY(p->waitForStarted());
         writers.push_back(std::move(p));
     }
@@ -37,7 +38,8 @@ void NumbersOnServer::concurrentWritersGetEveryNumberOnce() {
         QCOMPARE(p->exitCode(), 0);
     }
 
-    QVERIFY2(db::openConnection(QStringLiteral("check"), testsupport::specFor(remote), &error), qPrintable(error));
+    QVERIFY2(db::openConnection(QStringLiteral("check"), testsupport::specFor(remote), &error),
+             qPrintable(error));
     QList<db::Row> rows;
     QVERIFY(db::readRows(QSqlDatabase::database(QStringLiteral("check")),
                          QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT SIRA), MIN(SIRA), MAX(SIRA), "

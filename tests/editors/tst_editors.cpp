@@ -1,6 +1,6 @@
-#include "DmFixture.h"
 #include "Editors.h"
 #include "db/NextNumber.h"
+#include "tests/support/DmFixture.h"
 #include "tests/ui/Typing.h"
 #include "ui/FormView.h"
 #include "ui/Texts.h"

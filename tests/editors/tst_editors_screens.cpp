@@ -1,5 +1,5 @@
-#include "DmFixture.h"
 #include "Editors.h"
+#include "tests/support/DmFixture.h"
 #include "ui/Screenshot.h"
 
 #include <QDir>

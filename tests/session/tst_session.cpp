@@ -56,11 +56,12 @@ void Session::replaceAll_data() {
                                     << QStringLiteral("SSa");
     QTest::newRow("longer find") << QStringLiteral("a--b--c") << QStringLiteral("--") << QStringLiteral("+")
                                  << QStringLiteral("a+b+c");
-    QTest::newRow("restart joins new matches") << QStringLiteral("aab") << QStringLiteral("ab")
-                                               << QStringLiteral("b") << QStringLiteral("b");
+    QTest::newRow("restart joins new matches")
+        << QStringLiteral("aab") << QStringLiteral("ab") << QStringLiteral("b") << QStringLiteral("b");
     QTest::newRow("replacement holds find: one pass, no endless loop")
         << QStringLiteral("ıı") << QStringLiteral("ı") << QStringLiteral("ıi") << QStringLiteral("ıiıi");
-    QTest::newRow("empty find") << QStringLiteral("abc") << QString() << QStringLiteral("z") << QStringLiteral("abc");
+    QTest::newRow("empty find") << QStringLiteral("abc") << QString() << QStringLiteral("z")
+                                << QStringLiteral("abc");
 }
 
 void Session::replaceAll() {

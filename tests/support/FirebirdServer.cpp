@@ -3,12 +3,12 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <QElapsedTimer>
 #include <csignal>
 #include <sys/wait.h>
 
@@ -29,7 +29,9 @@ bool writeFile(const QString& path, const QString& text) {
 
 FirebirdServer::FirebirdServer(QList<QPair<QString, QString>> aliases) : m_aliases(std::move(aliases)) {}
 
-FirebirdServer::~FirebirdServer() { stop(); }
+FirebirdServer::~FirebirdServer() {
+    stop();
+}
 
 int FirebirdServer::unusedPort() {
     QTcpServer probe;
@@ -39,7 +41,9 @@ int FirebirdServer::unusedPort() {
     return port;
 }
 
-QString FirebirdServer::host() const { return QStringLiteral("127.0.0.1/%1").arg(m_port); }
+QString FirebirdServer::host() const {
+    return QStringLiteral("127.0.0.1/%1").arg(m_port);
+}
 
 bool FirebirdServer::start(QString* error) {
     static int serial = 0;
@@ -47,7 +51,8 @@ bool FirebirdServer::start(QString* error) {
     m_root = scratchDir() + QStringLiteral("/fbroot%1").arg(++serial);
     QDir().mkpath(m_root + QStringLiteral("/lock"));
     for (const char* entry : {"UDF", "lib", "plugins", "firebird.msg", "plugins.conf"})
-        QFile::link(kEngineDir + QLatin1Char('/') + QLatin1String(entry), m_root + QLatin1Char('/') + QLatin1String(entry));
+        QFile::link(kEngineDir + QLatin1Char('/') + QLatin1String(entry),
+                    m_root + QLatin1Char('/') + QLatin1String(entry));
     // The character-set module must be a real file inside the root: the engine refuses one reached
     // through a link, and then reports WIN1254 as not installed.
     QDir().mkpath(m_root + QStringLiteral("/intl"));
@@ -80,8 +85,8 @@ bool FirebirdServer::start(QString* error) {
     writeFile(sql, QStringLiteral("ALTER USER SYSDBA PASSWORD 'masterkey';\nCOMMIT;\n"));
     QProcess isql;
     isql.setProcessEnvironment(env);
-    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                           QStringLiteral("-i"), sql, security});
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"),
+                                           QStringLiteral("SYSDBA"), QStringLiteral("-i"), sql, security});
     if (!isql.waitForFinished(30000) || isql.exitCode() != 0) {
         *error = QStringLiteral("isql-fb failed: ") + QString::fromLocal8Bit(isql.readAllStandardError());
         return false;

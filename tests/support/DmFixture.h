@@ -7,21 +7,21 @@
 
 #include <memory>
 
-// A data module on a fresh database file with its own settings file, plus a second connection of
-// its own on the same file: what that one reads is what every other workstation would see.
+// A data module on a fresh database file with its own settings file, recording its messages, plus
+// a second connection of its own on the same file: what that one reads is what every other
+// workstation would see. Header-only, for the test folders that link the session and the kit.
 struct DmFixture {
     DmFixture() {
         static int n = 0;
         ++n;
         path = testsupport::freshDatabaseFile();
-        settings =
-            std::make_unique<Settings>(testsupport::scratchDir() + QStringLiteral("/editors%1.ini").arg(n));
+        settings = std::make_unique<Settings>(testsupport::scratchDir() + QStringLiteral("/dm%1.ini").arg(n));
         settings->setDatabasePath(path);
         dm = std::make_unique<Tdm>(*settings, messages);
         QString error;
         if (!dm->open(&error))
             qFatal("%s", qPrintable(error));
-        otherName = QStringLiteral("editors-other%1").arg(n);
+        otherName = QStringLiteral("fixture-other%1").arg(n);
         if (!db::openConnection(otherName, testsupport::specFor(path), &error))
             qFatal("%s", qPrintable(error));
     }
@@ -29,11 +29,22 @@ struct DmFixture {
         dm.reset();
         db::closeConnection(otherName);
     }
+    DmFixture(const DmFixture&) = delete;
+    DmFixture& operator=(const DmFixture&) = delete;
+
     QSqlDatabase other() const { return QSqlDatabase::database(otherName, false); }
+
     void exec(const QString& sql, const db::Params& params = {}) {
-        const db::Outcome o = db::runUnit(other(), [&](db::Work& w) { w.exec(sql, params); });
+        const db::Outcome o = db::runUnit(dm->database(), [&](db::Work& w) { w.exec(sql, params); });
         if (!o)
             qFatal("%s", qPrintable(o.serverError));
+    }
+    QVariant scalar(const QString& sql, const db::Params& params = {}) {
+        QVariant v;
+        const db::Outcome o = db::runUnit(other(), [&](db::Work& w) { v = w.scalar(sql, params); });
+        if (!o)
+            qFatal("%s", qPrintable(o.serverError));
+        return v;
     }
     // Rows as another workstation sees them now.
     QList<db::Row> rows(const QString& sql, const db::Params& params = {}) {
@@ -45,8 +56,8 @@ struct DmFixture {
     }
 
     QString path;
-    QString otherName;
     ui::RecordingMessages messages;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<Tdm> dm;
+    QString otherName;
 };
