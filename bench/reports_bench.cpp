@@ -1,8 +1,9 @@
 // Customer list reports on a large database: time to fetch the rows and time to lay them out into
-// a PDF. One JSON line per case. Without --database, or when the file it names does not exist, a
+// a PDF. One line per case. Without --database, or when the file it names does not exist, a
 // database with --customers rows (100,000 by default) is built first, all inserted in one
 // transaction (a named file is kept for later runs).
 
+#include "bench/BenchLine.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/UnitOfWork.h"
@@ -92,12 +93,14 @@ void runCase(const QString& name, int mode, QSqlDatabase database, const QString
     int pages = 0;
     exportPdf(tpl, data, context, pdf, &pages);
     const double render = timer.nsecsElapsed() / 1e9;
-    std::printf("{\"case\": \"%s\", \"rows\": %lld, \"fetch_s\": %.3f, \"render_s\": %.3f, "
-                "\"render_to_fetch\": %.2f, "
-                "\"total_to_fetch\": %.2f, \"pages\": %d, \"pages_per_s\": %.0f, \"pdf_bytes\": %lld}\n",
-                qPrintable(name), static_cast<long long>(data.rows.size()), fetch, render, render / fetch,
-                (fetch + render) / fetch, pages, pages / render,
-                static_cast<long long>(QFileInfo(pdf).size()));
+    const std::string what = QStringLiteral("%1, %2 rows, %3 pages (%4 pages/s)")
+                                 .arg(name)
+                                 .arg(data.rows.size())
+                                 .arg(pages)
+                                 .arg(qRound(pages / render))
+                                 .toStdString();
+    printCase(what + ", rendering", "render", render * 1000, "fetch", fetch * 1000);
+    printCase(what + ", whole report", "total", (fetch + render) * 1000, "fetch", fetch * 1000);
     std::fflush(stdout);
 }
 
