@@ -33,17 +33,19 @@ Tfrmkoopsec::Tfrmkoopsec(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     connect(m_list, &QTableWidget::activated, this, [this] { chooseCurrent(); });
 
     m_firstPanel = new QWidget;
-    auto* panelLayout = new QHBoxLayout(m_firstPanel);
+    auto* panelLayout = new QVBoxLayout(m_firstPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     m_firstTitle = new QLineEdit;
     m_firstTitle->setMaxLength(80);
     m_firstTitle->setPlaceholderText(QStringLiteral("Güzellik merkezinin ünvanı"));
     m_create = new QPushButton(QStringLiteral("Oluştur"));
     m_create->setAutoDefault(false);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_firstTitle, 1);
+    row->addWidget(m_create);
     panelLayout->addWidget(
         new QLabel(QStringLiteral("Henüz tanımlı güzellik merkezi yok. İlk merkezin ünvanı:")));
-    panelLayout->addWidget(m_firstTitle, 1);
-    panelLayout->addWidget(m_create);
+    panelLayout->addLayout(row);
     connect(m_create, &QPushButton::clicked, this, &Tfrmkoopsec::createFirst);
     connect(m_firstTitle, &QLineEdit::returnPressed, this, &Tfrmkoopsec::createFirst);
 
