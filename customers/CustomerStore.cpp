@@ -101,7 +101,7 @@ db::Outcome CustomerStore::nameExists(const QString& name, const QString& surnam
     if (!fits(name, QStringLiteral("ADI")) || !fits(surname, QStringLiteral("SOYADI")))
         return {};
     QVariant found;
-    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+    db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
         found = w.scalar(QStringLiteral("SELECT FIRST 1 SIRA FROM KART WHERE ADI = ? AND SOYADI = ?"),
                          {name, surname});
     });
@@ -114,7 +114,7 @@ db::Outcome CustomerStore::findByCardNumber(const QString& cardNumber, QVariant*
     if (cardNumber.isEmpty() || !fits(cardNumber, QStringLiteral("PARSEL")))
         return {};
     QVariant found;
-    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+    db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
         found = w.scalar(QStringLiteral("SELECT FIRST 1 SIRA FROM KART WHERE PARSEL = ? ORDER BY CARIKODU"),
                          {cardNumber});
     });
@@ -125,7 +125,7 @@ db::Outcome CustomerStore::findByCardNumber(const QString& cardNumber, QVariant*
 
 db::Outcome CustomerStore::nextCardNumber(qint64* number) const {
     qint64 n = 1;
-    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) { n = nextCardNumberPreview(w); });
+    db::Outcome o = db::runUnit(m_db, [&](db::Work& w) { n = nextCardNumberPreview(w); });
     *number = n;
     return o;
 }

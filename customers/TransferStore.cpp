@@ -19,7 +19,7 @@ db::Outcome storeTransfer(QSqlDatabase db, const QList<TransferRecord>& records,
                           const QString& institutionCode, const QDate& today,
                           const std::function<bool(int)>& progress, TransferResult* result) {
     TransferResult done;
-    const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
+    db::Outcome o = db::runUnit(db, [&](db::Work& w) {
         done = TransferResult{};
         QSet<QString> knownGroups;
         for (int i = 0; i < records.size(); ++i) {

@@ -148,7 +148,7 @@ struct PdfCanvas::Face {
             }
         }
         QByteArray newGlyf, newLoca;
-        newLoca.reserve(4 * (glyphCount + 1));
+        newLoca.reserve(4 * (qsizetype(glyphCount) + 1));
         auto putOffset = [&](quint32 v) {
             char b[4];
             qToBigEndian<quint32>(v, b);
@@ -390,9 +390,10 @@ PdfCanvas::Face* PdfCanvas::faceFor(const QRawFont& raw) {
         face->maxp = raw.fontTable("maxp");
         face->unitsPerEm = std::max<int>(16, u16(face->head, 18));
         face->glyphCount = u16(face->maxp, 4);
-        face->outline = face->head.size() < 54 || face->hhea.size() < 36 || face->hmtx.isEmpty() ||
-                        face->glyf.isEmpty() || face->maxp.size() < 6 || face->glyphCount == 0 ||
-                        face->loca.size() < (u16(face->head, 50) == 0 ? 2 : 4) * (face->glyphCount + 1);
+        face->outline =
+            face->head.size() < 54 || face->hhea.size() < 36 || face->hmtx.isEmpty() ||
+            face->glyf.isEmpty() || face->maxp.size() < 6 || face->glyphCount == 0 ||
+            face->loca.size() < qsizetype(u16(face->head, 50) == 0 ? 2 : 4) * (face->glyphCount + 1);
         face->used.assign(face->glyphCount, 0);
         found = face.get();
         m_faces.push_back(std::move(face));

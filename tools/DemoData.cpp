@@ -574,7 +574,7 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
     if (options.customers < 0 || options.linesPerCustomer < 0)
         return {false, QStringLiteral("Müşteri ve satır sayıları sıfır veya daha büyük olmalıdır."), {}};
     QStringList busy;
-    const db::Outcome checked = db::runUnit(database, [&](db::Work& w) {
+    db::Outcome checked = db::runUnit(database, [&](db::Work& w) {
         busy.clear();
         for (const QString& table : demoTables()) {
             const int n = w.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)).toInt();
@@ -594,7 +594,7 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
 
     // The large tables load without their indexes, which are rebuilt once at the end.
     QStringList indexes;
-    if (const db::Outcome off = bulk::deactivateIndexes(
+    if (db::Outcome off = bulk::deactivateIndexes(
             database, {QStringLiteral("KART"), QStringLiteral("BORC"), QStringLiteral("STOKHAREKETLERI")},
             &indexes);
         !off)

@@ -43,7 +43,7 @@ bool sameKey(const QVariant& a, const QVariant& b) {
 }
 
 Dataset::Dataset(QSqlDatabase database, Messages& messages, DatasetSpec spec, QObject* parent)
-    : QObject(parent), m_db(std::move(database)), m_messages(messages), m_spec(std::move(spec)) {
+    : QObject(parent), m_db(database), m_messages(messages), m_spec(std::move(spec)) {
     m_decl = m_spec.declaration ? m_spec.declaration : schema::findTable(m_spec.table);
     if (m_spec.select.isEmpty()) {
         m_columns = m_spec.columns;
@@ -191,7 +191,7 @@ QVariant Dataset::fetchLazy(int column) const {
         m_messages.error(outcome.error);
         return {};
     }
-    const QVariant v = rows.isEmpty() ? QVariant() : rows.first().value(0);
+    QVariant v = rows.isEmpty() ? QVariant() : rows.first().value(0);
     m_lazyValues.insert(column, v);
     return v;
 }

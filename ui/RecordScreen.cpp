@@ -11,7 +11,7 @@ namespace ui {
 
 RecordScreen::RecordScreen(QSqlDatabase database, Messages& messages, DatasetSpec spec, QWidget* parent)
     : QDialog(parent), m_messages(messages),
-      m_dataset(new Dataset(std::move(database), messages, std::move(spec), this)), m_bar(new QToolBar(this)),
+      m_dataset(new Dataset(database, messages, std::move(spec), this)), m_bar(new QToolBar(this)),
       m_body(new QVBoxLayout), m_savedMessage(texts::saved()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 8);
