@@ -1,10 +1,9 @@
 // The customer card on a large database: opening the screen until its list is filled and painted,
 // and one keystroke of "Tc Ad Soyad Arama" until the list is refreshed and painted, each beside the
-// same query run alone through QtSql in the same run. Without --database (or when the named file
-// does not exist) a database with --customers rows (100,000 by default) is built first, in one
-// transaction; a named file is kept for later runs.
+// same query run alone through QtSql in the same run. The database: see BenchDatabase.h.
 
-#include "BenchLine.h"
+#include "bench/BenchDatabase.h"
+#include "bench/BenchLine.h"
 #include "customers/CustomerStore.h"
 #include "customers/Tfrmkart.h"
 #include "db/Connection.h"
@@ -29,49 +28,6 @@
 #include <cstdio>
 
 namespace {
-
-db::ConnectionSpec specFor(const QString& path) {
-    return {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
-}
-
-bool seed(const QString& path, int customers, QString* error) {
-    if (!schema::createDatabase(specFor(path), error) ||
-        !db::openConnection(QStringLiteral("seed"), specFor(path), error))
-        return false;
-    const QStringList names = {"AYŞE",  "FATMA", "ŞÜKRÜ",  "İSMAİL", "ÇAĞLA",  "GÜLŞEN", "IŞIL",
-                               "ÖZGÜR", "EMİNE", "HATİCE", "ALİ",    "MEHMET", "ZEYNEP", "CAN"};
-    const QStringList surnames = {"YILMAZ", "ÖZTÜRK", "ÇELİK", "ŞAHİN", "DEMİR", "KILIÇ",
-                                  "AYDIN",  "GÜNEŞ",  "IŞIK",  "KAYA",  "ARSLAN"};
-    const db::Outcome o =
-        db::runUnit(QSqlDatabase::database(QStringLiteral("seed"), false), [&](db::Work& w) {
-            QSqlQuery q(w.database());
-            if (!q.prepare(QStringLiteral(
-                    "INSERT INTO KART (SIRA, CARIKODU, GRUBU, PARSEL, ADI, SOYADI, TCKIMLIKNO, "
-                    "EVCEP, EVIL, ISUNVAN, ISLEM, YAPIALANI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                    "'NORMAL', '100')")))
-                throw db::DbFailure(q.lastError().text());
-            for (int i = 1; i <= customers; ++i) {
-                const QVariantList row = {double(i),
-                                          i,
-                                          i % 3 ? QStringLiteral("ALTIN") : QStringLiteral("GÜMÜŞ"),
-                                          QStringLiteral("K%1").arg(i, 6, 10, QLatin1Char('0')),
-                                          names.at(i % names.size()),
-                                          surnames.at((i / 7) % surnames.size()),
-                                          QStringLiteral("%1").arg(10000000000LL + i * 37LL),
-                                          QStringLiteral("532%1").arg(2000000 + i),
-                                          i % 2 ? QStringLiteral("İstanbul") : QStringLiteral("Mersin"),
-                                          i % 5 ? QStringLiteral("Kadın") : QStringLiteral("Erkek")};
-                for (const QVariant& v : row)
-                    q.addBindValue(v);
-                if (!q.exec())
-                    throw db::DbFailure(q.lastError().text(), q.lastError().databaseText());
-            }
-        });
-    db::closeConnection(QStringLiteral("seed"));
-    if (!o && error)
-        *error = o.serverError.isEmpty() ? o.error : o.serverError;
-    return bool(o);
-}
 
 // The list query alone: every row read into values, as a screen copies them. Milliseconds.
 double queryAlone(QSqlDatabase db, const QString& sql, const db::Params& params, int* rows) {
@@ -118,34 +74,10 @@ void typeKey(QWidget* w, QChar c) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Customer card benchmark"));
-    parser.addHelpOption();
-    const QCommandLineOption databaseOption(QStringLiteral("database"),
-                                            QStringLiteral("Seeded database file (default: build one)."),
-                                            QStringLiteral("path"));
-    const QCommandLineOption customersOption(
-        QStringLiteral("customers"), QStringLiteral("Customers in the database built (default 100000)."),
-        QStringLiteral("count"), QStringLiteral("100000"));
-    parser.addOption(databaseOption);
-    parser.addOption(customersOption);
-    parser.process(app);
-
     QTemporaryDir scratch;
-    QString path = parser.value(databaseOption);
+    const QString path = prepareBenchDatabase(app, scratch, QStringLiteral("Customer card benchmark"));
     if (path.isEmpty())
-        path = scratch.filePath(QStringLiteral("customers_bench.gdb"));
-    if (!QFileInfo::exists(path)) {
-        const int customers = parser.value(customersOption).toInt();
-        QElapsedTimer timer;
-        timer.start();
-        QString error;
-        if (!seed(path, customers, &error)) {
-            std::fprintf(stderr, "cannot build the database: %s\n", qPrintable(error));
-            return 1;
-        }
-        std::fprintf(stderr, "seeded %d customers in %.1f s\n", customers, timer.nsecsElapsed() / 1e9);
-    }
+        return 1;
 
     Settings settings(scratch.filePath(QStringLiteral("bench.ini")));
     settings.setDatabasePath(path);

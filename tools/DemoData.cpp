@@ -476,63 +476,59 @@ void fillProductLines(QSqlDatabase db, const DemoOptions& o, const QList<Custome
     if (customers.isEmpty())
         return;
     Inserter ins(db, QStringLiteral("STOKHAREKETLERI"), counts);
+    // One movement line of product p; the product's own fields are copied into it as the screens do.
+    struct Movement {
+        QVariant counterparty; // KARTID
+        bool purchase;
+        QString payment;
+        QDate day;
+        QVariant kind; // CINSI
+        double quantity;
+        QVariant supplier; // GEL
+    };
+    auto add = [&](int p, const Movement& m) {
+        const Product& product = products().at(p);
+        const double price = m.purchase ? product.buyPrice : product.sellPrice;
+        // LineAmount: the quantity does not enter the amount.
+        const double amount = price + price * product.vat / 100.0;
+        ins.insert({{"KARTID", m.counterparty},
+                    {"ISLEMAD",
+                     m.purchase ? QStringLiteral("Ürün Giriş İşlemi") : QStringLiteral("Ürün Çıkış İşlemi")},
+                    {"ISLEMTIPI", m.purchase ? QStringLiteral("Giriş") : QStringLiteral("Çıkış")},
+                    {"URUNKODU", product.code},
+                    {"URUNAD", product.name},
+                    {"MARKA", product.brand},
+                    {"MODEL", product.model},
+                    {"BARKODU", product.barcode},
+                    {"URUNID", p + 1},
+                    {"ODEMESEKLI", m.payment},
+                    {"DURUMU", QStringLiteral("Ödendi")},
+                    {"FIYATI", price},
+                    {"BIRIMI", QStringLiteral("TL")},
+                    {"KDV", double(product.vat)},
+                    {"ISKONTO", 0.0},
+                    {"TUTAR", amount},
+                    {"TARIHI", m.day},
+                    {"CINSI", m.kind},
+                    {"MIKTAR", m.quantity},
+                    {"GEL", m.supplier}});
+    };
     QList<int> sold(products().size(), 0);
     const int sales = std::max(1, int(customers.size()) / 4);
     for (int i = 0; i < sales; ++i) {
         const Customer& c = r.pick(customers);
         const int p = r.below(int(products().size()));
-        const Product& product = products().at(p);
         const int quantity = r.percent(80) ? 1 : r.between(2, 3);
         sold[p] += quantity;
         const QDate day = r.dateBetween(std::max(c.memberSince, o.today.addYears(-2)), o.today);
-        // LineAmount: the quantity does not enter the amount.
-        const double amount = product.sellPrice + product.sellPrice * product.vat / 100.0;
-        ins.insert({{"KARTID", QString::number(c.number)},
-                    {"ISLEMAD", QStringLiteral("Ürün Çıkış İşlemi")},
-                    {"ISLEMTIPI", QStringLiteral("Çıkış")},
-                    {"URUNKODU", product.code},
-                    {"URUNAD", product.name},
-                    {"MARKA", product.brand},
-                    {"MODEL", product.model},
-                    {"BARKODU", product.barcode},
-                    {"URUNID", p + 1},
-                    {"ODEMESEKLI", r.percent(60) ? QStringLiteral("Nakit") : QStringLiteral("Kredi Kartı")},
-                    {"DURUMU", QStringLiteral("Ödendi")},
-                    {"FIYATI", product.sellPrice},
-                    {"BIRIMI", QStringLiteral("TL")},
-                    {"KDV", double(product.vat)},
-                    {"ISKONTO", 0.0},
-                    {"TUTAR", amount},
-                    {"TARIHI", day},
-                    {"CINSI", c.first + QLatin1Char(' ') + c.last},
-                    {"MIKTAR", double(quantity)},
-                    {"GEL", QVariant()}});
+        const QString payment = r.percent(60) ? QStringLiteral("Nakit") : QStringLiteral("Kredi Kartı");
+        add(p, {QString::number(c.number), false, payment, day, c.first + QLatin1Char(' ') + c.last,
+                double(quantity), QVariant()});
     }
     // One purchase per product that covers what was sold, so that every balance is positive.
-    for (int p = 0; p < products().size(); ++p) {
-        const Product& product = products().at(p);
-        const double amount = product.buyPrice + product.buyPrice * product.vat / 100.0;
-        ins.insert({{"KARTID", QVariant()},
-                    {"ISLEMAD", QStringLiteral("Ürün Giriş İşlemi")},
-                    {"ISLEMTIPI", QStringLiteral("Giriş")},
-                    {"URUNKODU", product.code},
-                    {"URUNAD", product.name},
-                    {"MARKA", product.brand},
-                    {"MODEL", product.model},
-                    {"BARKODU", product.barcode},
-                    {"URUNID", p + 1},
-                    {"ODEMESEKLI", QStringLiteral("Havale")},
-                    {"DURUMU", QStringLiteral("Ödendi")},
-                    {"FIYATI", product.buyPrice},
-                    {"BIRIMI", QStringLiteral("TL")},
-                    {"KDV", double(product.vat)},
-                    {"ISKONTO", 0.0},
-                    {"TUTAR", amount},
-                    {"TARIHI", o.today.addYears(-2).addDays(-7)},
-                    {"CINSI", QVariant()},
-                    {"MIKTAR", double(sold[p] + 24)},
-                    {"GEL", QStringLiteral("Nilüfer Kozmetik Dağıtım Ltd. Şti.")}});
-    }
+    for (int p = 0; p < products().size(); ++p)
+        add(p, {QVariant(), true, QStringLiteral("Havale"), o.today.addYears(-2).addDays(-7), QVariant(),
+                double(sold[p] + 24), QStringLiteral("Nilüfer Kozmetik Dağıtım Ltd. Şti.")});
 }
 
 } // namespace

@@ -3,10 +3,8 @@
 #include "reports/CustomerReports.h"
 #include "reports/ReportRenderer.h"
 #include "reports/Tfrmraporfihrist.h"
-#include "session/Messages.h"
-#include "session/Settings.h"
-#include "session/Tdm.h"
 #include "tests/reports/PdfText.h"
+#include "tests/support/DmFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QBuffer>
@@ -222,29 +220,9 @@ void setField(CustomerFilter& f, const QString& field, const QString& text) {
     f.*member = text;
 }
 
-class RecordingMessages : public Messages {
-public:
-    void information(const QString& text) override { shown << QStringLiteral("information: ") + text; }
-    void warning(const QString& text) override { shown << QStringLiteral("warning: ") + text; }
-    void error(const QString& text) override { shown << QStringLiteral("error: ") + text; }
-    bool question(const QString& text) override {
-        shown << QStringLiteral("question: ") + text;
-        return false;
-    }
-    QStringList shown;
-};
-
 // The data module on a fresh, seeded database, with an institution row carrying a logo.
-struct Session {
+struct Session : DmFixture {
     Session() {
-        static int n = 0;
-        settings =
-            std::make_unique<Settings>(testsupport::scratchDir() + QStringLiteral("/reports%1.ini").arg(++n));
-        settings->setDatabasePath(testsupport::freshDatabaseFile());
-        dm = std::make_unique<Tdm>(*settings, messages);
-        QString error;
-        if (!dm->open(&error))
-            qFatal("%s", qPrintable(error));
         seedCustomers(dm->database());
         db::runUnit(dm->database(), [](db::Work& w) {
             w.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI, LOGO) VALUES (1, ?, ?)"),
@@ -253,9 +231,18 @@ struct Session {
         dm->InstitutionCode = QStringLiteral("1");
         dm->refreshInstitution();
     }
-    RecordingMessages messages;
-    std::unique_ptr<Settings> settings;
-    std::unique_ptr<Tdm> dm;
+    // The messages shown, each as "kind: text".
+    QStringList shown() const {
+        static const QMap<ui::RecordingMessages::Kind, QString> kinds = {
+            {ui::RecordingMessages::Kind::Information, QStringLiteral("information: ")},
+            {ui::RecordingMessages::Kind::Warning, QStringLiteral("warning: ")},
+            {ui::RecordingMessages::Kind::Error, QStringLiteral("error: ")},
+            {ui::RecordingMessages::Kind::Question, QStringLiteral("question: ")}};
+        QStringList out;
+        for (const auto& e : messages.entries())
+            out << kinds.value(e.kind) + e.text;
+        return out;
+    }
 };
 
 struct Shown {
@@ -639,7 +626,7 @@ private slots:
             types << screen.membershipCombo()->itemText(i);
         QCOMPARE(types, (QStringList{QString(), QStringLiteral("ALTIN"), QStringLiteral("GÜMÜŞ")}));
         QCOMPARE(screen.genderCombo()->itemText(2), QStringLiteral("Kadın"));
-        QVERIFY(s.messages.shown.isEmpty());
+        QVERIFY(s.shown().isEmpty());
     }
 
     void screenReport_data() {
@@ -690,7 +677,7 @@ private slots:
         QTest::keyClicks(screen.numberToEdit(), QStringLiteral("200"));
         QTest::mouseClick(screen.reportButton(), Qt::LeftButton);
         QCOMPARE(seen.calls, shown);
-        QCOMPARE(s.messages.shown, message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(s.shown(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(screen.isVisible(), !closed);
         if (shown) {
             QCOMPARE(numbersOf(seen.data), numbers);
@@ -715,11 +702,9 @@ private slots:
         screen.show();
         QTest::mouseClick(screen.reportButton(), Qt::LeftButton);
         QCOMPARE(calls, 0);
-        QCOMPARE(s.messages.shown.size(), 1);
-        QVERIFY2(s.messages.shown.first().startsWith(QStringLiteral("error: ")),
-                 qPrintable(s.messages.shown.first()));
-        QVERIFY2(s.messages.shown.first().contains(QStringLiteral("KART")),
-                 qPrintable(s.messages.shown.first()));
+        QCOMPARE(s.shown().size(), 1);
+        QVERIFY2(s.shown().first().startsWith(QStringLiteral("error: ")), qPrintable(s.shown().first()));
+        QVERIFY2(s.shown().first().contains(QStringLiteral("KART")), qPrintable(s.shown().first()));
         QVERIFY(!screen.isVisible());
     }
 
