@@ -83,9 +83,42 @@ bool openConnection(const QString& connectionName, const ConnectionSpec& spec, Q
     if (error) {
         const QString server =
             db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText();
-        *error = userTextFor(server);
+        *error = openErrorText(spec.path, server);
     }
     return false;
+}
+
+QString openErrorText(const QString& path, const QString& serverText) {
+    struct Case {
+        const char* seen; // part of the engine's text
+        const char* said;
+    };
+    // The engine's texts for a file that is not a sound database of ours, in the order checked.
+    static const Case cases[] = {
+        {"operating system directive",
+         "Veritabanı motoru kilit dosyalarını oluşturamadı: kilit klasörüne (FIREBIRD_LOCK) yazma izniniz yok."},
+        {"Is a directory", "Veritabanı olarak verilen yol bir klasör, veritabanı dosyası değil."},
+        {"No such file or directory", "Veritabanı dosyası bulunamadı."},
+        {"Permission denied", "Veritabanı dosyasını açma izniniz yok. Dosyanın sahibini ve izinlerini kontrol ediniz."},
+        {"no permission for read-write access",
+         "Veritabanı dosyası salt okunur: program dosyaya yazamaz. Dosyanın izinlerini kontrol ediniz."},
+        {"is not a valid database", "Bu dosya bir veritabanı dosyası değil."},
+        {"File size is less than expected",
+         "Veritabanı dosyası eksik veya bozuk (dosya olması gerekenden kısa). Dosyanın sağlam bir yedeğini geri "
+         "yükleyiniz."},
+        {"unsupported on-disk structure",
+         "Veritabanı dosyası bu Firebird sürümünün açamadığı bir biçimde; dosyanın yedeği bu sürüme geri "
+         "yüklenmelidir."},
+    };
+    QString reason;
+    for (const Case& c : cases)
+        if (serverText.contains(QLatin1String(c.seen), Qt::CaseInsensitive)) {
+            reason = QString::fromUtf8(c.said);
+            break;
+        }
+    if (reason.isEmpty())
+        reason = userTextFor(serverText);
+    return reason + QStringLiteral("\n\nDosya: ") + path;
 }
 
 void closeConnection(const QString& connectionName) {

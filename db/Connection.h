@@ -17,6 +17,11 @@ struct ConnectionSpec {
 bool openConnection(const QString& connectionName, const ConnectionSpec& spec, QString* error);
 void closeConnection(const QString& connectionName);
 
+// The Turkish text for a failed attachment to path: a folder, a missing file, no permission, a
+// read-only file, a file that is not a database or is cut short, each in plain words, followed by
+// the path; any other fault as userTextFor gives it.
+QString openErrorText(const QString& path, const QString& serverText);
+
 // Creates an empty database file (dialect 3, default character set WIN1254, 8 KiB pages).
 bool createDatabaseFile(const ConnectionSpec& spec, QString* error);
 

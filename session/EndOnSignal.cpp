@@ -1,0 +1,92 @@
+#include "session/EndOnSignal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSocketNotifier>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <ibase.h>
+#include <unistd.h>
+
+namespace {
+// The pipe from the handlers to the event loop; -1 while no EndOnSignal exists.
+std::atomic<int> writeEnd{-1};
+int pipeEnds[2] = {-1, -1};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void tell(int signal) {
+    const int fd = writeEnd.load();
+    if (fd < 0)
+        return;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    // Nothing to do on failure: a full pipe already holds an end request.
+    [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+}
+
+void onSignal(int signal) {
+    const int saved = errno;
+    tell(signal);
+    errno = saved;
+}
+
+// The engine's shutdown thread asks before it drops every attachment; a signal is ours to handle.
+int onEngineShutdown(int reason, int, void*) {
+    if (reason != fb_shutrsn_signal || writeEnd.load() < 0)
+        return 0;
+    tell(SIGTERM);
+    return 1;
+}
+} // namespace
+
+EndOnSignal::EndOnSignal(QObject* parent) : QObject(parent) {
+    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        unsigned char byte = 0;
+        while (::read(pipeEnds[0], &byte, 1) == 1)
+            if (!m_signal)
+                m_signal = byte;
+        end();
+    });
+    writeEnd.store(pipeEnds[1]);
+
+    ISC_STATUS_ARRAY status = {};
+    fb_shutdown_callback(status, onEngineShutdown, fb_shut_confirmation, nullptr);
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int s : kSignals)
+        ::sigaction(s, &action, nullptr);
+}
+
+EndOnSignal::~EndOnSignal() {
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int s : kSignals)
+        ::sigaction(s, &action, nullptr);
+    writeEnd.store(-1);
+    for (int& fd : pipeEnds) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
+
+void EndOnSignal::end() {
+    emit ending(m_signal);
+    // Ending the loops first makes every loop started from here on return at once, so a screen
+    // whose close shows a message or asks cannot hold the program open.
+    QCoreApplication::exit(0);
+    // Innermost first, as the user closes them; a screen that refuses to close without a choice
+    // simply goes with the program.
+    while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        dialog->reject();
+        if (QApplication::activeModalWidget() == dialog)
+            break;
+    }
+    QApplication::closeAllWindows();
+}
