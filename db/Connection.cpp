@@ -95,17 +95,18 @@ QString openErrorText(const QString& path, const QString& serverText) {
     };
     // The engine's texts for a file that is not a sound database of ours, in the order checked.
     static const Case cases[] = {
-        {"operating system directive",
-         "Veritabanı motoru kilit dosyalarını oluşturamadı: kilit klasörüne (FIREBIRD_LOCK) yazma izniniz yok."},
+        {"operating system directive", "Veritabanı motoru kilit dosyalarını oluşturamadı: kilit klasörüne "
+                                       "(FIREBIRD_LOCK) yazma izniniz yok."},
         {"Is a directory", "Veritabanı olarak verilen yol bir klasör, veritabanı dosyası değil."},
         {"No such file or directory", "Veritabanı dosyası bulunamadı."},
-        {"Permission denied", "Veritabanı dosyasını açma izniniz yok. Dosyanın sahibini ve izinlerini kontrol ediniz."},
+        {"Permission denied",
+         "Veritabanı dosyasını açma izniniz yok. Dosyanın sahibini ve izinlerini kontrol ediniz."},
         {"no permission for read-write access",
          "Veritabanı dosyası salt okunur: program dosyaya yazamaz. Dosyanın izinlerini kontrol ediniz."},
         {"is not a valid database", "Bu dosya bir veritabanı dosyası değil."},
-        {"File size is less than expected",
-         "Veritabanı dosyası eksik veya bozuk (dosya olması gerekenden kısa). Dosyanın sağlam bir yedeğini geri "
-         "yükleyiniz."},
+        {"File size is less than expected", "Veritabanı dosyası eksik veya bozuk (dosya olması gerekenden "
+                                            "kısa). Dosyanın sağlam bir yedeğini geri "
+                                            "yükleyiniz."},
         {"unsupported on-disk structure",
          "Veritabanı dosyası bu Firebird sürümünün açamadığı bir biçimde; dosyanın yedeği bu sürüme geri "
          "yüklenmelidir."},

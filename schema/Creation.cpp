@@ -59,9 +59,9 @@ bool createDatabase(const db::ConnectionSpec& spec, QString* error) {
             *error = QStringLiteral("Veritabanı dosyası zaten var: %1").arg(spec.path);
         return false;
     }
-    const QString building =
-        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".olusturuluyor-") +
-        QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString building = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                             QStringLiteral(".olusturuluyor-") +
+                             QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     db::ConnectionSpec temporary = spec;
     temporary.path = building;
     if (!build(temporary, error)) {

@@ -30,16 +30,18 @@ Settings::Settings(const QString& file) : m_file(file) {
         else
             m_error = QStringLiteral("Ayar dosyası oluşturulamadı:\n%1\n\n%2").arg(m_file, f.errorString());
     } else if (!info.isFile() || !info.isReadable()) {
-        m_error = QStringLiteral("Ayar dosyası okunamıyor:\n%1\n\nDosyanın bir klasör olmadığını ve okuma izninizin "
-                                 "bulunduğunu kontrol ediniz. Program varsayılan ayarlarla çalışmaz; "
-                                 "veritabanının yeri bu dosyada yazılıdır.")
+        m_error = QStringLiteral(
+                      "Ayar dosyası okunamıyor:\n%1\n\nDosyanın bir klasör olmadığını ve okuma izninizin "
+                      "bulunduğunu kontrol ediniz. Program varsayılan ayarlarla çalışmaz; "
+                      "veritabanının yeri bu dosyada yazılıdır.")
                       .arg(m_file);
     }
     m_settings = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
     if (m_error.isEmpty() && m_settings->status() != QSettings::NoError)
-        m_error = QStringLiteral("Ayar dosyası okunamıyor, içeriği bozuk:\n%1\n\nProgram varsayılan ayarlarla "
-                                 "çalışmaz; veritabanının yeri bu dosyada yazılıdır.")
-                      .arg(m_file);
+        m_error =
+            QStringLiteral("Ayar dosyası okunamıyor, içeriği bozuk:\n%1\n\nProgram varsayılan ayarlarla "
+                           "çalışmaz; veritabanının yeri bu dosyada yazılıdır.")
+                .arg(m_file);
     if (!m_error.isEmpty())
         return;
     if (m_firstStart) {

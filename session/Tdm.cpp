@@ -17,10 +17,12 @@
 namespace {
 int instanceCounter = 0;
 
-const QString kMissingQuestion = QStringLiteral(
-    "Ayarlarda belirtilen veritabanı dosyası bulunamadı:\n%1\n\nDosya taşınmış, silinmiş ya da bulunduğu disk "
-    "takılı olmayabilir. Bu durumda Hayır deyip dosyayı yerine koyunuz.\n\nBu yolda yeni ve BOŞ bir veritabanı "
-    "oluşturulsun mu?");
+const QString kMissingQuestion =
+    QStringLiteral("Ayarlarda belirtilen veritabanı dosyası bulunamadı:\n%1\n\nDosya taşınmış, silinmiş ya "
+                   "da bulunduğu disk "
+                   "takılı olmayabilir. Bu durumda Hayır deyip dosyayı yerine koyunuz.\n\nBu yolda yeni ve "
+                   "BOŞ bir veritabanı "
+                   "oluşturulsun mu?");
 
 const QString kUpgradeQuestion = QStringLiteral(
     "Veritabanı dosyası programın bu sürümünden eski bir yapıda; programın eklediği bazı tablo ve alanlar "
@@ -74,7 +76,8 @@ bool Tdm::open(QString* error, bool* created) {
             return false;
         }
         if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-            *error = QStringLiteral("Veritabanının klasörü oluşturulamadı:\n%1").arg(QFileInfo(path).absolutePath());
+            *error = QStringLiteral("Veritabanının klasörü oluşturulamadı:\n%1")
+                         .arg(QFileInfo(path).absolutePath());
             return false;
         }
         if (!schema::createDatabase(specFor(path), error))
@@ -107,10 +110,11 @@ bool Tdm::bringUpToDate(QString* error) {
     }
     if (!pending || !m_messages.question(kUpgradeQuestion.arg(localPath())))
         return true;
-    const schema::UpgradeReport report =
-        schema::upgradeSchema(database(), [this](const QString& message) { m_messages.information(message); });
+    const schema::UpgradeReport report = schema::upgradeSchema(
+        database(), [this](const QString& message) { m_messages.information(message); });
     if (!report.ok) {
-        *error = QStringLiteral("Veritabanı güncellenemedi; o adıma kadar yapılanlar kaldı:\n%1").arg(report.error);
+        *error = QStringLiteral("Veritabanı güncellenemedi; o adıma kadar yapılanlar kaldı:\n%1")
+                     .arg(report.error);
         return false;
     }
     m_messages.information(QStringLiteral("Veritabanı güncellendi."));

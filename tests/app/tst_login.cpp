@@ -14,6 +14,16 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+// The chooser that follows a successful login takes its first row.
+void chooseFirstInstitutionWhenShown() {
+    whenShown<Tfrmkoopsec>([](Tfrmkoopsec* chooser) {
+        chooser->list()->selectRow(0);
+        QTest::keyClick(chooser->list(), Qt::Key_Return);
+    });
+}
+} // namespace
+
 class Login : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -94,10 +104,7 @@ void Login::emptyPersonelPrefillsBootstrapAndLogsIn() {
     f.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI) VALUES (1, 'Lale Güzellik')"));
     TLogo dialog(*f.dm);
     f.dm->LoginState = 1;
-    whenShown<Tfrmkoopsec>([](Tfrmkoopsec* chooser) {
-        chooser->list()->selectRow(0);
-        QTest::keyClick(chooser->list(), Qt::Key_Return);
-    });
+    chooseFirstInstitutionWhenShown();
     QTimer::singleShot(0, &dialog, [&] {
         QCOMPARE(dialog.userEdit()->text(), QStringLiteral("MAVIKUSU"));
         QCOMPARE(dialog.passwordEdit()->text(), QStringLiteral("MAVIKUSU"));
@@ -248,10 +255,7 @@ void Login::enterGoesFromConnectionToLoginPastServerButton() {
     f.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI) VALUES (1, 'Lale Güzellik')"));
     TLogo dialog(*f.dm);
     f.dm->LoginState = 1;
-    whenShown<Tfrmkoopsec>([](Tfrmkoopsec* chooser) {
-        chooser->list()->selectRow(0);
-        QTest::keyClick(chooser->list(), Qt::Key_Return);
-    });
+    chooseFirstInstitutionWhenShown();
     QList<QWidget*> visited;
     QTimer::singleShot(0, &dialog, [&] {
         // Kullanıcı, Parola, Dili, Bağlantı, then Giriş; Enter there logs in.

@@ -224,21 +224,19 @@ void DataLayer::secondProgramOnSameFileGetsTurkishMessage() {
 }
 
 void DataLayer::lockFolderIsTheUsersOwn_data() {
-    QTest::addColumn<QString>("runtime"); // XDG_RUNTIME_DIR: "" unset, "own", "missing"
-    QTest::addColumn<QString>("planted"); // what already stands at the temporary folder's name
+    QTest::addColumn<QString>("runtime");  // XDG_RUNTIME_DIR: "" unset, "own", "missing"
+    QTest::addColumn<QString>("planted");  // what already stands at the temporary folder's name
     QTest::addColumn<QString>("expected"); // "runtime", "temp", "unique"
-    QTest::newRow("runtime folder") << "own"
-                                    << "" << "runtime";
-    QTest::newRow("no runtime folder") << ""
-                                       << "" << "temp";
-    QTest::newRow("runtime folder gone") << "missing"
-                                         << "" << "temp";
-    QTest::newRow("earlier private folder reused") << ""
-                                                   << "private" << "temp";
-    QTest::newRow("open folder at the name") << ""
-                                             << "open" << "unique";
-    QTest::newRow("link at the name") << ""
-                                      << "link" << "unique";
+    const auto row = [](const char* name, const char* runtime, const char* planted, const char* expected) {
+        QTest::newRow(name) << QString::fromLatin1(runtime) << QString::fromLatin1(planted)
+                            << QString::fromLatin1(expected);
+    };
+    row("runtime folder", "own", "", "runtime");
+    row("no runtime folder", "", "", "temp");
+    row("runtime folder gone", "missing", "", "temp");
+    row("earlier private folder reused", "", "private", "temp");
+    row("open folder at the name", "", "open", "unique");
+    row("link at the name", "", "link", "unique");
 }
 
 void DataLayer::lockFolderIsTheUsersOwn() {

@@ -45,11 +45,12 @@ int main(int argc, char** argv) {
     if (mode != "card")
         return 2;
 
-    ui::RecordScreen screen(dm.database(), messages,
-                            {.table = QStringLiteral("GRUPTANIM"),
-                             .keyColumn = QStringLiteral("SIRA"),
-                             .columns = {QStringLiteral("SIRA"), QStringLiteral("GRUPAD"), QStringLiteral("ACIKLAMA")},
-                             .orderBy = QStringLiteral("SIRA")});
+    ui::RecordScreen screen(
+        dm.database(), messages,
+        {.table = QStringLiteral("GRUPTANIM"),
+         .keyColumn = QStringLiteral("SIRA"),
+         .columns = {QStringLiteral("SIRA"), QStringLiteral("GRUPAD"), QStringLiteral("ACIKLAMA")},
+         .orderBy = QStringLiteral("SIRA")});
     if (!screen.load() || !screen.dataset().locate(1))
         return 3;
     screen.dataset().setValue(QStringLiteral("GRUPAD"), QStringLiteral("KAYDEDİLDİ"));

@@ -57,7 +57,8 @@ QVariant scalar(const QString& path, const QString& sql) {
 }
 
 int tableCount(const QString& path) {
-    return scalar(path, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0")).toInt();
+    return scalar(path, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0"))
+        .toInt();
 }
 
 int expectedTables() {
@@ -188,6 +189,12 @@ void Start::startKilledDuringCreationLeavesNoFileAtThePath() {
     const QString path = dir + QStringLiteral("/veri/LAVKOOP.GDB");
     const QString settings = writeSettings(dir, path);
     QProcess start;
+    // A process killed in the middle of its work may leave the engine's shared lock files of its
+    // lock folder in use; the other tests of this user must not wait behind them.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QVERIFY(QDir().mkpath(dir + QStringLiteral("/lock")));
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), dir + QStringLiteral("/lock"));
+    start.setProcessEnvironment(env);
     start.start(QStringLiteral(START_WORKER), {QStringLiteral("start"), settings});
     QVERIFY(start.waitForStarted());
     // Kill it as soon as the file being built appears.
@@ -195,8 +202,8 @@ void Start::startKilledDuringCreationLeavesNoFileAtThePath() {
     t.start();
     QStringList building;
     while (building.isEmpty() && t.elapsed() < 30000 && start.state() == QProcess::Running) {
-        building = QDir(dir + QStringLiteral("/veri")).entryList({QStringLiteral(".LAVKOOP.GDB.*")},
-                                                                  QDir::Files | QDir::Hidden);
+        building = QDir(dir + QStringLiteral("/veri"))
+                       .entryList({QStringLiteral(".LAVKOOP.GDB.*")}, QDir::Files | QDir::Hidden);
         QThread::msleep(5);
     }
     ::kill(pid_t(start.processId()), SIGKILL);
@@ -331,7 +338,8 @@ void Start::openErrorsAreTurkishWithThePath_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("said");
     QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("bir klasör");
-    QTest::newRow("not a database") << QStringLiteral("text") << QStringLiteral("bir veritabanı dosyası değil");
+    QTest::newRow("not a database") << QStringLiteral("text")
+                                    << QStringLiteral("bir veritabanı dosyası değil");
     QTest::newRow("truncated file") << QStringLiteral("truncated") << QStringLiteral("eksik veya bozuk");
     QTest::newRow("empty file") << QStringLiteral("empty") << QStringLiteral("eksik veya bozuk");
     QTest::newRow("no permission") << QStringLiteral("noperm") << QStringLiteral("açma izniniz yok");
@@ -432,17 +440,21 @@ void Start::olderFile() {
     }
     const QStringList told = messages.texts(Kind::Information);
     const bool upgraded = olderLayout && answer;
-    QCOMPARE(told.contains(QStringLiteral("Daire Kayıta web parola adlı Yeni Alanı Eklenecektir.")), upgraded);
+    QCOMPARE(told.contains(QStringLiteral("Daire Kayıta web parola adlı Yeni Alanı Eklenecektir.")),
+             upgraded);
     if (!upgraded)
         QVERIFY(told.isEmpty());
-    QCOMPARE(scalar(path, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'LAV_NUMARA'"))
+    QCOMPARE(scalar(path, QStringLiteral(
+                              "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'LAV_NUMARA'"))
                  .toInt(),
              1);
-    QCOMPARE(scalar(path, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'LAV_'"))
+    QCOMPARE(scalar(path, QStringLiteral(
+                              "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'LAV_'"))
                  .toInt(),
              int(schema::ownIndexes().size() + 1));
-    QCOMPARE(scalar(path, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'KART' "
-                                         "AND RDB$FIELD_NAME = 'WEBPAROLA'"))
+    QCOMPARE(scalar(path, QStringLiteral(
+                              "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'KART' "
+                              "AND RDB$FIELD_NAME = 'WEBPAROLA'"))
                  .toInt(),
              olderLayout && !answer ? 0 : 1);
 }

@@ -3,9 +3,9 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -120,7 +120,8 @@ bool FirebirdServer::start(QString* error) {
     QString isql = engineProgram(engine, QStringLiteral("isql-fb"), {});
     if (isql.isEmpty() && QFileInfo::exists(engine + QStringLiteral("/bin/isql")))
         isql = engine + QStringLiteral("/bin/isql");
-    const QString serverProgram = engineProgram(engine, QStringLiteral("firebird"), QStringLiteral("--sbindir"));
+    const QString serverProgram =
+        engineProgram(engine, QStringLiteral("firebird"), QStringLiteral("--sbindir"));
     if (engine.isEmpty() || isql.isEmpty() || serverProgram.isEmpty()) {
         *error = QStringLiteral("Firebird installation not found (engine root '%1', isql '%2', server '%3')")
                      .arg(engine, isql, serverProgram);
