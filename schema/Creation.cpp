@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 namespace schema {
 
@@ -21,6 +24,18 @@ bool hasTable(db::Work& w, const QString& table) {
 }
 bool hasIndex(db::Work& w, const QString& index) {
     return exists(w, QStringLiteral("RDB$INDICES"), QStringLiteral("RDB$INDEX_NAME"), index);
+}
+
+// Files an earlier creation left behind when it was killed: their process is gone. A file whose
+// process still runs is another creation in progress and stays.
+void removeAbandoned(const QDir& folder, const QString& prefix) {
+    const QStringList left = folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
+    for (const QString& name : left) {
+        bool isNumber = false;
+        const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
+        if (isNumber && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 // Builds the file at spec.path: the empty database, then its schema.
@@ -59,9 +74,11 @@ bool createDatabase(const db::ConnectionSpec& spec, QString* error) {
             *error = QStringLiteral("Veritabanı dosyası zaten var: %1").arg(spec.path);
         return false;
     }
-    const QString building = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                             QStringLiteral(".olusturuluyor-") +
-                             QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".olusturuluyor-");
+    removeAbandoned(target.absoluteDir(), prefix);
+    const QString building =
+        target.absoluteDir().filePath(prefix + QString::number(::getpid()) + QLatin1Char('-') +
+                                      QUuid::createUuid().toString(QUuid::WithoutBraces).left(8));
     db::ConnectionSpec temporary = spec;
     temporary.path = building;
     if (!build(temporary, error)) {

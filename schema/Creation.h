@@ -7,7 +7,8 @@ namespace schema {
 // own additions). Fails without touching anything when the file already exists. A local file is
 // built under a temporary name beside it and renamed into place only once its schema is complete,
 // so a creation that is interrupted (a crash, a kill, a full disk) never leaves a half-built file
-// at the path the program opens; what it leaves is a hidden ".NAME.olusturuluyor-…" file.
+// at the path the program opens; what it leaves is a hidden ".NAME.olusturuluyor-PID-…" file, which
+// the next creation in that folder removes once its process is gone.
 bool createDatabase(const db::ConnectionSpec& spec, QString* error);
 
 // Runs the creation statements on an open, empty database.

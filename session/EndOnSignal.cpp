@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QSocketNotifier>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <ibase.h>

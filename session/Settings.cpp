@@ -96,8 +96,10 @@ void Settings::setValue(const QString& key, const QString& value) {
 }
 
 QString Settings::databasePath() const {
-    const QString path = value(kDatabasePath, defaultDatabasePath());
-    if (path.isEmpty() || db::isRemotePath(path) || QDir::isAbsolutePath(path))
+    const QString path = value(kDatabasePath);
+    if (path.isEmpty())
+        return defaultDatabasePath();
+    if (db::isRemotePath(path) || QDir::isAbsolutePath(path))
         return path;
     return QDir::cleanPath(QFileInfo(m_file).absoluteDir().absoluteFilePath(path));
 }

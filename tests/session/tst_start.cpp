@@ -224,6 +224,9 @@ void Start::startKilledDuringCreationLeavesNoFileAtThePath() {
         QVERIFY(created);
     }
     QCOMPARE(tableCount(path), expectedTables());
+    // The half-built file of the killed start is gone too.
+    QCOMPARE(QDir(dir + QStringLiteral("/veri")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"LAVKOOP.GDB"});
 }
 
 void Start::missingDatabase_data() {
