@@ -96,7 +96,7 @@ void Settings::setValue(const QString& key, const QString& value) {
 }
 
 QString Settings::databasePath() const {
-    const QString path = value(kDatabasePath);
+    QString path = value(kDatabasePath);
     if (path.isEmpty())
         return defaultDatabasePath();
     if (db::isRemotePath(path) || QDir::isAbsolutePath(path))

@@ -23,14 +23,14 @@ namespace {
 // A folder of its own per test case.
 QString caseDir(const QString& name) {
     static int n = 0;
-    const QString dir = testsupport::scratchDir() + QStringLiteral("/start%1-%2").arg(++n).arg(name);
+    QString dir = testsupport::scratchDir() + QStringLiteral("/start%1-%2").arg(++n).arg(name);
     QDir().mkpath(dir);
     return dir;
 }
 
 // A settings file that names the database, as a later start finds it.
 QString writeSettings(const QString& folder, const QString& databasePath) {
-    const QString file = folder + QStringLiteral("/lavinta.ini");
+    QString file = folder + QStringLiteral("/lavinta.ini");
     Settings s(file);
     s.setDatabasePath(databasePath);
     return file;
@@ -371,7 +371,7 @@ void Start::openErrorsAreTurkishWithThePath() {
         QVERIFY(good.open(QIODevice::ReadOnly));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(kind == QLatin1String("truncated") ? good.read(20 * 8192) : good.readAll());
+        f.write(kind == QLatin1String("truncated") ? good.read(qint64(20) * 8192) : good.readAll());
         f.close();
         if (kind == QLatin1String("noperm"))
             QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));

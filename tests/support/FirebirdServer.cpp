@@ -72,7 +72,7 @@ QString engineProgram(const QString& root, const QString& name, const QString& s
     if (!sbinOption.isEmpty())
         if (const QString dir = fbConfig(sbinOption); !dir.isEmpty())
             folders << dir;
-    if (const QString found = QStandardPaths::findExecutable(name, folders); !found.isEmpty())
+    if (QString found = QStandardPaths::findExecutable(name, folders); !found.isEmpty())
         return found;
     return QStandardPaths::findExecutable(name);
 }
