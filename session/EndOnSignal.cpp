@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <ibase.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 std::atomic<int> writeEnd{-1};
 int pipeEnds[2] = {-1, -1};
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction before[std::size(kSignals)] = {}; // restored when the object goes
 
 void tell(int signal) {
     const int fd = writeEnd.load();
@@ -59,16 +61,18 @@ EndOnSignal::EndOnSignal(QObject* parent) : QObject(parent) {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int s : kSignals)
-        ::sigaction(s, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        ::sigaction(kSignals[i], nullptr, &before[i]);
+        // A signal the caller ignores (nohup, a background job) stays ignored.
+        if (before[i].sa_handler != SIG_IGN)
+            ::sigaction(kSignals[i], &action, nullptr);
+    }
 }
 
 EndOnSignal::~EndOnSignal() {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int s : kSignals)
-        ::sigaction(s, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        if (before[i].sa_handler != SIG_IGN)
+            ::sigaction(kSignals[i], &before[i], nullptr);
     writeEnd.store(-1);
     for (int& fd : pipeEnds) {
         if (fd >= 0)
