@@ -1,3 +1,4 @@
+#include "app/CloseAllScreens.h"
 #include "app/Tfrmmain.h"
 #include "app/Turkish.h"
 #include "db/Connection.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("LavGuzellik"));
     useTurkishLanguage();
     EndOnSignal ending;
+    QObject::connect(&ending, &EndOnSignal::ending, &closeAllScreens);
 
     Settings settings;
     ui::BoxMessages messages;

@@ -1,7 +1,6 @@
 #include "session/EndOnSignal.h"
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <atomic>
 #include <cerrno>
@@ -82,16 +81,8 @@ EndOnSignal::~EndOnSignal() {
 }
 
 void EndOnSignal::end() {
-    emit ending(m_signal);
-    // Ending the loops first makes every loop started from here on return at once, so a screen
-    // whose close shows a message or asks cannot hold the program open.
+    // Every loop is told to end before anyone hears of it, so a screen whose close shows a message
+    // or asks cannot hold the program open: every loop started from here on returns at once.
     QCoreApplication::exit(0);
-    // Innermost first, as the user closes them; a screen that refuses to close without a choice
-    // simply goes with the program.
-    while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        dialog->reject();
-        if (QApplication::activeModalWidget() == dialog)
-            break;
-    }
-    QApplication::closeAllWindows();
+    emit ending(m_signal);
 }

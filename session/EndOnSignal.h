@@ -7,10 +7,11 @@ class QSocketNotifier;
 // ending). Left alone, the embedded engine's own handler takes SIGTERM and SIGINT and drops every
 // attachment while the window stays open, so every later save fails with "invalid database
 // handle". Here the engine is asked to leave its connections alone (its shutdown callback refuses a
-// shutdown caused by a signal), and the signal reaches the event loop through a pipe: the open
-// screens are closed as the user's close does (an unsaved edit is discarded, never half a unit
-// written, since a unit never spans a pass of the event loop), every event loop ends, and main()
-// detaches and returns 0. One object per program, created after the application object.
+// shutdown caused by a signal), and the signal reaches the event loop through a pipe: every event
+// loop is told to end, then ending() lets the program close its screens as the user's close does
+// (closeAllScreens: an unsaved edit is discarded, never half a unit written, since a unit never
+// spans a pass of the event loop), and main() detaches and returns 0. One object per program,
+// created after the application object.
 class EndOnSignal : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ public:
     int endedBy() const { return m_signal; }
 
 Q_SIGNALS:
+    // After every event loop was told to end; the loops return once the slots are done.
     void ending(int signal);
 
 private:

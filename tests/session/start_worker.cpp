@@ -4,7 +4,9 @@
 //        lav-start-worker card SETTINGS    opens the database, saves one change on a record screen,
 //                                          leaves a second change pending in a modal run of the
 //                                          screen and prints "ready"; after the event loops end it
-//                                          reads through the same connection and prints "attached"
+//                                          prints "closed" when the screen was closed with its edit
+//                                          discarded, and "attached" when the connection still reads
+#include "app/CloseAllScreens.h"
 #include "session/EndOnSignal.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
     EndOnSignal ending;
+    QObject::connect(&ending, &EndOnSignal::ending, &closeAllScreens);
     const QByteArray mode = argv[1];
     Settings settings(QString::fromLocal8Bit(argv[2]));
     ui::RecordingMessages messages;
@@ -63,6 +66,10 @@ int main(int argc, char** argv) {
         screen.exec();
     });
     const int code = app.exec();
+    // The screen was closed as the user closes it: the pending edit discarded.
+    if (!screen.isVisible() && screen.dataset().state() == ui::Dataset::State::Browse &&
+        screen.dataset().value(QStringLiteral("GRUPAD")).toString() == QStringLiteral("KAYDEDİLDİ"))
+        say("closed");
     // The engine must not have dropped the attachment on the signal.
     QSqlQuery q(dm.database());
     if (q.exec(QStringLiteral("SELECT COUNT(*) FROM GRUPTANIM")) && q.next())

@@ -176,6 +176,7 @@ void Start::signalEndsTheProgramCleanly() {
     said += card.readAllStandardOutput();
     QCOMPARE(card.exitStatus(), QProcess::NormalExit);
     QCOMPARE(card.exitCode(), 0);
+    QVERIFY2(said.contains("closed"), said.constData());
     QVERIFY2(said.contains("attached"), said.constData());
     // The saved change is there, the pending one is not, not even in part; the file is free.
     QCOMPARE(scalar(path, QStringLiteral("SELECT GRUPAD FROM GRUPTANIM WHERE SIRA = 1")).toString(),
