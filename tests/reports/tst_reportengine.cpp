@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -234,16 +235,129 @@ private slots:
         QVERIFY(secondGroup.contains(QStringLiteral("Toplam Satır Sayısı:3")));
     }
 
-    // A value wider than its column is cut with an ellipsis and leaves the next column intact.
-    void longValueIsCut() {
+    // A value wider than its column goes on onto further lines of the same row, in the file written
+    // directly and through QPainter alike: nothing is cut, the next column keeps its value, and
+    // the next row starts below the last line.
+    void longValueWraps_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("output"); // 0 the file written directly, 1 QPainter at screen resolution
+        const QString address = QStringLiteral("Atatürk Mahallesi Gül Sokak No: 17/4 Kat: 3 Daire: 12 "
+                                               "Çankaya Ankara 06500 Türkiye");
+        const QString word = QStringLiteral("ÇOKUZUNBİRADOLANMÜŞTERİĞİNADIBURADAYAZILIYOR");
+        const QString mail = QStringLiteral("şükrü.çağlayan.ıspartalıoğlu@uzun-bir-alan-adı.example.com.tr");
+        for (int output : {0, 1}) {
+            const char* kind = output == 0 ? "file" : "painter";
+            QTest::addRow("address with blanks, %s", kind) << address << output;
+            QTest::addRow("one long word, %s", kind) << word << output;
+            QTest::addRow("e-mail, %s", kind) << mail << output;
+            QTest::addRow("line breaks in the value, %s", kind)
+                << QStringLiteral("Birinci satır\r\nİkinci satır\nÜçüncü") << output;
+        }
+    }
+    void longValueWraps() {
+        QFETCH(QString, value);
+        QFETCH(int, output);
         ReportTemplate t = personList();
         t.columns[1].width = 0.5;
-        ReportData d = people(1);
-        d.rows[0][1] = QStringLiteral("ÇOKUZUNBİRADOLANMÜŞTERİĞİNADIBURADAYAZILIYOR");
-        const QString text = exported(t, d, context());
-        QVERIFY(!pdftest::has(text, d.rows[0][1].toString()));
-        QVERIFY2(text.contains(QStringLiteral("ÇOKUZUN")) && text.contains(QChar(0x2026)), qPrintable(text));
-        QVERIFY(pdftest::has(text, QStringLiteral("02.01.2024")));
+        ReportData d = people(3);
+        d.rows[1][1] = value;
+        d.rows[1][2] = QString();
+        const ReportContext c = context();
+        const QString file = nextPdf();
+        if (output == 0) {
+            QVERIFY(exportPdf(t, d, c, file));
+        } else {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            const ReportRenderer renderer(t, d, c);
+            renderer.preparePage(&printer);
+            QCOMPARE(renderer.render(&printer), 1);
+        }
+        const QString text = pdftest::text(file);
+        QVERIFY(!text.contains(QChar(0x2026)));
+        for (const QString& next :
+             {QStringLiteral("Kişi003 IŞIKÇI"), QStringLiteral("03.01.2024"), QStringLiteral("04.01.2024")})
+            QVERIFY2(pdftest::has(text, next), qPrintable(next));
+
+        // The words inside the value's column, from its row's top to the next row, read back as
+        // the value: on two lines or more, none beyond the column.
+        const QList<pdftest::Word> words = pdftest::words(file, 1);
+        qreal left = 0, right = 0, top = 0, nextTop = 0;
+        for (const pdftest::Word& w : words) {
+            if (w.text == QStringLiteral("Adı"))
+                left = w.box.left();
+            else if (w.text == QStringLiteral("Kayıt"))
+                right = w.box.left();
+            else if (w.text == QStringLiteral("03.01.2024"))
+                top = w.box.top();
+            else if (w.text.startsWith(QStringLiteral("Kişi003")))
+                nextTop = w.box.top();
+        }
+        QVERIFY(left > 0 && right > left && nextTop > top && top > 0);
+        QString read;
+        QSet<int> lines;
+        qreal bottom = 0;
+        for (const pdftest::Word& w : words) {
+            if (w.box.top() < top - 0.5 || w.box.top() >= nextTop || w.box.left() < left - 0.5 ||
+                w.box.left() >= right)
+                continue;
+            QVERIFY2(w.box.right() <= right, qPrintable(w.text));
+            read += w.text;
+            lines.insert(qRound(w.box.top()));
+            bottom = std::max(bottom, w.box.bottom());
+        }
+        const auto bare = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        QCOMPARE(read, bare(value));
+        QVERIFY(lines.size() >= 2);
+        QVERIFY(nextTop > bottom);
+    }
+
+    // A tall row moves to the next page whole, and pages hold the same rows in the file and on a
+    // printer at any resolution: one layout decides the pages for both.
+    void pagesAgreeAcrossOutputs_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("tallRows");
+        for (int dpi : {96, 300, 1200})
+            for (bool tall : {false, true})
+                QTest::addRow("%d dpi%s", dpi, tall ? ", rows of three lines" : "") << dpi << tall;
+    }
+    void pagesAgreeAcrossOutputs() {
+        QFETCH(int, dpi);
+        QFETCH(bool, tallRows);
+        ReportTemplate t = personList();
+        ReportData d = people(tallRows ? 200 : 700);
+        if (tallRows) {
+            t.columns[1].width = 0.7;
+            for (QVariantList& row : d.rows)
+                row[2] = QStringLiteral("IŞIKÇI UZUNSOYADLIOĞULLARI KARAMAHMUTOĞLU SON");
+        }
+        const ReportContext c = context();
+        const QString direct = nextPdf();
+        int pages = 0;
+        QVERIFY(exportPdf(t, d, c, direct, &pages));
+        const QString printed = nextPdf();
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setResolution(dpi);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            const ReportRenderer renderer(t, d, c);
+            renderer.preparePage(&printer);
+            QCOMPARE(renderer.render(&printer), pages);
+        }
+        QCOMPARE(pdftest::pages(printed), pages);
+        int rows = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QString a = pdftest::text(direct, page, page);
+            const QString b = pdftest::text(printed, page, page);
+            const int here = pdftest::count(a, QStringLiteral("IŞIKÇI"));
+            QCOMPARE(pdftest::count(b, QStringLiteral("IŞIKÇI")), here);
+            if (tallRows) // the row's last line came with it
+                QCOMPARE(pdftest::count(a, QStringLiteral("SON")), here);
+            rows += here;
+        }
+        QCOMPARE(rows, int(d.rows.size()));
     }
 
     void logoAndOrientation_data() {
