@@ -3,13 +3,19 @@
 #include "reports/ReportRenderer.h"
 #include "reports/ValueFormat.h"
 #include "tests/reports/PdfText.h"
+#include "ui/RecordingMessages.h"
+#include "ui/Screenshot.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
 #include <QPdfWriter>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -75,6 +81,21 @@ ReportData peopleWithPhotos(int count) {
         d.rows[i] << (i % 2 ? QVariant(png) : QVariant());
     }
     return d;
+}
+
+// A picture of a page: mostly white with dark text on it.
+bool darkOnWhite(const QImage& image) {
+    if (image.isNull())
+        return false;
+    int white = 0, dark = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) {
+            const int v = qGray(image.pixel(x, y));
+            white += v > 245;
+            dark += v < 80;
+        }
+    const int all = (image.height() / 3) * (image.width() / 3);
+    return white > all / 4 && dark > all / 500;
 }
 
 bool near(const QColor& c, int r, int g, int b) {
@@ -564,21 +585,155 @@ private slots:
         QVERIFY(!QFile::exists(file));
     }
 
+    // The preview shows the pages of the one layout: the same count as the file, and its print goes
+    // through that layout onto a screen-resolution printer with the same rows on every page. The
+    // toolbar moves between pages and zooms; its picture is saved for a look.
     void previewDialog() {
         int exportedPages = 0;
-        exported(personList(), people(150), context(), nullptr, &exportedPages);
-        ReportPreviewDialog dialog(personList(), people(150), context());
-        dialog.previewWidget()->updatePreview();
-        QCOMPARE(dialog.previewWidget()->pageCount(), exportedPages);
+        QString exportedFile;
+        const ReportData d = people(400);
+        exported(personList(), d, context(), &exportedFile, &exportedPages);
+        ReportPreviewDialog dialog(personList(), d, context());
+        QVERIFY(dialog.prepare());
         QCOMPARE(dialog.pageCount(), exportedPages);
+        QCOMPARE(dialog.document()->pageCount(), exportedPages);
+        QCOMPARE(dialog.view()->document(), dialog.document());
         QCOMPARE(dialog.savePdfAction()->text(), QStringLiteral("PDF olarak kaydet"));
         bool onToolBar = false;
         for (QToolBar* bar : dialog.findChildren<QToolBar*>())
-            onToolBar = onToolBar || bar->actions().contains(dialog.savePdfAction());
+            onToolBar = onToolBar || (bar->actions().contains(dialog.savePdfAction()) &&
+                                      bar->actions().contains(dialog.printAction()));
         QVERIFY(onToolBar);
+
+        const QString printed = nextPdf();
+        {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            ReportRenderer(personList(), d, context()).preparePage(&printer);
+            QVERIFY(dialog.print(&printer));
+        }
+        QCOMPARE(pdftest::pages(printed), exportedPages);
+        for (int page = 1; page <= exportedPages; ++page)
+            QCOMPARE(pdftest::count(pdftest::text(printed, page, page), QStringLiteral("IŞIKÇI")),
+                     pdftest::count(pdftest::text(exportedFile, page, page), QStringLiteral("IŞIKÇI")));
+
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* box = dialog.findChild<QSpinBox*>(QStringLiteral("page"));
+        QVERIFY(box);
+        QCOMPARE(box->maximum(), exportedPages);
+        dialog.findChild<QAction*>(QStringLiteral("lastPage"))->trigger();
+        QTRY_COMPARE(dialog.currentPage(), exportedPages - 1);
+        QCOMPARE(box->value(), exportedPages);
+        dialog.findChild<QAction*>(QStringLiteral("previousPage"))->trigger();
+        QTRY_COMPARE(dialog.currentPage(), exportedPages - 2);
+        box->setValue(2);
+        QTRY_COMPARE(dialog.currentPage(), 1);
+        dialog.view()->verticalScrollBar()->setValue(dialog.view()->verticalScrollBar()->maximum());
+        QTRY_COMPARE(dialog.currentPage(), exportedPages - 1); // scrolling moves the page number too
+        QTRY_COMPARE(box->value(), exportedPages);
+        dialog.findChild<QAction*>(QStringLiteral("firstPage"))->trigger();
+        QTRY_COMPARE(dialog.currentPage(), 0);
+        dialog.findChild<QAction*>(QStringLiteral("fitPage"))->trigger();
+        QCOMPARE(dialog.view()->zoomMode(), QPdfView::ZoomMode::FitInView);
+        dialog.findChild<QAction*>(QStringLiteral("zoomIn"))->trigger();
+        QCOMPARE(dialog.view()->zoomMode(), QPdfView::ZoomMode::Custom);
+        const qreal zoomed = dialog.view()->zoomFactor();
+        dialog.findChild<QAction*>(QStringLiteral("zoomOut"))->trigger();
+        QVERIFY(dialog.view()->zoomFactor() < zoomed);
+        dialog.findChild<QAction*>(QStringLiteral("fitWidth"))->trigger();
+        QCOMPARE(dialog.view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+
+        // The first page drawn in the view: a picture with text on white, saved for a look.
+        QTest::qWait(300);
+        const QString dir =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
+        QDir().mkpath(dir);
+        const QString shot = QDir(dir).filePath(QStringLiteral("tst_reportengine_preview.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(ui::saveScreenshot(&dialog, shot) && darkOnWhite(QImage(shot)), 5000);
+    }
+
+    // "PDF olarak kaydet" proposes the documents folder and a file named after the report, never a
+    // path that the title could lead elsewhere; it writes the preview's file, and a file it cannot
+    // write is told through the message service.
+    void savePdf_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("titleLines");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("name") << QStringLiteral("Kişi Listesi") << QStringList()
+                              << QStringLiteral("Kişi Listesi.pdf");
+        QTest::newRow("slash") << QStringLiteral("Adres/Telefon Listesi") << QStringList()
+                               << QStringLiteral("Adres Telefon Listesi.pdf");
+        QTest::newRow("climbing out")
+            << QStringLiteral("../../etc/passwd") << QStringList() << QStringLiteral("etc passwd.pdf");
+        QTest::newRow("backslash, colon, star, tab")
+            << QStringLiteral("C:\\a*b?\t<c>|\"d\"") << QStringList() << QStringLiteral("C a b c d.pdf");
+        QTest::newRow("title lines without a name")
+            << QString() << QStringList{QStringLiteral("MÜŞTERİ"), QStringLiteral("LİSTESİ")}
+            << QStringLiteral("MÜŞTERİ LİSTESİ.pdf");
+        QTest::newRow("nothing") << QString() << QStringList() << QStringLiteral("rapor.pdf");
+        QTest::newRow("only dots") << QStringLiteral("..") << QStringList() << QStringLiteral("rapor.pdf");
+    }
+    void savePdf() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, titleLines);
+        QFETCH(QString, file);
+        ReportTemplate t = personList();
+        t.name = name;
+        t.titleLines = titleLines;
+        ReportPreviewDialog dialog(t, people(5), context());
+        ui::RecordingMessages messages;
+        dialog.setMessages(messages);
+        QVERIFY(dialog.prepare());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(dialog.suggestedPdfPath(), QDir(documents).filePath(file));
+        QCOMPARE(QFileInfo(dialog.suggestedPdfPath()).absolutePath(), QDir(documents).absolutePath());
+
+        QString proposed;
+        QString chosen = m_dir.filePath(QStringLiteral("kayit%1").arg(++m_files));
+        dialog.setFileChooser([&](const QString& p) {
+            proposed = p;
+            return chosen;
+        });
+        dialog.savePdfAction()->trigger();
+        QCOMPARE(proposed, dialog.suggestedPdfPath());
+        QFile copy(chosen + QStringLiteral(".pdf"));
+        QVERIFY(copy.exists());
+        QVERIFY(pdftest::has(pdftest::text(copy.fileName()), QStringLiteral("Kişi005 IŞIKÇI")));
+        QVERIFY(messages.entries().isEmpty());
+
+        chosen = m_dir.filePath(QStringLiteral("yok/rapor.pdf"));
+        dialog.savePdfAction()->trigger();
+        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Warning),
+                 QStringList{QStringLiteral("PDF dosyası yazılamadı: %1").arg(chosen)});
+        QVERIFY(!QFile::exists(chosen));
+    }
+
+    // The layout reports its progress over the rows and stops when told to: nothing is left then.
+    void progressAndCancel() {
+        const ReportData d = people(2000);
+        QList<int> seen;
         const QString file = nextPdf();
-        QVERIFY(dialog.saveAs(file));
-        QVERIFY(pdftest::has(pdftest::text(file), QStringLiteral("Kişi150 IŞIKÇI")));
+        PdfResult r = writePdf(personList(), d, context(), file, [&](int done, int total) {
+            seen.append(done);
+            return total == 2000;
+        });
+        QVERIFY(r.written && !r.cancelled);
+        QCOMPARE(seen.last(), 2000);
+        QVERIFY(seen.size() >= 5);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QCOMPARE(pdftest::pages(file), r.pages);
+
+        const QString stopped = nextPdf();
+        int calls = 0;
+        r = writePdf(personList(), d, context(), stopped,
+                     [&](int done, int) { return ++calls < 3 && done < 1000; });
+        QVERIFY(r.cancelled && !r.written);
+        QCOMPARE(r.pages, 0);
+        QVERIFY(r.error.isEmpty());
+        QCOMPARE(calls, 3);
+        QVERIFY(!QFile::exists(stopped));
     }
 };
 
