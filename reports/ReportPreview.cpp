@@ -24,6 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <optional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace reports {
 
@@ -311,6 +314,12 @@ void ReportPreviewDialog::askAndPrint() {
         print(&printer);
 }
 
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 bool ReportPreview::show(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
                          QWidget* parent) {
     ui::BoxMessages messages(parent);
@@ -321,12 +330,16 @@ bool ReportPreview::showWith(const ReportTemplate& tpl, const ReportData& data, 
                              Messages& messages, QWidget* parent) {
     if (data.isEmpty())
         return false;
-    ReportPreviewDialog dialog(tpl, data, context, parent);
-    dialog.setMessages(messages);
-    if (!dialog.prepare())
-        return false;
-    dialog.exec();
-    return true;
+    bool shown = false;
+    {
+        ReportPreviewDialog dialog(tpl, data, context, parent);
+        dialog.setMessages(messages);
+        shown = dialog.prepare();
+        if (shown)
+            dialog.exec();
+    }
+    returnFreedMemory();
+    return shown;
 }
 
 } // namespace reports

@@ -86,6 +86,10 @@ private:
     int m_pages = 0;
 };
 
+// Gives the memory the allocator keeps from freed blocks back to the system (where the C library
+// can), so that a closed preview of a long report does not leave the process large.
+void returnFreedMemory();
+
 // What the screens call to show a report.
 class ReportPreview {
 public:

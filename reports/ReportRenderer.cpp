@@ -110,12 +110,16 @@ private:
 
     // The lines text takes in a column w wide: broken at blanks where it can, inside a word that is
     // wider than the column, and at line breaks in the value. A value that fits is one line. At most
-    // maxLines lines; a longer value is cut there with an ellipsis.
-    QStringList wrap(ReportFont& font, const QString& text, qreal w, int maxLines) {
-        QStringList lines;
-        if (!text.contains(QLatin1Char('\n')) && font.width(text) <= w) {
-            lines.append(text);
-            return lines;
+    // maxLines lines; a longer value is cut there with an ellipsis. The lines go into lines (whose
+    // room is reused row after row); returns the width of a value that fits on one line, else -1.
+    qreal wrap(ReportFont& font, const QString& text, qreal w, int maxLines, QStringList& lines) {
+        lines.clear();
+        if (!text.contains(QLatin1Char('\n'))) {
+            const qreal width = font.width(text);
+            if (width <= w) {
+                lines.append(text);
+                return width;
+            }
         }
         QString value = text;
         value.remove(QLatin1Char('\r'));
@@ -160,10 +164,10 @@ private:
             QString rest = lines.mid(maxLines - 1).join(QLatin1Char(' '));
             if (font.width(rest) <= w)
                 rest += QChar(char16_t(kEllipsis));
-            lines = lines.mid(0, maxLines - 1);
+            lines.resize(maxLines - 1);
             lines.append(rest);
         }
-        return lines;
+        return -1;
     }
 
     // Height of a detail row of n lines.
@@ -197,10 +201,12 @@ private:
     // Page frame --------------------------------------------------------------------------------
 
     // Draws text inside [x, x + w] on the baseline, aligned, cut with an ellipsis when too wide.
-    void draw(ReportFont& font, QStringView text, qreal x, qreal w, qreal baseline, Align align) {
+    // width: the text's width when the caller has measured it.
+    void draw(ReportFont& font, QStringView text, qreal x, qreal w, qreal baseline, Align align,
+              qreal width = -1) {
         if (text.isEmpty() || w <= 0)
             return;
-        qreal tw = font.width(text);
+        qreal tw = width >= 0 ? width : font.width(text);
         QString cut;
         if (tw > w) {
             const qreal ellipsis = font.shape(kEllipsis).advance;
@@ -316,6 +322,7 @@ private:
         bool inGroup = false;
         int groupRows = 0;
         std::vector<QStringList> cells(m_columns.size());
+        std::vector<qreal> widths(m_columns.size());
         for (qsizetype r = 0; r < m_data.rows.size(); ++r) {
             if (!report(r))
                 return;
@@ -326,7 +333,7 @@ private:
             const int most = maxLines();
             for (int i = 0; i < m_columns.size(); ++i) {
                 const Placed& c = m_columns.at(i);
-                cells[i] = wrap(*m_detail, c.field.text(row), c.width - 2 * m_pad, most);
+                widths[i] = wrap(*m_detail, c.field.text(row), c.width - 2 * m_pad, most, cells[i]);
                 lines = std::max(lines, cells[i].size());
             }
             if (m_tpl.group) {
@@ -347,7 +354,7 @@ private:
                 const Column& col = m_tpl.columns.at(i);
                 for (qsizetype l = 0; l < cells[i].size(); ++l)
                     draw(*m_detail, cells[i].at(l), c.x + m_pad, c.width - 2 * m_pad,
-                         base + qreal(l) * m_lineStep, col.align);
+                         base + qreal(l) * m_lineStep, col.align, cells[i].size() == 1 ? widths[i] : -1);
                 if (col.sum && !c.field.indexes.isEmpty()) {
                     const double v = row.value(c.field.indexes.first()).toDouble();
                     m_sums[i] += v;
@@ -481,7 +488,7 @@ private:
                     std::vector<QStringList>& out = values[s][side];
                     out.resize(fields.size());
                     for (int f = 0; f < fields.size(); ++f)
-                        out[f] = wrap(*m_detail, fields.at(f).field.text(row), valueWidth, most);
+                        wrap(*m_detail, fields.at(f).field.text(row), valueWidth, most, out[f]);
                 }
             QImage picture;
             if (pictureIndex >= 0) {

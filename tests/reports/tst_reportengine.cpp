@@ -334,6 +334,54 @@ private slots:
         QVERIFY(nextTop > bottom);
     }
 
+    // On a card too a long value goes on onto further lines, and the card grows to hold them.
+    void longCardValueWraps() {
+        ReportTemplate t;
+        t.name = QStringLiteral("Kart");
+        t.pageHeader = false;
+        CardSection s;
+        s.left = {{QStringLiteral("Adres"), {{QStringLiteral("ADI")}}}};
+        s.right = {{QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}}};
+        t.card = CardLayout{QStringLiteral("ÜYE KARTI"), {s}};
+        ReportData d = people(2);
+        const QString value = QStringLiteral("Atatürk Mahallesi Gül Sokak No: 17/4 Kat: 3 Daire: 12 Çankaya "
+                                             "Ankara 06500 Türkiye, site girişindeki mavi kapılı blok");
+        d.rows[0][1] = value;
+        const QString file = nextPdf();
+        QVERIFY(exportPdf(t, d, context(), file));
+        // The words right of the label "Adres :" and left of the right side's label, above the
+        // second card, read back as the value.
+        const QList<pdftest::Word> words = pdftest::words(file, 1);
+        qreal left = 0, right = 0, top = 0, nextCard = 0;
+        for (const pdftest::Word& w : words) {
+            if (w.text == QStringLiteral("Adres") && top == 0) {
+                top = w.box.top();
+            } else if (w.text == QStringLiteral(":") && left == 0) {
+                left = w.box.right();
+            } else if (w.text == QStringLiteral("Kayıt") && right == 0) {
+                right = w.box.left();
+            } else if (w.text == QStringLiteral("ÜYE") && top > 0) {
+                nextCard = w.box.top();
+            }
+        }
+        QVERIFY(left > 0 && right > left && nextCard > top);
+        QString read;
+        QSet<int> lines;
+        qreal bottom = 0;
+        for (const pdftest::Word& w : words) {
+            if (w.box.left() <= left || w.box.left() >= right || w.box.top() < top - 0.5 || w.box.top() >= nextCard)
+                continue;
+            QVERIFY2(w.box.right() <= right, qPrintable(w.text));
+            read += w.text;
+            lines.insert(qRound(w.box.top()));
+            bottom = std::max(bottom, w.box.bottom());
+        }
+        QCOMPARE(read, QString(value).remove(QLatin1Char(' ')));
+        QVERIFY(lines.size() >= 2);
+        QVERIFY(nextCard > bottom);
+        QVERIFY(!pdftest::text(file).contains(QChar(0x2026)));
+    }
+
     // A tall row moves to the next page whole, and pages hold the same rows in the file and on a
     // printer at any resolution: one layout decides the pages for both.
     void pagesAgreeAcrossOutputs_data() {
