@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
         runCase(QStringLiteral("mobile phone list (mode 5)"), 5, database,
                 scratch.filePath(QStringLiteral("mode5.pdf")));
         previewCase(QStringLiteral("preview, customer directory (mode 3)"), 3, database);
-        previewCase(QStringLiteral("preview, customer address list (mode 7)"), 7, database);
+        previewCase(QStringLiteral("preview, customer address list (mode 8)"), 8, database);
     }
     db::closeConnection(QStringLiteral("bench"));
     return 0;

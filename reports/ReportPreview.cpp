@@ -40,12 +40,13 @@ constexpr qreal kZoomStep = 1.25;
 // for a moment, and is brought up to date a few times a second (each time the events run).
 class LaterProgress {
 public:
-    LaterProgress(QString label, QWidget* parent) : m_label(std::move(label)), m_parent(parent) {
+    LaterProgress(QString label, QWidget* parent, int delay)
+        : m_label(std::move(label)), m_parent(parent), m_delay(delay) {
         m_clock.start();
     }
     bool operator()(int done, int total) {
         if (!m_progress) {
-            if (m_clock.elapsed() < kProgressDelayMs)
+            if (m_clock.elapsed() < m_delay)
                 return true;
             m_progress.emplace(m_label, total, m_parent);
         } else if (m_step.isValid() && m_step.elapsed() < kProgressStepMs && done < total) {
@@ -61,6 +62,7 @@ public:
 private:
     QString m_label;
     QWidget* m_parent;
+    int m_delay;
     QElapsedTimer m_clock, m_step;
     std::optional<ui::Progress> m_progress;
 };
@@ -92,7 +94,7 @@ ReportPreviewDialog::ReportPreviewDialog(ReportTemplate tpl, ReportData data, Re
                                          QWidget* parent)
     : QDialog(parent), m_template(std::move(tpl)), m_data(std::move(data)), m_context(std::move(context)),
       m_ownMessages(std::make_unique<ui::BoxMessages>(this)), m_messages(m_ownMessages.get()),
-      m_document(new QPdfDocument(this)), m_view(new QPdfView(this)) {
+      m_document(new QPdfDocument(this)), m_view(new QPdfView(this)), m_progressDelay(kProgressDelayMs) {
     setObjectName(QStringLiteral("ReportPreviewDialog"));
     setWindowTitle(m_template.titleLines.isEmpty() ? m_template.name
                                                    : m_template.titleLines.join(QLatin1Char(' ')));
@@ -200,7 +202,8 @@ bool ReportPreviewDialog::prepare() {
     if (m_data.isEmpty())
         return false;
     m_file = m_dir.filePath(QStringLiteral("onizleme.pdf"));
-    LaterProgress progress(QStringLiteral("Rapor hazırlanıyor..."), isVisible() ? this : parentWidget());
+    LaterProgress progress(QStringLiteral("Rapor hazırlanıyor..."), isVisible() ? this : parentWidget(),
+                           m_progressDelay);
     const PdfResult result = writePdf(m_template, m_data, m_context, m_file, progress.callback());
     if (result.cancelled)
         return false;
@@ -298,7 +301,7 @@ bool ReportPreviewDialog::print(QPrinter* printer) {
     } else if (printer->printRange() == QPrinter::CurrentPage) {
         from = to = currentPage() + 1;
     }
-    LaterProgress progress(QStringLiteral("Yazdırılıyor..."), this);
+    LaterProgress progress(QStringLiteral("Yazdırılıyor..."), this, m_progressDelay);
     return ReportRenderer(m_template, m_data, m_context).render(printer, progress.callback(), from, to) > 0;
 }
 

@@ -41,6 +41,9 @@ public:
     using FileChooser = std::function<QString(const QString& proposed)>;
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
+    // How long the work runs before its progress window comes up (300 ms unless set).
+    void setProgressDelay(int ms) { m_progressDelay = ms; }
+
     // Lays the report out and writes the file the view shows. False when the user cancelled it or
     // the file could not be written (said through the messages); the dialog then shows nothing.
     bool prepare();
@@ -84,6 +87,7 @@ private:
     QAction* m_savePdf = nullptr;
     QAction* m_print = nullptr;
     int m_pages = 0;
+    int m_progressDelay;
 };
 
 // Gives the memory the allocator keeps from freed blocks back to the system (where the C library

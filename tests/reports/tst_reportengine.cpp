@@ -1,3 +1,4 @@
+#include "reports/CustomerReports.h"
 #include "reports/Provinces.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportRenderer.h"
@@ -13,6 +14,7 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -369,7 +371,8 @@ private slots:
         QSet<int> lines;
         qreal bottom = 0;
         for (const pdftest::Word& w : words) {
-            if (w.box.left() <= left || w.box.left() >= right || w.box.top() < top - 0.5 || w.box.top() >= nextCard)
+            if (w.box.left() <= left || w.box.left() >= right || w.box.top() < top - 0.5 ||
+                w.box.top() >= nextCard)
                 continue;
             QVERIFY2(w.box.right() <= right, qPrintable(w.text));
             read += w.text;
@@ -662,6 +665,19 @@ private slots:
             QVERIFY(dialog.print(&printer));
         }
         QCOMPARE(pdftest::pages(printed), exportedPages);
+        const QString range = nextPdf(); // the print dialog's page range
+        {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(range);
+            ReportRenderer(personList(), d, context()).preparePage(&printer);
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 3);
+            QVERIFY(dialog.print(&printer));
+        }
+        QCOMPARE(pdftest::pages(range), 2);
+        QVERIFY(pdftest::has(pdftest::text(range, 1, 1), QStringLiteral("Sayfa No : 2")));
+        QCOMPARE(pdftest::text(range, 2, 2), pdftest::text(exportedFile, 3, 3));
         for (int page = 1; page <= exportedPages; ++page)
             QCOMPARE(pdftest::count(pdftest::text(printed, page, page), QStringLiteral("IŞIKÇI")),
                      pdftest::count(pdftest::text(exportedFile, page, page), QStringLiteral("IŞIKÇI")));
@@ -700,6 +716,80 @@ private slots:
         QDir().mkpath(dir);
         const QString shot = QDir(dir).filePath(QStringLiteral("tst_reportengine_preview.png"));
         QTRY_VERIFY_WITH_TIMEOUT(ui::saveScreenshot(&dialog, shot) && darkOnWhite(QImage(shot)), 5000);
+    }
+
+    // The customer address list over a few thousand customers, long addresses wrapped: the preview
+    // has the file's pages; its picture is saved for a look.
+    void previewOfLongAddressList() {
+        const ReportTemplate t = *customerReport(8);
+        const QStringList names = {QStringLiteral("AYŞE"), QStringLiteral("MEHMET"), QStringLiteral("ŞÜKRÜ"),
+                                   QStringLiteral("İSMAİL"), QStringLiteral("ÇAĞLA")};
+        const QStringList surnames = {QStringLiteral("YILMAZ"), QStringLiteral("ÖZTÜRK"),
+                                      QStringLiteral("ÇELİK"), QStringLiteral("KILIÇ"),
+                                      QStringLiteral("ŞAHİN")};
+        ReportData d;
+        d.columns = t.dataColumns();
+        for (int i = 1; i <= 3000; ++i) {
+            QVariantList row;
+            for (const QString& c : d.columns) {
+                if (c == QStringLiteral("EVADRESI"))
+                    row << (i % 3 ? QStringLiteral("Çiçek Sok. No:%1").arg(i)
+                                  : QStringLiteral("Atatürk Mah. Gül Sok. No: %1/4 Kat: 3 Daire: 12 "
+                                                   "Yeşil Vadi Sitesi B Blok, site girişinin karşısı")
+                                        .arg(i));
+                else if (c == QStringLiteral("ADI"))
+                    row << names.at(i % names.size());
+                else if (c == QStringLiteral("SOYADI"))
+                    row << surnames.at(i / names.size() % surnames.size());
+                else if (c == QStringLiteral("EVIL"))
+                    row << QStringLiteral("Ankara");
+                else if (c == QStringLiteral("EVILCE"))
+                    row << QStringLiteral("Çankaya");
+                else if (c == QStringLiteral("TCKIMLIKNO"))
+                    row << QString::number(10000000000LL + i * 7919LL);
+                else
+                    row << 1000 + i;
+            }
+            d.rows << row;
+        }
+        int pages = 0;
+        exported(t, d, context(), nullptr, &pages);
+        ReportPreviewDialog dialog(t, d, context());
+        QVERIFY(dialog.prepare());
+        QCOMPARE(dialog.pageCount(), pages);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.showPage(pages / 2);
+        QTest::qWait(300);
+        const QString dir =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
+        QDir().mkpath(dir);
+        const QString shot = QDir(dir).filePath(QStringLiteral("tst_reportengine_addresses.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(ui::saveScreenshot(&dialog, shot) && darkOnWhite(QImage(shot)), 5000);
+    }
+
+    // While the preview is laid out a progress window with "İptal" is up; İptal stops the work and
+    // the preview shows nothing, with no message.
+    void cancelPreview() {
+        ReportPreviewDialog dialog(personList(), people(60000), context());
+        ui::RecordingMessages messages;
+        dialog.setMessages(messages);
+        dialog.setProgressDelay(0);
+        bool seen = false;
+        QTimer press;
+        connect(&press, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+                    seen = progress->labelText() == QStringLiteral("Rapor hazırlanıyor...");
+                    progress->cancel();
+                    press.stop();
+                }
+        });
+        press.start(5);
+        QVERIFY(!dialog.prepare());
+        QVERIFY(seen);
+        QCOMPARE(dialog.pageCount(), 0);
+        QVERIFY(messages.entries().isEmpty());
     }
 
     // "PDF olarak kaydet" proposes the documents folder and a file named after the report, never a
