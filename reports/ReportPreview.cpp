@@ -214,6 +214,7 @@ bool ReportPreviewDialog::prepare() {
     }
     m_pages = m_document->pageCount();
     m_view->setDocument(m_document);
+    m_view->setFocus(); // the page keys scroll the pages
     m_pageBox->setRange(1, std::max(1, m_pages));
     m_pageTotal->setText(QStringLiteral("/ %1").arg(m_pages));
     pageShown();
