@@ -38,21 +38,30 @@ db::ConnectionSpec specFor(const QString& path) {
     return {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
 }
 
-void runCase(const QString& name, int mode, QSqlDatabase database, const QString& pdf) {
-    const ReportTemplate tpl = *customerReport(mode);
+// Reads the rows of the whole list (no condition); false, reported, on an error. *ms: the time.
+bool fetch(const QString& name, const ReportTemplate& tpl, QSqlDatabase database, ReportData& data,
+           double* ms) {
     QElapsedTimer timer;
     timer.start();
-    ReportData data;
     const db::Outcome o =
         CustomerReportStore(database).readCustomers(tpl.dataColumns(), CustomerFilter{}, data);
-    const double fetch = timer.nsecsElapsed() / 1e9;
-    if (!o) {
+    *ms = timer.nsecsElapsed() / 1e6;
+    if (!o)
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(o.serverError));
+    return bool(o);
+}
+
+void runCase(const QString& name, int mode, QSqlDatabase database, const QString& pdf) {
+    const ReportTemplate tpl = *customerReport(mode);
+    ReportData data;
+    double fetchMs = 0;
+    if (!fetch(name, tpl, database, data, &fetchMs))
         return;
-    }
+    const double fetch = fetchMs / 1000;
+    QElapsedTimer timer;
     ReportContext context;
     context.institutionTitle = QStringLiteral("Lale Güzellik Merkezi");
-    timer.restart();
+    timer.start();
     int pages = 0;
     exportPdf(tpl, data, context, pdf, &pages);
     const double render = timer.nsecsElapsed() / 1e9;
@@ -123,22 +132,17 @@ void previewCase(const QString& name, int mode, QSqlDatabase database) {
     const ReportTemplate tpl = *customerReport(mode);
     ReportContext context;
     context.institutionTitle = QStringLiteral("Lale Güzellik Merkezi");
-    QElapsedTimer timer;
-    timer.start();
     ReportData data;
-    const db::Outcome o =
-        CustomerReportStore(database).readCustomers(tpl.dataColumns(), CustomerFilter{}, data);
-    const double fetch = timer.nsecsElapsed() / 1e6;
-    if (!o) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(o.serverError));
+    double fetchMs = 0;
+    if (!fetch(name, tpl, database, data, &fetchMs))
         return;
-    }
     const Memory before = memory();
     resetPeak();
     double first = 0;
     int pages = 0;
     bool drawn = false;
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     {
         ReportPreviewDialog dialog(tpl, data, context);
         if (!dialog.prepare()) {
@@ -162,7 +166,7 @@ void previewCase(const QString& name, int mode, QSqlDatabase database) {
         QStringLiteral("%1, %2 rows, %3 pages").arg(name).arg(data.rows.size()).arg(pages).toStdString();
     if (!drawn)
         std::fprintf(stderr, "%s: a page was not drawn\n", what.c_str());
-    printCase(what + ", first page shown", "first page", first, "fetch", fetch);
+    printCase(what + ", first page shown", "first page", first, "fetch", fetchMs);
     printMemory(what + ", peak memory of the preview", "peak", during.peak, "rows held", before.rss);
     printMemory(what + ", memory after closing it", "after", during.rss, "before", before.rss);
 }

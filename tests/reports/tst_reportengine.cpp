@@ -85,6 +85,30 @@ ReportData peopleWithPhotos(int count) {
     return d;
 }
 
+// The words of a page that start inside area, joined without blanks in reading order; how many
+// lines they make, their lowest edge, and whether every one ends inside the area too.
+struct Block {
+    QString text;
+    int lines = 0;
+    qreal bottom = 0;
+    bool within = true;
+};
+Block wordsIn(const QList<pdftest::Word>& words, const QRectF& area) {
+    Block b;
+    QSet<int> tops;
+    for (const pdftest::Word& w : words) {
+        if (w.box.left() < area.left() || w.box.left() >= area.right() || w.box.top() < area.top() ||
+            w.box.top() >= area.bottom())
+            continue;
+        b.within = b.within && w.box.right() <= area.right();
+        b.text += w.text;
+        tops.insert(qRound(w.box.top()));
+        b.bottom = std::max(b.bottom, w.box.bottom());
+    }
+    b.lines = int(tops.size());
+    return b;
+}
+
 // A picture of a page: mostly white with dark text on it.
 bool darkOnWhite(const QImage& image) {
     if (image.isNull())
@@ -127,6 +151,16 @@ private:
         if (pages)
             *pages = n;
         return pdftest::text(file);
+    }
+
+    // Saves the shown preview's picture for a look, once the view has drawn its pages: text on white.
+    static void shoot(QWidget& dialog, const QString& name) {
+        const QString dir =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
+        QDir().mkpath(dir);
+        const QString shot = QDir(dir).filePath(name);
+        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(ui::saveScreenshot(&dialog, shot) && darkOnWhite(QImage(shot)), 5000);
     }
 
 private slots:
@@ -318,22 +352,12 @@ private slots:
                 nextTop = w.box.top();
         }
         QVERIFY(left > 0 && right > left && nextTop > top && top > 0);
-        QString read;
-        QSet<int> lines;
-        qreal bottom = 0;
-        for (const pdftest::Word& w : words) {
-            if (w.box.top() < top - 0.5 || w.box.top() >= nextTop || w.box.left() < left - 0.5 ||
-                w.box.left() >= right)
-                continue;
-            QVERIFY2(w.box.right() <= right, qPrintable(w.text));
-            read += w.text;
-            lines.insert(qRound(w.box.top()));
-            bottom = std::max(bottom, w.box.bottom());
-        }
+        const Block shown = wordsIn(words, QRectF(QPointF(left - 0.5, top - 0.5), QPointF(right, nextTop)));
         const auto bare = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
-        QCOMPARE(read, bare(value));
-        QVERIFY(lines.size() >= 2);
-        QVERIFY(nextTop > bottom);
+        QCOMPARE(shown.text, bare(value));
+        QVERIFY(shown.within);
+        QVERIFY(shown.lines >= 2);
+        QVERIFY(nextTop > shown.bottom);
     }
 
     // On a card too a long value goes on onto further lines, and the card grows to hold them.
@@ -367,21 +391,11 @@ private slots:
             }
         }
         QVERIFY(left > 0 && right > left && nextCard > top);
-        QString read;
-        QSet<int> lines;
-        qreal bottom = 0;
-        for (const pdftest::Word& w : words) {
-            if (w.box.left() <= left || w.box.left() >= right || w.box.top() < top - 0.5 ||
-                w.box.top() >= nextCard)
-                continue;
-            QVERIFY2(w.box.right() <= right, qPrintable(w.text));
-            read += w.text;
-            lines.insert(qRound(w.box.top()));
-            bottom = std::max(bottom, w.box.bottom());
-        }
-        QCOMPARE(read, QString(value).remove(QLatin1Char(' ')));
-        QVERIFY(lines.size() >= 2);
-        QVERIFY(nextCard > bottom);
+        const Block read = wordsIn(words, QRectF(QPointF(left + 0.01, top - 0.5), QPointF(right, nextCard)));
+        QCOMPARE(read.text, QString(value).remove(QLatin1Char(' ')));
+        QVERIFY(read.within);
+        QVERIFY(read.lines >= 2);
+        QVERIFY(nextCard > read.bottom);
         QVERIFY(!pdftest::text(file).contains(QChar(0x2026)));
     }
 
@@ -709,13 +723,7 @@ private slots:
         dialog.findChild<QAction*>(QStringLiteral("fitWidth"))->trigger();
         QCOMPARE(dialog.view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
 
-        // The first page drawn in the view: a picture with text on white, saved for a look.
-        QTest::qWait(300);
-        const QString dir =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
-        QDir().mkpath(dir);
-        const QString shot = QDir(dir).filePath(QStringLiteral("tst_reportengine_preview.png"));
-        QTRY_VERIFY_WITH_TIMEOUT(ui::saveScreenshot(&dialog, shot) && darkOnWhite(QImage(shot)), 5000);
+        shoot(dialog, QStringLiteral("tst_reportengine_preview.png"));
     }
 
     // The customer address list over a few thousand customers, long addresses wrapped: the preview
@@ -760,12 +768,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         dialog.showPage(pages / 2);
-        QTest::qWait(300);
-        const QString dir =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
-        QDir().mkpath(dir);
-        const QString shot = QDir(dir).filePath(QStringLiteral("tst_reportengine_addresses.png"));
-        QTRY_VERIFY_WITH_TIMEOUT(ui::saveScreenshot(&dialog, shot) && darkOnWhite(QImage(shot)), 5000);
+        shoot(dialog, QStringLiteral("tst_reportengine_addresses.png"));
     }
 
     // While the preview is laid out a progress window with "İptal" is up; İptal stops the work and
