@@ -15,7 +15,6 @@
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -204,7 +203,7 @@ bool ReportPreviewDialog::prepare() {
     m_file = m_dir.filePath(QStringLiteral("onizleme.pdf"));
     LaterProgress progress(QStringLiteral("Rapor hazırlanıyor..."), isVisible() ? this : parentWidget(),
                            m_progressDelay);
-    const PdfResult result = writePdf(m_template, m_data, m_context, m_file, progress.callback());
+    const PdfResult result = writePdf(m_template, m_data, m_context, m_file, progress.callback(), 0);
     if (result.cancelled)
         return false;
     if (!m_dir.isValid() || !result.written || m_document->load(m_file) != QPdfDocument::Error::None) {
@@ -266,17 +265,20 @@ QString ReportPreviewDialog::suggestedPdfPath() const {
     return QDir(folder).filePath(pdfFileName(reportTitle(m_template)));
 }
 
-bool ReportPreviewDialog::saveAs(const QString& path, QString* error) const {
-    QFile source(m_file);
-    QSaveFile target(path);
-    bool done = !m_file.isEmpty() && source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly);
-    while (done && !source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        done = !chunk.isEmpty() && target.write(chunk) == chunk.size();
+bool ReportPreviewDialog::saveAs(const QString& path, QString* error) {
+    // Written beside the target first, so that a failure or a cancel leaves what was there.
+    const QString part = path + QStringLiteral(".part");
+    LaterProgress progress(QStringLiteral("PDF dosyası yazılıyor..."), this, m_progressDelay);
+    const PdfResult result = writePdf(m_template, m_data, m_context, part, progress.callback());
+    bool done = result.written;
+    if (done && QFile::exists(path))
+        done = QFile::remove(path);
+    done = done && QFile::rename(part, path);
+    if (!done) {
+        QFile::remove(part);
+        if (error)
+            *error = result.cancelled ? QString() : QStringLiteral("PDF dosyası yazılamadı: %1").arg(path);
     }
-    done = done && target.commit();
-    if (!done && error)
-        *error = QStringLiteral("PDF dosyası yazılamadı: %1").arg(path);
     return done;
 }
 
@@ -290,7 +292,7 @@ void ReportPreviewDialog::askAndSave() {
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     QString error;
-    if (!saveAs(path, &error))
+    if (!saveAs(path, &error) && !error.isEmpty())
         m_messages->warning(error);
 }
 

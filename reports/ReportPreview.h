@@ -25,8 +25,9 @@ QString pdfFileName(const QString& title);
 // The print preview of one report. The report is laid out once into a PDF file (with progress and
 // "İptal" while it runs), and the view shows that file, drawing only the pages on screen, so a
 // list of thousands of pages opens quickly and holds little memory. Zoom, page navigation, print
-// (through the same layout, page by page) and "PDF olarak kaydet" (a copy of the file). The
-// dialog keeps its own copy of the template and rows; the file goes when the dialog does.
+// (through the same layout, page by page) and "PDF olarak kaydet" (the same layout written again,
+// compressed: the view's own file is written uncompressed, which is faster). The dialog keeps its
+// own copy of the template and rows; the file goes when the dialog does.
 class ReportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
@@ -53,13 +54,16 @@ public:
     QAction* savePdfAction() const { return m_savePdf; }
     QAction* printAction() const { return m_print; }
     int pageCount() const { return m_pages; }
-    int currentPage() const; // 0-based, the page at the top of the view
-    void showPage(int page); // 0-based
+    QString previewFile() const { return m_file; } // the file the view shows
+    int currentPage() const;                       // 0-based, the page at the top of the view
+    void showPage(int page);                       // 0-based
 
     // The proposal of "PDF olarak kaydet": the user's documents folder and the report's title.
     QString suggestedPdfPath() const;
-    // Copies the report's PDF to path; shows nothing.
-    bool saveAs(const QString& path, QString* error = nullptr) const;
+    // Writes the report's PDF to path, with progress; shows no message. False when it cannot be
+    // written (*error says why) or the user cancelled (no error); a file already there is replaced
+    // only by a complete one.
+    bool saveAs(const QString& path, QString* error = nullptr);
     // Prints the pages of the printer's range (all when it has none) with progress; false when
     // cancelled or the printer could not start.
     bool print(QPrinter* printer);

@@ -629,7 +629,7 @@ QPageLayout ReportRenderer::pageLayout() const {
 }
 
 PdfResult writePdf(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
-                   const QString& path, const RenderProgress& progress) {
+                   const QString& path, const RenderProgress& progress, int compression) {
     PdfResult result;
     if (data.isEmpty()) {
         result.error = QStringLiteral("Rapor için kayıt bulunamadı.");
@@ -638,6 +638,7 @@ PdfResult writePdf(const ReportTemplate& tpl, const ReportData& data, const Repo
     const ReportRenderer renderer(tpl, data, context);
     PdfCanvas canvas(path, renderer.pageLayout());
     canvas.setTitle(tpl.name);
+    canvas.setCompression(compression);
     if (canvas.open()) {
         result.pages = renderer.render(canvas, progress);
         result.cancelled = result.pages == 0;

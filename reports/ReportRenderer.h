@@ -50,9 +50,10 @@ struct PdfResult {
     QString error; // why nothing was written, unless cancelled
 };
 
-// Writes the report to a PDF file at path; on failure or cancel no file is left.
+// Writes the report to a PDF file at path; on failure or cancel no file is left. compression: the
+// zlib level of the page contents (0: none, the fastest to write; 1: a third of the size).
 PdfResult writePdf(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
-                   const QString& path, const RenderProgress& progress = {});
+                   const QString& path, const RenderProgress& progress = {}, int compression = 1);
 
 // Writes the report to a PDF file; false (and no file) for an empty report or when the file
 // cannot be written (*error says which). *pages receives the page count.

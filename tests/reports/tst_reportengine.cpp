@@ -833,6 +833,11 @@ private slots:
 
         QString proposed;
         QString chosen = m_dir.filePath(QStringLiteral("kayit%1").arg(++m_files));
+        {
+            QFile before(chosen + QStringLiteral(".pdf")); // replaced by the saved report
+            QVERIFY(before.open(QIODevice::WriteOnly));
+            before.write("eski");
+        }
         dialog.setFileChooser([&](const QString& p) {
             proposed = p;
             return chosen;
@@ -842,6 +847,8 @@ private slots:
         QFile copy(chosen + QStringLiteral(".pdf"));
         QVERIFY(copy.exists());
         QVERIFY(pdftest::has(pdftest::text(copy.fileName()), QStringLiteral("Kişi005 IŞIKÇI")));
+        QCOMPARE(pdftest::text(copy.fileName()), pdftest::text(dialog.previewFile())); // the same pages
+        QVERIFY(!QFile::exists(copy.fileName() + QStringLiteral(".part")));
         QVERIFY(messages.entries().isEmpty());
 
         chosen = m_dir.filePath(QStringLiteral("yok/rapor.pdf"));
@@ -849,6 +856,7 @@ private slots:
         QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Warning),
                  QStringList{QStringLiteral("PDF dosyası yazılamadı: %1").arg(chosen)});
         QVERIFY(!QFile::exists(chosen));
+        QVERIFY(!QFile::exists(chosen + QStringLiteral(".part")));
     }
 
     // The layout reports its progress over the rows and stops when told to: nothing is left then.
