@@ -360,6 +360,25 @@ private slots:
         QVERIFY(nextTop > shown.bottom);
     }
 
+    // A value longer than a whole page takes the lines of one page and ends with an ellipsis; the
+    // rows around it print as usual.
+    void valueLongerThanAPage() {
+        ReportTemplate t = personList();
+        t.columns[1].width = 0.5;
+        ReportData d = people(3);
+        d.rows[1][1] = QStringLiteral("kelime ").repeated(4000) + QStringLiteral("SONKELİME");
+        QString file;
+        int pages = 0;
+        const QString text = exported(t, d, context(), &file, &pages);
+        QCOMPARE(pages, 3); // the first row, the long one alone, the last row
+        QVERIFY(pdftest::has(pdftest::text(file, 1, 1), QStringLiteral("Kişi001 IŞIKÇI")));
+        const QString second = pdftest::text(file, 2, 2);
+        QVERIFY(second.contains(QChar(0x2026)));
+        QVERIFY(pdftest::count(second, QStringLiteral("kelime")) > 100);
+        QVERIFY(!text.contains(QStringLiteral("SONKELİME")));
+        QVERIFY(pdftest::has(pdftest::text(file, 3, 3), QStringLiteral("Kişi003 IŞIKÇI")));
+    }
+
     // On a card too a long value goes on onto further lines, and the card grows to hold them.
     void longCardValueWraps() {
         ReportTemplate t;
