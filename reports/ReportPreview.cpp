@@ -142,20 +142,18 @@ void ReportPreviewDialog::buildToolBar() {
         return a;
     };
     // The zoom commands are words: the style has no pictures for them.
-    const auto textOnly = [bar](QAction* a, const QString& text) {
-        a->setIcon(QIcon());
-        a->setText(text);
+    const auto textOnly = [bar](QAction* a, const QString& label = {}) {
+        if (!label.isEmpty())
+            a->setText(label);
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     };
     textOnly(add("fitWidth", QStringLiteral("Genişliğe Sığdır"), QStyle::SP_CustomBase,
                  QKeySequence(Qt::CTRL | Qt::Key_2),
-                 [this] { m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth); }),
-             QStringLiteral("Genişliğe Sığdır"));
+                 [this] { m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth); }));
     textOnly(add("fitPage", QStringLiteral("Sayfaya Sığdır"), QStyle::SP_CustomBase,
                  QKeySequence(Qt::CTRL | Qt::Key_1),
-                 [this] { m_view->setZoomMode(QPdfView::ZoomMode::FitInView); }),
-             QStringLiteral("Sayfaya Sığdır"));
+                 [this] { m_view->setZoomMode(QPdfView::ZoomMode::FitInView); }));
     textOnly(add("zoomIn", QStringLiteral("Yakınlaştır"), QStyle::SP_CustomBase, QKeySequence::ZoomIn,
                  [this] { zoomBy(kZoomStep); }),
              QStringLiteral(" + "));
