@@ -54,6 +54,7 @@ public:
         m_step.start();
         return m_progress->advance(done);
     }
+    bool cancelled() const { return m_progress && m_progress->wasCanceled(); }
     RenderProgress callback() {
         return [this](int done, int total) { return (*this)(done, total); };
     }
@@ -202,7 +203,7 @@ bool ReportPreviewDialog::prepare() {
     LaterProgress progress(QStringLiteral("Rapor hazırlanıyor..."), isVisible() ? this : parentWidget(),
                            m_progressDelay);
     const PdfResult result = writePdf(m_template, m_data, m_context, m_file, progress.callback(), 0);
-    if (result.cancelled)
+    if (result.cancelled || progress.cancelled()) // also İptal pressed as the last page was written
         return false;
     if (!m_dir.isValid() || !result.written || m_document->load(m_file) != QPdfDocument::Error::None) {
         m_messages->error(QStringLiteral("Rapor önizlemesi hazırlanamadı: %1")
@@ -268,14 +269,15 @@ bool ReportPreviewDialog::saveAs(const QString& path, QString* error) {
     const QString part = path + QStringLiteral(".part");
     LaterProgress progress(QStringLiteral("PDF dosyası yazılıyor..."), this, m_progressDelay);
     const PdfResult result = writePdf(m_template, m_data, m_context, part, progress.callback());
-    bool done = result.written;
+    const bool cancelled = result.cancelled || progress.cancelled();
+    bool done = result.written && !cancelled;
     if (done && QFile::exists(path))
         done = QFile::remove(path);
     done = done && QFile::rename(part, path);
     if (!done) {
         QFile::remove(part);
         if (error)
-            *error = result.cancelled ? QString() : QStringLiteral("PDF dosyası yazılamadı: %1").arg(path);
+            *error = cancelled ? QString() : QStringLiteral("PDF dosyası yazılamadı: %1").arg(path);
     }
     return done;
 }

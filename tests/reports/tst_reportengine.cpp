@@ -159,8 +159,9 @@ private:
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
         QDir().mkpath(dir);
         const QString shot = QDir(dir).filePath(name);
-        QTest::qWait(300);
-        QTRY_VERIFY_WITH_TIMEOUT(ui::saveScreenshot(&dialog, shot) && darkOnWhite(QImage(shot)), 5000);
+        // The view draws its pages on threads of its own, which may take a while on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(darkOnWhite(dialog.grab().toImage()), 30000);
+        QVERIFY(ui::saveScreenshot(&dialog, shot));
     }
 
 private slots:
