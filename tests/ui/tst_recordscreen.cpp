@@ -1,5 +1,6 @@
 #include "KitTable.h"
 #include "Typing.h"
+#include "ui/DateEdit.h"
 #include "ui/FormView.h"
 #include "ui/PictureBox.h"
 #include "ui/RecordScreen.h"
@@ -11,7 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -135,7 +136,7 @@ private slots:
         QCOMPARE(editorOf<QComboBox>(screen, "TUR")->currentText(),
                  QStringLiteral("Botox")); // on-new default shown
         typeText(editorOf<QLineEdit>(screen, "AD"), QStringLiteral("şule"));
-        QCOMPARE(screen.dataset().value("AD").toString(), QStringLiteral("şULE")); // a to z raised only
+        QCOMPARE(screen.dataset().value("AD").toString(), QStringLiteral("ŞULE")); // Turkish capitals
         screen.action(Command::Save)->trigger();
         QCOMPARE(messages.texts(), QStringList({ui::texts::saved()}));
         QCOMPARE(screen.saves, QList<bool>({true}));
@@ -143,7 +144,7 @@ private slots:
         QCOMPARE(editorOf<QLineEdit>(screen, "SIRA")->text(), QStringLiteral("1"));
         const QList<db::Row> rows = kittable::stored(database, "SIRA, AD, TUR, ONAY");
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().at(1).toString(), QStringLiteral("şULE"));
+        QCOMPARE(rows.first().at(1).toString(), QStringLiteral("ŞULE"));
         QCOMPARE(rows.first().at(2).toString(), QStringLiteral("Botox"));
         QVERIFY(rows.first().at(3).isNull()); // an untouched check box stays empty
     }
@@ -291,6 +292,104 @@ private slots:
         QTest::keyClicks(memo, "b");
         QVERIFY(memo->hasFocus());
         QCOMPARE(screen.dataset().value("NOTLAR").toString(), QStringLiteral("a\nb"));
+    }
+
+    // A date typed into the kit's date field and the field left with Enter, then saved.
+    void dateTyping_data() {
+        QTest::addColumn<QDate>("before"); // null: the column is empty
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // after leaving the field
+        QTest::addColumn<QDate>("stored");   // null: NULL in the column
+        QTest::addColumn<bool>("refused");
+        const QDate none;
+        const QDate day(1985, 3, 14);
+        QTest::newRow("dotted into an empty field") << none << "14.03.1985" << "14.03.1985" << day << false;
+        QTest::newRow("without dots") << none << "14031985" << "14.03.1985" << day << false;
+        QTest::newRow("short day and month") << none << "1.3.1985" << "01.03.1985" << QDate(1985, 3, 1)
+                                             << false;
+        QTest::newRow("over a date") << QDate(2020, 2, 14) << "14.03.1985" << "14.03.1985" << day << false;
+        QTest::newRow("without dots over a date")
+            << QDate(2020, 2, 14) << "14031985" << "14.03.1985" << day << false;
+        QTest::newRow("leap day") << none << "29.02.2024" << "29.02.2024" << QDate(2024, 2, 29) << false;
+        QTest::newRow("no such day over a date")
+            << QDate(2020, 1, 10) << "31.02.2020" << "31.02.2020" << QDate(2020, 1, 10) << true;
+        QTest::newRow("no such day into an empty field")
+            << none << "29.02.2021" << "29.02.2021" << none << true;
+        QTest::newRow("no such month") << none << "14.13.1985" << "14.13.1985" << none << true;
+        QTest::newRow("too few digits") << QDate(2020, 1, 10) << "1403" << "1403" << QDate(2020, 1, 10)
+                                        << true;
+        QTest::newRow("emptied") << QDate(2020, 1, 10) << "" << "" << none << false;
+    }
+    void dateTyping() {
+        QFETCH(QDate, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QDate, stored);
+        QFETCH(bool, refused);
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
+        if (before.isValid())
+            QVERIFY(db::runUnit(database,
+                                [&](db::Work& w) { w.exec("UPDATE KITDENEME SET TARIH = ?", {before}); }));
+        ui::RecordingMessages messages;
+        Tfrmkitdeneme screen(database, messages);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto* date = editorOf<ui::DateEdit>(screen, "TARIH");
+        QVERIFY(date);
+        QCOMPARE(date->text(), before.isValid() ? before.toString("dd.MM.yyyy") : QString());
+        date->setFocus();
+        QLineEdit* line = date->editor();
+        QVERIFY(line->hasFocus());
+        line->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(line, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(line, typed);
+        QCOMPARE(line->text(), typed); // shown as typed while typing, nothing rearranged
+        QTest::keyClick(line, Qt::Key_Return);
+        QVERIFY(editorOf<QComboBox>(screen, "TUR")->hasFocus());
+        QCoreApplication::processEvents();
+        QCOMPARE(date->text(), shown);
+        const QString refusal = ui::dateRefusal(QStringLiteral("Tarih"), typed);
+        QCOMPARE(messages.texts(), refused ? QStringList{refusal} : QStringList());
+        messages.clear();
+        QCOMPARE(screen.save(), !refused);
+        QCOMPARE(messages.texts(), QStringList{refused ? refusal : ui::texts::saved()});
+        QCOMPARE(date->text(), shown); // a refused text is never replaced
+        QList<db::Row> rows;
+        QVERIFY(db::readRows(database, "SELECT TARIH FROM KITDENEME", {}, rows));
+        QCOMPARE(rows.first().first().toDate(), stored);
+        QCOMPARE(rows.first().first().isNull(), !stored.isValid());
+        if (refused) // moving on is refused as well: the typed work stays on screen
+            QVERIFY(!screen.dataset().next());
+    }
+
+    void dateCalendarOpensAtTheFieldsDate() {
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}, {2, "VELI", 20.0}});
+        QVERIFY(db::runUnit(database, [](db::Work& w) {
+            w.exec("UPDATE KITDENEME SET TARIH = ? WHERE SIRA = 1", {QDate(1985, 3, 14)});
+        }));
+        ui::RecordingMessages messages;
+        Tfrmkitdeneme screen(database, messages);
+        screen.show();
+        auto* date = editorOf<ui::DateEdit>(screen, "TARIH");
+        date->showCalendar();
+        QVERIFY(date->isCalendarVisible());
+        QCOMPARE(date->calendar()->selectedDate(), QDate(1985, 3, 14));
+        QCOMPARE(date->calendar()->yearShown(), 1985);
+        date->pick(QDate(1985, 3, 20));
+        QVERIFY(!date->isCalendarVisible());
+        QCOMPARE(date->text(), QStringLiteral("20.03.1985"));
+        QCOMPARE(screen.dataset().value("TARIH").toDate(), QDate(1985, 3, 20));
+        QVERIFY(screen.save());
+        screen.action(Command::Next)->trigger(); // an empty date: the calendar opens at today
+        QCOMPARE(date->text(), QString());
+        date->showCalendar();
+        QCOMPARE(date->calendar()->selectedDate(), QDate::currentDate());
+        date->hideCalendar();
+        QCOMPARE(screen.dataset().state(), Dataset::State::Browse);
+        QCOMPARE(kittable::stored(database, "TARIH").first().first().toDate(), QDate(1985, 3, 20));
     }
 
     void screenOverAStoredTable() {

@@ -1,3 +1,5 @@
+#include "db/Win1254.h"
+#include "ui/DateEdit.h"
 #include "ui/Formats.h"
 #include "ui/TextRules.h"
 
@@ -29,6 +31,68 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, raised);
         QCOMPARE(ui::upperAsciiOnly(typed), raised);
+    }
+
+    // Names typed, imported and shown in capitals: the Turkish pairs, one character for one, and
+    // nothing the Windows Turkish code page (the columns' storage) cannot hold.
+    void upperTurkish_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("raised");
+        QTest::newRow("turkish letters raised") << "çağlar"
+                                                << "ÇAĞLAR";
+        QTest::newRow("dotted i to İ") << "ismail"
+                                       << "İSMAİL";
+        QTest::newRow("dotless i to I") << "ılık ışık"
+                                        << "ILIK IŞIK";
+        QTest::newRow("every small turkish letter") << "çğıöşüi"
+                                                    << "ÇĞIÖŞÜİ";
+        QTest::newRow("stored capitals stay") << "İĞ IŞIK 12-b/ç"
+                                              << "İĞ IŞIK 12-B/Ç";
+        QTest::newRow("western letters of the code page") << "éàÿ"
+                                                          << "ÉÀŸ";
+        QTest::newRow("capital outside the code page stays") << "5µm"
+                                                             << "5µM";
+        QTest::newRow("sharp s stays one letter") << "straße"
+                                                  << "STRAßE";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void upperTurkish() {
+        QFETCH(QString, typed);
+        QFETCH(QString, raised);
+        const QString result = ui::upperTurkish(typed);
+        QCOMPARE(result, raised);
+        QVERIFY(db::fitsWin1254(result));
+    }
+
+    void parseTypedDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDate>("date");
+        const int empty = int(ui::TypedDate::Kind::Empty), date = int(ui::TypedDate::Kind::Date),
+                  none = int(ui::TypedDate::Kind::NoDate);
+        QTest::newRow("dotted") << "14.03.1985" << date << QDate(1985, 3, 14);
+        QTest::newRow("without dots") << "14031985" << date << QDate(1985, 3, 14);
+        QTest::newRow("short day and month") << "1.3.1985" << date << QDate(1985, 3, 1);
+        QTest::newRow("blanks around") << " 01.12.2024 " << date << QDate(2024, 12, 1);
+        QTest::newRow("leap day") << "29.02.2024" << date << QDate(2024, 2, 29);
+        QTest::newRow("no leap day") << "29.02.2023" << none << QDate();
+        QTest::newRow("no such day") << "31.02.2020" << none << QDate();
+        QTest::newRow("day zero") << "00.01.2020" << none << QDate();
+        QTest::newRow("no such month") << "14.13.2020" << none << QDate();
+        QTest::newRow("two-digit year") << "14.03.85" << none << QDate();
+        QTest::newRow("short without dots") << "1431985" << none << QDate();
+        QTest::newRow("one dot missing") << "14.031985" << none << QDate();
+        QTest::newRow("empty") << "" << empty << QDate();
+        QTest::newRow("blanks only") << "  " << empty << QDate();
+    }
+    void parseTypedDate() {
+        QFETCH(QString, typed);
+        QFETCH(int, kind);
+        QFETCH(QDate, date);
+        const ui::TypedDate parsed = ui::parseTypedDate(typed);
+        QCOMPARE(int(parsed.kind), kind);
+        QCOMPARE(parsed.date, date);
     }
 
     void formatValue_data() {
