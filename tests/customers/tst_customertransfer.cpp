@@ -102,7 +102,7 @@ void CustomerTransfer::storesEveryLineAsItsCustomer() {
                     QStringLiteral("row %1 column %2: %3").arg(i).arg(c).arg(rows.at(i).at(c).toString())));
     // One new type named twice is created once.
     QCOMPARE(f.rows(QStringLiteral("SELECT SIRA, KURAAD FROM KURAGRUPTANIM")),
-             (QList<db::Row>{{1, "ALTıN"}}));
+             (QList<db::Row>{{1, "ALTIN"}}));
 }
 
 void CustomerTransfer::continuesNumbersAfterExistingCustomers() {
