@@ -2,6 +2,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ValueFormat.h"
+#include "ui/Formats.h"
 #include "tests/reports/PdfText.h"
 
 #include <QAction>
@@ -134,6 +135,25 @@ private slots:
         QFETCH(int, format);
         QFETCH(QString, expected);
         QCOMPARE(reports::formatValue(value, Format(format)), expected);
+    }
+
+    // A value prints as the screens show it.
+    void printedAsShown_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<int>("shown");
+        const int number = int(ui::Format::Number);
+        QTest::newRow("whole float") << QVariant(20000.0) << int(Format::Number) << number;
+        QTest::newRow("integer") << QVariant(123456) << int(Format::Number) << number;
+        QTest::newRow("fraction") << QVariant(1234.5) << int(Format::Number) << number;
+        QTest::newRow("money") << QVariant(1234567.891) << int(Format::Money) << int(ui::Format::Money);
+        QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << int(Format::Date) << int(ui::Format::Date);
+    }
+    void printedAsShown() {
+        QFETCH(QVariant, value);
+        QFETCH(int, printed);
+        QFETCH(int, shown);
+        QCOMPARE(reports::formatValue(value, Format(printed)), ui::formatValue(value, ui::Format(shown)));
     }
 
     void provinces_data() {

@@ -106,7 +106,16 @@ private slots:
         QTest::newRow("money whole") << QVariant(7) << int(ui::Format::Money) << "7,00 TL";
         QTest::newRow("money null") << QVariant() << int(ui::Format::Money) << "";
         QTest::newRow("number") << QVariant(12.5) << int(ui::Format::Number) << "12,5";
-        QTest::newRow("number integer") << QVariant(12345) << int(ui::Format::Number) << "12.345";
+        // Numbers and counts are identifiers as often as quantities: no grouping, and a whole
+        // float (customer numbers live in float columns) without a fraction.
+        QTest::newRow("number integer") << QVariant(12345) << int(ui::Format::Number) << "12345";
+        QTest::newRow("whole float number") << QVariant(1042.0) << int(ui::Format::Number) << "1042";
+        QTest::newRow("fraction ungrouped") << QVariant(1234.5) << int(ui::Format::Number) << "1234,5";
+        QTest::newRow("float noise trimmed") << QVariant(0.1 + 0.2) << int(ui::Format::Number) << "0,3";
+        QTest::newRow("auto whole float") << QVariant(20000.0) << int(ui::Format::Auto) << "20000";
+        QTest::newRow("text blob bytes")
+            << QVariant(QStringLiteral("Şükrü İğdır").toUtf8()) << int(ui::Format::Text) << "Şükrü İğdır";
+        QTest::newRow("check has no text") << QVariant(QStringLiteral("True")) << int(ui::Format::Check) << "";
         QTest::newRow("date") << QVariant(QDate(2024, 3, 7)) << int(ui::Format::Date) << "07.03.2024";
         QTest::newRow("auto date") << QVariant(QDate(2024, 12, 31)) << int(ui::Format::Auto) << "31.12.2024";
         QTest::newRow("auto text") << QVariant(QStringLiteral("Şule")) << int(ui::Format::Auto) << "Şule";
@@ -116,6 +125,22 @@ private slots:
         QFETCH(int, format);
         QFETCH(QString, shown);
         QCOMPARE(ui::formatValue(value, ui::Format(format)), shown);
+    }
+
+    void isChecked_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("True") << QVariant(QStringLiteral("True")) << true;
+        QTest::newRow("False") << QVariant(QStringLiteral("False")) << false;
+        QTest::newRow("NULL") << QVariant() << false;
+        QTest::newRow("one") << QVariant(1) << true;
+        QTest::newRow("zero") << QVariant(0) << false;
+        QTest::newRow("any other text") << QVariant(QStringLiteral("Evet")) << false;
+    }
+    void isChecked() {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, checked);
+        QCOMPARE(ui::isChecked(stored), checked);
     }
 
     void parseNumber_data() {

@@ -9,6 +9,7 @@
 #include "ui/SaneScanner.h"
 #include "ui/Texts.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -81,6 +82,51 @@ private slots:
         QCOMPARE(grid.footerText(), QStringLiteral("Adı: 3     Tutar: 1.000,50 TL"));
         QVERIFY(ds.remove());
         QCOMPARE(grid.footerText(), QStringLiteral("Adı: 2     Tutar: 999,50 TL"));
+    }
+
+    // Each amount in its own line's currency; check-box columns as a check mark over the stored
+    // "True" / "False"; the grid model keeps Qt's model contract through edits, re-reads and deletes.
+    void gridCurrencyAndCheckCells() {
+        QSqlDatabase database = freshDb({{1, "Ali", 100.0}, {2, "Veli", 1234.5}, {3, "Can", 7.0}});
+        QVERIFY(db::runUnit(database, [](db::Work& w) {
+            w.exec("UPDATE KITDENEME SET TUR = 'EURO', ONAY = 'True' WHERE SIRA = 1");
+            w.exec("UPDATE KITDENEME SET TUR = 'TL', ONAY = 'False' WHERE SIRA = 2");
+        }));
+        ui::RecordingMessages messages;
+        ui::DatasetSpec lines = spec();
+        lines.columns << "TUR" << "ONAY";
+        Dataset ds(database, messages, lines);
+        ui::DataGrid grid(ds, {{.column = "TUTAR", .format = ui::Format::Money, .currencyColumn = "TUR"},
+                               {.column = "TUTAR", .caption = "TL", .format = ui::Format::Money},
+                               {.column = "ONAY", .format = ui::Format::Check}});
+        QAbstractItemModelTester tester(grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester viewTester(grid.viewModel(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(ds.open());
+        QCOMPARE(grid.cellText(0, "TUTAR"), QStringLiteral("100,00 EURO"));
+        QCOMPARE(grid.cellText(1, "TUTAR"), QStringLiteral("1.234,50 TL"));
+        QCOMPARE(grid.cellText(2, "TUTAR"), QStringLiteral("7,00")); // no currency: the amount alone
+        QCOMPARE(grid.viewModel()->index(0, 1).data().toString(), QStringLiteral("100,00 TL"));
+        const auto check = [&](int row) {
+            return grid.viewModel()->index(row, 2).data(Qt::CheckStateRole).toInt();
+        };
+        QCOMPARE(check(0), int(Qt::Checked));
+        QCOMPARE(check(1), int(Qt::Unchecked));
+        QCOMPARE(check(2), int(Qt::Unchecked)); // NULL
+        QCOMPARE(grid.cellText(0, "ONAY"), QString()); // never "True"
+        QVERIFY(!(grid.viewModel()->index(0, 2).flags() & Qt::ItemIsUserCheckable));
+        ds.setValue("TUR", QStringLiteral("€")); // the typed currency shows at once
+        QCOMPARE(grid.cellText(0, "TUTAR"), QStringLiteral("100,00 €"));
+        QVERIFY(ds.post());
+        grid.view()->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(grid.cellText(0, "TUTAR"), QStringLiteral("1.234,50 TL"));
+        QVERIFY(ds.last());
+        QVERIFY(ds.remove());
+        QVERIFY(ds.refresh());
+        QCOMPARE(grid.gridModel()->rowCount(), 2);
+        QCOMPARE(check(1), int(Qt::Checked)); // the first line, sorted after the second
+        QCOMPARE(kittable::stored(database, "SIRA, ONAY"), // the stored values stay
+                 (QList<db::Row>{{1, QStringLiteral("True")}, {2, QStringLiteral("False")}}));
     }
 
     void gridSortsAndKeepsTheCurrentKey() {
