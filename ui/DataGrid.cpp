@@ -57,7 +57,8 @@ QString GridModel::shown(int row, int gridColumn) const {
         return formatValue(value, c.format);
     const int currency = m_currencyColumns.value(gridColumn, -1);
     return formatMoney(value.toDouble(),
-                       currency < 0 ? QString() : formatValue(m_dataset.rowValue(row, currency), Format::Text).trimmed());
+                       currency < 0 ? QString()
+                                    : formatValue(m_dataset.rowValue(row, currency), Format::Text).trimmed());
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {

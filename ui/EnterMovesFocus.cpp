@@ -73,7 +73,8 @@ void Tdm::FocusNextOnEnter(QWidget* form, const QKeyEvent* key) {
         return;
     // The focus chain is circular, so the last field wraps to the first. A widget that hands its
     // focus on (an editable combo's line hands it to the combo) counts as the one that takes it.
-    for (QWidget* next = current->nextInFocusChain(); next && next != current; next = next->nextInFocusChain()) {
+    for (QWidget* next = current->nextInFocusChain(); next && next != current;
+         next = next->nextInFocusChain()) {
         QWidget* target = next;
         while (target->focusProxy())
             target = target->focusProxy();

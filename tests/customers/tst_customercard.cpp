@@ -384,7 +384,7 @@ void CustomerCard::databaseErrorShowsServerTextAndKeepsTheList() {
         QCOMPARE(card.dataset().state(), Dataset::State::Edit);
         QCOMPARE(lineEdit(card, "SOYADI")->text(), QStringLiteral("YENİ"));
     }
-    QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Error).size(), 1);
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error).size(), 1);
     QVERIFY2(f.messages.last().contains(QStringLiteral("Kart başka bir işlemde kilitli")),
              qPrintable(f.messages.last()));
     QCOMPARE(listed(card.list()), before);

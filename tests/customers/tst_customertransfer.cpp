@@ -140,7 +140,7 @@ void CustomerTransfer::badLineStoresNothingAndNamesIt() {
     boxes[box] = lines;
     fill(screen, boxes);
     QVERIFY(!screen.startTransfer());
-    QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Warning).size(), 1);
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning).size(), 1);
     const QString message = f.messages.last();
     QVERIFY2(message.startsWith(QStringLiteral("3. satır")) && message.contains(named), qPrintable(message));
     QCOMPARE(f.count(QStringLiteral("KART")), 0);

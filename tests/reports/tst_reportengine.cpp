@@ -2,8 +2,8 @@
 #include "reports/ReportPreview.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ValueFormat.h"
-#include "ui/Formats.h"
 #include "tests/reports/PdfText.h"
+#include "ui/Formats.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,18 +1,18 @@
 #include "KitTable.h"
 #include "Typing.h"
+#include "tests/support/RecordingMessages.h"
 #include "ui/DateEdit.h"
 #include "ui/FormView.h"
 #include "ui/PictureBox.h"
 #include "ui/RecordScreen.h"
-#include "ui/RecordingMessages.h"
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCalendarWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -116,7 +116,7 @@ class TestRecordScreen : public QObject {
 
 private slots:
     void defaultCaptionsAndScreenCaptions() {
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(freshDb(), messages);
         QStringList captions;
         for (QAction* a : screen.commandBar()->actions())
@@ -128,7 +128,7 @@ private slots:
 
     void emptyTableStartsANewRecord() {
         QSqlDatabase database = freshDb();
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         QVERIFY(screen.load());
         QCOMPARE(screen.dataset().state(), Dataset::State::Insert);
@@ -151,7 +151,7 @@ private slots:
 
     void editorsEditAndNavigationPosts() {
         QSqlDatabase database = freshDb({{1, "ALI", 10.0}, {2, "VELI", 20.0}, {3, "CAN", 30.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         QVERIFY(screen.load());
         QCOMPARE(screen.dataset().state(), Dataset::State::Browse);
@@ -181,7 +181,7 @@ private slots:
 
     void refusedSaveKeepsTheRow() {
         QSqlDatabase database = freshDb({{1, "ALI", 10.0}, {2, "VELI", 20.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         QVERIFY(screen.load());
         editorOf<QLineEdit>(screen, "AD")->clear();
@@ -196,7 +196,7 @@ private slots:
 
     void closingDiscardsAnUnsavedEdit() {
         QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         screen.show();
         QCOMPARE(screen.dataset().rowCount(), 1); // shown: loaded
@@ -219,13 +219,13 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(int, rowsLeft);
         QSqlDatabase database = freshDb({{1, "ALI", 10.0}, {2, "VELI", 20.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         QVERIFY(screen.load());
         messages.answerNext(answer);
         screen.action(Command::Delete)->trigger();
         QCOMPARE(messages.entries().size(), 1);
-        QCOMPARE(messages.entries().first().kind, ui::RecordingMessages::Kind::Question);
+        QCOMPARE(messages.entries().first().kind, testsupport::RecordingMessages::Kind::Question);
         QCOMPARE(messages.last(), QStringLiteral("Bu Kayıt Silinecektir.\rDevam Etmek İsiyor musunuz ?"));
         QCOMPARE(kittable::stored(database).size(), rowsLeft);
         QCOMPARE(screen.dataset().rowCount(), rowsLeft);
@@ -239,7 +239,7 @@ private slots:
         red.fill(Qt::red);
         const QString file = QDir(testsupport::scratchDir()).filePath("red.png");
         QVERIFY(red.save(file));
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         QVERIFY(screen.load());
         auto* picture = editorOf<ui::PictureBox>(screen, "RESIM");
@@ -262,7 +262,7 @@ private slots:
     }
 
     void enterMovesToTheNextFieldAndWraps() {
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(freshDb({{1, "ALI", 10.0}}), messages);
         screen.show();
         QApplication::setActiveWindow(&screen);
@@ -298,27 +298,33 @@ private slots:
     void dateTyping_data() {
         QTest::addColumn<QDate>("before"); // null: the column is empty
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");  // after leaving the field
-        QTest::addColumn<QDate>("stored");   // null: NULL in the column
+        QTest::addColumn<QString>("shown"); // after leaving the field
+        QTest::addColumn<QDate>("stored");  // null: NULL in the column
         QTest::addColumn<bool>("refused");
         const QDate none;
         const QDate day(1985, 3, 14);
-        QTest::newRow("dotted into an empty field") << none << "14.03.1985" << "14.03.1985" << day << false;
-        QTest::newRow("without dots") << none << "14031985" << "14.03.1985" << day << false;
-        QTest::newRow("short day and month") << none << "1.3.1985" << "01.03.1985" << QDate(1985, 3, 1)
-                                             << false;
-        QTest::newRow("over a date") << QDate(2020, 2, 14) << "14.03.1985" << "14.03.1985" << day << false;
-        QTest::newRow("without dots over a date")
-            << QDate(2020, 2, 14) << "14031985" << "14.03.1985" << day << false;
-        QTest::newRow("leap day") << none << "29.02.2024" << "29.02.2024" << QDate(2024, 2, 29) << false;
-        QTest::newRow("no such day over a date")
-            << QDate(2020, 1, 10) << "31.02.2020" << "31.02.2020" << QDate(2020, 1, 10) << true;
-        QTest::newRow("no such day into an empty field")
-            << none << "29.02.2021" << "29.02.2021" << none << true;
-        QTest::newRow("no such month") << none << "14.13.1985" << "14.13.1985" << none << true;
-        QTest::newRow("too few digits") << QDate(2020, 1, 10) << "1403" << "1403" << QDate(2020, 1, 10)
-                                        << true;
-        QTest::newRow("emptied") << QDate(2020, 1, 10) << "" << "" << none << false;
+        QTest::newRow("dotted into an empty field") << none << "14.03.1985"
+                                                    << "14.03.1985" << day << false;
+        QTest::newRow("without dots") << none << "14031985"
+                                      << "14.03.1985" << day << false;
+        QTest::newRow("short day and month") << none << "1.3.1985"
+                                             << "01.03.1985" << QDate(1985, 3, 1) << false;
+        QTest::newRow("over a date") << QDate(2020, 2, 14) << "14.03.1985"
+                                     << "14.03.1985" << day << false;
+        QTest::newRow("without dots over a date") << QDate(2020, 2, 14) << "14031985"
+                                                  << "14.03.1985" << day << false;
+        QTest::newRow("leap day") << none << "29.02.2024"
+                                  << "29.02.2024" << QDate(2024, 2, 29) << false;
+        QTest::newRow("no such day over a date") << QDate(2020, 1, 10) << "31.02.2020"
+                                                 << "31.02.2020" << QDate(2020, 1, 10) << true;
+        QTest::newRow("no such day into an empty field") << none << "29.02.2021"
+                                                         << "29.02.2021" << none << true;
+        QTest::newRow("no such month") << none << "14.13.1985"
+                                       << "14.13.1985" << none << true;
+        QTest::newRow("too few digits") << QDate(2020, 1, 10) << "1403"
+                                        << "1403" << QDate(2020, 1, 10) << true;
+        QTest::newRow("emptied") << QDate(2020, 1, 10) << ""
+                                 << "" << none << false;
     }
     void dateTyping() {
         QFETCH(QDate, before);
@@ -330,7 +336,7 @@ private slots:
         if (before.isValid())
             QVERIFY(db::runUnit(database,
                                 [&](db::Work& w) { w.exec("UPDATE KITDENEME SET TARIH = ?", {before}); }));
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         screen.show();
         QApplication::setActiveWindow(&screen);
@@ -370,7 +376,7 @@ private slots:
         QVERIFY(db::runUnit(database, [](db::Work& w) {
             w.exec("UPDATE KITDENEME SET TARIH = ? WHERE SIRA = 1", {QDate(1985, 3, 14)});
         }));
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         screen.show();
         auto* date = editorOf<ui::DateEdit>(screen, "TARIH");
@@ -394,7 +400,7 @@ private slots:
 
     void screenOverAStoredTable() {
         QSqlDatabase database = testsupport::openFreshDatabase(QStringLiteral("rs%1").arg(++m_connection));
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmgruptanim screen(database, messages);
         QVERIFY(screen.load());
         QCOMPARE(screen.dataset().state(), Dataset::State::Insert);
@@ -422,7 +428,7 @@ private slots:
     }
 
     void screenshot() {
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         QSqlDatabase database = freshDb({{1, "ALI", 1250.5}, {2, "VELI", 20.0}});
         QVERIFY(db::runUnit(database, [](db::Work& w) {
             w.exec("UPDATE KITDENEME SET TARIH = ?, TUR = ?, NOTLAR = ? WHERE SIRA = 1",

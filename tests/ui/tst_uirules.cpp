@@ -115,7 +115,8 @@ private slots:
         QTest::newRow("auto whole float") << QVariant(20000.0) << int(ui::Format::Auto) << "20000";
         QTest::newRow("text blob bytes")
             << QVariant(QStringLiteral("Şükrü İğdır").toUtf8()) << int(ui::Format::Text) << "Şükrü İğdır";
-        QTest::newRow("check has no text") << QVariant(QStringLiteral("True")) << int(ui::Format::Check) << "";
+        QTest::newRow("check has no text")
+            << QVariant(QStringLiteral("True")) << int(ui::Format::Check) << "";
         QTest::newRow("date") << QVariant(QDate(2024, 3, 7)) << int(ui::Format::Date) << "07.03.2024";
         QTest::newRow("auto date") << QVariant(QDate(2024, 12, 31)) << int(ui::Format::Auto) << "31.12.2024";
         QTest::newRow("auto text") << QVariant(QStringLiteral("Şule")) << int(ui::Format::Auto) << "Şule";

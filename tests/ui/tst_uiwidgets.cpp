@@ -1,11 +1,11 @@
 #include "KitTable.h"
 #include "Typing.h"
+#include "tests/support/RecordingMessages.h"
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
 #include "ui/PictureBox.h"
 #include "ui/PopupPicker.h"
 #include "ui/Progress.h"
-#include "ui/RecordingMessages.h"
 #include "ui/SaneScanner.h"
 #include "ui/Texts.h"
 
@@ -67,7 +67,7 @@ private slots:
         QVERIFY(db::runUnit(database, [](db::Work& w) {
             w.exec("UPDATE KITDENEME SET TARIH = ? WHERE SIRA = 1", {QDate(2024, 3, 7)});
         }));
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         ui::DataGrid grid(ds, gridColumns());
         QVERIFY(ds.open());
@@ -92,14 +92,16 @@ private slots:
             w.exec("UPDATE KITDENEME SET TUR = 'EURO', ONAY = 'True' WHERE SIRA = 1");
             w.exec("UPDATE KITDENEME SET TUR = 'TL', ONAY = 'False' WHERE SIRA = 2");
         }));
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         ui::DatasetSpec lines = spec();
-        lines.columns << "TUR" << "ONAY";
+        lines.columns << "TUR"
+                      << "ONAY";
         Dataset ds(database, messages, lines);
         ui::DataGrid grid(ds, {{.column = "TUTAR", .format = ui::Format::Money, .currencyColumn = "TUR"},
                                {.column = "TUTAR", .caption = "TL", .format = ui::Format::Money},
                                {.column = "ONAY", .format = ui::Format::Check}});
-        QAbstractItemModelTester tester(grid.gridModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(grid.gridModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QAbstractItemModelTester viewTester(grid.viewModel(),
                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(ds.open());
@@ -112,7 +114,7 @@ private slots:
         };
         QCOMPARE(check(0), int(Qt::Checked));
         QCOMPARE(check(1), int(Qt::Unchecked));
-        QCOMPARE(check(2), int(Qt::Unchecked)); // NULL
+        QCOMPARE(check(2), int(Qt::Unchecked));        // NULL
         QCOMPARE(grid.cellText(0, "ONAY"), QString()); // never "True"
         QVERIFY(!(grid.viewModel()->index(0, 2).flags() & Qt::ItemIsUserCheckable));
         ds.setValue("TUR", QStringLiteral("€")); // the typed currency shows at once
@@ -124,14 +126,14 @@ private slots:
         QVERIFY(ds.remove());
         QVERIFY(ds.refresh());
         QCOMPARE(grid.gridModel()->rowCount(), 2);
-        QCOMPARE(check(1), int(Qt::Checked)); // the first line, sorted after the second
+        QCOMPARE(check(1), int(Qt::Checked));              // the first line, sorted after the second
         QCOMPARE(kittable::stored(database, "SIRA, ONAY"), // the stored values stay
                  (QList<db::Row>{{1, QStringLiteral("True")}, {2, QStringLiteral("False")}}));
     }
 
     void gridSortsAndKeepsTheCurrentKey() {
         QSqlDatabase database = freshDb({{1, "Veli", 5.0}, {2, "Ali", 30.0}, {3, "Şule", 20.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         ui::DataGrid grid(ds, gridColumns());
         QVERIFY(ds.open());
@@ -191,7 +193,7 @@ private slots:
     }
 
     void clipboardWithoutAnImageWarns() {
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         ui::PictureBox box(messages);
         QImage blue(4, 4, QImage::Format_RGB32);
         blue.fill(Qt::blue);
@@ -199,7 +201,7 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("yalnızca metin"));
         box.setStoredBytes(QByteArray());
         box.action(ui::PictureBox::Command::PasteFromClipboard)->trigger();
-        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Warning),
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Warning),
                  QStringList({"Panoda alınabilecek formatta bir görüntü yok !..."}));
         QVERIFY(changed.isEmpty());
         QApplication::clipboard()->setImage(blue);
@@ -212,7 +214,7 @@ private slots:
     }
 
     void unreadableFileKeepsThePicture() {
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         ui::PictureBox box(messages);
         QImage green(5, 5, QImage::Format_RGB32);
         green.fill(Qt::green);
@@ -231,7 +233,7 @@ private slots:
         QSignalSpy changed(&box, &ui::PictureBox::pictureChanged);
         box.setFileChooser([bad] { return bad; });
         box.action(ui::PictureBox::Command::LoadFromFile)->trigger();
-        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Error).size(), 1);
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Error).size(), 1);
         QVERIFY2(messages.last().startsWith(QStringLiteral("Resim yüklenemedi: ")),
                  qPrintable(messages.last()));
         QVERIFY(messages.last().size() >
@@ -248,7 +250,7 @@ private slots:
         QVERIFY2(!devices.isEmpty(), qPrintable(error));
         QVERIFY(devices.first().name.startsWith(QStringLiteral("test:")));
 
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         ui::PictureBox box(messages);
         box.setScanner(&sane);
         QStringList offered;
@@ -279,12 +281,12 @@ private slots:
                 return {};
             }
         } none;
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         ui::PictureBox box(messages);
         box.setScanner(&none);
         box.action(ui::PictureBox::Command::SelectScanner)->trigger();
         box.action(ui::PictureBox::Command::AcquireFromScanner)->trigger();
-        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Information),
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Information),
                  QStringList({ui::texts::noScanner(), ui::texts::noScanner()}));
         QVERIFY(!box.scannerAvailable());
         QVERIFY(!box.sourceSelected());
