@@ -20,10 +20,6 @@ ui::Format screenFormat(Format format) {
 }
 } // namespace
 
-QString formatMoney(double amount) {
-    return ui::formatMoney(amount);
-}
-
 QString formatValue(const QVariant& value, Format format) {
     return ui::formatValue(value, screenFormat(format));
 }

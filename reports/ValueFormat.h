@@ -10,7 +10,4 @@ namespace reports {
 // so a value prints as the grids show it. NULL prints empty.
 QString formatValue(const QVariant& value, Format format);
 
-// "1.234,56 TL": Turkish grouping and decimal comma, two decimals, " TL".
-QString formatMoney(double amount);
-
 } // namespace reports

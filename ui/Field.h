@@ -12,7 +12,7 @@ enum class Editor {
     Text,         // one line
     Number,       // Turkish number form; whole numbers for integer columns
     Money,        // two decimals
-    Date,         // dd.MM.yyyy with a calendar; empty until chosen
+    Date,         // DateEdit: typed dd.MM.yyyy (dots optional) or picked on a calendar; empty is NULL
     Time,         // HH:mm
     Memo,         // several lines; Enter makes a new line there
     Choice,       // drop-down of fixed values

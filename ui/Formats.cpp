@@ -127,11 +127,4 @@ QString formatValue(const QVariant& value, Format format) {
     }
 }
 
-double parseNumber(const QString& text, bool* ok) {
-    QString t = text.trimmed();
-    if (t.endsWith(QStringLiteral("TL")))
-        t = t.chopped(2).trimmed();
-    return turkish().toDouble(t, ok);
-}
-
 } // namespace ui

@@ -29,7 +29,4 @@ QString formatMoney(double amount, const QString& currency = QStringLiteral("TL"
 // A check-box column's stored value ("True"; a true or non-zero value) as a ticked box.
 bool isChecked(const QVariant& value);
 
-// A number typed in the Turkish form ("1.234,56" or "1234,56"); *ok false when it is none.
-double parseNumber(const QString& text, bool* ok);
-
 } // namespace ui

@@ -143,25 +143,6 @@ private slots:
         QFETCH(bool, checked);
         QCOMPARE(ui::isChecked(stored), checked);
     }
-
-    void parseNumber_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<double>("value");
-        QTest::newRow("comma decimal") << "12,5" << true << 12.5;
-        QTest::newRow("grouped money") << "1.234,56 TL" << true << 1234.56;
-        QTest::newRow("not a number") << "on iki" << false << 0.0;
-    }
-    void parseNumber() {
-        QFETCH(QString, typed);
-        QFETCH(bool, ok);
-        QFETCH(double, value);
-        bool parsed = false;
-        const double v = ui::parseNumber(typed, &parsed);
-        QCOMPARE(parsed, ok);
-        if (ok)
-            QCOMPARE(v, value);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestUiRules)
