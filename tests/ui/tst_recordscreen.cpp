@@ -384,6 +384,10 @@ private slots:
         QVERIFY(date->isCalendarVisible());
         QCOMPARE(date->calendar()->selectedDate(), QDate(1985, 3, 14));
         QCOMPARE(date->calendar()->yearShown(), 1985);
+        const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
+        QDir().mkpath(dir);
+        QVERIFY(ui::saveScreenshot(date->calendar()->window(),
+                                   QDir(dir).filePath("tst_recordscreen_calendar.png")));
         date->pick(QDate(1985, 3, 20));
         QVERIFY(!date->isCalendarVisible());
         QCOMPARE(date->text(), QStringLiteral("20.03.1985"));
