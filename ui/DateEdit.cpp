@@ -1,5 +1,7 @@
 #include "ui/DateEdit.h"
 
+#include "ui/PopupPlacement.h"
+
 #include <QCalendarWidget>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -8,7 +10,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -120,15 +121,7 @@ void DateEdit::showCalendar() {
     m_calendar->setSelectedDate(at);
     m_calendar->setCurrentPage(at.year(), at.month());
     m_popup->adjustSize();
-    QPoint pos = mapToGlobal(QPoint(0, height()));
-    if (const QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        if (pos.y() + m_popup->height() > area.bottom())
-            pos.setY(mapToGlobal(QPoint(0, 0)).y() - m_popup->height());
-        pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - m_popup->width())));
-    }
-    m_popup->move(pos);
-    m_popup->show();
+    showPopupAt(this, m_popup);
     m_calendar->setFocus(Qt::PopupFocusReason);
 }
 

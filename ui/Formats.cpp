@@ -33,16 +33,10 @@ QString plainText(const QVariant& value) {
 }
 
 QString number(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return QString::number(value.toLongLong());
-    default:
-        break;
-    }
+    const bool fraction = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+    if (isNumeric(value) && !fraction)
+        return value.typeId() == QMetaType::ULongLong ? QString::number(value.toULongLong())
+                                                      : QString::number(value.toLongLong());
     bool ok = false;
     const double d = value.toDouble(&ok);
     if (!ok)
