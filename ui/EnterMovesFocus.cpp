@@ -2,6 +2,7 @@
 
 #include "session/Tdm.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -49,8 +50,10 @@ bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     QWidget* focus = QApplication::focusWidget();
-    // Keys of another window (a calendar or picker popup) and of multi-line editors pass.
-    if (!isEnter(key) || !focus || !m_form->isAncestorOf(focus) || isMultiLine(focus))
+    // Keys of another window (a calendar or picker popup), of multi-line editors and of lists
+    // and grids (Enter picks their row) pass.
+    if (!isEnter(key) || !focus || !m_form->isAncestorOf(focus) || isMultiLine(focus) ||
+        qobject_cast<QAbstractItemView*>(focus))
         return QObject::eventFilter(watched, event);
     if (auto* button = qobject_cast<QAbstractButton*>(focus);
         button && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)) {

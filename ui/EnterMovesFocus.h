@@ -9,7 +9,8 @@ namespace ui {
 // operation). Enter (Return or keypad Enter) in a watched widget of the form moves the focus to the
 // next widget of the form's tab order that can take it (see takesEnterFocus), wrapping from the
 // last to the first. The key is consumed, so it never also presses a dialog's default button; on a
-// push button Enter presses that button. In a multi-line editor Enter makes a new line there.
+// push button Enter presses that button. In a multi-line editor Enter makes a new line there, in a
+// list or grid it picks the row.
 class EnterMovesFocus : public QObject {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "tests/support/RecordingMessages.h"
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
+#include "ui/EnterMovesFocus.h"
 #include "ui/PictureBox.h"
 #include "ui/PopupPicker.h"
 #include "ui/Progress.h"
@@ -12,16 +13,20 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 using ui::Dataset;
 
@@ -129,6 +134,44 @@ private slots:
         QCOMPARE(check(1), int(Qt::Checked));              // the first line, sorted after the second
         QCOMPARE(kittable::stored(database, "SIRA, ONAY"), // the stored values stay
                  (QList<db::Row>{{1, QStringLiteral("True")}, {2, QStringLiteral("False")}}));
+    }
+
+    // A dialog's fields under the one Enter mechanism: read-only fields and memos are no stops, a
+    // check box is one (Enter never ticks it), a push button is pressed, a memo takes its new line.
+    void enterInADialog() {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* name = new QLineEdit;
+        auto* shown = new QLineEdit(QStringLiteral("7"));
+        shown->setReadOnly(true);
+        auto* memo = new QPlainTextEdit;
+        auto* box = new QCheckBox(QStringLiteral("Onaylı"));
+        auto* ok = new QPushButton(QStringLiteral("Kaydet"));
+        auto* other = new QPushButton(QStringLiteral("Kapat"));
+        other->setDefault(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{name, shown, memo, box, ok, other})
+            layout->addWidget(w);
+        ui::EnterMovesFocus::install(&dialog);
+        QSignalSpy pressed(ok, &QPushButton::clicked);
+        QSignalSpy defaultPressed(other, &QPushButton::clicked);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(ok->hasFocus());
+        QVERIFY(!box->isChecked());
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(defaultPressed.count(), 0);
+        QVERIFY(dialog.isVisible());
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("a"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QVERIFY(memo->hasFocus());
+        QCOMPARE(memo->toPlainText(), QStringLiteral("a\n"));
     }
 
     void gridSortsAndKeepsTheCurrentKey() {
