@@ -127,6 +127,9 @@ private slots:
         QVERIFY(ds.post());
         grid.view()->sortByColumn(0, Qt::DescendingOrder);
         QCOMPARE(grid.cellText(0, "TUTAR"), QStringLiteral("1.234,50 TL"));
+        ds.append(); // a new line typed and given up
+        ds.setValue("TUTAR", 5.0);
+        ds.cancel();
         QVERIFY(ds.last());
         QVERIFY(ds.remove());
         QVERIFY(ds.refresh());
