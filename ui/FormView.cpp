@@ -38,8 +38,7 @@ QLocale editorLocale() {
     return l;
 }
 
-// Raises the typed letters by the Turkish rules in a line editor as the user types, keeping the cursor where
-// it was.
+// Raises the letters to Turkish capitals in a line editor as the user types, keeping the cursor.
 void raiseAsTyped(QLineEdit* edit) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
         const QString raised = upperTurkish(text);
