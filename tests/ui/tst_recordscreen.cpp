@@ -59,11 +59,13 @@ public:
     }
     int newRecords = 0;
     QList<bool> saves;
+    bool requireName = true;
 
 protected:
     QString validate() override {
-        return dataset().value("AD").toString().isEmpty() ? QStringLiteral("Adı Alanını Boş Geçmeyiniz!")
-                                                          : QString();
+        return requireName && dataset().value("AD").toString().isEmpty()
+                   ? QStringLiteral("Adı Alanını Boş Geçmeyiniz!")
+                   : QString();
     }
     void onNew() override {
         ++newRecords;
@@ -400,6 +402,40 @@ private slots:
         date->hideCalendar();
         QCOMPARE(screen.dataset().state(), Dataset::State::Browse);
         QCOMPARE(kittable::stored(database, "TARIH").first().first().toDate(), QDate(1985, 3, 20));
+    }
+
+    // Every kind of typed field, emptied by the user, stores NULL (not an empty text or a zero).
+    void emptiedFieldStoresNull_data() {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("text") << "AD";
+        QTest::newRow("money") << "TUTAR";
+        QTest::newRow("date") << "TARIH";
+        QTest::newRow("choice with typing") << "TUR";
+        QTest::newRow("memo") << "NOTLAR";
+    }
+    void emptiedFieldStoresNull() {
+        QFETCH(QString, column);
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
+        QVERIFY(db::runUnit(database, [](db::Work& w) {
+            w.exec("UPDATE KITDENEME SET TARIH = ?, TUR = 'Botox', NOTLAR = 'not'", {QDate(2024, 3, 7)});
+        }));
+        testsupport::RecordingMessages messages;
+        Tfrmkitdeneme screen(database, messages);
+        screen.requireName = false;
+        QVERIFY(screen.load());
+        QWidget* editor = screen.form()->editor(column);
+        QWidget* typing = editor;
+        if (auto* date = qobject_cast<ui::DateEdit*>(editor))
+            typing = date->editor();
+        else if (auto* combo = qobject_cast<QComboBox*>(editor))
+            typing = combo->lineEdit();
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(typing, Qt::Key_Delete);
+        QCOMPARE(screen.dataset().state(), Dataset::State::Edit);
+        QVERIFY(screen.save());
+        QList<db::Row> rows;
+        QVERIFY(db::readRows(database, QStringLiteral("SELECT %1 FROM KITDENEME").arg(column), {}, rows));
+        QVERIFY2(rows.first().first().isNull(), qPrintable(rows.first().first().toString()));
     }
 
     void screenOverAStoredTable() {
