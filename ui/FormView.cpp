@@ -272,9 +272,11 @@ protected:
             m_combo->setEditText(text);
             return;
         }
+        // A stored value that is no longer offered is still shown as it is, on its own row only.
+        while (m_combo->count() > m_field.values.size())
+            m_combo->removeItem(m_combo->count() - 1);
         int at = m_combo->findText(text);
         if (at < 0 && !text.isEmpty()) {
-            // A stored value that is no longer offered is still shown as it is.
             m_combo->addItem(text);
             at = m_combo->count() - 1;
         }

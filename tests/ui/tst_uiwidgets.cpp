@@ -4,6 +4,7 @@
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
 #include "ui/EnterMovesFocus.h"
+#include "ui/FormView.h"
 #include "ui/PictureBox.h"
 #include "ui/PopupPicker.h"
 #include "ui/Progress.h"
@@ -15,6 +16,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -175,6 +177,39 @@ private slots:
         QTest::keyClick(memo, Qt::Key_Return);
         QVERIFY(memo->hasFocus());
         QCOMPARE(memo->toPlainText(), QStringLiteral("a\n"));
+    }
+
+    // A stored value that a drop-down no longer offers is shown as it is and stays stored.
+    void choiceShowsAValueNoLongerOffered() {
+        QSqlDatabase database = freshDb({{1, "Ali", 1.0}, {2, "Veli", 2.0}});
+        QVERIFY(db::runUnit(database, [](db::Work& w) {
+            w.exec("UPDATE KITDENEME SET TUR = 'Lazer Epilasyon' WHERE SIRA = 1");
+            w.exec("UPDATE KITDENEME SET TUR = 'Botox' WHERE SIRA = 2");
+        }));
+        testsupport::RecordingMessages messages;
+        ui::DatasetSpec kinds = spec();
+        kinds.columns << "TUR";
+        Dataset ds(database, messages, kinds);
+        ui::FormView form(ds, messages,
+                          {{.column = "TUR", .editor = ui::Editor::Choice, .values = {"Botox", "Kavitasyon"}},
+                           {.column = "AD"}});
+        QVERIFY(ds.open());
+        auto* choice = qobject_cast<QComboBox*>(form.editor("TUR"));
+        QCOMPARE(choice->currentText(), QStringLiteral("Lazer Epilasyon"));
+        QVERIFY(ds.next());
+        QCOMPARE(choice->currentText(), QStringLiteral("Botox"));
+        QCOMPARE(choice->count(), 2); // offered on its own row only
+        QVERIFY(ds.first());
+        QCOMPARE(choice->currentText(), QStringLiteral("Lazer Epilasyon"));
+        typeText(qobject_cast<QLineEdit*>(form.editor("AD")), QStringLiteral("x")); // another field edited
+        QVERIFY(ds.post());
+        QCOMPARE(kittable::stored(database, "SIRA, TUR").first().at(1).toString(),
+                 QStringLiteral("Lazer Epilasyon"));
+        choice->setCurrentIndex(choice->findText(QStringLiteral("Kavitasyon")));
+        emit choice->activated(choice->currentIndex());
+        QVERIFY(ds.post());
+        QCOMPARE(kittable::stored(database, "SIRA, TUR").first().at(1).toString(),
+                 QStringLiteral("Kavitasyon"));
     }
 
     void gridSortsAndKeepsTheCurrentKey() {
