@@ -189,6 +189,9 @@ public:
                 return;
             m_reported = text;
             m_dataset.messages().warning(refusal());
+            // Back to the field, its text selected, so the correction can be typed at once.
+            m_edit->setFocus(Qt::OtherFocusReason);
+            m_edit->editor()->selectAll();
         });
         QPointer<DateEdit> edit(e);
         d.addEditorCheck([this, edit]() -> QString {

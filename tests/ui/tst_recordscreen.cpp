@@ -359,6 +359,9 @@ private slots:
         QVERIFY(editorOf<QComboBox>(screen, "TUR")->hasFocus());
         QCoreApplication::processEvents();
         QCOMPARE(date->text(), shown);
+        // A refused text takes the focus back to its field, selected for the correction.
+        QCOMPARE(line->hasFocus(), refused);
+        QCOMPARE(line->selectedText(), refused ? typed : QString());
         const QString refusal = ui::dateRefusal(QStringLiteral("Tarih"), typed);
         QCOMPARE(messages.texts(), refused ? QStringList{refusal} : QStringList());
         messages.clear();
