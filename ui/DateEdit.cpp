@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,9 +51,8 @@ DateEdit::DateEdit(QWidget* parent)
     row->setSpacing(0);
     row->addWidget(m_edit);
     row->addWidget(m_button);
-    // Digits and dots only; any arrangement of them is kept as typed until the field is left.
-    m_edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,10}")), m_edit));
+    // No input mask and no validator: what is typed stays as typed until the field is left, and
+    // a text that is no date is refused there with a message rather than dropped key by key.
     m_edit->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
     m_edit->installEventFilter(this);
     m_button->setArrowType(Qt::DownArrow);

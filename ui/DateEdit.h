@@ -22,8 +22,8 @@ TypedDate parseTypedDate(QStringView text);
 // The warning for a date field left with a text that is no date; names the field.
 QString dateRefusal(const QString& caption, const QString& typed);
 
-// The kit's date editor: a line for typing (digits and dots, as the user types them: nothing is
-// rearranged while typing) and a button with a calendar popup. Leaving the field shows a typed date
+// The kit's date editor: a line for typing (kept exactly as typed: nothing is rearranged or
+// dropped while typing) and a button with a calendar popup. Leaving the field shows a typed date
 // as dd.MM.yyyy; a text that is no date stays as typed and is reported through refused().
 // The calendar opens at the typed date, or today when there is none. F4 or Alt+Down opens it too.
 class DateEdit : public QWidget {

@@ -325,6 +325,8 @@ private slots:
                                        << "14.13.1985" << none << true;
         QTest::newRow("too few digits") << QDate(2020, 1, 10) << "1403"
                                         << "1403" << QDate(2020, 1, 10) << true;
+        QTest::newRow("words") << none << "14 mart"
+                               << "14 mart" << none << true;
         QTest::newRow("emptied") << QDate(2020, 1, 10) << ""
                                  << "" << none << false;
     }
