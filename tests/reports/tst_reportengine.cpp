@@ -4,7 +4,8 @@
 #include "reports/ReportRenderer.h"
 #include "reports/ValueFormat.h"
 #include "tests/reports/PdfText.h"
-#include "ui/RecordingMessages.h"
+#include "tests/support/RecordingMessages.h"
+#include "ui/Formats.h"
 #include "ui/Screenshot.h"
 
 #include <QAction>
@@ -193,6 +194,25 @@ private slots:
         QFETCH(int, format);
         QFETCH(QString, expected);
         QCOMPARE(reports::formatValue(value, Format(format)), expected);
+    }
+
+    // A value prints as the screens show it.
+    void printedAsShown_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("printed");
+        QTest::addColumn<int>("shown");
+        const int number = int(ui::Format::Number);
+        QTest::newRow("whole float") << QVariant(20000.0) << int(Format::Number) << number;
+        QTest::newRow("integer") << QVariant(123456) << int(Format::Number) << number;
+        QTest::newRow("fraction") << QVariant(1234.5) << int(Format::Number) << number;
+        QTest::newRow("money") << QVariant(1234567.891) << int(Format::Money) << int(ui::Format::Money);
+        QTest::newRow("date") << QVariant(QDate(2024, 3, 5)) << int(Format::Date) << int(ui::Format::Date);
+    }
+    void printedAsShown() {
+        QFETCH(QVariant, value);
+        QFETCH(int, printed);
+        QFETCH(int, shown);
+        QCOMPARE(reports::formatValue(value, Format(printed)), ui::formatValue(value, ui::Format(shown)));
     }
 
     void provinces_data() {
@@ -795,7 +815,7 @@ private slots:
     // the preview shows nothing, with no message.
     void cancelPreview() {
         ReportPreviewDialog dialog(personList(), people(60000), context());
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         dialog.setMessages(messages);
         dialog.setProgressDelay(0);
         bool seen = false;
@@ -844,7 +864,7 @@ private slots:
         t.name = name;
         t.titleLines = titleLines;
         ReportPreviewDialog dialog(t, people(5), context());
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         dialog.setMessages(messages);
         QVERIFY(dialog.prepare());
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -873,7 +893,7 @@ private slots:
 
         chosen = m_dir.filePath(QStringLiteral("yok/rapor.pdf"));
         dialog.savePdfAction()->trigger();
-        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Warning),
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Warning),
                  QStringList{QStringLiteral("PDF dosyası yazılamadı: %1").arg(chosen)});
         QVERIFY(!QFile::exists(chosen));
         QVERIFY(!QFile::exists(chosen + QStringLiteral(".part")));
