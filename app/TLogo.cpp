@@ -1,12 +1,12 @@
 #include "app/TLogo.h"
 
-#include "app/EnterKeys.h"
 #include "app/LoginStore.h"
 #include "app/Tfrmclient.h"
 #include "app/Tfrmkoopsec.h"
 #include "session/PasswordHash.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
+#include "ui/EnterMovesFocus.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,7 +22,7 @@ namespace {
 const QString kTitle = QStringLiteral("Lavinta Güzellik Merkezi Müşteri Takip Programı");
 
 // Enter on the connection choice goes on to "Giriş": the "..." beside it opens the server dialog,
-// which only a click or Tab then Enter should do. Installed after EnterMovesOn, so it sees the key
+// which only a click or Tab then Enter should do. Installed after EnterMovesFocus, so it sees the key
 // first.
 class EnterSkipsTo : public QObject {
 public:
@@ -106,7 +106,7 @@ TLogo::TLogo(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     connect(m_login, &QPushButton::clicked, this, &TLogo::login);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_server, &QPushButton::clicked, this, &TLogo::openServerDialog);
-    new EnterMovesOn(this);
+    ui::EnterMovesFocus::install(this);
     new EnterSkipsTo(m_connection, m_login);
 }
 

@@ -11,7 +11,7 @@
 #include "session/Settings.h"
 #include "session/Tdm.h"
 #include "ui/RecordScreen.h"
-#include "ui/RecordingMessages.h"
+#include "tests/support/RecordingMessages.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     QObject::connect(&ending, &EndOnSignal::ending, &closeAllScreens);
     const QByteArray mode = argv[1];
     Settings settings(QString::fromLocal8Bit(argv[2]));
-    ui::RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     messages.answerNext(true);
     Tdm dm(settings, messages);
     QString error;

@@ -4,7 +4,7 @@
 #include "session/Settings.h"
 #include "session/Tdm.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/RecordingMessages.h"
+#include "tests/support/RecordingMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Kind = ui::RecordingMessages::Kind;
+using Kind = testsupport::RecordingMessages::Kind;
 
 namespace {
 // A folder of its own per test case.
@@ -215,7 +215,7 @@ void Start::startKilledDuringCreationLeavesNoFileAtThePath() {
 
     // The next start makes a complete file at the path.
     Settings again(settings);
-    ui::RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     messages.answerNext(true);
     {
         Tdm dm(again, messages);
@@ -252,7 +252,7 @@ void Start::missingDatabase() {
     QCOMPARE(settings.firstStart(), !settingsBefore);
     if (!settingsBefore)
         settings.setDatabasePath(path);
-    ui::RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     messages.answerNext(answer);
     Tdm dm(settings, messages);
     QString error = QStringLiteral("x");
@@ -301,7 +301,7 @@ void Start::unreadableSettingsFile() {
         QVERIFY(!settings.firstStart());
         QVERIFY(settings.error().contains(file));
         QVERIFY(settings.error().contains(QStringLiteral("okunamıyor")));
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         messages.answerNext(true);
         Tdm dm(settings, messages);
         QString error;
@@ -326,7 +326,7 @@ void Start::relativeDatabasePathIsTakenFromTheSettingsFolder() {
     QVERIFY(QDir::setCurrent(elsewhere));
     Settings settings(file);
     QCOMPARE(settings.databasePath(), dir + QStringLiteral("/veri/LAVKOOP.GDB"));
-    ui::RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     messages.answerNext(true);
     {
         Tdm dm(settings, messages);
@@ -381,7 +381,7 @@ void Start::openErrorsAreTurkishWithThePath() {
     }
     const QString settingsFile = writeSettings(dir, path);
     Settings settings(settingsFile);
-    ui::RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     Tdm dm(settings, messages);
     QString error;
     QVERIFY(!dm.open(&error));
@@ -424,7 +424,7 @@ void Start::olderFile() {
     db::closeConnection(QStringLiteral("old"));
 
     Settings settings(writeSettings(dir, path));
-    ui::RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     messages.answerNext(answer);
     {
         Tdm dm(settings, messages);
