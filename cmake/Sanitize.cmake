@@ -1,0 +1,20 @@
+# -DLAVINTA_SANITIZE=ON builds the program, its tools and its tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Every finding ends the test that met it; third-party leaks that are
+# not ours to mend are listed in tests/sanitizer/lsan.supp.
+option(LAVINTA_SANITIZE "Build and test with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+set(LAV_SANITIZER_ENV "")
+if(LAVINTA_SANITIZE)
+  set(lav_sanitize_flags -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(${lav_sanitize_flags})
+  # GCC's flow analysis sees the sanitizers' checks as paths that skip an initialisation and
+  # reports uninitialised values that the ordinary build proves set.
+  add_compile_options(-Wno-maybe-uninitialized)
+  add_link_options(${lav_sanitize_flags})
+  set(lav_supp ${PROJECT_SOURCE_DIR}/tests/sanitizer)
+  # The engine and Qt install their own signal handlers; ASan must not take SIGSEGV from them.
+  set(LAV_SANITIZER_ENV
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1:detect_stack_use_after_return=0"
+      "LSAN_OPTIONS=suppressions=${lav_supp}/lsan.supp:print_suppressions=0"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${lav_supp}/ubsan.supp")
+endif()
