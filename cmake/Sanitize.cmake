@@ -7,9 +7,6 @@ set(LAV_SANITIZER_ENV "")
 if(LAVINTA_SANITIZE)
   set(lav_sanitize_flags -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${lav_sanitize_flags})
-  # GCC's flow analysis sees the sanitizers' checks as paths that skip an initialisation and
-  # reports uninitialised values that the ordinary build proves set.
-  add_compile_options(-Wno-maybe-uninitialized)
   add_link_options(${lav_sanitize_flags})
   set(lav_supp ${PROJECT_SOURCE_DIR}/tests/sanitizer)
   # The engine and Qt install their own signal handlers; ASan must not take SIGSEGV from them.
