@@ -8,10 +8,8 @@ if(LAVINTA_SANITIZE)
   set(lav_sanitize_flags -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_compile_options(${lav_sanitize_flags})
   add_link_options(${lav_sanitize_flags})
-  set(lav_supp ${PROJECT_SOURCE_DIR}/tests/sanitizer)
-  # The engine and Qt install their own signal handlers; ASan must not take SIGSEGV from them.
   set(LAV_SANITIZER_ENV
-      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allow_user_segv_handler=1:detect_stack_use_after_return=0"
-      "LSAN_OPTIONS=suppressions=${lav_supp}/lsan.supp:print_suppressions=0"
-      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${lav_supp}/ubsan.supp")
+      "ASAN_OPTIONS=detect_leaks=1"
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp:print_suppressions=0"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
