@@ -82,7 +82,12 @@ Condition productMovementsOf(const QVariant& sira) {
 }
 
 void deleteCharges(db::Work& work, const QVariant& sira) {
-    work.exec(QStringLiteral("DELETE FROM BORC WHERE KARTID = ?"), {customerIdText(sira).toLongLong()});
+    // BORC rows with KARTID 0 are the general income and expense entries, and a key that is not a
+    // customer number would read as 0: only a real customer's lines go.
+    const qint64 customer = customerIdText(sira).toLongLong();
+    if (customer < 1)
+        return;
+    work.exec(QStringLiteral("DELETE FROM BORC WHERE KARTID = ?"), {customer});
 }
 
 namespace {

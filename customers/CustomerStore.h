@@ -36,7 +36,8 @@ Condition treatmentHistoryOf(const QVariant& sira);
 ui::DatasetSpec productMovementsSpec(const QStringList& columns);
 Condition productMovementsOf(const QVariant& sira);
 
-// The dataset's delete hook: the customer's BORC rows go in the same unit as the card.
+// The dataset's delete hook: the customer's BORC rows go in the same unit as the card. A number
+// below 1 removes nothing (KARTID 0 holds the general income and expense entries).
 void deleteCharges(db::Work& work, const QVariant& sira);
 
 class CustomerStore {

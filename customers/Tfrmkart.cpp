@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 using ui::Command;
 using ui::Editor;
@@ -363,7 +364,7 @@ void Tfrmkart::buildCommands() {
     for (const auto& [command, move] : moves) {
         QAction* a = action(command);
         disconnect(a, &QAction::triggered, this, nullptr);
-        connect(a, &QAction::triggered, this, [this, move = move] { (m_list->*move)(); });
+        connect(a, &QAction::triggered, this, [this, move = move] { std::invoke(move, *m_list); });
     }
     // "Yeni" puts the focus in the first-name field.
     connect(action(Command::New), &QAction::triggered, this, [this] {
