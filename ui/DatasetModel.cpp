@@ -10,6 +10,18 @@ DatasetModel::DatasetModel(Dataset& dataset, QObject* parent)
     connect(&dataset, &Dataset::reloaded, this, [this] { endResetModel(); });
     connect(&dataset, &Dataset::fieldChanged, this, [this] { currentRowChanged(); });
     connect(&dataset, &Dataset::stateChanged, this, [this] { currentRowChanged(); });
+    connect(&dataset, &Dataset::aboutToAppendRows, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&dataset, &Dataset::rowsAppended, this, [this] { endInsertRows(); });
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_dataset.canFetchMore();
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid())
+        m_dataset.fetchMore();
 }
 
 void DatasetModel::currentRowChanged() {

@@ -11,6 +11,15 @@ bool RecordingMessages::question(const QString& text) {
     return m_answers.takeFirst();
 }
 
+Messages::Answer RecordingMessages::questionWithCancel(const QString& text) {
+    m_entries.append({Kind::Question, text});
+    if (m_choices.isEmpty()) {
+        ++m_unanswered;
+        return Answer::No;
+    }
+    return m_choices.takeFirst();
+}
+
 QStringList RecordingMessages::texts() const {
     QStringList out;
     for (const Entry& e : m_entries)
@@ -29,6 +38,7 @@ QStringList RecordingMessages::texts(Kind kind) const {
 void RecordingMessages::clear() {
     m_entries.clear();
     m_answers.clear();
+    m_choices.clear();
     m_unanswered = 0;
 }
 

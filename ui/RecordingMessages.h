@@ -21,8 +21,11 @@ public:
     void warning(const QString& text) override { m_entries.append({Kind::Warning, text}); }
     void error(const QString& text) override { m_entries.append({Kind::Error, text}); }
     bool question(const QString& text) override;
+    // Answered from its own queue; with an empty queue No, counted in unansweredQuestions().
+    Answer questionWithCancel(const QString& text) override;
 
     void answerNext(bool yes) { m_answers.append(yes); }
+    void answerNext(Answer answer) { m_choices.append(answer); }
     const QList<Entry>& entries() const { return m_entries; }
     QStringList texts() const;
     QStringList texts(Kind kind) const;
@@ -33,6 +36,7 @@ public:
 private:
     QList<Entry> m_entries;
     QList<bool> m_answers;
+    QList<Answer> m_choices;
     int m_unanswered = 0;
 };
 
