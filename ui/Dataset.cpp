@@ -240,21 +240,26 @@ bool Dataset::fetchMore() {
     return true;
 }
 
-bool Dataset::summarize(const QString& selectList, const db::Params& params, const QString& groupBy,
-                        QList<db::Row>* out) const {
-    db::Params all = params;
+QString Dataset::summarySql(const QString& selectList, const QString& groupBy, db::Params* params) const {
     QString sql = QStringLiteral("SELECT ") + selectList;
     if (m_spec.select.isEmpty()) {
         sql += QStringLiteral(" FROM ") + quoted(m_spec.table);
-        const QString where = condition(&all);
+        const QString where = condition(params);
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where;
     } else {
         sql += QStringLiteral(" FROM (") + m_spec.select + QStringLiteral(") d");
-        all.append(m_spec.whereParams);
+        params->append(m_spec.whereParams);
     }
     if (!groupBy.isEmpty())
         sql += QStringLiteral(" GROUP BY ") + groupBy;
+    return sql;
+}
+
+bool Dataset::summarize(const QString& selectList, const db::Params& params, const QString& groupBy,
+                        QList<db::Row>* out) const {
+    db::Params all = params;
+    const QString sql = summarySql(selectList, groupBy, &all);
     const db::Outcome outcome = db::readRows(m_db, sql, all, *out);
     if (!outcome) {
         m_messages.error(outcome.error);

@@ -69,6 +69,8 @@ public:
     bool summarize(const QString& selectList, const db::Params& params, const QString& groupBy,
                    QList<db::Row>* out) const;
     bool countRows(qint64* count) const;
+    // The statement summarize runs, with every parameter in *params (for running it elsewhere).
+    QString summarySql(const QString& selectList, const QString& groupBy, db::Params* params) const;
 
     // Master-detail: this dataset shows the rows whose column equals the parent's current
     // parentColumn (its key when empty), on top of its own condition. It re-reads when the parent

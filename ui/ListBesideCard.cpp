@@ -1,19 +1,32 @@
 #include "ui/ListBesideCard.h"
 
+#include "ui/BackgroundCount.h"
 #include "ui/Dataset.h"
 #include "ui/RecordController.h"
 
 namespace ui {
 
 ListBesideCard::ListBesideCard(Dataset& list, Dataset& card, RecordController& controller, QObject* parent)
-    : QObject(parent), m_list(list), m_card(card), m_controller(controller) {
+    : QObject(parent), m_list(list), m_card(card), m_controller(controller),
+      m_counter(new BackgroundCount(list.database(), this)) {
     controller.setNavigation(list);
-    m_countLater.setSingleShot(true);
-    m_countLater.setInterval(0);
-    connect(&m_countLater, &QTimer::timeout, this, &ListBesideCard::countNow);
     connect(&list, &Dataset::currentChanged, this, &ListBesideCard::followList);
-    // The count waits until the rows are on screen (and is dropped when newer rows come first).
-    connect(&list, &Dataset::reloaded, this, [this] { m_countLater.start(); });
+    connect(&list, &Dataset::reloaded, this, [this] {
+        // A list read whole is its own count; a bounded one is counted by the database.
+        if (!m_list.canFetchMore()) {
+            m_total = m_list.rowCount();
+            emit totalChanged(m_total);
+            return;
+        }
+        db::Params params;
+        const QString sql = m_list.summarySql(QStringLiteral("COUNT(*)"), {}, &params);
+        m_counter->request(sql, params);
+    });
+    connect(m_counter, &BackgroundCount::counted, this, [this](qint64 n) {
+        m_total = n;
+        emit totalChanged(n);
+    });
+    connect(m_counter, &BackgroundCount::failed, this, &ListBesideCard::countNow);
     connect(&card, &Dataset::posted, this, [this](const QVariant& key) { cardPosted(key); });
     connect(&card, &Dataset::removed, this, &ListBesideCard::cardRemoved);
 }
@@ -31,7 +44,6 @@ bool ListBesideCard::open() {
 }
 
 void ListBesideCard::countNow() {
-    m_countLater.stop();
     qint64 n = 0;
     if (!m_list.countRows(&n))
         n = m_list.rowCount();

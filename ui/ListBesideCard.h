@@ -1,11 +1,11 @@
 #pragma once
 #include <QObject>
-#include <QTimer>
 #include <QVariant>
 #include <functional>
 
 namespace ui {
 
+class BackgroundCount;
 class Dataset;
 class RecordController;
 
@@ -15,7 +15,7 @@ class RecordController;
 // refused, the list goes back to the card's row. After a save the list is read again and stays on
 // the saved row (or goes on to the row that was chosen); after a delete it lands on the row that
 // followed the deleted one, and an emptied list starts a new card. The list's total is counted by
-// the database, after the rows are shown.
+// the database off the window's thread, so a search shows its rows at once and the total follows.
 class ListBesideCard : public QObject {
     Q_OBJECT
 public:
@@ -35,7 +35,7 @@ public:
 
     // The rows that match the list's condition, as the database counted them; -1 until counted.
     qint64 total() const { return m_total; }
-    // Counts now instead of after the rows are shown.
+    // Counts on the window's thread, now.
     void countNow();
 
 signals:
@@ -51,7 +51,7 @@ private:
     Dataset& m_card;
     RecordController& m_controller;
     std::function<bool()> m_widen;
-    QTimer m_countLater;
+    BackgroundCount* m_counter;
     qint64 m_total = -1;
     bool m_following = false; // the list is being moved by the kit, not by the user
     QVariant m_keepListAt;    // where the list goes on to while a pending card is posted by a move

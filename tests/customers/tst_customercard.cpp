@@ -2,6 +2,7 @@
 #include "customers/CustomerSession.h"
 #include "customers/Tfrmkart.h"
 #include "customers/Tfrmkartarama.h"
+#include "ui/DebouncedSearch.h"
 #include "tests/ui/Typing.h"
 #include "ui/DataGrid.h"
 #include "ui/PictureBox.h"
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -58,6 +61,12 @@ void retype(QLineEdit* e, const QString& text) {
 int current(Tfrmkart& card) {
     return int(card.dataset().key().toDouble());
 }
+
+// Types into "Tc Ad Soyad Arama" and waits until the search after the pause has run.
+void searchFor(Tfrmkart& card, const QString& text) {
+    typeText(card.searchEdit(), text);
+    QTRY_VERIFY(!card.searchDelay()->isWaiting());
+}
 } // namespace
 
 class CustomerCard : public QObject {
@@ -67,6 +76,7 @@ private Q_SLOTS:
     void opensOnTheFirstCustomerWithTheListAndCount();
     void search_data();
     void search();
+    void searchWaitsForThePauseAndTakesTheNewestText();
     void cardNumberSearch_data();
     void cardNumberSearch();
     void navigationMovesTheListAndTheCardFollows();
@@ -139,6 +149,11 @@ void CustomerCard::search_data() {
     QTest::newRow("identity number") << "2222" << QList<int>{3};
     QTest::newRow("quote, percent and underscore are plain letters") << "%'_" << QList<int>{};
     QTest::newRow("longer than every column") << QString(40, QLatin1Char('x')) << QList<int>{};
+    // A character outside the Turkish code page finds nothing, with no message, and leaves no
+    // earlier rows on screen.
+    QTest::newRow("an emoji") << QStringLiteral("😀") << QList<int>{};
+    QTest::newRow("a name and an emoji") << QStringLiteral("ali😀") << QList<int>{};
+    QTest::newRow("Arabic") << QStringLiteral("علي") << QList<int>{};
 }
 
 void CustomerCard::search() {
@@ -147,15 +162,28 @@ void CustomerCard::search() {
     CustomerFixture f;
     seed(f);
     Tfrmkart card(*f.dm);
-    typeText(card.searchEdit(), typed);
+    searchFor(card, typed);
     QCOMPARE(f.messages.texts(), QStringList());
     QCOMPARE(listed(card.list()), found);
+    QCOMPARE(card.listGrid()->view()->model()->rowCount(), found.size());
     QCOMPARE(card.totalLabel()->text(), QStringLiteral("Toplam : %1").arg(found.size()));
     if (!found.isEmpty())
         QCOMPARE(current(card), found.first());
     card.searchEdit()->clear();
-    QCOMPARE(listed(card.list()), (QList<int>{1, 2, 3, 4}));
+    QTRY_COMPARE(listed(card.list()), (QList<int>{1, 2, 3, 4}));
     QCOMPARE(card.totalLabel()->text(), QStringLiteral("Toplam : 4"));
+}
+
+void CustomerCard::searchWaitsForThePauseAndTakesTheNewestText() {
+    CustomerFixture f;
+    seed(f);
+    Tfrmkart card(*f.dm);
+    QSignalSpy reads(&card.list(), &Dataset::reloaded);
+    typeText(card.searchEdit(), QStringLiteral("ali")); // three keys without a pause
+    QCOMPARE(reads.count(), 0);                        // typing is not held up by a search
+    QVERIFY(card.searchDelay()->isWaiting());
+    QTRY_COMPARE(reads.count(), 1); // one search, for the whole text
+    QCOMPARE(listed(card.list()), (QList<int>{1, 3}));
 }
 
 void CustomerCard::cardNumberSearch_data() {
@@ -185,7 +213,7 @@ void CustomerCard::cardNumberSearch() {
     QVERIFY(QTest::qWaitForWindowActive(&card));
     card.list().moveTo(2);
     if (!searched.isEmpty())
-        typeText(card.searchEdit(), searched);
+        searchFor(card, searched);
     QCOMPARE(current(card), 3);
     card.cardNumberEdit()->setFocus();
     typeText(card.cardNumberEdit(), cardNumber);
@@ -373,7 +401,7 @@ void CustomerCard::databaseErrorShowsServerTextAndKeepsTheList() {
                           "BEGIN EXCEPTION KART_KILITLI; END"));
     Tfrmkart card(*f.dm);
     card.list().moveTo(1);
-    typeText(card.searchEdit(), QStringLiteral("a"));
+    searchFor(card, QStringLiteral("a"));
     const QList<int> before = listed(card.list());
     if (deleting) {
         f.messages.answerNext(true);
@@ -401,6 +429,8 @@ void CustomerCard::historyPagesFollowThePageSwitch() {
     f.addCharge(2, QDate(2024, 3, 5), QStringLiteral("Yüz"), 70);
     f.addMovement(1, QDate(2024, 3, 1), QStringLiteral("Krem"), 2, 80);
     f.addMovement(1, QDate(2024, 3, 4), QStringLiteral("Tonik"), 1, 45.25);
+    // A supplier whose code is 1 sold the centre goods: its purchase is no line of customer 1.
+    f.addMovement(1, QDate(2024, 3, 3), QStringLiteral("Toptan krem"), 40, 2000, QStringLiteral("Giriş"));
     Tfrmkart card(*f.dm);
     f.dm->CustomerId = QStringLiteral("99");
     card.pages()->setCurrentIndex(Tfrmkart::HistoryPage);
@@ -443,7 +473,7 @@ void CustomerCard::lookupMovesTheListAndSetsCustomerId() {
     CustomerFixture f;
     seed(f);
     Tfrmkart card(*f.dm);
-    typeText(card.searchEdit(), QStringLiteral("mehmet"));
+    searchFor(card, QStringLiteral("mehmet"));
     QCOMPARE(listed(card.list()), QList<int>{4});
     whenShown<Tfrmkartarama>([](Tfrmkartarama* d) {
         typeText(d->searchEdit(), QStringLiteral("ayşe"));
