@@ -58,13 +58,21 @@ QWidget* CardView::build(const Section& section, bool asPage, QWidget* parent) {
     // Forms keep their height at the top of a page or a column; the room left stays empty.
     if (!stretches && section.row.empty())
         layout->addStretch(1);
-    if (asPage || section.title.isEmpty())
-        return content;
-    auto* group = new QGroupBox(section.title, parent);
-    auto* groupLayout = new QVBoxLayout(group);
-    content->setParent(group);
-    groupLayout->addWidget(content);
-    return group;
+    QWidget* made = content;
+    if (!asPage && (!section.title.isEmpty() || section.framed)) {
+        auto* group = new QGroupBox(section.title, parent);
+        auto* groupLayout = new QVBoxLayout(group);
+        content->setParent(group);
+        groupLayout->addWidget(content);
+        made = group;
+    }
+    if (section.minimumWidth > 0)
+        made->setMinimumWidth(section.minimumWidth);
+    if (!section.name.isEmpty() && section.pages.empty()) {
+        made->setObjectName(section.name);
+        m_parts.insert(section.name, made);
+    }
+    return made;
 }
 
 } // namespace ui

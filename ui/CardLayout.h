@@ -32,7 +32,9 @@ struct Section {
     std::vector<Section> pages = {};
     QWidget* widget = nullptr;
     int stretch = 0; // share of the room in a row or a column
-    QString name = {}; // object name of what the section makes (the tab widget of pages)
+    QString name = {}; // object name of what the section makes (its group box, its tab widget)
+    bool framed = false; // a group box even without a title
+    int minimumWidth = 0;
 };
 
 // The widgets a section declares, bound to one dataset: the forms, group boxes and pages. A
@@ -45,6 +47,8 @@ public:
     QWidget* editor(const QString& column) const;
     QList<FormView*> forms() const { return m_forms; }
     QTabWidget* pages(const QString& name) const { return m_pages.value(name); }
+    // What a named section made: its group box, or its content when it has none.
+    QWidget* part(const QString& name) const { return m_parts.value(name); }
     FormView* firstForm() const { return m_forms.value(0); }
 
 private:
@@ -54,6 +58,7 @@ private:
     Messages& m_messages;
     QList<FormView*> m_forms;
     QHash<QString, QTabWidget*> m_pages;
+    QHash<QString, QWidget*> m_parts;
 };
 
 } // namespace ui
