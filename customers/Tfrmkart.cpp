@@ -238,7 +238,7 @@ Tfrmkart::Tfrmkart(Tdm& dm, QWidget* parent)
     buildCommands();
 
     connect(chooser, &ui::ListBesideCard::totalChanged, this,
-            [this](qint64 n) { m_total->setText(QStringLiteral("Toplam : %L1").arg(n)); });
+            [this](qint64 n) { m_total->setText(n < 0 ? QString() : QStringLiteral("Toplam : %L1").arg(n)); });
     connect(&card, &ui::Dataset::currentChanged, this, &Tfrmkart::updateHeader);
     connect(&card, &ui::Dataset::fieldChanged, this, [this](const QString& column) {
         if (column == QLatin1String("ADI") || column == QLatin1String("SOYADI"))

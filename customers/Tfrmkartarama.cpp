@@ -59,6 +59,7 @@ Tfrmkartarama::Tfrmkartarama(Tdm& dm, QWidget* parent)
             showCount(m_list->rowCount());
             return;
         }
+        m_count->clear(); // no total of other rows while counting
         db::Params params;
         const QString sql = m_list->summarySql(QStringLiteral("COUNT(*)"), {}, &params);
         m_counter->request(sql, params);

@@ -18,6 +18,9 @@ ListBesideCard::ListBesideCard(Dataset& list, Dataset& card, RecordController& c
             emit totalChanged(m_total);
             return;
         }
+        // Until the count is there no total of other rows is shown.
+        m_total = -1;
+        emit totalChanged(-1);
         db::Params params;
         const QString sql = m_list.summarySql(QStringLiteral("COUNT(*)"), {}, &params);
         m_counter->request(sql, params);

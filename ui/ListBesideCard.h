@@ -33,13 +33,13 @@ public:
     bool moveTo(const QVariant& key);
     void setOutsideList(std::function<bool()> widen) { m_widen = std::move(widen); }
 
-    // The rows that match the list's condition, as the database counted them; -1 until counted.
+    // The rows that match the list's condition, as the database counted them; -1 while counting.
     qint64 total() const { return m_total; }
     // Counts on the window's thread, now.
     void countNow();
 
 signals:
-    void totalChanged(qint64 total);
+    void totalChanged(qint64 total); // -1: being counted
 
 private:
     void followList();
