@@ -41,8 +41,10 @@ QWidget* CardView::build(const Section& section, bool asPage, QWidget* parent) {
     }
     for (const std::vector<Section>* parts : {&section.row, &section.column})
         for (const Section& part : *parts) {
-            layout->addWidget(build(part, false, content), part.stretch);
-            stretches = stretches || part.stretch > 0 || part.widget || !part.pages.empty();
+            // Grids and pages take the room a form leaves unless the layout says otherwise.
+            const bool grows = part.widget || !part.pages.empty();
+            layout->addWidget(build(part, false, content), part.stretch > 0 ? part.stretch : (grows ? 1 : 0));
+            stretches = stretches || part.stretch > 0 || grows;
         }
     if (!section.pages.empty()) {
         auto* tabs = new QTabWidget(content);

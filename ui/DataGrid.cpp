@@ -21,7 +21,10 @@ GridModel::GridModel(Dataset& dataset, QList<GridColumn> columns, QObject* paren
     connect(&dataset, &Dataset::reloaded, this, [this] {
         for (int i = 0; i < m_columns.size(); ++i)
             m_sourceColumns[i] = m_dataset.columnIndex(m_columns.at(i).column);
+        // A view asks for more rows while it takes the reset in; they are read once it is done.
+        m_resetting = true;
         endResetModel();
+        m_resetting = false;
     });
     auto current = [this] {
         const int row = m_dataset.currentRow();
@@ -36,11 +39,11 @@ GridModel::GridModel(Dataset& dataset, QList<GridColumn> columns, QObject* paren
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && m_dataset.canFetchMore();
+    return !parent.isValid() && !m_resetting && m_dataset.canFetchMore();
 }
 
 void GridModel::fetchMore(const QModelIndex& parent) {
-    if (!parent.isValid())
+    if (!parent.isValid() && !m_resetting)
         m_dataset.fetchMore();
 }
 

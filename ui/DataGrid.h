@@ -68,6 +68,7 @@ private:
     Dataset& m_dataset;
     QList<GridColumn> m_columns;
     QList<int> m_sourceColumns;
+    bool m_resetting = false;
 };
 
 // A read-only grid over a dataset: captions, display formats, sorting by a click on a caption

@@ -24,6 +24,7 @@ public:
 private:
     void currentRowChanged();
     Dataset& m_dataset;
+    bool m_resetting = false;
 };
 
 } // namespace ui
