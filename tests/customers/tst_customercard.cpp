@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(Messages::Answer)
+
 using ui::Command;
 using ui::Dataset;
 
@@ -81,6 +83,8 @@ private Q_SLOTS:
     void cardNumberSearch();
     void navigationMovesTheListAndTheCardFollows();
     void navigationPostsAPendingEdit();
+    void closingWithAChangedPhoneAsks_data();
+    void closingWithAChangedPhoneAsks();
     void requiredFields_data();
     void requiredFields();
     void duplicateNameWarns_data();
@@ -257,6 +261,33 @@ void CustomerCard::navigationPostsAPendingEdit() {
     QCOMPARE(f.scalar(QStringLiteral("SELECT SOYADI FROM KART WHERE SIRA = 1")).toString(),
              QStringLiteral("KAYALI"));
     QCOMPARE(card.list().rowValue(0, card.list().columnIndex("SOYADI")).toString(), QStringLiteral("KAYALI"));
+}
+
+void CustomerCard::closingWithAChangedPhoneAsks_data() {
+    QTest::addColumn<Messages::Answer>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Evet") << Messages::Answer::Yes << "5551112233" << false;
+    QTest::newRow("Hayır") << Messages::Answer::No << "" << false;
+    QTest::newRow("Vazgeç") << Messages::Answer::Cancel << "" << true;
+}
+
+void CustomerCard::closingWithAChangedPhoneAsks() {
+    QFETCH(Messages::Answer, answer);
+    QFETCH(QString, stored);
+    QFETCH(bool, open);
+    CustomerFixture f;
+    seed(f);
+    Tfrmkart card(*f.dm);
+    card.show();
+    typeText(lineEdit(card, "EVCEP"), QStringLiteral("5551112233"));
+    f.messages.answerNext(answer);
+    card.action(Command::Close)->trigger();
+    QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Question), QStringList{ui::texts::saveBeforeClosing()});
+    QCOMPARE(card.isVisible(), open);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT EVCEP FROM KART WHERE SIRA = 1")).toString(), stored);
+    if (open)
+        QCOMPARE(lineEdit(card, "EVCEP")->text(), QStringLiteral("5551112233"));
 }
 
 void CustomerCard::requiredFields_data() {

@@ -1,5 +1,7 @@
 #include "KitTable.h"
 #include "Typing.h"
+#include "tests/support/WhenShown.h"
+#include "ui/BoxMessages.h"
 #include "ui/DatasetModel.h"
 #include "ui/DetailGrid.h"
 #include "ui/FormView.h"
@@ -14,10 +16,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ui::Dataset::State)
+Q_DECLARE_METATYPE(Messages::Answer)
 
 using ui::Command;
 using ui::Dataset;
@@ -438,6 +443,36 @@ private slots:
             QCOMPARE(screen.dataset().state(), Dataset::State::Edit);
             QCOMPARE(lineEdit(screen, "SIRA")->text(), typed); // still there to be corrected
         }
+    }
+
+    // The desktop's three-way question: Turkish buttons, and each button's answer.
+    void boxQuestionWithCancel_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<Messages::Answer>("answer");
+        QTest::newRow("Evet") << "Evet" << Messages::Answer::Yes;
+        QTest::newRow("Hayır") << "Hayır" << Messages::Answer::No;
+        QTest::newRow("Vazgeç") << "Vazgeç" << Messages::Answer::Cancel;
+        QTest::newRow("Escape calls it off") << "" << Messages::Answer::Cancel;
+    }
+    void boxQuestionWithCancel() {
+        QFETCH(QString, button);
+        QFETCH(Messages::Answer, answer);
+        QStringList captions;
+        whenShown<QMessageBox>([&captions, button](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons())
+                captions.append(b->text());
+            if (button.isEmpty()) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button)
+                    b->click();
+        });
+        ui::BoxMessages messages;
+        QCOMPARE(messages.questionWithCancel(ui::texts::saveBeforeClosing()), answer);
+        captions.sort();
+        QCOMPARE(captions, (QStringList{"Evet", "Hayır", "Vazgeç"}));
     }
 
     void screenshot() {
