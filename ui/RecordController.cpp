@@ -45,15 +45,17 @@ QAction* RecordController::action(Command command) const {
     return m_actions.value(int(command));
 }
 
+void setCommandAction(QAction* action, const QString& caption, const QKeySequence& key) {
+    action->setText(caption);
+    action->setShortcut(key);
+    action->setToolTip(key.isEmpty() ? caption
+                                     : caption + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                                           QLatin1Char(')'));
+}
+
 void RecordController::setCommand(Command command, const QString& caption, const QKeySequence& key) {
-    QAction* a = action(command);
-    if (!a)
-        return;
-    a->setText(caption);
-    a->setShortcut(key);
-    a->setToolTip(key.isEmpty() ? caption
-                                : caption + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
-                                      QLatin1Char(')'));
+    if (QAction* a = action(command))
+        setCommandAction(a, caption, key);
 }
 
 void RecordController::addTo(QWidget* bar, QWidget* scope) {

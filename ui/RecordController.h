@@ -16,6 +16,9 @@ class Dataset;
 // The shared command set of record screens.
 enum class Command { First, Previous, Next, Last, New, Save, Delete, Close };
 
+// Sets an action's caption and key, the key shown in its tooltip ("Kaydet (F2)").
+void setCommandAction(QAction* action, const QString& caption, const QKeySequence& key);
+
 // The record commands over one dataset: first, previous, next, last, new, save and delete as
 // actions with their enabling, the delete question and the save message. A record screen has one
 // for its dataset; a sub-grid with its own bar attaches another to its dataset, so no screen

@@ -117,15 +117,10 @@ QAction* RecordScreen::action(Command command) const {
 }
 
 void RecordScreen::setCommand(Command command, const QString& caption, const QKeySequence& key) {
-    if (command != Command::Close) {
+    if (command == Command::Close)
+        setCommandAction(m_close, caption, key);
+    else
         m_controller->setCommand(command, caption, key);
-        return;
-    }
-    m_close->setText(caption);
-    m_close->setShortcut(key);
-    m_close->setToolTip(key.isEmpty() ? caption
-                                      : caption + QStringLiteral(" (") +
-                                            key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
 }
 
 void RecordScreen::setCommandVisible(Command command, bool visible) {

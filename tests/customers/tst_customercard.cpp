@@ -47,19 +47,6 @@ QList<int> listed(const Dataset& list) {
     return out;
 }
 
-QLineEdit* lineEdit(Tfrmkart& card, const char* column) {
-    auto* e = qobject_cast<QLineEdit*>(card.editor(QLatin1String(column)));
-    if (!e)
-        qFatal("no line editor for %s", column);
-    return e;
-}
-
-void retype(QLineEdit* e, const QString& text) {
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    typeText(e, text);
-}
-
 int current(Tfrmkart& card) {
     return int(card.dataset().key().toDouble());
 }
@@ -109,9 +96,9 @@ void CustomerCard::emptyTableStartsCardOne() {
     CustomerFixture f;
     Tfrmkart card(*f.dm);
     QCOMPARE(card.dataset().state(), Dataset::State::Insert);
-    QCOMPARE(lineEdit(card, "CARIKODU")->text(), QStringLiteral("1"));
-    typeText(lineEdit(card, "ADI"), QStringLiteral("ayşe"));
-    typeText(lineEdit(card, "SOYADI"), QStringLiteral("kaya"));
+    QCOMPARE(lineEditOf(card, "CARIKODU")->text(), QStringLiteral("1"));
+    typeText(lineEditOf(card, "ADI"), QStringLiteral("ayşe"));
+    typeText(lineEditOf(card, "SOYADI"), QStringLiteral("kaya"));
     QCOMPARE(card.headerLabel()->text(), QStringLiteral("AYşE KAYA"));
     QVERIFY(card.save());
     QCOMPARE(f.messages.texts(), QStringList{kSaved});
@@ -236,7 +223,7 @@ void CustomerCard::navigationMovesTheListAndTheCardFollows() {
     QVERIFY(!card.action(Command::First)->isEnabled());
     card.action(Command::Next)->trigger();
     QCOMPARE(current(card), 2);
-    QCOMPARE(lineEdit(card, "ADI")->text(), QStringLiteral("AYŞE"));
+    QCOMPARE(lineEditOf(card, "ADI")->text(), QStringLiteral("AYŞE"));
     card.action(Command::Last)->trigger();
     QCOMPARE(current(card), 4);
     QVERIFY(!card.action(Command::Next)->isEnabled());
@@ -252,7 +239,7 @@ void CustomerCard::navigationPostsAPendingEdit() {
     CustomerFixture f;
     seed(f);
     Tfrmkart card(*f.dm);
-    retype(lineEdit(card, "SOYADI"), QStringLiteral("KAYALI"));
+    retypeText(lineEditOf(card, "SOYADI"), QStringLiteral("KAYALI"));
     QCOMPARE(card.dataset().state(), Dataset::State::Edit);
     QCOMPARE(card.headerLabel()->text(), QStringLiteral("ALİ KAYALI"));
     card.list().moveTo(2); // a click in the list
@@ -280,14 +267,14 @@ void CustomerCard::closingWithAChangedPhoneAsks() {
     seed(f);
     Tfrmkart card(*f.dm);
     card.show();
-    typeText(lineEdit(card, "EVCEP"), QStringLiteral("5551112233"));
+    typeText(lineEditOf(card, "EVCEP"), QStringLiteral("5551112233"));
     f.messages.answerNext(answer);
     card.action(Command::Close)->trigger();
     QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Question), QStringList{ui::texts::saveBeforeClosing()});
     QCOMPARE(card.isVisible(), open);
     QCOMPARE(f.scalar(QStringLiteral("SELECT EVCEP FROM KART WHERE SIRA = 1")).toString(), stored);
     if (open)
-        QCOMPARE(lineEdit(card, "EVCEP")->text(), QStringLiteral("5551112233"));
+        QCOMPARE(lineEditOf(card, "EVCEP")->text(), QStringLiteral("5551112233"));
 }
 
 void CustomerCard::requiredFields_data() {
@@ -303,10 +290,10 @@ void CustomerCard::requiredFields() {
     seed(f);
     Tfrmkart card(*f.dm);
     card.newRecord();
-    QCOMPARE(lineEdit(card, "CARIKODU")->text(), QStringLiteral("5"));
-    typeText(lineEdit(card, "ADI"), QStringLiteral("ZEYNEP"));
-    typeText(lineEdit(card, "SOYADI"), QStringLiteral("ŞEN"));
-    retype(lineEdit(card, qPrintable(cleared)), QString());
+    QCOMPARE(lineEditOf(card, "CARIKODU")->text(), QStringLiteral("5"));
+    typeText(lineEditOf(card, "ADI"), QStringLiteral("ZEYNEP"));
+    typeText(lineEditOf(card, "SOYADI"), QStringLiteral("ŞEN"));
+    retypeText(lineEditOf(card, qPrintable(cleared)), QString());
     QVERIFY(!card.save());
     QCOMPARE(f.messages.texts(), QStringList{kRequired});
     QCOMPARE(card.dataset().state(), Dataset::State::Insert);
@@ -337,10 +324,10 @@ void CustomerCard::duplicateNameWarns() {
         card.list().moveTo(1);
     QCOMPARE(QApplication::focusWidget(), newCard ? card.editor("ADI") : card.searchEdit());
     card.editor("ADI")->setFocus();
-    retype(lineEdit(card, "ADI"), QStringLiteral("ALİ"));
+    retypeText(lineEditOf(card, "ADI"), QStringLiteral("ALİ"));
     card.editor("SOYADI")->setFocus();
     QCOMPARE(f.messages.texts(), QStringList()); // the surname is still empty
-    retype(lineEdit(card, "SOYADI"), surname);
+    retypeText(lineEditOf(card, "SOYADI"), surname);
     card.editor("TCKIMLIKNO")->setFocus();
     QCOMPARE(f.messages.texts(), warned ? QStringList{kDuplicate} : QStringList());
     f.messages.clear();
@@ -355,8 +342,8 @@ void CustomerCard::identityNumberTakesElevenCharacters() {
     CustomerFixture f;
     seed(f);
     Tfrmkart card(*f.dm);
-    QLineEdit* identity = lineEdit(card, "TCKIMLIKNO");
-    retype(identity, QStringLiteral("123456789012345"));
+    QLineEdit* identity = lineEditOf(card, "TCKIMLIKNO");
+    retypeText(identity, QStringLiteral("123456789012345"));
     QCOMPARE(identity->text(), QStringLiteral("12345678901"));
     QVERIFY(card.save());
     QCOMPARE(f.scalar(QStringLiteral("SELECT TCKIMLIKNO FROM KART WHERE SIRA = 1")).toString(),
@@ -438,10 +425,10 @@ void CustomerCard::databaseErrorShowsServerTextAndKeepsTheList() {
         f.messages.answerNext(true);
         QVERIFY(!card.deleteRecord());
     } else {
-        retype(lineEdit(card, "SOYADI"), QStringLiteral("YENİ"));
+        retypeText(lineEditOf(card, "SOYADI"), QStringLiteral("YENİ"));
         QVERIFY(!card.save());
         QCOMPARE(card.dataset().state(), Dataset::State::Edit);
-        QCOMPARE(lineEdit(card, "SOYADI")->text(), QStringLiteral("YENİ"));
+        QCOMPARE(lineEditOf(card, "SOYADI")->text(), QStringLiteral("YENİ"));
     }
     QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Error).size(), 1);
     QVERIFY2(f.messages.last().contains(QStringLiteral("Kart başka bir işlemde kilitli")),

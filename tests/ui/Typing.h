@@ -1,6 +1,8 @@
 #pragma once
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 // Types text into a widget one character at a time, as a keyboard would, including the Turkish
@@ -16,4 +18,19 @@ inline void typeText(QWidget* widget, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
         QApplication::sendEvent(widget, &release);
     }
+}
+
+// Replaces what a line editor holds by typing, as a user selecting it all and typing over it.
+inline void retypeText(QLineEdit* edit, const QString& text) {
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    typeText(edit, text);
+}
+
+// The line editor a screen shows for a column (screen.editor(column)); fails the test when none.
+template <class Screen> QLineEdit* lineEditOf(Screen& screen, const char* column) {
+    auto* e = qobject_cast<QLineEdit*>(screen.editor(QLatin1String(column)));
+    if (!e)
+        qFatal("no line editor for %s", column);
+    return e;
 }

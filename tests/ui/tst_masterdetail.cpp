@@ -163,19 +163,6 @@ protected:
     }
 };
 
-QLineEdit* lineEdit(ui::RecordScreen& s, const char* column) {
-    auto* e = qobject_cast<QLineEdit*>(s.editor(QLatin1String(column)));
-    if (!e)
-        qFatal("no line editor for %s", column);
-    return e;
-}
-
-void retype(QLineEdit* e, const QString& text) {
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    typeText(e, text);
-}
-
 QList<int> keys(const Dataset& d) {
     QList<int> out;
     for (int i = 0; i < d.rowCount(); ++i)
@@ -289,7 +276,7 @@ private slots:
 
         // A new parent row is saved before it takes a line, and the line gets its new key.
         card.action(Command::New)->trigger();
-        typeText(lineEdit(card, "AD"), QStringLiteral("NUR"));
+        typeText(lineEditOf(card, "AD"), QStringLiteral("NUR"));
         bar->action(Command::New)->trigger();
         QCOMPARE(card.dataset().state(), Dataset::State::Browse);
         QCOMPARE(card.dataset().key().toInt(), 4);
@@ -312,7 +299,7 @@ private slots:
         ui::RecordingMessages messages;
         Tfrmkitbakim card(database, messages);
         card.show();
-        retype(qobject_cast<QLineEdit*>(card.serviceGrid->form()->editor("TUTAR")), typed);
+        retypeText(qobject_cast<QLineEdit*>(card.serviceGrid->form()->editor("TUTAR")), typed);
         QCOMPARE(card.services->state(), Dataset::State::Edit);
         card.action(Command::Next)->trigger();
         QCOMPARE(card.dataset().key().toInt(), parentAfter);
@@ -342,7 +329,7 @@ private slots:
         card.action(Command::Delete)->trigger();
         QCOMPARE(kittable::stored(database).size(), 2);
         QCOMPARE(card.dataset().key().toInt(), 3);
-        QCOMPARE(lineEdit(card, "AD")->text(), QStringLiteral("CAN"));
+        QCOMPARE(lineEditOf(card, "AD")->text(), QStringLiteral("CAN"));
         QCOMPARE(card.services->rowCount(), 0); // the lines follow the row landed on
 
         // The same in the list beside a card.
@@ -356,7 +343,7 @@ private slots:
         QCOMPARE(keys(*screen.listDataset()), (QList<int>{1, 3}));
         QCOMPARE(screen.listDataset()->key().toInt(), 3);
         QCOMPARE(screen.dataset().key().toInt(), 3);
-        QCOMPARE(lineEdit(screen, "AD")->text(), QStringLiteral("CAN"));
+        QCOMPARE(lineEditOf(screen, "AD")->text(), QStringLiteral("CAN"));
     }
 
     void listBesideCardThroughTheWidgets() {
@@ -372,29 +359,29 @@ private slots:
         QTableView* view = screen.listGrid->view();
         // A click in the list shows the row on the card.
         view->selectRow(1);
-        QCOMPARE(lineEdit(screen, "AD")->text(), QStringLiteral("VELİ"));
+        QCOMPARE(lineEditOf(screen, "AD")->text(), QStringLiteral("VELİ"));
         QCOMPARE(screen.dataset().rowCount(), 1); // a one-row card
         // An edit is saved when another row is chosen; the list shows what was saved.
-        retype(lineEdit(screen, "AD"), QStringLiteral("VELİ BEY"));
+        retypeText(lineEditOf(screen, "AD"), QStringLiteral("VELİ BEY"));
         view->selectRow(0);
         QCOMPARE(screen.dataset().key().toInt(), 1);
         QCOMPARE(kittable::stored(database).at(1).at(1).toString(), QStringLiteral("VELİ BEY"));
         QCOMPARE(view->model()->index(1, 1).data().toString(), QStringLiteral("VELİ BEY"));
         // A refused edit keeps the card and takes the list back to it.
-        retype(lineEdit(screen, "AD"), QString());
+        retypeText(lineEditOf(screen, "AD"), QString());
         view->selectRow(1);
         QCOMPARE(messages.last(), QStringLiteral("Adı Alanını Boş Geçmeyiniz!"));
         QCOMPARE(screen.listDataset()->key().toInt(), 1);
         QCOMPARE(view->currentIndex().row(), 0);
         QCOMPARE(screen.dataset().state(), Dataset::State::Edit);
-        typeText(lineEdit(screen, "AD"), QStringLiteral("ALİ"));
+        typeText(lineEditOf(screen, "AD"), QStringLiteral("ALİ"));
         // The navigation commands move the list; the last row is read from the next page.
         screen.action(Command::Last)->trigger();
         QCOMPARE(screen.dataset().key().toInt(), 3);
         QCOMPARE(screen.listDataset()->currentRow(), 2);
         // A new card goes into the list and the list stays on it.
         screen.action(Command::New)->trigger();
-        typeText(lineEdit(screen, "AD"), QStringLiteral("NUR"));
+        typeText(lineEditOf(screen, "AD"), QStringLiteral("NUR"));
         QVERIFY(screen.save());
         QCOMPARE(keys(*screen.listDataset()), (QList<int>{1, 2, 3, 4}));
         QCOMPARE(screen.listDataset()->key().toInt(), 4);
@@ -420,7 +407,7 @@ private slots:
         Tfrmkitliste screen(database, messages);
         screen.show();
         screen.listGrid->view()->selectRow(1);
-        retype(lineEdit(screen, "SIRA"), typed);
+        retypeText(lineEditOf(screen, "SIRA"), typed);
         if (byMoving)
             screen.listGrid->view()->selectRow(0);
         else
@@ -434,14 +421,14 @@ private slots:
             QCOMPARE(screen.dataset().state(), Dataset::State::Browse);
             if (!byMoving) {
                 QCOMPARE(screen.dataset().key().toInt(), typed.toInt());
-                QCOMPARE(lineEdit(screen, "SIRA")->text(), typed);
+                QCOMPARE(lineEditOf(screen, "SIRA")->text(), typed);
                 QCOMPARE(screen.listDataset()->key().toInt(), typed.toInt());
             }
             QVERIFY(keys(*screen.listDataset()).contains(typed.toInt()));
         } else {
             QCOMPARE(messages.last(), QStringLiteral("Bu sıra numarası kullanılıyor"));
             QCOMPARE(screen.dataset().state(), Dataset::State::Edit);
-            QCOMPARE(lineEdit(screen, "SIRA")->text(), typed); // still there to be corrected
+            QCOMPARE(lineEditOf(screen, "SIRA")->text(), typed); // still there to be corrected
         }
     }
 
