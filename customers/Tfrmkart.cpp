@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -168,9 +167,10 @@ const QList<std::pair<QString, int>> kListReports = {
     {QStringLiteral("Müşteri Mesleklerine Göre Liste"), 12},
 };
 
-// The card's pages, groups and sub-pages, with the two history grids.
-Section cardLayout(QSqlDatabase db, QWidget* history, QWidget* movements) {
-    return {.pages = {{.title = "Genel Özellikler",
+// The list panel beside the card: the header over the card's pages, groups and sub-pages, with
+// the two history grids.
+Section cardLayout(QSqlDatabase db, QWidget* list, QWidget* header, QWidget* history, QWidget* movements) {
+    const Section pages = {.pages = {{.title = "Genel Özellikler",
                        .column = {{.row = {{.title = "Genel Bilgiler", .fields = generalFields(db), .stretch = 3},
                                            {.title = "İletişim Bilgileri", .fields = kContactFields, .stretch = 3},
                                            {.title = "Resim", .fields = kPhotoFields}}},
@@ -184,6 +184,8 @@ Section cardLayout(QSqlDatabase db, QWidget* history, QWidget* movements) {
                       {.title = "Müşteri İşlem Hareketleri", .widget = history},
                       {.title = "Müşteri Ürün Hareketleri", .widget = movements}},
             .name = "pages"};
+    return {.row = {{.widget = list, .minimumWidth = 400}, {.column = {{.widget = header, .stretch = 0}, pages}, .stretch = 1}},
+            .split = true};
 }
 
 QStringList cardColumns(QSqlDatabase db) {
@@ -276,23 +278,17 @@ void Tfrmkart::buildPages() {
     m_total->setAlignment(Qt::AlignCenter);
     leftLayout->addWidget(m_total);
 
-    // The card: the header over the declared pages.
-    auto* right = new QWidget(this);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    m_header = new QLabel(right);
+    // The header over the card.
+    m_header = new QLabel(this);
     m_header->setObjectName(QStringLiteral("header"));
     QFont headerFont = m_header->font();
     headerFont.setPointSizeF(headerFont.pointSizeF() * 1.5);
     headerFont.setBold(true);
     m_header->setFont(headerFont);
-    m_header->setMinimumHeight(m_header->fontMetrics().height() + 8);
-    rightLayout->addWidget(m_header);
+    m_header->setFixedHeight(m_header->fontMetrics().height() + 8);
     m_historyGrid = new ui::DataGrid(*m_history, kHistoryColumns);
     m_movementsGrid = new ui::DataGrid(*m_movements, kMovementColumns);
-    ui::CardView* view = addCard(cardLayout(m_dm.database(), m_historyGrid, m_movementsGrid));
-    body()->removeWidget(view);
-    rightLayout->addWidget(view, 1);
+    ui::CardView* view = addCard(cardLayout(m_dm.database(), left, m_header, m_historyGrid, m_movementsGrid));
     m_pages = view->pages(QStringLiteral("pages"));
     m_subPages = view->pages(QStringLiteral("subPages"));
     connect(m_pages, &QTabWidget::currentChanged, this, &Tfrmkart::pageChanged);
@@ -301,14 +297,6 @@ void Tfrmkart::buildPages() {
     for (const char* name : {"ADI", "SOYADI"})
         editor(QLatin1String(name))->installEventFilter(this);
     editor(QStringLiteral("RESIM"))->setFixedSize(150, 180);
-
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({400, 860});
-    body()->addWidget(splitter, 1);
 }
 
 void Tfrmkart::buildCommands() {

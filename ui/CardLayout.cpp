@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QSplitter>
 #include <QTabWidget>
 
 namespace ui {
@@ -23,6 +24,26 @@ QWidget* CardView::editor(const QString& column) const {
 }
 
 QWidget* CardView::build(const Section& section, bool asPage, QWidget* parent) {
+    if (section.split && !section.row.empty()) {
+        auto* splitter = new QSplitter(Qt::Horizontal, parent);
+        for (int i = 0; i < int(section.row.size()); ++i) {
+            splitter->addWidget(build(section.row.at(i), false, splitter));
+            splitter->setStretchFactor(i, section.row.at(i).stretch);
+        }
+        if (!section.name.isEmpty()) {
+            splitter->setObjectName(section.name);
+            m_parts.insert(section.name, splitter);
+        }
+        return splitter;
+    }
+    // A section that is only a widget is that widget, with its own size limits.
+    if (section.widget && section.fields.isEmpty() && section.row.empty() && section.column.empty() &&
+        section.pages.empty() && (asPage || (section.title.isEmpty() && !section.framed))) {
+        section.widget->setParent(parent);
+        if (section.minimumWidth > 0)
+            section.widget->setMinimumWidth(section.minimumWidth);
+        return section.widget;
+    }
     // The section's own content: its form, its widget and its sub-sections in order.
     auto* content = new QWidget(parent);
     auto* layout = new QBoxLayout(section.row.empty() ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight,
