@@ -51,9 +51,15 @@ CodeListEditor::CodeListEditor(Tdm& dm, CodeListSpec spec, QWidget* parent)
         d, {{.column = kName, .caption = m_spec.nameCaption, .width = m_spec.nameFollowsNumber ? 110 : 220},
             {.column = kSecond, .caption = m_spec.secondCaption}});
     const QList<ui::Field> fields = {
-        {.column = kNumber, .caption = QStringLiteral("Sıra"), .editor = ui::Editor::Number, .readOnly = true,
+        {.column = kNumber,
+         .caption = QStringLiteral("Sıra"),
+         .editor = ui::Editor::Number,
+         .readOnly = true,
          .width = 90},
-        {.column = kName, .caption = m_spec.nameCaption, .editor = m_spec.nameEditor, .values = m_spec.nameValues},
+        {.column = kName,
+         .caption = m_spec.nameCaption,
+         .editor = m_spec.nameEditor,
+         .values = m_spec.nameValues},
         {.column = kSecond, .caption = m_spec.secondCaption, .editor = m_spec.secondEditor}};
     ui::CardView* card = addCard({.row = {{.widget = m_grid, .stretch = 1},
                                           {.title = m_spec.panelTitle,

@@ -96,12 +96,14 @@ void keystroke(Tfrmkart* card, QSqlDatabase db, const QString& typed, QChar key)
     waitFor([card, expected] { return card->totalLabel()->text() == expected; });
     const double totalMs = timer.nsecsElapsed() / 1e6;
     if (card->totalLabel()->text() != expected || card->list().rowCount() != std::min(rows, 100))
-        std::fprintf(stderr, "\"%s\": the screen shows %d rows and %s, the query found %d\n", qPrintable(typed),
-                     card->list().rowCount(), qPrintable(card->totalLabel()->text()), rows);
-    printCase(QStringLiteral("keystroke \"%1\" -> first screenful of %2 rows").arg(typed).arg(rows).toStdString(),
-              "screen", screenMs, "full query alone", queryMs);
-    printCase(QStringLiteral("keystroke \"%1\" -> Toplam : %2").arg(typed).arg(rows).toStdString(), "total shown",
-              totalMs, "full query alone", queryMs);
+        std::fprintf(stderr, "\"%s\": the screen shows %d rows and %s, the query found %d\n",
+                     qPrintable(typed), card->list().rowCount(), qPrintable(card->totalLabel()->text()),
+                     rows);
+    printCase(
+        QStringLiteral("keystroke \"%1\" -> first screenful of %2 rows").arg(typed).arg(rows).toStdString(),
+        "screen", screenMs, "full query alone", queryMs);
+    printCase(QStringLiteral("keystroke \"%1\" -> Toplam : %2").arg(typed).arg(rows).toStdString(),
+              "total shown", totalMs, "full query alone", queryMs);
 }
 
 } // namespace

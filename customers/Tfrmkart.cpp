@@ -170,21 +170,24 @@ const QList<std::pair<QString, int>> kListReports = {
 // The list panel beside the card: the header over the card's pages, groups and sub-pages, with
 // the two history grids.
 Section cardLayout(QSqlDatabase db, QWidget* list, QWidget* header, QWidget* history, QWidget* movements) {
-    const Section pages = {.pages = {{.title = "Genel Özellikler",
-                       .column = {{.row = {{.title = "Genel Bilgiler", .fields = generalFields(db), .stretch = 3},
-                                           {.title = "İletişim Bilgileri", .fields = kContactFields, .stretch = 3},
-                                           {.title = "Resim", .fields = kPhotoFields}}},
-                                  {.pages = {{.title = "Kişisel Bilgiler", .fields = kPersonalFields, .columns = 2},
-                                             {.title = "Özel Notlar", .fields = kNoteFields},
-                                             {.title = "Müşteri Anketi 1", .fields = kSurvey1Fields},
-                                             {.title = "Müşteri Anketi 2", .fields = kSurvey2Fields},
-                                             {.title = kSurgeryPage, .fields = kSurgeryFields}},
-                                   .stretch = 1,
-                                   .name = "subPages"}}},
-                      {.title = "Müşteri İşlem Hareketleri", .widget = history},
-                      {.title = "Müşteri Ürün Hareketleri", .widget = movements}},
-            .name = "pages"};
-    return {.row = {{.widget = list, .minimumWidth = 400}, {.column = {{.widget = header, .stretch = 0}, pages}, .stretch = 1}},
+    const Section pages =
+        {.pages =
+             {{.title = "Genel Özellikler",
+               .column = {{.row = {{.title = "Genel Bilgiler", .fields = generalFields(db), .stretch = 3},
+                                   {.title = "İletişim Bilgileri", .fields = kContactFields, .stretch = 3},
+                                   {.title = "Resim", .fields = kPhotoFields}}},
+                          {.pages = {{.title = "Kişisel Bilgiler", .fields = kPersonalFields, .columns = 2},
+                                     {.title = "Özel Notlar", .fields = kNoteFields},
+                                     {.title = "Müşteri Anketi 1", .fields = kSurvey1Fields},
+                                     {.title = "Müşteri Anketi 2", .fields = kSurvey2Fields},
+                                     {.title = kSurgeryPage, .fields = kSurgeryFields}},
+                           .stretch = 1,
+                           .name = "subPages"}}},
+              {.title = "Müşteri İşlem Hareketleri", .widget = history},
+              {.title = "Müşteri Ürün Hareketleri", .widget = movements}},
+         .name = "pages"};
+    return {.row = {{.widget = list, .minimumWidth = 400},
+                    {.column = {{.widget = header, .stretch = 0}, pages}, .stretch = 1}},
             .split = true};
 }
 
@@ -208,11 +211,12 @@ QStringList datasetColumns(const QList<GridColumn>& grid, const QStringList& mor
 
 Tfrmkart::Tfrmkart(Tdm& dm, QWidget* parent)
     : RecordScreen(dm.database(), dm.messages(), customers::cardSpec(cardColumns(dm.database())), parent),
-      m_dm(dm), m_history(new ui::Dataset(dm.database(), dm.messages(),
-                                          customers::treatmentHistorySpec(datasetColumns(kHistoryColumns)), this)),
-      m_movements(new ui::Dataset(dm.database(), dm.messages(),
-                                  customers::productMovementsSpec(datasetColumns(kMovementColumns, {"BIRIMI"})),
-                                  this)),
+      m_dm(dm),
+      m_history(new ui::Dataset(dm.database(), dm.messages(),
+                                customers::treatmentHistorySpec(datasetColumns(kHistoryColumns)), this)),
+      m_movements(new ui::Dataset(
+          dm.database(), dm.messages(),
+          customers::productMovementsSpec(datasetColumns(kMovementColumns, {"BIRIMI"})), this)),
       m_previewer(&reports::ReportPreview::show) {
     setObjectName(QStringLiteral("Tfrmkart"));
     setWindowTitle(QStringLiteral("Müşteri Kayıt Ekranı"));
@@ -239,8 +243,9 @@ Tfrmkart::Tfrmkart(Tdm& dm, QWidget* parent)
     buildPages();
     buildCommands();
 
-    connect(chooser, &ui::ListBesideCard::totalChanged, this,
-            [this](qint64 n) { m_total->setText(n < 0 ? QString() : QStringLiteral("Toplam : %L1").arg(n)); });
+    connect(chooser, &ui::ListBesideCard::totalChanged, this, [this](qint64 n) {
+        m_total->setText(n < 0 ? QString() : QStringLiteral("Toplam : %L1").arg(n));
+    });
     connect(&card, &ui::Dataset::currentChanged, this, &Tfrmkart::updateHeader);
     connect(&card, &ui::Dataset::fieldChanged, this, [this](const QString& column) {
         if (column == QLatin1String("ADI") || column == QLatin1String("SOYADI"))

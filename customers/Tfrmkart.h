@@ -51,11 +51,11 @@ public:
     // The commands, as the toolbar and the fields run them.
     void searchCustomers(const QString& text); // "Tc Ad Soyad Arama" (typing runs it after a pause)
     ui::DebouncedSearch* searchDelay() const { return m_searchDelay; }
-    void findCardNumber();                     // "Kart No Arama", when its field is left
-    void lookupCustomer();                     // "Kayıt Arama"
-    void checkDuplicateName();                 // when a name field of a new card is left
-    void printDetailCard();                    // "Müşteri Kart Detay Listesi"
-    void openCustomerReports(int reportMode);  // the other entries of "Raporlar {Dökümler}"
+    void findCardNumber();                    // "Kart No Arama", when its field is left
+    void lookupCustomer();                    // "Kayıt Arama"
+    void checkDuplicateName();                // when a name field of a new card is left
+    void printDetailCard();                   // "Müşteri Kart Detay Listesi"
+    void openCustomerReports(int reportMode); // the other entries of "Raporlar {Dökümler}"
 
 protected:
     QString validate() override;

@@ -3,10 +3,10 @@
 #include "customers/CustomerLookup.h"
 #include "customers/CustomerStore.h"
 #include "session/Tdm.h"
+#include "ui/BackgroundCount.h"
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
 #include "ui/DebouncedSearch.h"
-#include "ui/BackgroundCount.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>

@@ -13,8 +13,9 @@ class DebouncedSearch;
 } // namespace ui
 
 // "Kayıt Arama İşlemi": the customer list in CARIKODU order, read a page at a time, with a search
-// field over identity number, first name and surname that searches once typing pauses. Enter in the search field or a double-click on a row chooses the
-// current row; closing chooses nothing. ChooseCustomer (CustomerLookup.h) is the way to run it.
+// field over identity number, first name and surname that searches once typing pauses. Enter in the search
+// field or a double-click on a row chooses the current row; closing chooses nothing. ChooseCustomer
+// (CustomerLookup.h) is the way to run it.
 class Tfrmkartarama : public QDialog {
     Q_OBJECT
 public:

@@ -34,9 +34,8 @@ public:
             }
         }
         qint64 n = 0;
-        const db::Outcome o = db::runUnit(QSqlDatabase::database(m_name, false), [&](db::Work& w) {
-            n = w.scalar(sql, params).toLongLong();
-        });
+        const db::Outcome o = db::runUnit(QSqlDatabase::database(m_name, false),
+                                          [&](db::Work& w) { n = w.scalar(sql, params).toLongLong(); });
         if (!o) {
             emit failed(generation);
             return;
@@ -78,9 +77,8 @@ BackgroundCount::~BackgroundCount() {
 
 void BackgroundCount::request(const QString& sql, const db::Params& params) {
     const quint64 generation = ++*m_newest;
-    QMetaObject::invokeMethod(m_worker, [w = m_worker, generation, sql, params] {
-        w->count(generation, sql, params);
-    });
+    QMetaObject::invokeMethod(m_worker,
+                              [w = m_worker, generation, sql, params] { w->count(generation, sql, params); });
 }
 
 } // namespace ui

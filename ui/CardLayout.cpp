@@ -46,8 +46,8 @@ QWidget* CardView::build(const Section& section, bool asPage, QWidget* parent) {
     }
     // The section's own content: its form, its widget and its sub-sections in order.
     auto* content = new QWidget(parent);
-    auto* layout = new QBoxLayout(section.row.empty() ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight,
-                                  content);
+    auto* layout =
+        new QBoxLayout(section.row.empty() ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, content);
     layout->setContentsMargins(0, 0, 0, 0);
     bool stretches = false;
     if (!section.fields.isEmpty()) {

@@ -31,8 +31,8 @@ struct Section {
     std::vector<Section> column = {};
     std::vector<Section> pages = {};
     QWidget* widget = nullptr;
-    int stretch = 0; // share of the room in a row or a column; 0: grids and pages 1, forms none
-    QString name = {}; // object name of what the section makes (its group box, its tab widget)
+    int stretch = 0;     // share of the room in a row or a column; 0: grids and pages 1, forms none
+    QString name = {};   // object name of what the section makes (its group box, its tab widget)
     bool framed = false; // a group box even without a title
     bool split = false;  // a row whose parts the user can widen and narrow (a splitter)
     int minimumWidth = 0;

@@ -152,8 +152,8 @@ signals:
     void stateChanged(ui::Dataset::State state);
     void currentChanged(); // another row, or the current row's values were reloaded
     void fieldChanged(const QString& column, const QVariant& value);
-    void aboutToReload(); // the rows are about to be replaced
-    void reloaded();      // the rows were replaced
+    void aboutToReload();                        // the rows are about to be replaced
+    void reloaded();                             // the rows were replaced
     void aboutToAppendRows(int first, int last); // fetchMore is about to add these rows
     void rowsAppended();
     void posted(const QVariant& key, bool inserted);

@@ -9,7 +9,6 @@
 #include "ui/TextRules.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleValidator>
@@ -20,6 +19,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
+#include <algorithm>
 
 namespace ui {
 
@@ -394,8 +394,9 @@ FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fie
     for (int c = 0; c < columns; ++c)
         grid->setColumnStretch(c * 2 + 1, 1);
     // Check boxes and fixed-width editors stay beside their captions; the room is left after them.
-    const bool noneGrows = std::all_of(fields.begin(), fields.end(),
-                                       [](const Field& f) { return f.editor == Editor::Check || f.width > 0; });
+    const bool noneGrows = std::all_of(fields.begin(), fields.end(), [](const Field& f) {
+        return f.editor == Editor::Check || f.width > 0;
+    });
     if (noneGrows)
         grid->setColumnStretch(columns * 2, 100);
     grid->setRowStretch(row + 1, 1);

@@ -12,9 +12,12 @@ RecordController::RecordController(Dataset& dataset, Messages& messages, QObject
     : QObject(parent), m_dataset(dataset), m_navigation(&dataset), m_messages(messages),
       m_savedMessage(texts::saved()) {
     const QList<std::pair<QString, std::function<void()>>> commands = {
-        {texts::firstRecord(), [this] { first(); }},  {texts::previousRecord(), [this] { previous(); }},
-        {texts::nextRecord(), [this] { next(); }},    {texts::lastRecord(), [this] { last(); }},
-        {texts::newRecord(), [this] { newRecord(); }}, {texts::saveRecord(), [this] { save(); }},
+        {texts::firstRecord(), [this] { first(); }},
+        {texts::previousRecord(), [this] { previous(); }},
+        {texts::nextRecord(), [this] { next(); }},
+        {texts::lastRecord(), [this] { last(); }},
+        {texts::newRecord(), [this] { newRecord(); }},
+        {texts::saveRecord(), [this] { save(); }},
         {texts::deleteRecord(), [this] { deleteRecord(); }},
     };
     for (const auto& [caption, run] : commands) {
@@ -49,8 +52,8 @@ void setCommandAction(QAction* action, const QString& caption, const QKeySequenc
     action->setText(caption);
     action->setShortcut(key);
     action->setToolTip(key.isEmpty() ? caption
-                                     : caption + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
-                                           QLatin1Char(')'));
+                                     : caption + QStringLiteral(" (") +
+                                           key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
 }
 
 void RecordController::setCommand(Command command, const QString& caption, const QKeySequence& key) {

@@ -2,9 +2,9 @@
 #include "customers/CustomerSession.h"
 #include "customers/Tfrmkart.h"
 #include "customers/Tfrmkartarama.h"
-#include "ui/DebouncedSearch.h"
 #include "tests/ui/Typing.h"
 #include "ui/DataGrid.h"
+#include "ui/DebouncedSearch.h"
 #include "ui/PictureBox.h"
 #include "ui/PopupPicker.h"
 #include "ui/Texts.h"
@@ -14,10 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTabWidget>
-#include <QToolBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -171,7 +171,7 @@ void CustomerCard::searchWaitsForThePauseAndTakesTheNewestText() {
     Tfrmkart card(*f.dm);
     QSignalSpy reads(&card.list(), &Dataset::reloaded);
     typeText(card.searchEdit(), QStringLiteral("ali")); // three keys without a pause
-    QCOMPARE(reads.count(), 0);                        // typing is not held up by a search
+    QCOMPARE(reads.count(), 0);                         // typing is not held up by a search
     QVERIFY(card.searchDelay()->isWaiting());
     QTRY_COMPARE(reads.count(), 1); // one search, for the whole text
     QCOMPARE(listed(card.list()), (QList<int>{1, 3}));
@@ -270,7 +270,8 @@ void CustomerCard::closingWithAChangedPhoneAsks() {
     typeText(lineEditOf(card, "EVCEP"), QStringLiteral("5551112233"));
     f.messages.answerNext(answer);
     card.action(Command::Close)->trigger();
-    QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Question), QStringList{ui::texts::saveBeforeClosing()});
+    QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Question),
+             QStringList{ui::texts::saveBeforeClosing()});
     QCOMPARE(card.isVisible(), open);
     QCOMPARE(f.scalar(QStringLiteral("SELECT EVCEP FROM KART WHERE SIRA = 1")).toString(), stored);
     if (open)

@@ -1,10 +1,10 @@
 #include "CustomerFixture.h"
 #include "customers/CustomerLookup.h"
 #include "customers/Tfrmkartarama.h"
-#include "ui/DebouncedSearch.h"
 #include "tests/ui/Typing.h"
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
+#include "ui/DebouncedSearch.h"
 
 #include <QLabel>
 #include <QLineEdit>

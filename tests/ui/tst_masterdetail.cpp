@@ -68,49 +68,56 @@ public:
         dataset().setNewKey(Dataset::nextNumberKey("KITDENEME", "SIRA"));
         services = addDetail(linesSpec(QStringLiteral("Bakım")), "KARTID");
         products = addDetail(linesSpec(QStringLiteral("Ürün")), "KARTID");
-        for (auto [lines, kind] : {std::pair{services, QStringLiteral("Bakım")}, {products, QStringLiteral("Ürün")}}) {
+        for (auto [lines, kind] :
+             {std::pair{services, QStringLiteral("Bakım")}, {products, QStringLiteral("Ürün")}}) {
             lines->setNewKey(Dataset::nextNumberKey("KITSATIR", "SIRA"));
             lines->setOnNew([lines, kind] {
                 lines->setValue("TUR", kind);
                 lines->setValue("PARABIRIMI", QStringLiteral("TL"));
             });
-            lines->setValidate([lines] { return lines->value("TUTAR").toDouble() < 0 ? kNegative : QString(); });
+            lines->setValidate(
+                [lines] { return lines->value("TUTAR").toDouble() < 0 ? kNegative : QString(); });
         }
-        const QList<ui::GridColumn> columns = {
-            {.column = "SIRA", .caption = "Sıra"},
-            {.column = "TUTAR",
-             .caption = "Tutar",
-             .format = ui::Format::Money,
-             .summary = Summary::Sum,
-             .currencyColumn = "PARABIRIMI"},
-            {.column = "ODEME", .caption = "Ödeme"},
-            {.column = "PARABIRIMI", .caption = "Birimi"},
-            {.column = "KARTID", .caption = "Kart", .hidden = true}};
-        const QList<ui::Field> lineFields = {
-            {.column = "TUTAR", .caption = "Tutar", .editor = Editor::Money},
-            {.column = "ODEME", .caption = "Ödeme", .editor = Editor::Choice, .values = {"Ödendi", "Ödenmedi"}},
-            {.column = "PARABIRIMI", .caption = "Birimi", .editor = Editor::ChoiceTyping, .values = {"TL", "EURO"}}};
+        const QList<ui::GridColumn> columns = {{.column = "SIRA", .caption = "Sıra"},
+                                               {.column = "TUTAR",
+                                                .caption = "Tutar",
+                                                .format = ui::Format::Money,
+                                                .summary = Summary::Sum,
+                                                .currencyColumn = "PARABIRIMI"},
+                                               {.column = "ODEME", .caption = "Ödeme"},
+                                               {.column = "PARABIRIMI", .caption = "Birimi"},
+                                               {.column = "KARTID", .caption = "Kart", .hidden = true}};
+        const QList<ui::Field> lineFields = {{.column = "TUTAR", .caption = "Tutar", .editor = Editor::Money},
+                                             {.column = "ODEME",
+                                              .caption = "Ödeme",
+                                              .editor = Editor::Choice,
+                                              .values = {"Ödendi", "Ödenmedi"}},
+                                             {.column = "PARABIRIMI",
+                                              .caption = "Birimi",
+                                              .editor = Editor::ChoiceTyping,
+                                              .values = {"TL", "EURO"}}};
         serviceGrid = new ui::DetailGrid(*services, messages, columns, lineFields);
-        serviceGrid->grid()->setFooterTotals(
-            {{.caption = "Ödenen",
-              .column = "TUTAR",
-              .whenColumn = "ODEME",
-              .whenValues = {"Ödendi"},
-              .currencyColumn = "PARABIRIMI"},
-             {.caption = "Kalan",
-              .column = "TUTAR",
-              .whenColumn = "ODEME",
-              .whenValues = {"Ödendi"},
-              .whenNot = true,
-              .currencyColumn = "PARABIRIMI"},
-             {.caption = "Satır", .summary = Summary::Count}});
+        serviceGrid->grid()->setFooterTotals({{.caption = "Ödenen",
+                                               .column = "TUTAR",
+                                               .whenColumn = "ODEME",
+                                               .whenValues = {"Ödendi"},
+                                               .currencyColumn = "PARABIRIMI"},
+                                              {.caption = "Kalan",
+                                               .column = "TUTAR",
+                                               .whenColumn = "ODEME",
+                                               .whenValues = {"Ödendi"},
+                                               .whenNot = true,
+                                               .currencyColumn = "PARABIRIMI"},
+                                              {.caption = "Satır", .summary = Summary::Count}});
         productGrid = new ui::DetailGrid(*products, messages, columns);
-        addCard({.column = {{.title = "Kart", .fields = {{.column = "SIRA", .caption = "Sıra", .editor = Editor::Number,
-                                                           .readOnly = true},
-                                                          {.column = "AD", .caption = "Adı"}}},
-                            {.pages = {{.title = "İşlem Detayı", .widget = serviceGrid},
-                                       {.title = "Ürün Satış Detayı", .widget = productGrid}},
-                             .name = "lower"}}});
+        addCard({.column = {
+                     {.title = "Kart",
+                      .fields =
+                          {{.column = "SIRA", .caption = "Sıra", .editor = Editor::Number, .readOnly = true},
+                           {.column = "AD", .caption = "Adı"}}},
+                     {.pages = {{.title = "İşlem Detayı", .widget = serviceGrid},
+                                {.title = "Ürün Satış Detayı", .widget = productGrid}},
+                      .name = "lower"}}});
         resize(760, 560);
     }
     Dataset* services;
@@ -155,7 +162,8 @@ protected:
         const QVariant shown = dataset().rowKey(dataset().currentRow());
         if (dataset().state() == Dataset::State::Edit && !ui::sameKey(typed, shown)) {
             QList<db::Row> rows;
-            if (!db::readRows(dataset().database(), "SELECT COUNT(*) FROM KITDENEME WHERE SIRA = ?", {typed}, rows) ||
+            if (!db::readRows(dataset().database(), "SELECT COUNT(*) FROM KITDENEME WHERE SIRA = ?", {typed},
+                              rows) ||
                 rows.value(0).value(0).toInt() > 0)
                 return QStringLiteral("Bu sıra numarası kullanılıyor");
         }
@@ -183,15 +191,14 @@ class TestMasterDetail : public QObject {
         if (!db::runUnit(database, [](db::Work& w) { w.exec(schema::createTableDdl(linesTable())); }))
             qFatal("cannot create KITSATIR");
         const db::Outcome o = db::runUnit(database, [](db::Work& w) {
-            const QList<db::Row> lines = {{1, 1, "Bakım", 1000.0, "Ödendi", "TL"},
-                                          {2, 1, "Bakım", 200.5, "Ödenmedi", "TL"},
-                                          {3, 1, "Bakım", 34.06, QVariant(), "TL"},
-                                          {4, 1, "Bakım", 100.0, "Ödendi", "EURO"},
-                                          {5, 1, "Ürün", 45.0, "Ödendi", "TL"},
-                                          {6, 2, "Bakım", 70.0, "Ödendi", "TL"},
-                                          {7, 1, "Bakım", -100.0, "Ödendi", "TL"}};
+            const QList<db::Row> lines = {
+                {1, 1, "Bakım", 1000.0, "Ödendi", "TL"},  {2, 1, "Bakım", 200.5, "Ödenmedi", "TL"},
+                {3, 1, "Bakım", 34.06, QVariant(), "TL"}, {4, 1, "Bakım", 100.0, "Ödendi", "EURO"},
+                {5, 1, "Ürün", 45.0, "Ödendi", "TL"},     {6, 2, "Bakım", 70.0, "Ödendi", "TL"},
+                {7, 1, "Bakım", -100.0, "Ödendi", "TL"}};
             for (const db::Row& r : lines)
-                w.exec("INSERT INTO KITSATIR (SIRA, KARTID, TUR, TUTAR, ODEME, PARABIRIMI) VALUES (?, ?, ?, ?, ?, ?)",
+                w.exec("INSERT INTO KITSATIR (SIRA, KARTID, TUR, TUTAR, ODEME, PARABIRIMI) VALUES (?, ?, ?, "
+                       "?, ?, ?)",
                        r);
         });
         if (!o)

@@ -198,17 +198,19 @@ private slots:
 
     void closingWithAPendingEditAsks_data() {
         QTest::addColumn<Messages::Answer>("answer");
-        QTest::addColumn<QString>("typed");  // what the name field gets
+        QTest::addColumn<QString>("typed"); // what the name field gets
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<Dataset::State>("state");
-        QTest::newRow("Evet saves") << Messages::Answer::Yes << "CAN" << true << "ALICAN" << Dataset::State::Browse;
-        QTest::newRow("Hayır discards") << Messages::Answer::No << "CAN" << true << "ALI" << Dataset::State::Browse;
+        QTest::newRow("Evet saves") << Messages::Answer::Yes << "CAN" << true << "ALICAN"
+                                    << Dataset::State::Browse;
+        QTest::newRow("Hayır discards")
+            << Messages::Answer::No << "CAN" << true << "ALI" << Dataset::State::Browse;
         QTest::newRow("Vazgeç stays with the edit")
             << Messages::Answer::Cancel << "CAN" << false << "ALI" << Dataset::State::Edit;
         // A save that the screen refuses keeps the screen open with what was typed.
-        QTest::newRow("Evet with a refused save stays") << Messages::Answer::Yes << "" << false << "ALI"
-                                                        << Dataset::State::Edit;
+        QTest::newRow("Evet with a refused save stays")
+            << Messages::Answer::Yes << "" << false << "ALI" << Dataset::State::Edit;
     }
     void closingWithAPendingEditAsks() {
         QFETCH(Messages::Answer, answer);
@@ -232,7 +234,8 @@ private slots:
         QCOMPARE(screen.dataset().state(), Dataset::State::Edit);
         messages.answerNext(answer);
         screen.action(Command::Close)->trigger();
-        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Question), QStringList{ui::texts::saveBeforeClosing()});
+        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Question),
+                 QStringList{ui::texts::saveBeforeClosing()});
         QCOMPARE(screen.isVisible(), !closed);
         QCOMPARE(screen.dataset().state(), state);
         QCOMPARE(kittable::stored(database).first().at(1).toString(), stored);
