@@ -1,12 +1,12 @@
 #include "app/TLogo.h"
 
-#include "app/EnterKeys.h"
 #include "app/LoginStore.h"
 #include "app/Tfrmclient.h"
 #include "app/Tfrmkoopsec.h"
 #include "session/PasswordHash.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
+#include "ui/EnterMovesFocus.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -83,7 +83,7 @@ TLogo::TLogo(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     connect(m_login, &QPushButton::clicked, this, &TLogo::login);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_server, &QPushButton::clicked, this, &TLogo::openServerDialog);
-    new EnterMovesOn(this);
+    ui::EnterMovesFocus::install(this);
 }
 
 void TLogo::showEvent(QShowEvent* event) {

@@ -14,6 +14,7 @@ const QString kBootstrapUser = QStringLiteral("giris/ilk_kullanici");
 const QString kBootstrapPassword = QStringLiteral("giris/ilk_parola");
 const QString kTransferCode = QStringLiteral("aktarim/erisim_kodu");
 const QString kHttpTimeout = QStringLiteral("sms/zaman_asimi_ms");
+const QString kBarCommands = QStringLiteral("arayuz/cubuk_komutlari");
 } // namespace
 
 Settings::Settings(const QString& file) : m_file(file) {
@@ -98,4 +99,12 @@ QString Settings::smsHost(const QString& gateway) const {
 }
 int Settings::httpTimeoutMs() const {
     return value(kHttpTimeout, QStringLiteral("15000")).toInt();
+}
+QStringList Settings::barCommands() const {
+    return m_settings->value(kBarCommands).toStringList();
+}
+void Settings::setBarCommands(const QStringList& captions) {
+    m_settings->setValue(kBarCommands, captions);
+    m_settings->sync();
+    restrictPermissions();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QSettings;
@@ -27,6 +28,9 @@ public:
     QString transferAccessCode() const;
     QString smsHost(const QString& gateway) const; // "cmfcell", "mobilus", "netgsm"
     int httpTimeoutMs() const;
+    // Captions of the commands this workstation placed on the main window's bar, in bar order.
+    QStringList barCommands() const;
+    void setBarCommands(const QStringList& captions);
 
     QString value(const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& key, const QString& value);

@@ -5,13 +5,10 @@
 #include "schema/Creation.h"
 #include "session/Settings.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QWidget>
 
 namespace {
 int instanceCounter = 0;
@@ -126,25 +123,6 @@ QString Tdm::ReplaceAll(QString source, const QString& find, const QString& repl
         source.insert(at, replacement);
     }
     return source;
-}
-
-void Tdm::FocusNextOnEnter(QWidget* form, const QKeyEvent* key) {
-    if (!form || !key || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-        return;
-    QWidget* current = QApplication::focusWidget();
-    if (!current || !form->isAncestorOf(current))
-        return;
-    // Walk the focus chain to the next widget of this form that takes the keyboard focus; the
-    // chain is circular, so the last field wraps to the first.
-    QWidget* next = current->nextInFocusChain();
-    while (next && next != current) {
-        if (form->isAncestorOf(next) && next->isEnabled() && next->isVisibleTo(form) &&
-            (next->focusPolicy() & Qt::TabFocus))
-            break;
-        next = next->nextInFocusChain();
-    }
-    if (next && next != current)
-        next->setFocus(Qt::TabFocusReason);
 }
 
 void Tdm::clearPlan() {

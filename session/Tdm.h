@@ -45,8 +45,9 @@ public:
     Messages& messages() const { return m_messages; }
 
     static QString ReplaceAll(QString source, const QString& find, const QString& replacement);
-    // Enter (carriage return) moves the focus to the next widget of the form's tab order, wrapping
-    // from the last to the first. The key is not consumed.
+    // Enter (carriage return) moves the focus to the next field of the form's tab order, wrapping
+    // from the last to the first. The key is not consumed. Defined with the screen kit
+    // (ui/EnterMovesFocus), which watches the keys; the session library holds no widgets.
     static void FocusNextOnEnter(QWidget* form, const QKeyEvent* key);
 
     // Session fields.

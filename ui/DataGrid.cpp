@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLocale>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -14,13 +13,11 @@ namespace ui {
 
 GridModel::GridModel(Dataset& dataset, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_dataset(dataset), m_columns(std::move(columns)) {
-    for (const GridColumn& c : m_columns)
-        m_sourceColumns.append(dataset.columnIndex(c.column));
+    resolveColumns();
     // A query dataset learns its columns on the first read.
     connect(&dataset, &Dataset::aboutToReload, this, [this] { beginResetModel(); });
     connect(&dataset, &Dataset::reloaded, this, [this] {
-        for (int i = 0; i < m_columns.size(); ++i)
-            m_sourceColumns[i] = m_dataset.columnIndex(m_columns.at(i).column);
+        resolveColumns();
         // A view asks for more rows while it takes the reset in; they are read once it is done.
         m_resetting = true;
         endResetModel();
@@ -55,8 +52,28 @@ int GridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+void GridModel::resolveColumns() {
+    m_sourceColumns.clear();
+    m_currencyColumns.clear();
+    for (const GridColumn& c : std::as_const(m_columns)) {
+        m_sourceColumns.append(m_dataset.columnIndex(c.column));
+        m_currencyColumns.append(c.currencyColumn.isEmpty() ? -1 : m_dataset.columnIndex(c.currencyColumn));
+    }
+}
+
 QVariant GridModel::raw(int row, int gridColumn) const {
     return m_dataset.rowValue(row, m_sourceColumns.value(gridColumn, -1));
+}
+
+QString GridModel::shown(int row, int gridColumn) const {
+    const GridColumn& c = m_columns.at(gridColumn);
+    const QVariant value = raw(row, gridColumn);
+    if (c.format != Format::Money || c.currencyColumn.isEmpty() || !isNumeric(value))
+        return formatValue(value, c.format);
+    const int currency = m_currencyColumns.value(gridColumn, -1);
+    return formatMoney(value.toDouble(),
+                       currency < 0 ? QString()
+                                    : formatValue(m_dataset.rowValue(row, currency), Format::Text).trimmed());
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
@@ -65,9 +82,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const GridColumn& c = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return formatValue(raw(index.row(), index.column()), c.format);
+        return shown(index.row(), index.column());
     case Qt::UserRole:
         return raw(index.row(), index.column());
+    case Qt::CheckStateRole:
+        if (c.format == Format::Check)
+            return int(isChecked(raw(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked);
+        return {};
     case Qt::TextAlignmentRole:
         if (c.format == Format::Money || c.format == Format::Number)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -347,15 +368,9 @@ QString DataGrid::footerText() const {
 }
 
 namespace {
-// One currency's amount: the kit's money form for TL, the number and its own currency otherwise,
-// the plain number for lines without a currency.
+// One currency's amount in the cells' own form; the plain number for lines without a currency.
 QString amountIn(double amount, const QString& currency, Format format) {
-    if (format != Format::Money)
-        return formatValue(amount, Format::Number);
-    if (currency == QLatin1String("TL"))
-        return formatValue(amount, Format::Money);
-    const QString number = QLocale(QLocale::Turkish, QLocale::Turkey).toString(amount, 'f', 2);
-    return currency.isEmpty() ? number : number + QLatin1Char(' ') + currency;
+    return format == Format::Money ? formatMoney(amount, currency) : formatValue(amount, Format::Number);
 }
 } // namespace
 

@@ -27,9 +27,11 @@ struct GridColumn {
     Format format = Format::Auto;
     Summary summary = Summary::None;
     int width = 0; // pixels; 0 sizes to the contents
-    bool hidden = false;
-    // The summary's currency: one sum per value of this column ("1.234,56 TL  100,00 EURO").
+    // Money only: the dataset column holding each row's currency ("PARABIRIMI"), so a EURO line
+    // shows "100,00 €"; a row without a currency shows the amount alone. Empty: every row in TL.
+    // The column's footer sum is then one sum per currency ("1.234,56 TL  100,00 €").
     QString currencyColumn = {};
+    bool hidden = false;
 };
 
 // A footer total the database computes over the grid's whole condition (not only the rows read),
@@ -49,7 +51,7 @@ struct FooterTotal {
 };
 
 // The grid's own model: the chosen columns in their order, formatted for display; Qt::UserRole
-// holds the raw value (the sort key).
+// holds the raw value (the sort key). Check columns give a read-only Qt::CheckStateRole.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -67,7 +69,10 @@ public:
 private:
     Dataset& m_dataset;
     QList<GridColumn> m_columns;
+    void resolveColumns();
+    QString shown(int row, int gridColumn) const;
     QList<int> m_sourceColumns;
+    QList<int> m_currencyColumns; // -1: TL
     bool m_resetting = false;
 };
 

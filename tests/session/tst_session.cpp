@@ -1,8 +1,8 @@
 #include "session/PasswordHash.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/RecordingMessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -130,7 +130,7 @@ void Session::firstStartCreatesTheDatabase() {
     Settings settings(file);
     const QString dbPath = testsupport::scratchDir() + QStringLiteral("/first/data/LavGuzellik/LAVKOOP.GDB");
     settings.setDatabasePath(dbPath);
-    ui::RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     {
         Tdm dm(settings, messages);
         QString error;

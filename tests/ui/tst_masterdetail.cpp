@@ -7,7 +7,7 @@
 #include "ui/FormView.h"
 #include "ui/ListBesideCard.h"
 #include "ui/RecordScreen.h"
-#include "ui/RecordingMessages.h"
+#include "tests/support/RecordingMessages.h"
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
 
@@ -215,7 +215,7 @@ class TestMasterDetail : public QObject {
 private slots:
     void subGridFollowsTheParentAndTotalsEveryLine() {
         QSqlDatabase database = freshDb();
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitbakim card(database, messages);
         QVERIFY(card.load());
         QTableView* view = card.serviceGrid->grid()->view();
@@ -250,7 +250,7 @@ private slots:
 
     void newLineGetsTheParentKeyAndDeleteAsks() {
         QSqlDatabase database = freshDb();
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitbakim card(database, messages);
         card.show();
         QVERIFY(QTest::qWaitForWindowActive(&card));
@@ -303,7 +303,7 @@ private slots:
         QFETCH(int, parentAfter);
         QFETCH(Dataset::State, lineState);
         QSqlDatabase database = freshDb();
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitbakim card(database, messages);
         card.show();
         retypeText(qobject_cast<QLineEdit*>(card.serviceGrid->form()->editor("TUTAR")), typed);
@@ -328,7 +328,7 @@ private slots:
 
     void deletingInTheMiddleLandsOnTheNextRecord() {
         QSqlDatabase database = freshDb();
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitbakim card(database, messages);
         card.show();
         card.action(Command::Next)->trigger();
@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(card.services->rowCount(), 0); // the lines follow the row landed on
 
         // The same in the list beside a card.
-        ui::RecordingMessages listMessages;
+        testsupport::RecordingMessages listMessages;
         Tfrmkitliste screen(freshDb(), listMessages);
         screen.show();
         screen.listGrid->view()->selectRow(1);
@@ -355,7 +355,7 @@ private slots:
 
     void listBesideCardThroughTheWidgets() {
         QSqlDatabase database = freshDb();
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitliste screen(database, messages);
         QVERIFY(screen.load());
         QCOMPARE(screen.listDataset()->rowCount(), 2);
@@ -410,7 +410,7 @@ private slots:
         QFETCH(bool, byMoving);
         QFETCH(QList<int>, storedKeys);
         QSqlDatabase database = freshDb();
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitliste screen(database, messages);
         screen.show();
         screen.listGrid->view()->selectRow(1);
@@ -471,7 +471,7 @@ private slots:
 
     void screenshot() {
         QSqlDatabase database = freshDb();
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitbakim card(database, messages);
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));
