@@ -16,6 +16,16 @@ class RecordController;
 // A sub-grid with its own command bar: the lines of a parent row (a dataset with a parent link),
 // optionally with a form of the current line over the grid. New, save and delete with their
 // question and message are the kit's controller's; the keys of the bar work inside the panel.
+//
+//   ui::Dataset* lines = addDetail({.table = "BORC", .keyColumn = "SIRA", .columns = lineColumns,
+//                                   .where = "ISLEMTIPI = ?", .whereParams = {kind},
+//                                   .orderBy = "ISLEMTAR", .pageSize = 200},
+//                                  "KARTID");              // in a RecordScreen over KART
+//   auto* grid = new ui::DetailGrid(*lines, messages(), gridColumns, lineFields);
+//   grid->grid()->setFooterTotals({{.caption = "Kalan", .column = "TUTAR", .whenColumn = "ODEME",
+//                                   .whenValues = {"Ödendi"}, .whenNot = true,
+//                                   .currencyColumn = "PARABIRIMI"}});
+//   addCard({.pages = {{.title = "İşlem Detayı", .widget = grid}, ...}});
 class DetailGrid : public QWidget {
     Q_OBJECT
 public:
