@@ -182,8 +182,10 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
     int current = keepKey.isNull() ? -1 : find(0);
     bool more = paged && rows.size() == want && (m_spec.limit <= 0 || want < m_spec.limit);
     // A kept row beyond the rows read (a new row at the end of the order): read on in growing
-    // pages until it is there.
-    while (current < 0 && !keepKey.isNull() && more) {
+    // pages until it is there; a row that is gone (deleted) or outside the condition reads nothing
+    // more.
+    const bool seek = current < 0 && !keepKey.isNull() && more && holds(keepKey);
+    while (seek && current < 0 && more) {
         const int skip = int(rows.size());
         int count = skip;
         if (m_spec.limit > 0)
@@ -216,6 +218,21 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
         emit stateChanged(m_state);
     emit currentChanged();
     return true;
+}
+
+bool Dataset::holds(const QVariant& key) const {
+    db::Params params;
+    const QString where = condition(&params);
+    params.append(key);
+    QList<db::Row> rows;
+    const db::Outcome outcome = db::readRows(
+        m_db,
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2%3 = ?")
+            .arg(quoted(m_spec.table),
+                 where.isEmpty() ? QString() : QStringLiteral("(") + where + QStringLiteral(") AND "),
+                 quoted(m_spec.keyColumn)),
+        params, rows);
+    return !outcome || rows.value(0).value(0).toLongLong() > 0; // after an error: read on, as without it
 }
 
 bool Dataset::fetchMore() {
@@ -519,7 +536,9 @@ bool Dataset::locate(const QVariant& key) {
     for (int i = 0; i < m_rows.size(); ++i)
         if (sameKey(rowKey(i), key))
             return moveTo(i);
-    // A bounded dataset reads on (in growing pages) until the row is there or none is left.
+    // A bounded dataset reads on (in growing pages) until the row is there, when it is there at all.
+    if (m_more && !holds(key))
+        return false;
     while (m_more) {
         const int from = int(m_rows.size());
         if (!fetchMore())

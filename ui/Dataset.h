@@ -166,6 +166,7 @@ private:
     bool read(const QVariant& keepKey, int fallbackRow, bool keepLoaded = false);
     bool readRows(int skip, int count, QList<db::Row>* rows, QStringList* queryColumns) const;
     QString condition(db::Params* params) const;
+    bool holds(const QVariant& key) const;
     void followParent();
     bool leaveRow();
     void settle(const QVariant& keepKey, int fallbackRow);

@@ -1,5 +1,6 @@
 #include "KitTable.h"
 #include "Typing.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/WhenShown.h"
 #include "ui/BoxMessages.h"
 #include "ui/DatasetModel.h"
@@ -7,7 +8,6 @@
 #include "ui/FormView.h"
 #include "ui/ListBesideCard.h"
 #include "ui/RecordScreen.h"
-#include "tests/support/RecordingMessages.h"
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
 
@@ -351,6 +351,38 @@ private slots:
         QCOMPARE(screen.listDataset()->key().toInt(), 3);
         QCOMPARE(screen.dataset().key().toInt(), 3);
         QCOMPARE(lineEditOf(screen, "AD")->text(), QStringLiteral("CAN"));
+    }
+
+    // A bounded list reads on only for a row that is there: after its row was deleted it stays on
+    // the pages it showed; locating a row outside its condition reads nothing more.
+    void boundedListReadsOnlyForARowThatIsThere() {
+        QSqlDatabase database = kittable::open(
+            QStringLiteral("md%1").arg(++m_connection),
+            {{1, "A", 0.0}, {2, "B", 0.0}, {3, "C", 0.0}, {4, "D", 0.0}, {5, "E", 0.0}, {6, "F", 0.0}});
+        testsupport::RecordingMessages messages;
+        Dataset list(database, messages,
+                     {.table = "KITDENEME",
+                      .keyColumn = "SIRA",
+                      .columns = {"SIRA", "AD"},
+                      .where = "SIRA <> ?",
+                      .whereParams = {5},
+                      .orderBy = "SIRA",
+                      .declaration = &kittable::declaration(),
+                      .pageSize = 2});
+        QVERIFY(list.open());
+        QVERIFY(list.next());
+        QVERIFY(db::runUnit(database, [](db::Work& w) { w.exec("DELETE FROM KITDENEME WHERE SIRA = 2"); }));
+        QVERIFY(list.refresh());
+        QCOMPARE(keys(list), (QList<int>{1, 3}));
+        QCOMPARE(list.key().toInt(), 3); // the row that followed
+        QVERIFY(!list.locate(5));        // outside the condition
+        QCOMPARE(list.rowCount(), 2);
+        QVERIFY(list.locate(6)); // read on to it
+        QCOMPARE(keys(list), (QList<int>{1, 3, 4, 6}));
+        QVERIFY(list.fetchMore()); // a full page may have been the last: the next read says so
+        QCOMPARE(list.rowCount(), 4);
+        QVERIFY(!list.canFetchMore());
+        QVERIFY(messages.entries().isEmpty());
     }
 
     void listBesideCardThroughTheWidgets() {
