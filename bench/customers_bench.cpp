@@ -18,6 +18,7 @@
 #include "ui/Dataset.h"
 #include "ui/DebouncedSearch.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -156,6 +157,15 @@ int main(int argc, char** argv) {
             typeKey(card->searchEdit(), c);
         waitFor([card] { return !card->searchDelay()->isWaiting(); });
         keystroke(card, db, QStringLiteral("kılıç"), QChar(0x00E7)); // ç
+
+        // "Son Kayıt" on every customer: the list reads on, in growing pages, to its last row.
+        card->searchEdit()->clear();
+        waitFor([card] { return !card->searchDelay()->isWaiting(); });
+        timer.restart();
+        card->action(ui::Command::Last)->trigger();
+        card->grab();
+        printCase(QStringLiteral("Son Kayıt, %1 customers read").arg(card->list().rowCount()).toStdString(),
+                  "screen", timer.nsecsElapsed() / 1e6, "full query alone", alone);
         delete card;
     }
     if (!messages.texts().isEmpty())

@@ -220,6 +220,24 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
     return true;
 }
 
+bool Dataset::fetchAll() {
+    if (!m_more)
+        return true;
+    const int skip = int(m_rows.size());
+    const int count = m_spec.limit > 0 ? m_spec.limit - skip : 0; // 0: no FIRST
+    QList<db::Row> rows;
+    QStringList queryColumns;
+    m_more = false;
+    if ((m_spec.limit > 0 && count <= 0) || !readRows(skip, count, &rows, &queryColumns))
+        return m_spec.limit > 0 && count <= 0;
+    if (rows.isEmpty())
+        return true;
+    emit aboutToAppendRows(skip, skip + int(rows.size()) - 1);
+    m_rows.append(std::move(rows));
+    emit rowsAppended();
+    return true;
+}
+
 bool Dataset::holds(const QVariant& key) const {
     db::Params params;
     const QString where = condition(&params);

@@ -63,6 +63,7 @@ public:
     // reading the next page of them. False (message shown) on a database error.
     bool canFetchMore() const { return m_more; }
     bool fetchMore();
+    bool fetchAll(); // every row left, in one read (the last row)
     // Counts, sums and other aggregates computed by the database over the whole condition (not
     // only the rows read). selectList is code's own SQL ("COUNT(*), SUM(TUTAR)"), params its
     // parameters; groupBy optional ("PARABIRIMI": one row per value). Rows in *out.

@@ -99,10 +99,9 @@ bool RecordController::next() {
 }
 
 bool RecordController::last() {
-    // The last row of a bounded list is the last of every page.
-    while (m_navigation->canFetchMore())
-        if (!m_navigation->fetchMore())
-            return false;
+    // The last row of a bounded list: the rows left are read at once.
+    if (!m_navigation->fetchAll())
+        return false;
     return m_navigation->last();
 }
 
