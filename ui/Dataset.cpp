@@ -221,21 +221,7 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
 }
 
 bool Dataset::fetchAll() {
-    if (!m_more)
-        return true;
-    const int skip = int(m_rows.size());
-    const int count = m_spec.limit > 0 ? m_spec.limit - skip : 0; // 0: no FIRST
-    QList<db::Row> rows;
-    QStringList queryColumns;
-    m_more = false;
-    if ((m_spec.limit > 0 && count <= 0) || !readRows(skip, count, &rows, &queryColumns))
-        return m_spec.limit > 0 && count <= 0;
-    if (rows.isEmpty())
-        return true;
-    emit aboutToAppendRows(skip, skip + int(rows.size()) - 1);
-    m_rows.append(std::move(rows));
-    emit rowsAppended();
-    return true;
+    return readOn(true);
 }
 
 bool Dataset::holds(const QVariant& key) const {
@@ -254,19 +240,25 @@ bool Dataset::holds(const QVariant& key) const {
 }
 
 bool Dataset::fetchMore() {
+    return readOn(false);
+}
+
+bool Dataset::readOn(bool toTheEnd) {
     if (!m_more)
         return true;
     const int skip = int(m_rows.size());
-    int count = std::max(m_spec.pageSize, skip); // pages grow, so reading far takes few queries
+    // Pages grow, so reading far takes few queries; to the end is one read without FIRST (0).
+    int count = toTheEnd ? 0 : std::max(m_spec.pageSize, skip);
     if (m_spec.limit > 0)
-        count = std::min(count, m_spec.limit - skip);
+        count = toTheEnd ? m_spec.limit - skip : std::min(count, m_spec.limit - skip);
+    const bool nothingLeft = m_spec.limit > 0 && count <= 0;
     QList<db::Row> rows;
     QStringList queryColumns;
-    if (count <= 0 || !readRows(skip, count, &rows, &queryColumns)) {
+    if (nothingLeft || !readRows(skip, count, &rows, &queryColumns)) {
         m_more = false;
-        return count <= 0;
+        return nothingLeft;
     }
-    m_more = rows.size() == count && (m_spec.limit <= 0 || skip + count < m_spec.limit);
+    m_more = !toTheEnd && rows.size() == count && (m_spec.limit <= 0 || skip + count < m_spec.limit);
     if (rows.isEmpty())
         return true;
     emit aboutToAppendRows(skip, skip + int(rows.size()) - 1);

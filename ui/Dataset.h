@@ -168,6 +168,7 @@ private:
     bool readRows(int skip, int count, QList<db::Row>* rows, QStringList* queryColumns) const;
     QString condition(db::Params* params) const;
     bool holds(const QVariant& key) const;
+    bool readOn(bool toTheEnd);
     void followParent();
     bool leaveRow();
     void settle(const QVariant& keepKey, int fallbackRow);
