@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/UnitOfWork.h"
 #include "schema/Creation.h"
+#include "session/SecretStore.h"
 #include "session/Settings.h"
 
 #include <QApplication>
@@ -94,6 +95,12 @@ bool Tdm::SwitchToServer() {
         m_messages.error(error);
     m_databasePath = localPath();
     return false;
+}
+
+SecretStore& Tdm::secrets() {
+    if (!m_secrets)
+        m_secrets = std::make_unique<SodiumSecretStore>(m_settings);
+    return *m_secrets;
 }
 
 void Tdm::refreshInstitution() {
