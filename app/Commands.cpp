@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/CodeListEditors.h"
+#include "app/Tfrmkoop.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
 #include "reports/Tfrmraporfihrist.h"
@@ -78,6 +79,7 @@ const CommandTable& CommandTable::standard() {
         screen<Tfrmhizmetgrup>("İşlem Tanım"),
         screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
         screen<Tfrmgidergruptanim>("Masraf Grup Tanım"),
+        screen<Tfrmkoop>("Güzellik Merkezi Tanımlama"),
         screen<Tfrmdoktor>("Personel ve Doktor Tanım"),
         screen<Tfrmpersonel>("Kullanıcı Tanımı"),
         {t("Güzellik Merkezi Seçimi"), {}, {}, false, ScreenCommand::Kind::ChooseInstitution},
