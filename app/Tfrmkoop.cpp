@@ -5,7 +5,6 @@
 #include "session/Settings.h"
 #include "session/SmtpPassword.h"
 #include "session/Tdm.h"
-#include "ui/EnterMovesFocus.h"
 #include "ui/FormView.h"
 #include "ui/PictureBox.h"
 #include "ui/Progress.h"
@@ -13,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -183,9 +183,26 @@ void Tfrmkoop::placePasswordRow(ui::FormView* mail) {
     grid->addWidget(hint(QStringLiteral("EMailin Gönderilecek Adres 1"), mail), 2, 2);
     grid->setRowStretch(1, 0);
     grid->setRowStretch(3, 1);
-    QWidget::setTabOrder(mail->editor(QStringLiteral("EMAIL")), m_password);
+    QWidget* user = mail->editor(QStringLiteral("EMAIL"));
+    QWidget::setTabOrder(user, m_password);
     QWidget::setTabOrder(m_password, address);
-    mail->enterMovesFocus()->add(m_password);
+    // Enter runs in the order the rows stand: Kullanıcı, Parola, Gönderilecek Adres 1.
+    m_enterOrder = {{user, m_password}, {m_password, address}};
+    user->installEventFilter(this);
+    m_password->installEventFilter(this);
+}
+
+bool Tfrmkoop::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            for (const auto& [from, to] : m_enterOrder)
+                if (watched == from) {
+                    to->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+    }
+    return RecordScreen::eventFilter(watched, event);
 }
 
 QWidget* Tfrmkoop::editor(const QString& column) const {

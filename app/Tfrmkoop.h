@@ -49,6 +49,7 @@ protected:
     QString validate() override;
     void onNew() override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPages();
@@ -65,4 +66,5 @@ private:
     QPushButton* m_logoButton = nullptr;
     QLabel* m_header = nullptr;
     bool m_opened = false;
+    QList<std::pair<QWidget*, QWidget*>> m_enterOrder; // Enter in first moves to second
 };

@@ -180,12 +180,19 @@ void Institution::smtpPasswordIsSealedAndReadsBack() {
     const QString secret = QStringLiteral("Smtp.Şifre-9");
     {
         Tfrmkoop screen(*f.dm);
-        QVERIFY(screen.openTable());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
         screen.pages()->setCurrentIndex(Tfrmkoop::MailPage);
         QCOMPARE(screen.passwordEdit()->echoMode(), QLineEdit::Password);
         QVERIFY(!screen.dataset().columns().contains(QStringLiteral("FAX")));
         typeText(line(screen, "EMAIL"), QStringLiteral("merkez@example.com"));
+        // Enter moves from "Kullanıcı" to "Parola" and on to "Gönderilecek Adres 1".
+        line(screen, "EMAIL")->setFocus();
+        QTest::keyClick(line(screen, "EMAIL"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), screen.passwordEdit());
         typeText(screen.passwordEdit(), secret);
+        QTest::keyClick(screen.passwordEdit(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), screen.editor(QStringLiteral("DOGYER")));
         QVERIFY(screen.save());
         QVERIFY(screen.passwordEdit()->text().isEmpty());
         // Saving again without typing keeps it.
