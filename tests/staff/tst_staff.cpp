@@ -31,12 +31,6 @@ QLineEdit* line(staff::StaffScreen& s, const char* column) {
     return e;
 }
 
-void retype(QLineEdit* e, const QString& text) {
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    typeText(e, text);
-}
-
 void chooseTyped(staff::StaffScreen& s, const char* column, const QString& text) {
     auto* combo = qobject_cast<QComboBox*>(s.editor(QLatin1String(column)));
     QVERIFY(combo && combo->isEditable());
@@ -66,9 +60,9 @@ private Q_SLOTS:
     void resourceFlagIsStoredAsTrueOrFalse();
     void opensOnTheLastRowAndMovesWithTheGrid();
     void passwordFieldNeverShowsTheStoredValue();
-    void savingWithoutPasswordKeepsTheStoredOne();
+    void savingWithoutTypingKeepsThePassword_data();
+    void savingWithoutTypingKeepsThePassword();
     void typedPasswordReplacesItAndLogsInAtOnce();
-    void legacyPlainPasswordIsHashedBySave();
     void passwordAloneStartsTheEditAndSaves();
     void overlongPasswordIsRefusedAndKept();
     void photoIsAddedAndCleared();
@@ -82,7 +76,7 @@ void Staff::firstRowsAreNumberedOnePerTable() {
         QVERIFY(users.openTable());
         QCOMPARE(users.dataset().state(), Dataset::State::Insert);
         QCOMPARE(users.dataset().value(QStringLiteral("SIRA")).toInt(), 1);
-        retype(line(users, "AD"), QStringLiteral("Gülşen"));
+        retypeText(line(users, "AD"), QStringLiteral("Gülşen"));
         QVERIFY(users.save());
     }
     QCOMPARE(f.scalar(QStringLiteral("SELECT SIRA FROM PERSONEL")).toInt(), 1);
@@ -92,12 +86,12 @@ void Staff::firstRowsAreNumberedOnePerTable() {
         QVERIFY(staff.openTable());
         QCOMPARE(staff.dataset().value(QStringLiteral("SIRA")).toInt(), 1);
         chooseTyped(staff, "GRUBU", QStringLiteral("Müdür"));
-        retype(line(staff, "AD"), QStringLiteral("Elif Şahin"));
+        retypeText(line(staff, "AD"), QStringLiteral("Elif Şahin"));
         QVERIFY(staff.save());
         staff.newRecord();
         QCOMPARE(staff.dataset().value(QStringLiteral("SIRA")).toInt(), 2);
         chooseTyped(staff, "GRUBU", QStringLiteral("Botox Personeli"));
-        retype(line(staff, "AD"), QStringLiteral("Derya Koç"));
+        retypeText(line(staff, "AD"), QStringLiteral("Derya Koç"));
         QVERIFY(staff.save());
     }
     QCOMPARE(f.rows(QStringLiteral("SELECT SIRA, AD FROM DOKTORTANIM ORDER BY SIRA")),
@@ -105,7 +99,7 @@ void Staff::firstRowsAreNumberedOnePerTable() {
     Tfrmpersonel users(*f.dm);
     QVERIFY(users.openTable());
     users.newRecord();
-    retype(line(users, "AD"), QStringLiteral("Yeni"));
+    retypeText(line(users, "AD"), QStringLiteral("Yeni"));
     QVERIFY(users.save());
     QCOMPARE(f.scalar(QStringLiteral("SELECT MAX(SIRA) FROM PERSONEL")).toInt(), 8);
     QVERIFY(f.messages.texts(ui::RecordingMessages::Kind::Error).isEmpty());
@@ -128,8 +122,8 @@ void Staff::practitionerNeedsGroupAndName() {
     if (!group.isEmpty())
         chooseTyped(staff, "GRUBU", group);
     if (!name.isEmpty())
-        retype(line(staff, "AD"), name);
-    retype(line(staff, "UNVANI"), QStringLiteral("Uzman"));
+        retypeText(line(staff, "AD"), name);
+    retypeText(line(staff, "UNVANI"), QStringLiteral("Uzman"));
     QVERIFY(!staff.save());
     QCOMPARE(f.messages.last(), kRequired);
     QCOMPARE(staff.dataset().state(), Dataset::State::Insert);
@@ -147,7 +141,7 @@ void Staff::resourceFlagIsStoredAsTrueOrFalse() {
     QVERIFY(!tick->isChecked()); // empty shows cleared
     const auto flag = [&] { return f.scalar(QStringLiteral("SELECT HESAPNO FROM DOKTORTANIM")); };
     QVERIFY(flag().isNull());
-    retype(line(staff, "UNVANI"), QStringLiteral("Uzman"));
+    retypeText(line(staff, "UNVANI"), QStringLiteral("Uzman"));
     QVERIFY(staff.save());
     QVERIFY(flag().isNull()); // an untouched tick writes nothing
     tick->click();
@@ -198,16 +192,27 @@ void Staff::passwordFieldNeverShowsTheStoredValue() {
     QVERIFY(users.passwordEdit()->text().isEmpty());
 }
 
-void Staff::savingWithoutPasswordKeepsTheStoredOne() {
+void Staff::savingWithoutTypingKeepsThePassword_data() {
+    QTest::addColumn<bool>("legacy");
+    QTest::newRow("stored hash stays as it is") << false;
+    QTest::newRow("legacy plain value is hashed") << true;
+}
+
+void Staff::savingWithoutTypingKeepsThePassword() {
+    QFETCH(bool, legacy);
     DmFixture f;
-    const QString hash = PasswordHashForm(QStringLiteral("Eski.Parola"));
-    addUser(f, 1, QStringLiteral("isil"), hash);
+    const QString stored =
+        legacy ? QStringLiteral("Eski.Parola") : PasswordHashForm(QStringLiteral("Eski.Parola"));
+    addUser(f, 1, QStringLiteral("isil"), stored);
     Tfrmpersonel users(*f.dm);
     QVERIFY(users.openTable());
-    retype(line(users, "EMAIL"), QStringLiteral("isil@example.com"));
+    retypeText(line(users, "EMAIL"), QStringLiteral("isil@example.com"));
     QVERIFY(users.save());
     QCOMPARE(f.messages.last(), ui::texts::saved());
-    QCOMPARE(storedPassword(f, 1), hash);
+    const QString after = storedPassword(f, 1);
+    QVERIFY(isPasswordHashForm(after));
+    if (!legacy)
+        QCOMPARE(after, stored);
     QVERIFY(TLogo::checkLogin(*f.dm, QStringLiteral("isil"), QStringLiteral("Eski.Parola")));
 }
 
@@ -227,8 +232,8 @@ void Staff::typedPasswordReplacesItAndLogsInAtOnce() {
 
     // A new user with a password logs in as soon as the save has committed.
     users.newRecord();
-    retype(line(users, "AD"), QStringLiteral("Derya"));
-    retype(line(users, "KULLANICI"), QStringLiteral("derya"));
+    retypeText(line(users, "AD"), QStringLiteral("Derya"));
+    retypeText(line(users, "KULLANICI"), QStringLiteral("derya"));
     typeText(users.passwordEdit(), QStringLiteral("Derya.2025"));
     QVERIFY(users.save());
     QVERIFY(isPasswordHashForm(storedPassword(f, 2)));
@@ -238,17 +243,6 @@ void Staff::typedPasswordReplacesItAndLogsInAtOnce() {
                       {QStringLiteral("Derya.2025"), QStringLiteral("Yeni.Şifre-1")})
                  .toInt(),
              0);
-}
-
-void Staff::legacyPlainPasswordIsHashedBySave() {
-    DmFixture f;
-    addUser(f, 1, QStringLiteral("isil"), QStringLiteral("duzyazi"));
-    Tfrmpersonel users(*f.dm);
-    QVERIFY(users.openTable());
-    retype(line(users, "TEL1"), QStringLiteral("0312 444 55 66"));
-    QVERIFY(users.save());
-    QVERIFY(isPasswordHashForm(storedPassword(f, 1)));
-    QVERIFY(TLogo::checkLogin(*f.dm, QStringLiteral("isil"), QStringLiteral("duzyazi")));
 }
 
 void Staff::passwordAloneStartsTheEditAndSaves() {
