@@ -1,8 +1,8 @@
 #include "app/Tfrmclient.h"
 
-#include "app/EnterKeys.h"
 #include "app/LoginStore.h"
 #include "session/Tdm.h"
+#include "ui/EnterMovesFocus.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ Tfrmclient::Tfrmclient(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     layout->addLayout(buttons);
     resize(420, 150);
     connect(m_save, &QPushButton::clicked, this, &Tfrmclient::save);
-    new EnterMovesOn(this);
+    ui::EnterMovesFocus::install(this);
 }
 
 void Tfrmclient::save() {

@@ -3,6 +3,7 @@
 #include "app/TLogo.h"
 #include "app/Tfrmkoopsec.h"
 #include "db/UnitOfWork.h"
+#include "session/Settings.h"
 #include "session/Tdm.h"
 
 #include <QApplication>
@@ -100,6 +101,10 @@ Tfrmmain::Tfrmmain(Tdm& dm, const CommandTable& commands, QWidget* parent)
             menu.exec(w->mapToGlobal(at));
         });
     }
+
+    // The bar as this workstation left it; a command whose screen is gone is left out.
+    for (const QString& caption : m_dm.settings().barCommands())
+        placeOnBar(caption, true);
 
     statusBar()->addWidget(new QLabel(QStringLiteral("Lavinta Yazılım")));
     resize(1100, 720);
@@ -322,6 +327,14 @@ QStringList Tfrmmain::barCommandSet() const {
 }
 
 void Tfrmmain::setOnBar(const QString& caption, bool on) {
+    placeOnBar(caption, on);
+    QStringList placed;
+    for (QAction* a : std::as_const(m_barActions))
+        placed << a->text();
+    m_dm.settings().setBarCommands(placed);
+}
+
+void Tfrmmain::placeOnBar(const QString& caption, bool on) {
     for (QAction* a : std::as_const(m_barActions))
         if (a->text() == caption) {
             if (!on) {

@@ -41,7 +41,8 @@ public:
     // The pane entry with the caption, as (list, row); null list when absent.
     std::pair<QListWidget*, int> paneEntry(const QString& caption) const;
 
-    // Bar customisation: every command of the bar's set, each placed on the bar or not.
+    // Bar customisation: every command of the bar's set, each placed on the bar or not. The
+    // placed commands are kept in the workstation's settings and placed again at the next start.
     QStringList barCommandSet() const;
     void setOnBar(const QString& caption, bool on);
     void customizeBar();
@@ -58,6 +59,7 @@ private:
     void placeBottomRight();
     void placeCentred(QDialog& dialog);
     void updatePicture();
+    void placeOnBar(const QString& caption, bool on);
 
     Tdm& m_dm;
     const CommandTable& m_commands;

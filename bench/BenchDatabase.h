@@ -31,11 +31,11 @@ inline QString prepareBenchDatabase(const QCoreApplication& app, const QTemporar
         path = scratch.filePath(QStringLiteral("bench.gdb"));
     if (QFileInfo::exists(path))
         return path;
-    demo::DemoOptions options;
+    tools::DemoOptions options;
     options.customers = parser.value(customersOption).toInt();
     QElapsedTimer timer;
     timer.start();
-    const db::Outcome o = demo::seedDatabaseFile(
+    const db::Outcome o = tools::seedDatabaseFile(
         {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}, options, nullptr);
     if (!o) {
         std::fprintf(stderr, "cannot build the database: %s\n",

@@ -12,8 +12,8 @@
 #include "schema/Creation.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
+#include "tests/support/RecordingMessages.h"
 #include "ui/Dataset.h"
-#include "ui/RecordingMessages.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
 
     Settings settings(scratch.filePath(QStringLiteral("bench.ini")));
     settings.setDatabasePath(path);
-    ui::RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     Tdm dm(settings, messages);
     QString error;
     if (!dm.open(&error)) {

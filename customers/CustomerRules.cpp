@@ -15,7 +15,7 @@ QString customerHeader(const QString& name, const QString& surname) {
     for (const QString& part : {name.trimmed(), surname.trimmed()})
         if (!part.isEmpty())
             parts.append(part);
-    return ui::upperAsciiOnly(parts.join(QLatin1Char(' ')));
+    return ui::upperTurkish(parts.join(QLatin1Char(' ')));
 }
 
 QString missingCardFields(const QVariant& number, const QString& name, const QString& surname) {

@@ -116,7 +116,7 @@ const QString& TransferInput::text(TransferBox box) const {
 }
 
 std::pair<QString, QString> splitFullName(const QString& line) {
-    const QString raised = ui::upperAsciiOnly(line);
+    const QString raised = ui::upperTurkish(line);
     const qsizetype blank = raised.indexOf(QLatin1Char(' '));
     if (blank < 0)
         return {QString(), raised};
@@ -177,7 +177,7 @@ TransferCheck checkTransfer(const TransferInput& input) {
             return check;
         }
         std::tie(r.name, r.surname) = splitFullName(values.at(0));
-        r.group = ui::upperAsciiOnly(values.at(1));
+        r.group = ui::upperTurkish(values.at(1));
         r.mobile = transferMobile(values.at(2));
         if (!values.at(3).isEmpty() && !parseTransferDate(values.at(3), &r.birthDate)) {
             fail(TransferBox::BirthDate,
@@ -187,7 +187,7 @@ TransferCheck checkTransfer(const TransferInput& input) {
         r.email = values.at(4);
         r.district = values.at(5);
         r.province = values.at(6);
-        r.address = ui::upperAsciiOnly(values.at(7));
+        r.address = ui::upperTurkish(values.at(7));
 
         const QList<std::pair<TransferBox, QStringList>> stored = {
             {TransferBox::FullName, {r.name, r.surname}},

@@ -4,11 +4,11 @@
 #include "reports/Provinces.h"
 #include "reports/ReportPreview.h"
 #include "session/Tdm.h"
+#include "ui/EnterMovesFocus.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,7 +35,10 @@ QComboBox* comboBox(const char* name, QWidget* parent, const QStringList& items,
 } // namespace
 
 Tfrmraporfihrist::Tfrmraporfihrist(Tdm& dm, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_previewer(&ReportPreview::show) {
+    : QDialog(parent), m_dm(dm), m_previewer([&dm](const ReportTemplate& tpl, const ReportData& data,
+                                                   const ReportContext& context, QWidget* owner) {
+          return ReportPreview::showWith(tpl, data, context, dm.messages(), owner);
+      }) {
     setWindowTitle(QStringLiteral("Müşteri Raporları"));
     setObjectName(QStringLiteral("Tfrmraporfihrist"));
 
@@ -94,10 +97,12 @@ Tfrmraporfihrist::Tfrmraporfihrist(Tdm& dm, QWidget* parent)
     layout->addWidget(tabs);
     layout->addLayout(buttons);
 
+    // Enter moves on through the fields; it does not run "Rapor Al".
+    auto* enter = new ui::EnterMovesFocus(this);
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_numberFrom, m_numberTo, m_name, m_surname, m_identity, m_mother,
                                          m_father, m_membership, m_province, m_district, m_gender, m_order})
-        w->installEventFilter(this);
+        enter->add(w);
 
     m_order->setCurrentIndex(0);
     loadMembershipTypes();
@@ -171,15 +176,4 @@ void Tfrmraporfihrist::RaporAl() {
     }
     m_previewer(*tpl, data, ReportContext::fromInstitution(m_dm.IBKOOP()), this);
     accept();
-}
-
-bool Tfrmraporfihrist::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            Tdm::FocusNextOnEnter(this, key);
-            return true; // Enter moves on; it does not run "Rapor Al"
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -43,9 +43,6 @@ public:
     QPushButton* reportButton() const { return m_report; }
     QPushButton* closeButton() const { return m_close; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void loadMembershipTypes();
 

@@ -6,10 +6,8 @@
 
 namespace reports {
 
-// The printed text of one stored value in a column format. NULL prints empty.
+// The printed text of one stored value in a column format: the screens' formatter (ui/Formats),
+// so a value prints as the grids show it. NULL prints empty.
 QString formatValue(const QVariant& value, Format format);
-
-// "1.234,56 TL": Turkish grouping and decimal comma, two decimals, " TL".
-QString formatMoney(double amount);
 
 } // namespace reports

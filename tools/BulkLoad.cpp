@@ -3,7 +3,7 @@
 #include "db/DbError.h"
 #include "db/FbClient.h"
 
-namespace bulk {
+namespace tools {
 
 namespace {
 using db::statusText;
@@ -101,4 +101,4 @@ db::Outcome activateIndexes(QSqlDatabase database, const QStringList& names) {
     });
 }
 
-} // namespace bulk
+} // namespace tools

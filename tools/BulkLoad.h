@@ -6,7 +6,7 @@
 #include <QStringList>
 
 // Helpers for loading many rows into a database that nobody else uses yet (the demo data).
-namespace bulk {
+namespace tools {
 
 // Reads the database's forced-writes flag and sets it. Synchronous page writes cost an fsync per
 // page, which dominates a large load; a load into a fresh file can do without them and put them back
@@ -20,4 +20,4 @@ bool setForcedWrites(const db::ConnectionSpec& spec, bool on, QString* error);
 db::Outcome deactivateIndexes(QSqlDatabase database, const QStringList& tables, QStringList* names);
 db::Outcome activateIndexes(QSqlDatabase database, const QStringList& names);
 
-} // namespace bulk
+} // namespace tools

@@ -19,7 +19,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace demo {
+namespace tools {
 
 namespace {
 
@@ -590,7 +590,7 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
 
     // The large tables load without their indexes, which are rebuilt once at the end.
     QStringList indexes;
-    if (db::Outcome off = bulk::deactivateIndexes(
+    if (db::Outcome off = tools::deactivateIndexes(
             database, {QStringLiteral("KART"), QStringLiteral("BORC"), QStringLiteral("STOKHAREKETLERI")},
             &indexes);
         !off)
@@ -615,7 +615,7 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
         fillServiceLines(db, options, customers, result.logins.last().fullName, random, result.rows);
         fillProductLines(db, options, customers, random, result.rows);
     });
-    if (const db::Outcome on = bulk::activateIndexes(database, indexes); !on && outcome)
+    if (const db::Outcome on = tools::activateIndexes(database, indexes); !on && outcome)
         outcome = on;
     if (outcome && summary)
         *summary = result;
@@ -639,8 +639,8 @@ db::Outcome seedDatabaseFile(const db::ConnectionSpec& spec, const DemoOptions& 
     // A local file loads without synchronous writes (an fsync per page otherwise) and gets its
     // setting back afterwards. Nobody else can have the file open on the embedded engine.
     bool wasForced = false;
-    const bool relaxed = local && bulk::forcedWrites(spec, &wasForced, &error) && wasForced &&
-                         bulk::setForcedWrites(spec, false, &error);
+    const bool relaxed = local && tools::forcedWrites(spec, &wasForced, &error) && wasForced &&
+                         tools::setForcedWrites(spec, false, &error);
     const QString name = QStringLiteral("lavinta-seed");
     db::Outcome outcome;
     if (db::openConnection(name, spec, &error))
@@ -648,9 +648,9 @@ db::Outcome seedDatabaseFile(const db::ConnectionSpec& spec, const DemoOptions& 
     else
         outcome = {false, error, {}};
     db::closeConnection(name);
-    if (relaxed && !bulk::setForcedWrites(spec, true, &error) && outcome)
+    if (relaxed && !tools::setForcedWrites(spec, true, &error) && outcome)
         outcome = {false, error, {}};
     return outcome;
 }
 
-} // namespace demo
+} // namespace tools

@@ -10,7 +10,7 @@
 
 // The demo database: a centre with realistic Turkish customers, their service lines and product
 // sales, for trying the program and for the benchmarks.
-namespace demo {
+namespace tools {
 
 struct DemoOptions {
     int customers = 1000;
@@ -46,4 +46,4 @@ QStringList demoTables();
 // National identity number with valid check digits (the tenth and eleventh) from nine digits.
 QString identityNumber(qint64 firstNine);
 
-} // namespace demo
+} // namespace tools

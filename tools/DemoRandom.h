@@ -3,7 +3,7 @@
 #include <QList>
 #include <QtGlobal>
 
-namespace demo {
+namespace tools {
 
 // A small deterministic generator (SplitMix64): the same seed gives the same demo database on
 // every machine and compiler, which the standard distributions do not promise.
@@ -32,4 +32,4 @@ private:
     quint64 m_state;
 };
 
-} // namespace demo
+} // namespace tools

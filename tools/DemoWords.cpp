@@ -1,6 +1,6 @@
 #include "tools/DemoWords.h"
 
-namespace demo {
+namespace tools {
 
 const QStringList& femaleNames() {
     static const QStringList l = {
@@ -281,4 +281,4 @@ QString monthName(int month) {
     return l.value(month - 1);
 }
 
-} // namespace demo
+} // namespace tools

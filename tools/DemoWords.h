@@ -5,7 +5,7 @@
 
 // The word lists the demo data is drawn from: Turkish names, places, treatments and the centre's
 // own code lists. Plain data; DemoData.cpp combines them.
-namespace demo {
+namespace tools {
 
 struct Province {
     QString name;
@@ -79,4 +79,4 @@ const QStringList& incomeItems();
 const QStringList& paymentMethods(); // in the order of BORC.ISLEMTUR's list; the first is the most used
 QString monthName(int month);        // "Ocak" ... "Aralık"
 
-} // namespace demo
+} // namespace tools

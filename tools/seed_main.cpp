@@ -1,5 +1,6 @@
 // lavinta-seed: creates a database with the program's schema when missing and fills it with demo
 // data (customers, service lines, product sales, the code lists, two users).
+#include "db/Connection.h"
 #include "tools/DemoData.h"
 
 #include <QCommandLineParser>
@@ -16,6 +17,7 @@ bool positive(const QString& text, int* value) {
 } // namespace
 
 int main(int argc, char** argv) {
+    db::useOwnLockFolder();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lavinta-seed"));
     QTextStream out(stdout);
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
     parser.addOptions({database, customers, lines, seed, user, password});
     parser.process(app);
 
-    demo::DemoOptions options;
+    tools::DemoOptions options;
     bool seedOk = false;
     options.seed = parser.value(seed).toULongLong(&seedOk);
     if (!parser.isSet(database) || parser.value(database).isEmpty() ||
@@ -58,9 +60,9 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
-    demo::DemoSummary summary;
+    tools::DemoSummary summary;
     bool created = false;
-    const db::Outcome outcome = demo::seedDatabaseFile(
+    const db::Outcome outcome = tools::seedDatabaseFile(
         {parser.value(database), parser.value(user), parser.value(password)}, options, &summary, &created);
     if (!outcome) {
         err << "Hata: " << outcome.error << '\n';
@@ -70,11 +72,11 @@ int main(int argc, char** argv) {
     }
     if (created)
         out << "Veritabanı oluşturuldu: " << parser.value(database) << '\n';
-    for (const QString& table : demo::demoTables())
+    for (const QString& table : tools::demoTables())
         out << QStringLiteral("%1 %2\n").arg(table, -16).arg(summary.rows.value(table));
     out << QStringLiteral("Süre: %1 sn\n").arg(timer.elapsed() / 1000.0, 0, 'f', 1);
     out << "Kullanıcılar (kullanıcı adı / parola):\n";
-    for (const demo::DemoLogin& login : summary.logins)
+    for (const tools::DemoLogin& login : summary.logins)
         out << "  " << login.user << " / " << login.password << "  (" << login.fullName << ")\n";
     return 0;
 }

@@ -13,13 +13,11 @@ namespace ui {
 
 GridModel::GridModel(Dataset& dataset, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_dataset(dataset), m_columns(std::move(columns)) {
-    for (const GridColumn& c : m_columns)
-        m_sourceColumns.append(dataset.columnIndex(c.column));
+    resolveColumns();
     // A query dataset learns its columns on the first read.
     connect(&dataset, &Dataset::aboutToReload, this, [this] { beginResetModel(); });
     connect(&dataset, &Dataset::reloaded, this, [this] {
-        for (int i = 0; i < m_columns.size(); ++i)
-            m_sourceColumns[i] = m_dataset.columnIndex(m_columns.at(i).column);
+        resolveColumns();
         endResetModel();
     });
     auto current = [this] {
@@ -39,8 +37,28 @@ int GridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+void GridModel::resolveColumns() {
+    m_sourceColumns.clear();
+    m_currencyColumns.clear();
+    for (const GridColumn& c : std::as_const(m_columns)) {
+        m_sourceColumns.append(m_dataset.columnIndex(c.column));
+        m_currencyColumns.append(c.currencyColumn.isEmpty() ? -1 : m_dataset.columnIndex(c.currencyColumn));
+    }
+}
+
 QVariant GridModel::raw(int row, int gridColumn) const {
     return m_dataset.rowValue(row, m_sourceColumns.value(gridColumn, -1));
+}
+
+QString GridModel::shown(int row, int gridColumn) const {
+    const GridColumn& c = m_columns.at(gridColumn);
+    const QVariant value = raw(row, gridColumn);
+    if (c.format != Format::Money || c.currencyColumn.isEmpty() || !isNumeric(value))
+        return formatValue(value, c.format);
+    const int currency = m_currencyColumns.value(gridColumn, -1);
+    return formatMoney(value.toDouble(),
+                       currency < 0 ? QString()
+                                    : formatValue(m_dataset.rowValue(row, currency), Format::Text).trimmed());
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
@@ -49,9 +67,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const GridColumn& c = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return formatValue(raw(index.row(), index.column()), c.format);
+        return shown(index.row(), index.column());
     case Qt::UserRole:
         return raw(index.row(), index.column());
+    case Qt::CheckStateRole:
+        if (c.format == Format::Check)
+            return int(isChecked(raw(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked);
+        return {};
     case Qt::TextAlignmentRole:
         if (c.format == Format::Money || c.format == Format::Number)
             return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -23,10 +23,13 @@ struct GridColumn {
     Format format = Format::Auto;
     Summary summary = Summary::None;
     int width = 0; // pixels; 0 sizes to the contents
+    // Money only: the dataset column holding each row's currency ("PARABIRIMI"), so a EURO line
+    // shows "100,00 €"; a row without a currency shows the amount alone. Empty: every row in TL.
+    QString currencyColumn = {};
 };
 
 // The grid's own model: the chosen columns in their order, formatted for display; Qt::UserRole
-// holds the raw value (the sort key).
+// holds the raw value (the sort key). Check columns give a read-only Qt::CheckStateRole.
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -42,7 +45,10 @@ public:
 private:
     Dataset& m_dataset;
     QList<GridColumn> m_columns;
+    void resolveColumns();
+    QString shown(int row, int gridColumn) const;
     QList<int> m_sourceColumns;
+    QList<int> m_currencyColumns; // -1: TL
 };
 
 // A read-only grid over a dataset: captions, display formats, sorting by a click on a caption

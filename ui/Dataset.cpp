@@ -371,6 +371,12 @@ bool Dataset::post() {
         return true;
     if (isReadOnly())
         return false;
+    for (const std::function<QString()>& check : std::as_const(m_editorChecks)) {
+        if (const QString refusal = check(); !refusal.isEmpty()) {
+            m_messages.warning(refusal);
+            return false;
+        }
+    }
     if (m_validate) {
         const QString refusal = m_validate();
         if (!refusal.isEmpty()) {

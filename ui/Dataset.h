@@ -109,6 +109,9 @@ public:
     void setDeleteExtra(std::function<void(db::Work&, const QVariant& key)> hook) {
         m_deleteExtra = std::move(hook);
     }
+    // An editor holding typed work it could not store (a date that does not exist) refuses the
+    // post with its text, before the validate hook, so that work is never dropped by a save.
+    void addEditorCheck(std::function<QString()> check) { m_editorChecks.append(std::move(check)); }
 
     // A read-only table model of the rows (column headers are the column names).
     DatasetModel* model();
@@ -153,6 +156,7 @@ private:
     std::function<QVariant(db::Work&)> m_newKey;
     std::function<void(db::Work&)> m_postExtra;
     std::function<void(db::Work&, const QVariant&)> m_deleteExtra;
+    QList<std::function<QString()>> m_editorChecks;
 };
 
 // Keys compare as numbers when both are numbers (DOUBLE and INTEGER keys meet), else as texts.

@@ -1,61 +1,89 @@
 #include "ui/EnterMovesFocus.h"
 
+#include "session/Tdm.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QVariant>
+#include <QWidget>
 
 namespace ui {
 
 namespace {
-bool canTakeFocus(const QWidget* w) {
-    return w && w->isEnabled() && w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus) &&
-           !w->property("readOnly").toBool();
+bool isEnter(const QKeyEvent* key) {
+    return key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool isMultiLine(const QWidget* w) {
+    return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
 }
 } // namespace
 
+bool takesEnterFocus(const QWidget* w) {
+    return w && w->isEnabled() && w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus) &&
+           !w->property("readOnly").toBool() && !isMultiLine(w);
+}
+
+EnterMovesFocus::EnterMovesFocus(QWidget* form) : QObject(form), m_form(form) {}
+
+EnterMovesFocus* EnterMovesFocus::install(QWidget* form) {
+    auto* enter = new EnterMovesFocus(form);
+    enter->add(form);
+    return enter;
+}
+
 void EnterMovesFocus::add(QWidget* editor) {
-    m_order.append(editor);
     editor->installEventFilter(this);
-    // Composite editors (a picker's line) receive the keys in their inner widget.
-    for (QWidget* inner = editor->focusProxy(); inner; inner = inner->focusProxy())
+    for (QWidget* inner : editor->findChildren<QWidget*>())
         inner->installEventFilter(this);
 }
 
-bool EnterMovesFocus::moveFrom(QObject* from) {
-    int at = -1;
-    for (int i = 0; i < m_order.size() && at < 0; ++i) {
-        QWidget* w = m_order.at(i);
-        if (!w)
-            continue;
-        for (QObject* o = from; o; o = o->parent())
-            if (o == w) {
-                at = i;
-                break;
-            }
-        for (QWidget* inner = w->focusProxy(); inner && at < 0; inner = inner->focusProxy())
-            if (inner == from)
-                at = i;
+bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    QWidget* focus = QApplication::focusWidget();
+    // Keys of another window (a calendar or picker popup), of multi-line editors and of lists
+    // and grids (Enter picks their row) pass.
+    if (!isEnter(key) || !focus || !m_form->isAncestorOf(focus) || isMultiLine(focus) ||
+        qobject_cast<QAbstractItemView*>(focus))
+        return QObject::eventFilter(watched, event);
+    if (auto* button = qobject_cast<QAbstractButton*>(focus);
+        button && !qobject_cast<QCheckBox*>(button) && !qobject_cast<QRadioButton*>(button)) {
+        button->click();
+        return true;
     }
-    if (at < 0)
-        return false;
-    const int n = int(m_order.size());
-    for (int step = 1; step <= n; ++step) {
-        QWidget* next = m_order.at((at + step) % n);
-        if (canTakeFocus(next)) {
-            next->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
+    Tdm::FocusNextOnEnter(m_form, key);
     return true;
 }
 
-bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && moveFrom(watched))
-            return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 } // namespace ui
+
+// The widget half of the data module lives here, with the rest of the screen kit, so the session
+// library stays free of widgets.
+void Tdm::FocusNextOnEnter(QWidget* form, const QKeyEvent* key) {
+    if (!form || !ui::isEnter(key))
+        return;
+    QWidget* current = QApplication::focusWidget();
+    if (!current || !form->isAncestorOf(current))
+        return;
+    // The focus chain is circular, so the last field wraps to the first. A widget that hands its
+    // focus on (an editable combo's line hands it to the combo) counts as the one that takes it.
+    for (QWidget* next = current->nextInFocusChain(); next && next != current;
+         next = next->nextInFocusChain()) {
+        QWidget* target = next;
+        while (target->focusProxy())
+            target = target->focusProxy();
+        if (target != current && form->isAncestorOf(next) && ui::takesEnterFocus(next)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}

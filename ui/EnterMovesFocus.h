@@ -1,29 +1,34 @@
 #pragma once
-#include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QWidget>
+
+class QWidget;
 
 namespace ui {
 
-// Enter (Return or keypad Enter) in one of the given editors moves the focus to the next of them
-// that can take it (enabled, shown, not read-only), wrapping from the last to the first. The key
-// is consumed, so it never also presses a dialog's default button. Multi-line editors are not
-// added: Enter makes a new line there.
+// The one Enter-to-next-field mechanism of the program (Tdm::FocusNextOnEnter is its shared
+// operation). Enter (Return or keypad Enter) in a watched widget of the form moves the focus to the
+// next widget of the form's tab order that can take it (see takesEnterFocus), wrapping from the
+// last to the first. The key is consumed, so it never also presses a dialog's default button; on a
+// push button Enter presses that button. In a multi-line editor Enter makes a new line there, in a
+// list or grid it picks the row.
 class EnterMovesFocus : public QObject {
     Q_OBJECT
 public:
-    explicit EnterMovesFocus(QObject* parent = nullptr) : QObject(parent) {}
-    void add(QWidget* editor); // in tab order
-    const QList<QPointer<QWidget>>& order() const { return m_order; }
-    // Moves from the editor that holds from (or contains it); false when from is none of them.
-    bool moveFrom(QObject* from);
+    explicit EnterMovesFocus(QWidget* form);
+    // Watches every widget of the form as it is now: dialogs call it once their fields exist.
+    static EnterMovesFocus* install(QWidget* form);
+    // Watches one editor and the widgets inside it (a picker's line, a date field's line).
+    void add(QWidget* editor);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QList<QPointer<QWidget>> m_order;
+    QWidget* m_form;
 };
+
+// Whether Enter stops at the widget: enabled, shown, taking the Tab focus, not read-only and not a
+// multi-line editor (Enter could never leave it again).
+bool takesEnterFocus(const QWidget* widget);
 
 } // namespace ui

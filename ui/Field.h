@@ -12,7 +12,7 @@ enum class Editor {
     Text,         // one line
     Number,       // Turkish number form; whole numbers for integer columns
     Money,        // two decimals
-    Date,         // dd.MM.yyyy with a calendar; empty until chosen
+    Date,         // DateEdit: typed dd.MM.yyyy (dots optional) or picked on a calendar; empty is NULL
     Time,         // HH:mm
     Memo,         // several lines; Enter makes a new line there
     Choice,       // drop-down of fixed values
@@ -37,7 +37,7 @@ struct Field {
     Editor editor = Editor::Text;
     QStringList values = {}; // Choice / ChoiceTyping entries
     bool readOnly = false;
-    bool upperCase = false; // raises a to z as typed (Turkish letters stay)
+    bool upperCase = false; // raised to capitals as typed, by the Turkish rules (i to İ)
     int maxLength = 0;      // 0: the column's declared length
     int width = 0;          // editor width in pixels; 0: the layout decides
     PickerSource picker = {};

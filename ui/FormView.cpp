@@ -2,6 +2,7 @@
 
 #include "schema/Schema.h"
 #include "ui/Dataset.h"
+#include "ui/DateEdit.h"
 #include "ui/EnterMovesFocus.h"
 #include "ui/Formats.h"
 #include "ui/PictureBox.h"
@@ -10,20 +11,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleValidator>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimeEdit>
 
 namespace ui {
 
 namespace {
-const QDate kNoDate(1900, 1, 1); // shown blank: the column is NULL
-
 bool isNull(const QVariant& v) {
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
 }
@@ -39,10 +38,10 @@ QLocale editorLocale() {
     return l;
 }
 
-// Raises a to z in a line editor as the user types, keeping the cursor where it was.
+// Raises the letters to Turkish capitals in a line editor as the user types, keeping the cursor.
 void raiseAsTyped(QLineEdit* edit) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const QString raised = upperAsciiOnly(text);
+        const QString raised = upperTurkish(text);
         if (raised == text)
             return;
         const int at = edit->cursorPosition();
@@ -79,6 +78,14 @@ protected:
         m_dataset.setValue(m_field.column, value);
         m_storing = false;
     }
+    // The editor holds typed work it cannot store yet: the row becomes edited, as by a change.
+    void holdPending() {
+        if (m_loading || m_dataset.isEditing())
+            return;
+        m_storing = true;
+        m_dataset.edit();
+        m_storing = false;
+    }
     const schema::Column* declared() const {
         const schema::Table* t = m_dataset.spec().declaration ? m_dataset.spec().declaration
                                                               : schema::findTable(m_dataset.spec().table);
@@ -105,7 +112,7 @@ public:
         if (f.upperCase)
             raiseAsTyped(e);
         QObject::connect(e, &QLineEdit::textEdited, this, [this](const QString& t) {
-            if (!m_field.upperCase || upperAsciiOnly(t) == t)
+            if (!m_field.upperCase || upperTurkish(t) == t)
                 store(textValue(t));
         });
     }
@@ -159,21 +166,53 @@ protected:
     bool m_whole = false;
 };
 
+// The kit's one date editor. A typed date is stored as soon as it is complete, an emptied field
+// stores NULL. A text that is no date (31.02.2020, 1403) stores nothing and stays as typed: the row
+// counts as edited, leaving the field says so, and saving or moving on is refused until it is
+// corrected or emptied.
 class DateBinding : public FieldBinding {
 public:
-    DateBinding(Dataset& d, const Field& f, QDateEdit* e) : FieldBinding(d, f, e), m_edit(e) {
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        e->setCalendarPopup(true);
-        e->setMinimumDate(kNoDate);
-        e->setSpecialValueText(QStringLiteral(" "));
+    DateBinding(Dataset& d, const Field& f, DateEdit* e) : FieldBinding(d, f, e), m_edit(e) {
         e->setReadOnly(f.readOnly);
-        QObject::connect(e, &QDateEdit::dateChanged, this,
-                         [this](const QDate& date) { store(date == kNoDate ? QVariant() : QVariant(date)); });
+        QObject::connect(e, &DateEdit::textEdited, this, [this] {
+            m_reported.clear();
+            const TypedDate typed = m_edit->typed();
+            if (typed.kind == TypedDate::Kind::Date)
+                store(typed.date);
+            else if (typed.kind == TypedDate::Kind::Empty)
+                store({});
+            else
+                holdPending();
+        });
+        QObject::connect(e, &DateEdit::refused, this, [this](const QString& text) {
+            if (text == m_reported)
+                return;
+            m_reported = text;
+            m_dataset.messages().warning(refusal());
+            // Back to the field, its text selected, so the correction can be typed at once.
+            m_edit->setFocus(Qt::OtherFocusReason);
+            m_edit->editor()->selectAll();
+        });
+        QPointer<DateEdit> edit(e);
+        d.addEditorCheck([this, edit]() -> QString {
+            if (!edit || edit->typed().kind != TypedDate::Kind::NoDate)
+                return {};
+            m_reported = edit->text(); // the refusal is shown once
+            return refusal();
+        });
     }
 
 protected:
-    void load(const QVariant& v) override { m_edit->setDate(isNull(v) ? kNoDate : v.toDate()); }
-    QDateEdit* m_edit;
+    void load(const QVariant& v) override {
+        m_reported.clear();
+        m_edit->setDate(isNull(v) ? QDate() : v.toDate());
+    }
+    QString refusal() const {
+        const QString caption = m_dataset.caption(m_field.column);
+        return dateRefusal(caption.isEmpty() ? m_field.column : caption, m_edit->text());
+    }
+    DateEdit* m_edit;
+    QString m_reported; // the refused text already shown
 };
 
 class TimeBinding : public FieldBinding {
@@ -220,7 +259,7 @@ public:
             if (f.upperCase)
                 raiseAsTyped(e->lineEdit());
             QObject::connect(e, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-                if (!m_field.upperCase || upperAsciiOnly(t) == t)
+                if (!m_field.upperCase || upperTurkish(t) == t)
                     store(textValue(t));
             });
         } else {
@@ -236,9 +275,11 @@ protected:
             m_combo->setEditText(text);
             return;
         }
+        // A stored value that is no longer offered is still shown as it is, on its own row only.
+        while (m_combo->count() > m_field.values.size())
+            m_combo->removeItem(m_combo->count() - 1);
         int at = m_combo->findText(text);
         if (at < 0 && !text.isEmpty()) {
-            // A stored value that is no longer offered is still shown as it is.
             m_combo->addItem(text);
             at = m_combo->count() - 1;
         }
@@ -302,7 +343,7 @@ FieldBinding* makeBinding(Dataset& d, Messages& messages, const Field& f, QWidge
     case Editor::Money:
         return new NumberBinding(d, f, new QLineEdit(parent), true);
     case Editor::Date:
-        return new DateBinding(d, f, new QDateEdit(parent));
+        return new DateBinding(d, f, new DateEdit(parent));
     case Editor::Time:
         return new TimeBinding(d, f, new QTimeEdit(parent));
     case Editor::Memo:

@@ -23,7 +23,7 @@ public:
              QWidget* parent = nullptr);
     ~FormView() override;
 
-    QWidget* editor(const QString& column) const; // QLineEdit, QComboBox, QDateEdit, PictureBox, ...
+    QWidget* editor(const QString& column) const; // QLineEdit, QComboBox, DateEdit, PictureBox, ...
     QList<QWidget*> editors() const;              // in tab order
     EnterMovesFocus* enterMovesFocus() const { return m_enter; }
     void focusFirst();

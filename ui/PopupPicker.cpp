@@ -1,6 +1,7 @@
 #include "ui/PopupPicker.h"
 
 #include "ui/Formats.h"
+#include "ui/PopupPlacement.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -120,15 +120,7 @@ void PopupPicker::showPopup(const QString& filter) {
         m_view->selectRow(0);
     const int width = std::max(this->width(), 360);
     m_popup->resize(width, 240);
-    QPoint at = mapToGlobal(QPoint(0, height()));
-    if (const QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        if (at.y() + m_popup->height() > area.bottom())
-            at.setY(mapToGlobal(QPoint(0, 0)).y() - m_popup->height());
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width)));
-    }
-    m_popup->move(at);
-    m_popup->show();
+    showPopupAt(this, m_popup);
     m_filter->setFocus(Qt::PopupFocusReason);
     m_filter->setCursorPosition(int(filter.size()));
 }

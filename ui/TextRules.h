@@ -4,7 +4,13 @@
 namespace ui {
 
 // Raises only the letters a to z; every other character (ı, i with dot kept as i, ş, ç, ğ, ö, ü,
-// digits, signs) stays as typed. This is the program's own upper-casing rule for typed texts.
+// digits, signs) stays as typed.
 QString upperAsciiOnly(QStringView text);
+
+// Capitals by the Turkish rules: i becomes İ, ı becomes I, ç ğ ö ş ü and the other letters are
+// raised; the upper-casing of names that screens type, import and show. One character stays one
+// character, and a letter whose capital the Windows Turkish code page (the storage of every text
+// column) cannot hold stays as it is, so the result is always storable when the text was.
+QString upperTurkish(QStringView text);
 
 } // namespace ui

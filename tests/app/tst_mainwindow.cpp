@@ -34,6 +34,7 @@ private Q_SLOTS:
     void unbuiltCommandsAreNotShown();
     void institutionChangeKeepsTheHeader();
     void barCustomisationPlacesOffBarCommands();
+    void barCommandsComeBackAtTheNextStart();
     void transferAskForTheAccessCode_data();
     void transferAskForTheAccessCode();
 
@@ -177,6 +178,31 @@ void MainWindow::barCustomisationPlacesOffBarCommands() {
     QCOMPARE(window->bar()->actions().size(), 1);
     window->bar()->actions().at(0)->trigger();
     QVERIFY(!window->isVisible());
+}
+
+void MainWindow::barCommandsComeBackAtTheNextStart() {
+    window->setOnBar(QStringLiteral("Çıkış"), true);
+    window->setOnBar(QStringLiteral("Müşteri Fihrist Listesi"), true);
+    window->setOnBar(QStringLiteral("Kapat"), true); // not a command of the bar: ignored
+    const QStringList placed = {QStringLiteral("Çıkış"), QStringLiteral("Müşteri Fihrist Listesi")};
+    window.reset();
+    // Kept in the workstation's settings file, read back by a fresh reader of that file.
+    QCOMPARE(Settings(f->settings->file()).barCommands(), placed);
+    f->settings->setBarCommands(placed + QStringList{QStringLiteral("Artık Olmayan Komut")});
+    window = std::make_unique<Tfrmmain>(*f->dm);
+    window->setScreenRunner([this](QDialog& screen) {
+        opened.append({QString::fromLatin1(screen.metaObject()->className()), screen.windowTitle(), 0});
+    });
+    loginAs(QStringLiteral("1"));
+    QStringList shown;
+    for (QAction* a : window->bar()->actions())
+        shown << a->text();
+    QCOMPARE(shown, placed);
+    QVERIFY(window->bar()->isVisible());
+    window->bar()->actions().at(1)->trigger();
+    QCOMPARE(opened.size(), 1);
+    window->setOnBar(QStringLiteral("Çıkış"), false);
+    QCOMPARE(f->settings->barCommands(), QStringList{QStringLiteral("Müşteri Fihrist Listesi")});
 }
 
 void MainWindow::transferAskForTheAccessCode_data() {

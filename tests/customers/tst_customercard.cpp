@@ -98,13 +98,13 @@ void CustomerCard::emptyTableStartsCardOne() {
     QCOMPARE(lineEdit(card, "CARIKODU")->text(), QStringLiteral("1"));
     typeText(lineEdit(card, "ADI"), QStringLiteral("ayşe"));
     typeText(lineEdit(card, "SOYADI"), QStringLiteral("kaya"));
-    QCOMPARE(card.headerLabel()->text(), QStringLiteral("AYşE KAYA"));
+    QCOMPARE(card.headerLabel()->text(), QStringLiteral("AYŞE KAYA"));
     QVERIFY(card.save());
     QCOMPARE(f.messages.texts(), QStringList{kSaved});
     const QList<db::Row> rows = f.rows(QStringLiteral(
         "SELECT SIRA, CARIKODU, ISLEM, YAPIALANI, KOOPID, DEVIRTARIHI, ADI, SOYADI FROM KART"));
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.at(0), (db::Row{1.0, 1, "NORMAL", "100", "7", QDate::currentDate(), "AYşE", "KAYA"}));
+    QCOMPARE(rows.at(0), (db::Row{1.0, 1, "NORMAL", "100", "7", QDate::currentDate(), "AYŞE", "KAYA"}));
     QCOMPARE(listed(card.list()), QList<int>{1});
     QCOMPARE(card.totalLabel()->text(), QStringLiteral("Toplam : 1"));
     QCOMPARE(card.dataset().state(), Dataset::State::Browse);
@@ -384,7 +384,7 @@ void CustomerCard::databaseErrorShowsServerTextAndKeepsTheList() {
         QCOMPARE(card.dataset().state(), Dataset::State::Edit);
         QCOMPARE(lineEdit(card, "SOYADI")->text(), QStringLiteral("YENİ"));
     }
-    QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Error).size(), 1);
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error).size(), 1);
     QVERIFY2(f.messages.last().contains(QStringLiteral("Kart başka bir işlemde kilitli")),
              qPrintable(f.messages.last()));
     QCOMPARE(listed(card.list()), before);

@@ -28,12 +28,12 @@ void CustomerRules::header_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("surname");
     QTest::addColumn<QString>("header");
-    QTest::newRow("a to z raised") << "ayşe"
-                                   << "kaya"
-                                   << "AYşE KAYA";
-    QTest::newRow("dotted and dotless i stay") << "ismail"
-                                               << "ılgaz"
-                                               << "ISMAIL ıLGAZ";
+    QTest::newRow("turkish capitals") << "ayşe"
+                                      << "kaya"
+                                      << "AYŞE KAYA";
+    QTest::newRow("dotted and dotless i") << "ismail"
+                                          << "ılgaz"
+                                          << "İSMAİL ILGAZ";
     QTest::newRow("stored capitals") << "ŞÜKRÜ"
                                      << "ÇELİK"
                                      << "ŞÜKRÜ ÇELİK";
@@ -100,7 +100,7 @@ void CustomerRules::splitName_data() {
                                                     << "AYŞE "
                                                     << "KAYA";
     QTest::newRow("two first names") << "ayşe nur kaya"
-                                     << "AYşE "
+                                     << "AYŞE "
                                      << "NUR KAYA";
     QTest::newRow("no blank") << "KAYA"
                               << ""

@@ -86,8 +86,8 @@ void CustomerTransfer::storesEveryLineAsItsCustomer() {
         f.rows(QStringLiteral("SELECT %1 FROM KART ORDER BY SIRA").arg(kCustomerColumns));
     const QList<db::Row> expected = {
         {1.0, 1, "AYŞE ", "KAYA", "5321234567", QDate(1980, 3, 5), "ayse@ornek.com", "Çankaya", "Ankara",
-         "GüL SOKAK 5", "Çankaya", "Ankara", "GüL SOKAK 5", "NORMAL", "100", "7", today, QVariant()},
-        {2.0, 2, "MEHMET ", "öZTüRK", "5339876543", QVariant(), QVariant(), "Karşıyaka", "İzmir", QVariant(),
+         "GÜL SOKAK 5", "Çankaya", "Ankara", "GÜL SOKAK 5", "NORMAL", "100", "7", today, QVariant()},
+        {2.0, 2, "MEHMET ", "ÖZTÜRK", "5339876543", QVariant(), QVariant(), "Karşıyaka", "İzmir", QVariant(),
          "Karşıyaka", "İzmir", QVariant(), "NORMAL", "100", "7", today, QVariant()},
         {3.0, 3, QVariant(), "ÇELİK", QVariant(), QDate(1975, 12, 1), QVariant(), QVariant(), QVariant(),
          QVariant(), QVariant(), QVariant(), QVariant(), "NORMAL", "100", "7", today, QVariant()},
@@ -102,7 +102,7 @@ void CustomerTransfer::storesEveryLineAsItsCustomer() {
                     QStringLiteral("row %1 column %2: %3").arg(i).arg(c).arg(rows.at(i).at(c).toString())));
     // One new type named twice is created once.
     QCOMPARE(f.rows(QStringLiteral("SELECT SIRA, KURAAD FROM KURAGRUPTANIM")),
-             (QList<db::Row>{{1, "ALTıN"}}));
+             (QList<db::Row>{{1, "ALTIN"}}));
 }
 
 void CustomerTransfer::continuesNumbersAfterExistingCustomers() {
@@ -140,7 +140,7 @@ void CustomerTransfer::badLineStoresNothingAndNamesIt() {
     boxes[box] = lines;
     fill(screen, boxes);
     QVERIFY(!screen.startTransfer());
-    QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Warning).size(), 1);
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning).size(), 1);
     const QString message = f.messages.last();
     QVERIFY2(message.startsWith(QStringLiteral("3. satır")) && message.contains(named), qPrintable(message));
     QCOMPARE(f.count(QStringLiteral("KART")), 0);
@@ -149,14 +149,14 @@ void CustomerTransfer::badLineStoresNothingAndNamesIt() {
 
 void CustomerTransfer::existingMembershipTypeIsNotRepeated() {
     CustomerFixture f;
-    f.exec(QStringLiteral("INSERT INTO KURAGRUPTANIM (SIRA, KURAAD) VALUES (4, 'ALTıN')"));
+    f.exec(QStringLiteral("INSERT INTO KURAGRUPTANIM (SIRA, KURAAD) VALUES (4, 'ALTIN')"));
     QHash<TransferBox, QStringList> boxes = threeCustomers();
     boxes[TransferBox::Group] = QStringList{"altın", "gümüş", "GÜMÜŞ"};
     Tfrmaktar screen(*f.dm);
     fill(screen, boxes);
     QVERIFY(screen.startTransfer());
     QCOMPARE(f.rows(QStringLiteral("SELECT SIRA, KURAAD FROM KURAGRUPTANIM ORDER BY SIRA")),
-             (QList<db::Row>{{4, "ALTıN"}, {5, "GüMüş"}, {6, "GÜMÜŞ"}}));
+             (QList<db::Row>{{4, "ALTIN"}, {5, "GÜMÜŞ"}}));
 }
 
 void CustomerTransfer::cancelStoresNothing() {

@@ -265,7 +265,7 @@ void TestEditors::deleteAsksFirst() {
     QCOMPARE(e.dataset().key().toInt(), 2); // opened on the last row
     f.messages.answerNext(yes);
     e.action(ui::Command::Delete)->trigger();
-    QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Question),
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Question),
              QStringList{ui::texts::deleteQuestion()});
     QCOMPARE(f.messages.unansweredQuestions(), 0);
     QList<int> stored;

@@ -149,7 +149,7 @@ void Institution::existingFileIsLeftUntouched() {
     Tfrmkoop screen(*f.dm);
     QVERIFY(screen.openTable());
     screen.newInstitution();
-    QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Warning).size(), 1);
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning).size(), 1);
     QVERIFY(f.messages.last().startsWith(copy + QStringLiteral(" dosyası zaten var")));
     QVERIFY(!f.messages.texts().contains(kCreated));
     QCOMPARE(fileBytes(copy), before);

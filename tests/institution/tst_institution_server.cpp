@@ -56,7 +56,7 @@ void InstitutionServer::newInstitutionOnTheServer() {
     QVERIFY(QFile::copy(testsupport::freshDatabaseFile(), taken));
     const qint64 size = QFileInfo(taken).size();
     screen.newInstitution();
-    QCOMPARE(f.messages.texts(ui::RecordingMessages::Kind::Warning).size(), 1);
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning).size(), 1);
     QCOMPARE(QFileInfo(taken).size(), size);
     QCOMPARE(countIn(testsupport::specFor(taken), QStringLiteral("KOOPERATIF")), 0);
 }

@@ -233,11 +233,11 @@ struct Session : DmFixture {
     }
     // The messages shown, each as "kind: text".
     QStringList shown() const {
-        static const QMap<ui::RecordingMessages::Kind, QString> kinds = {
-            {ui::RecordingMessages::Kind::Information, QStringLiteral("information: ")},
-            {ui::RecordingMessages::Kind::Warning, QStringLiteral("warning: ")},
-            {ui::RecordingMessages::Kind::Error, QStringLiteral("error: ")},
-            {ui::RecordingMessages::Kind::Question, QStringLiteral("question: ")}};
+        static const QMap<testsupport::RecordingMessages::Kind, QString> kinds = {
+            {testsupport::RecordingMessages::Kind::Information, QStringLiteral("information: ")},
+            {testsupport::RecordingMessages::Kind::Warning, QStringLiteral("warning: ")},
+            {testsupport::RecordingMessages::Kind::Error, QStringLiteral("error: ")},
+            {testsupport::RecordingMessages::Kind::Question, QStringLiteral("question: ")}};
         QStringList out;
         for (const auto& e : messages.entries())
             out << kinds.value(e.kind) + e.text;

@@ -102,7 +102,7 @@ void Staff::firstRowsAreNumberedOnePerTable() {
     retypeText(line(users, "AD"), QStringLiteral("Yeni"));
     QVERIFY(users.save());
     QCOMPARE(f.scalar(QStringLiteral("SELECT MAX(SIRA) FROM PERSONEL")).toInt(), 8);
-    QVERIFY(f.messages.texts(ui::RecordingMessages::Kind::Error).isEmpty());
+    QVERIFY(f.messages.texts(testsupport::RecordingMessages::Kind::Error).isEmpty());
 }
 
 void Staff::practitionerNeedsGroupAndName_data() {

@@ -2,8 +2,8 @@
 #include "db/UnitOfWork.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
-#include "ui/RecordingMessages.h"
 
 #include <memory>
 
@@ -56,7 +56,7 @@ struct DmFixture {
     }
 
     QString path;
-    ui::RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<Tdm> dm;
     QString otherName;

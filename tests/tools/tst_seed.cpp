@@ -31,8 +31,8 @@ int inactiveIndexes(QSqlDatabase db) {
         .toInt();
 }
 
-demo::DemoOptions options(quint64 seed = 7) {
-    demo::DemoOptions o;
+tools::DemoOptions options(quint64 seed = 7) {
+    tools::DemoOptions o;
     o.customers = 200;
     o.linesPerCustomer = 3;
     o.seed = seed;
@@ -44,12 +44,12 @@ demo::DemoOptions options(quint64 seed = 7) {
 class TestSeed : public QObject {
     Q_OBJECT
     QSqlDatabase m_db;
-    demo::DemoSummary m_summary;
+    tools::DemoSummary m_summary;
 
 private slots:
     void initTestCase() {
         m_db = testsupport::openFreshDatabase(QStringLiteral("seed"));
-        const db::Outcome o = demo::fillDemoData(m_db, options(), &m_summary);
+        const db::Outcome o = tools::fillDemoData(m_db, options(), &m_summary);
         QVERIFY2(o.ok,
                  qPrintable(o.error + QLatin1Char(' ') + o.serverError)); // every text fitted its column
     }
@@ -97,7 +97,7 @@ private slots:
             const QString id = r.at(4).toString();
             QVERIFY2(QRegularExpression(QStringLiteral("^[1-9]\\d{10}$")).match(id).hasMatch(),
                      qPrintable(id));
-            QCOMPARE(demo::identityNumber(id.left(9).toLongLong()), id);
+            QCOMPARE(tools::identityNumber(id.left(9).toLongLong()), id);
             QVERIFY2(mobile.match(r.at(5).toString()).hasMatch(), qPrintable(r.at(5).toString()));
             QVERIFY(QStringList({"Kadın", "Erkek"}).contains(r.at(6).toString()));
             QVERIFY(QStringList({"Evli", "Bekar"}).contains(r.at(7).toString()));
@@ -173,7 +173,7 @@ private slots:
 
     void usersLogInWithThePrintedPasswords() {
         QCOMPARE(m_summary.logins.size(), 2);
-        for (const demo::DemoLogin& login : m_summary.logins) {
+        for (const tools::DemoLogin& login : m_summary.logins) {
             const QList<db::Row> r =
                 rows(m_db, "SELECT PAROLA FROM PERSONEL WHERE KULLANICI = ?", {login.user});
             QCOMPARE(r.size(), 1);
@@ -191,8 +191,8 @@ private slots:
 
     void refusesADatabaseWithRows() {
         const int before = count(m_db, "KART");
-        demo::DemoSummary summary;
-        const db::Outcome o = demo::fillDemoData(m_db, options(), &summary);
+        tools::DemoSummary summary;
+        const db::Outcome o = tools::fillDemoData(m_db, options(), &summary);
         QVERIFY(!o.ok);
         QVERIFY2(o.error.contains("KART (200 satır)"), qPrintable(o.error));
         QCOMPARE(count(m_db, "KART"), before);
@@ -210,18 +210,19 @@ private slots:
         QFETCH(bool, same);
         static int n = 0;
         QSqlDatabase other = testsupport::openFreshDatabase(QStringLiteral("seed-again%1").arg(++n));
-        QVERIFY(demo::fillDemoData(other, options(seed), nullptr).ok);
+        QVERIFY(tools::fillDemoData(other, options(seed), nullptr).ok);
         const QString sql = QStringLiteral("SELECT ADI, SOYADI, EVCEP, DOGUMTARIHI FROM KART ORDER BY SIRA");
         QCOMPARE(rows(other, sql) == rows(m_db, sql), same);
     }
 
     void toolCreatesAMissingFile() {
         const QString path = testsupport::scratchDir() + QStringLiteral("/new/demo.gdb");
-        demo::DemoOptions o = options();
+        tools::DemoOptions o = options();
         o.customers = 20;
-        demo::DemoSummary summary;
+        tools::DemoSummary summary;
         bool created = false;
-        const db::Outcome outcome = demo::seedDatabaseFile(testsupport::specFor(path), o, &summary, &created);
+        const db::Outcome outcome =
+            tools::seedDatabaseFile(testsupport::specFor(path), o, &summary, &created);
         QVERIFY2(outcome.ok, qPrintable(outcome.error));
         QVERIFY(created);
         QCOMPARE(summary.rows.value("BORC"), 60);

@@ -1,7 +1,7 @@
 #include "KitTable.h"
+#include "tests/support/RecordingMessages.h"
 #include "ui/Dataset.h"
 #include "ui/DatasetModel.h"
-#include "ui/RecordingMessages.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -27,7 +27,7 @@ class TestDataset : public QObject {
 private slots:
     void insertTakesNumberInsideTheUnit() {
         QSqlDatabase database = freshDb({{1, "Ali", 10.0}, {2, "Veli", 20.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         ds.setNewKey(Dataset::nextNumberKey("KITDENEME", "SIRA"));
         QVERIFY(ds.open());
@@ -47,7 +47,7 @@ private slots:
 
     void updateWritesOnlyTheChangedColumns() {
         QSqlDatabase database = freshDb({{1, "Ali", 10.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         QVERIFY(ds.open());
         // Another workstation changes TUTAR after our read; our edit of AD must not undo it.
@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QSqlDatabase database = freshDb({{1, "Ali", 10.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         ds.setCaption("AD", QStringLiteral("Adı"));
         ds.setNewKey(Dataset::nextNumberKey("KITDENEME", "SIRA"));
@@ -89,7 +89,7 @@ private slots:
                 ds.append();
             ds.setValue("AD", typed);
             QVERIFY(!ds.post());
-            QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Warning).size(), 1);
+            QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Warning).size(), 1);
             QVERIFY2(messages.last().startsWith(message), qPrintable(messages.last()));
             QCOMPARE(ds.state(), inserting ? Dataset::State::Insert : Dataset::State::Edit);
             QCOMPARE(ds.value("AD").toString(), typed);
@@ -107,13 +107,13 @@ private slots:
 
     void databaseErrorKeepsTheTypedRow() {
         QSqlDatabase database = freshDb();
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec()); // no key hook: SIRA stays NULL, which the table refuses
         QVERIFY(ds.open());
         ds.append();
         ds.setValue("AD", QStringLiteral("Ali"));
         QVERIFY(!ds.post());
-        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Error).size(), 1);
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Error).size(), 1);
         QCOMPARE(ds.state(), Dataset::State::Insert);
         QCOMPARE(ds.value("AD").toString(), QStringLiteral("Ali"));
         QVERIFY(kittable::stored(database).isEmpty());
@@ -124,7 +124,7 @@ private slots:
 
     void refreshKeepsTheCurrentKey() {
         QSqlDatabase database = freshDb({{10, "Ali", 1.0}, {20, "Veli", 2.0}, {30, "Can", 3.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         QVERIFY(ds.open());
         QVERIFY(ds.locate(20));
@@ -146,7 +146,7 @@ private slots:
 
     void navigationPostsAndDeleteRemoves() {
         QSqlDatabase database = freshDb({{1, "Ali", 1.0}, {2, "Veli", 2.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         QVERIFY(ds.open());
         ds.setValue("AD", QStringLiteral("Alp"));
@@ -163,7 +163,7 @@ private slots:
 
     void validateHookRefusesEveryPost() {
         QSqlDatabase database = freshDb({{1, "Ali", 1.0}, {2, "Veli", 2.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         ds.setValidate([&ds] {
             return ds.value("AD").toString().isEmpty() ? QStringLiteral("Adı Alanını Boş Geçmeyiniz!")
@@ -183,7 +183,7 @@ private slots:
         QVERIFY(db::runUnit(database, [&](db::Work& w) {
             w.exec("UPDATE KITDENEME SET RESIM = ? WHERE SIRA = 2", {bytes});
         }));
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         QVERIFY(ds.open());
         QVERIFY(ds.value("RESIM").isNull());
@@ -200,7 +200,7 @@ private slots:
 
     void readOnlyQuery() {
         QSqlDatabase database = freshDb({{1, "Ali", 1.5}, {2, "Veli", 2.5}, {3, "Ali", 4.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(
             database, messages,
             {.table = "KITDENEME",
@@ -220,7 +220,7 @@ private slots:
 
     void modelFollowsTheDataset() {
         QSqlDatabase database = freshDb({{1, "Ali", 1.0}, {2, "Veli", 2.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         QAbstractItemModelTester tester(ds.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(ds.model(), &QAbstractItemModel::dataChanged);

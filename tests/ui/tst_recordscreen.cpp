@@ -1,17 +1,18 @@
 #include "KitTable.h"
 #include "Typing.h"
+#include "tests/support/RecordingMessages.h"
+#include "ui/DateEdit.h"
 #include "ui/FormView.h"
 #include "ui/PictureBox.h"
 #include "ui/RecordScreen.h"
-#include "ui/RecordingMessages.h"
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,11 +59,13 @@ public:
     }
     int newRecords = 0;
     QList<bool> saves;
+    bool requireName = true;
 
 protected:
     QString validate() override {
-        return dataset().value("AD").toString().isEmpty() ? QStringLiteral("Adı Alanını Boş Geçmeyiniz!")
-                                                          : QString();
+        return requireName && dataset().value("AD").toString().isEmpty()
+                   ? QStringLiteral("Adı Alanını Boş Geçmeyiniz!")
+                   : QString();
     }
     void onNew() override {
         ++newRecords;
@@ -115,7 +118,7 @@ class TestRecordScreen : public QObject {
 
 private slots:
     void defaultCaptionsAndScreenCaptions() {
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(freshDb(), messages);
         QStringList captions;
         for (QAction* a : screen.commandBar()->actions())
@@ -127,7 +130,7 @@ private slots:
 
     void emptyTableStartsANewRecord() {
         QSqlDatabase database = freshDb();
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         QVERIFY(screen.load());
         QCOMPARE(screen.dataset().state(), Dataset::State::Insert);
@@ -135,7 +138,7 @@ private slots:
         QCOMPARE(editorOf<QComboBox>(screen, "TUR")->currentText(),
                  QStringLiteral("Botox")); // on-new default shown
         typeText(editorOf<QLineEdit>(screen, "AD"), QStringLiteral("şule"));
-        QCOMPARE(screen.dataset().value("AD").toString(), QStringLiteral("şULE")); // a to z raised only
+        QCOMPARE(screen.dataset().value("AD").toString(), QStringLiteral("ŞULE")); // Turkish capitals
         screen.action(Command::Save)->trigger();
         QCOMPARE(messages.texts(), QStringList({ui::texts::saved()}));
         QCOMPARE(screen.saves, QList<bool>({true}));
@@ -143,14 +146,14 @@ private slots:
         QCOMPARE(editorOf<QLineEdit>(screen, "SIRA")->text(), QStringLiteral("1"));
         const QList<db::Row> rows = kittable::stored(database, "SIRA, AD, TUR, ONAY");
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().at(1).toString(), QStringLiteral("şULE"));
+        QCOMPARE(rows.first().at(1).toString(), QStringLiteral("ŞULE"));
         QCOMPARE(rows.first().at(2).toString(), QStringLiteral("Botox"));
         QVERIFY(rows.first().at(3).isNull()); // an untouched check box stays empty
     }
 
     void editorsEditAndNavigationPosts() {
         QSqlDatabase database = freshDb({{1, "ALI", 10.0}, {2, "VELI", 20.0}, {3, "CAN", 30.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         QVERIFY(screen.load());
         QCOMPARE(screen.dataset().state(), Dataset::State::Browse);
@@ -180,7 +183,7 @@ private slots:
 
     void refusedSaveKeepsTheRow() {
         QSqlDatabase database = freshDb({{1, "ALI", 10.0}, {2, "VELI", 20.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         QVERIFY(screen.load());
         editorOf<QLineEdit>(screen, "AD")->clear();
@@ -195,7 +198,7 @@ private slots:
 
     void closingDiscardsAnUnsavedEdit() {
         QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         screen.show();
         QCOMPARE(screen.dataset().rowCount(), 1); // shown: loaded
@@ -218,13 +221,13 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(int, rowsLeft);
         QSqlDatabase database = freshDb({{1, "ALI", 10.0}, {2, "VELI", 20.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         QVERIFY(screen.load());
         messages.answerNext(answer);
         screen.action(Command::Delete)->trigger();
         QCOMPARE(messages.entries().size(), 1);
-        QCOMPARE(messages.entries().first().kind, ui::RecordingMessages::Kind::Question);
+        QCOMPARE(messages.entries().first().kind, testsupport::RecordingMessages::Kind::Question);
         QCOMPARE(messages.last(), QStringLiteral("Bu Kayıt Silinecektir.\rDevam Etmek İsiyor musunuz ?"));
         QCOMPARE(kittable::stored(database).size(), rowsLeft);
         QCOMPARE(screen.dataset().rowCount(), rowsLeft);
@@ -238,7 +241,7 @@ private slots:
         red.fill(Qt::red);
         const QString file = QDir(testsupport::scratchDir()).filePath("red.png");
         QVERIFY(red.save(file));
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         QVERIFY(screen.load());
         auto* picture = editorOf<ui::PictureBox>(screen, "RESIM");
@@ -261,7 +264,7 @@ private slots:
     }
 
     void enterMovesToTheNextFieldAndWraps() {
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(freshDb({{1, "ALI", 10.0}}), messages);
         screen.show();
         QApplication::setActiveWindow(&screen);
@@ -293,9 +296,156 @@ private slots:
         QCOMPARE(screen.dataset().value("NOTLAR").toString(), QStringLiteral("a\nb"));
     }
 
+    // A date typed into the kit's date field and the field left with Enter, then saved.
+    void dateTyping_data() {
+        QTest::addColumn<QDate>("before"); // null: the column is empty
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // after leaving the field
+        QTest::addColumn<QDate>("stored");  // null: NULL in the column
+        QTest::addColumn<bool>("refused");
+        const QDate none;
+        const QDate day(1985, 3, 14);
+        QTest::newRow("dotted into an empty field") << none << "14.03.1985"
+                                                    << "14.03.1985" << day << false;
+        QTest::newRow("without dots") << none << "14031985"
+                                      << "14.03.1985" << day << false;
+        QTest::newRow("short day and month") << none << "1.3.1985"
+                                             << "01.03.1985" << QDate(1985, 3, 1) << false;
+        QTest::newRow("over a date") << QDate(2020, 2, 14) << "14.03.1985"
+                                     << "14.03.1985" << day << false;
+        QTest::newRow("without dots over a date") << QDate(2020, 2, 14) << "14031985"
+                                                  << "14.03.1985" << day << false;
+        QTest::newRow("leap day") << none << "29.02.2024"
+                                  << "29.02.2024" << QDate(2024, 2, 29) << false;
+        QTest::newRow("no such day over a date") << QDate(2020, 1, 10) << "31.02.2020"
+                                                 << "31.02.2020" << QDate(2020, 1, 10) << true;
+        QTest::newRow("no such day into an empty field") << none << "29.02.2021"
+                                                         << "29.02.2021" << none << true;
+        QTest::newRow("no such month") << none << "14.13.1985"
+                                       << "14.13.1985" << none << true;
+        QTest::newRow("too few digits") << QDate(2020, 1, 10) << "1403"
+                                        << "1403" << QDate(2020, 1, 10) << true;
+        QTest::newRow("words") << none << "14 mart"
+                               << "14 mart" << none << true;
+        QTest::newRow("emptied") << QDate(2020, 1, 10) << ""
+                                 << "" << none << false;
+    }
+    void dateTyping() {
+        QFETCH(QDate, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QDate, stored);
+        QFETCH(bool, refused);
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
+        if (before.isValid())
+            QVERIFY(db::runUnit(database,
+                                [&](db::Work& w) { w.exec("UPDATE KITDENEME SET TARIH = ?", {before}); }));
+        testsupport::RecordingMessages messages;
+        Tfrmkitdeneme screen(database, messages);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        auto* date = editorOf<ui::DateEdit>(screen, "TARIH");
+        QVERIFY(date);
+        QCOMPARE(date->text(), before.isValid() ? before.toString("dd.MM.yyyy") : QString());
+        date->setFocus();
+        QLineEdit* line = date->editor();
+        QVERIFY(line->hasFocus());
+        line->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(line, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(line, typed);
+        QCOMPARE(line->text(), typed); // shown as typed while typing, nothing rearranged
+        QTest::keyClick(line, Qt::Key_Return);
+        QVERIFY(editorOf<QComboBox>(screen, "TUR")->hasFocus());
+        QCoreApplication::processEvents();
+        QCOMPARE(date->text(), shown);
+        // A refused text takes the focus back to its field, selected for the correction.
+        QCOMPARE(line->hasFocus(), refused);
+        QCOMPARE(line->selectedText(), refused ? typed : QString());
+        const QString refusal = ui::dateRefusal(QStringLiteral("Tarih"), typed);
+        QCOMPARE(messages.texts(), refused ? QStringList{refusal} : QStringList());
+        messages.clear();
+        QCOMPARE(screen.save(), !refused);
+        QCOMPARE(messages.texts(), QStringList{refused ? refusal : ui::texts::saved()});
+        QCOMPARE(date->text(), shown); // a refused text is never replaced
+        QList<db::Row> rows;
+        QVERIFY(db::readRows(database, "SELECT TARIH FROM KITDENEME", {}, rows));
+        QCOMPARE(rows.first().first().toDate(), stored);
+        QCOMPARE(rows.first().first().isNull(), !stored.isValid());
+        if (refused) // moving on is refused as well: the typed work stays on screen
+            QVERIFY(!screen.dataset().next());
+    }
+
+    void dateCalendarOpensAtTheFieldsDate() {
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}, {2, "VELI", 20.0}});
+        QVERIFY(db::runUnit(database, [](db::Work& w) {
+            w.exec("UPDATE KITDENEME SET TARIH = ? WHERE SIRA = 1", {QDate(1985, 3, 14)});
+        }));
+        testsupport::RecordingMessages messages;
+        Tfrmkitdeneme screen(database, messages);
+        screen.show();
+        auto* date = editorOf<ui::DateEdit>(screen, "TARIH");
+        date->showCalendar();
+        QVERIFY(date->isCalendarVisible());
+        QCOMPARE(date->calendar()->selectedDate(), QDate(1985, 3, 14));
+        QCOMPARE(date->calendar()->yearShown(), 1985);
+        const QString dir = QDir(QCoreApplication::applicationDirPath()).filePath("screenshots");
+        QDir().mkpath(dir);
+        QVERIFY(ui::saveScreenshot(date->calendar()->window(),
+                                   QDir(dir).filePath("tst_recordscreen_calendar.png")));
+        date->pick(QDate(1985, 3, 20));
+        QVERIFY(!date->isCalendarVisible());
+        QCOMPARE(date->text(), QStringLiteral("20.03.1985"));
+        QCOMPARE(screen.dataset().value("TARIH").toDate(), QDate(1985, 3, 20));
+        QVERIFY(screen.save());
+        screen.action(Command::Next)->trigger(); // an empty date: the calendar opens at today
+        QCOMPARE(date->text(), QString());
+        date->showCalendar();
+        QCOMPARE(date->calendar()->selectedDate(), QDate::currentDate());
+        date->hideCalendar();
+        QCOMPARE(screen.dataset().state(), Dataset::State::Browse);
+        QCOMPARE(kittable::stored(database, "TARIH").first().first().toDate(), QDate(1985, 3, 20));
+    }
+
+    // Every kind of typed field, emptied by the user, stores NULL (not an empty text or a zero).
+    void emptiedFieldStoresNull_data() {
+        QTest::addColumn<QString>("column");
+        QTest::newRow("text") << "AD";
+        QTest::newRow("money") << "TUTAR";
+        QTest::newRow("date") << "TARIH";
+        QTest::newRow("choice with typing") << "TUR";
+        QTest::newRow("memo") << "NOTLAR";
+    }
+    void emptiedFieldStoresNull() {
+        QFETCH(QString, column);
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
+        QVERIFY(db::runUnit(database, [](db::Work& w) {
+            w.exec("UPDATE KITDENEME SET TARIH = ?, TUR = 'Botox', NOTLAR = 'not'", {QDate(2024, 3, 7)});
+        }));
+        testsupport::RecordingMessages messages;
+        Tfrmkitdeneme screen(database, messages);
+        screen.requireName = false;
+        QVERIFY(screen.load());
+        QWidget* editor = screen.form()->editor(column);
+        QWidget* typing = editor;
+        if (auto* date = qobject_cast<ui::DateEdit*>(editor))
+            typing = date->editor();
+        else if (auto* combo = qobject_cast<QComboBox*>(editor))
+            typing = combo->lineEdit();
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(typing, Qt::Key_Delete);
+        QCOMPARE(screen.dataset().state(), Dataset::State::Edit);
+        QVERIFY(screen.save());
+        QList<db::Row> rows;
+        QVERIFY(db::readRows(database, QStringLiteral("SELECT %1 FROM KITDENEME").arg(column), {}, rows));
+        QVERIFY2(rows.first().first().isNull(), qPrintable(rows.first().first().toString()));
+    }
+
     void screenOverAStoredTable() {
         QSqlDatabase database = testsupport::openFreshDatabase(QStringLiteral("rs%1").arg(++m_connection));
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Tfrmgruptanim screen(database, messages);
         QVERIFY(screen.load());
         QCOMPARE(screen.dataset().state(), Dataset::State::Insert);
@@ -323,7 +473,7 @@ private slots:
     }
 
     void screenshot() {
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         QSqlDatabase database = freshDb({{1, "ALI", 1250.5}, {2, "VELI", 20.0}});
         QVERIFY(db::runUnit(database, [](db::Work& w) {
             w.exec("UPDATE KITDENEME SET TARIH = ?, TUR = ?, NOTLAR = ? WHERE SIRA = 1",

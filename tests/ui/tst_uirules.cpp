@@ -1,3 +1,5 @@
+#include "db/Win1254.h"
+#include "ui/DateEdit.h"
 #include "ui/Formats.h"
 #include "ui/TextRules.h"
 
@@ -31,6 +33,68 @@ private slots:
         QCOMPARE(ui::upperAsciiOnly(typed), raised);
     }
 
+    // Names typed, imported and shown in capitals: the Turkish pairs, one character for one, and
+    // nothing the Windows Turkish code page (the columns' storage) cannot hold.
+    void upperTurkish_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("raised");
+        QTest::newRow("turkish letters raised") << "çağlar"
+                                                << "ÇAĞLAR";
+        QTest::newRow("dotted i to İ") << "ismail"
+                                       << "İSMAİL";
+        QTest::newRow("dotless i to I") << "ılık ışık"
+                                        << "ILIK IŞIK";
+        QTest::newRow("every small turkish letter") << "çğıöşüi"
+                                                    << "ÇĞIÖŞÜİ";
+        QTest::newRow("stored capitals stay") << "İĞ IŞIK 12-b/ç"
+                                              << "İĞ IŞIK 12-B/Ç";
+        QTest::newRow("western letters of the code page") << "éàÿ"
+                                                          << "ÉÀŸ";
+        QTest::newRow("capital outside the code page stays") << "5µm"
+                                                             << "5µM";
+        QTest::newRow("sharp s stays one letter") << "straße"
+                                                  << "STRAßE";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void upperTurkish() {
+        QFETCH(QString, typed);
+        QFETCH(QString, raised);
+        const QString result = ui::upperTurkish(typed);
+        QCOMPARE(result, raised);
+        QVERIFY(db::fitsWin1254(result));
+    }
+
+    void parseTypedDate_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDate>("date");
+        const int empty = int(ui::TypedDate::Kind::Empty), date = int(ui::TypedDate::Kind::Date),
+                  none = int(ui::TypedDate::Kind::NoDate);
+        QTest::newRow("dotted") << "14.03.1985" << date << QDate(1985, 3, 14);
+        QTest::newRow("without dots") << "14031985" << date << QDate(1985, 3, 14);
+        QTest::newRow("short day and month") << "1.3.1985" << date << QDate(1985, 3, 1);
+        QTest::newRow("blanks around") << " 01.12.2024 " << date << QDate(2024, 12, 1);
+        QTest::newRow("leap day") << "29.02.2024" << date << QDate(2024, 2, 29);
+        QTest::newRow("no leap day") << "29.02.2023" << none << QDate();
+        QTest::newRow("no such day") << "31.02.2020" << none << QDate();
+        QTest::newRow("day zero") << "00.01.2020" << none << QDate();
+        QTest::newRow("no such month") << "14.13.2020" << none << QDate();
+        QTest::newRow("two-digit year") << "14.03.85" << none << QDate();
+        QTest::newRow("short without dots") << "1431985" << none << QDate();
+        QTest::newRow("one dot missing") << "14.031985" << none << QDate();
+        QTest::newRow("empty") << "" << empty << QDate();
+        QTest::newRow("blanks only") << "  " << empty << QDate();
+    }
+    void parseTypedDate() {
+        QFETCH(QString, typed);
+        QFETCH(int, kind);
+        QFETCH(QDate, date);
+        const ui::TypedDate parsed = ui::parseTypedDate(typed);
+        QCOMPARE(int(parsed.kind), kind);
+        QCOMPARE(parsed.date, date);
+    }
+
     void formatValue_data() {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<int>("format");
@@ -42,7 +106,17 @@ private slots:
         QTest::newRow("money whole") << QVariant(7) << int(ui::Format::Money) << "7,00 TL";
         QTest::newRow("money null") << QVariant() << int(ui::Format::Money) << "";
         QTest::newRow("number") << QVariant(12.5) << int(ui::Format::Number) << "12,5";
-        QTest::newRow("number integer") << QVariant(12345) << int(ui::Format::Number) << "12.345";
+        // Numbers and counts are identifiers as often as quantities: no grouping, and a whole
+        // float (customer numbers live in float columns) without a fraction.
+        QTest::newRow("number integer") << QVariant(12345) << int(ui::Format::Number) << "12345";
+        QTest::newRow("whole float number") << QVariant(1042.0) << int(ui::Format::Number) << "1042";
+        QTest::newRow("fraction ungrouped") << QVariant(1234.5) << int(ui::Format::Number) << "1234,5";
+        QTest::newRow("float noise trimmed") << QVariant(0.1 + 0.2) << int(ui::Format::Number) << "0,3";
+        QTest::newRow("auto whole float") << QVariant(20000.0) << int(ui::Format::Auto) << "20000";
+        QTest::newRow("text blob bytes")
+            << QVariant(QStringLiteral("Şükrü İğdır").toUtf8()) << int(ui::Format::Text) << "Şükrü İğdır";
+        QTest::newRow("check has no text")
+            << QVariant(QStringLiteral("True")) << int(ui::Format::Check) << "";
         QTest::newRow("date") << QVariant(QDate(2024, 3, 7)) << int(ui::Format::Date) << "07.03.2024";
         QTest::newRow("auto date") << QVariant(QDate(2024, 12, 31)) << int(ui::Format::Auto) << "31.12.2024";
         QTest::newRow("auto text") << QVariant(QStringLiteral("Şule")) << int(ui::Format::Auto) << "Şule";
@@ -54,23 +128,20 @@ private slots:
         QCOMPARE(ui::formatValue(value, ui::Format(format)), shown);
     }
 
-    void parseNumber_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("ok");
-        QTest::addColumn<double>("value");
-        QTest::newRow("comma decimal") << "12,5" << true << 12.5;
-        QTest::newRow("grouped money") << "1.234,56 TL" << true << 1234.56;
-        QTest::newRow("not a number") << "on iki" << false << 0.0;
+    void isChecked_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("True") << QVariant(QStringLiteral("True")) << true;
+        QTest::newRow("False") << QVariant(QStringLiteral("False")) << false;
+        QTest::newRow("NULL") << QVariant() << false;
+        QTest::newRow("one") << QVariant(1) << true;
+        QTest::newRow("zero") << QVariant(0) << false;
+        QTest::newRow("any other text") << QVariant(QStringLiteral("Evet")) << false;
     }
-    void parseNumber() {
-        QFETCH(QString, typed);
-        QFETCH(bool, ok);
-        QFETCH(double, value);
-        bool parsed = false;
-        const double v = ui::parseNumber(typed, &parsed);
-        QCOMPARE(parsed, ok);
-        if (ok)
-            QCOMPARE(v, value);
+    void isChecked() {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, checked);
+        QCOMPARE(ui::isChecked(stored), checked);
     }
 };
 

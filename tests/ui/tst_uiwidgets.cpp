@@ -1,26 +1,34 @@
 #include "KitTable.h"
 #include "Typing.h"
+#include "tests/support/RecordingMessages.h"
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
+#include "ui/EnterMovesFocus.h"
+#include "ui/FormView.h"
 #include "ui/PictureBox.h"
 #include "ui/PopupPicker.h"
 #include "ui/Progress.h"
-#include "ui/RecordingMessages.h"
 #include "ui/SaneScanner.h"
 #include "ui/Texts.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 using ui::Dataset;
 
@@ -66,7 +74,7 @@ private slots:
         QVERIFY(db::runUnit(database, [](db::Work& w) {
             w.exec("UPDATE KITDENEME SET TARIH = ? WHERE SIRA = 1", {QDate(2024, 3, 7)});
         }));
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         ui::DataGrid grid(ds, gridColumns());
         QVERIFY(ds.open());
@@ -83,9 +91,130 @@ private slots:
         QCOMPARE(grid.footerText(), QStringLiteral("Adı: 2     Tutar: 999,50 TL"));
     }
 
+    // Each amount in its own line's currency; check-box columns as a check mark over the stored
+    // "True" / "False"; the grid model keeps Qt's model contract through edits, re-reads and deletes.
+    void gridCurrencyAndCheckCells() {
+        QSqlDatabase database = freshDb({{1, "Ali", 100.0}, {2, "Veli", 1234.5}, {3, "Can", 7.0}});
+        QVERIFY(db::runUnit(database, [](db::Work& w) {
+            w.exec("UPDATE KITDENEME SET TUR = 'EURO', ONAY = 'True' WHERE SIRA = 1");
+            w.exec("UPDATE KITDENEME SET TUR = 'TL', ONAY = 'False' WHERE SIRA = 2");
+        }));
+        testsupport::RecordingMessages messages;
+        ui::DatasetSpec lines = spec();
+        lines.columns << "TUR"
+                      << "ONAY";
+        Dataset ds(database, messages, lines);
+        ui::DataGrid grid(ds, {{.column = "TUTAR", .format = ui::Format::Money, .currencyColumn = "TUR"},
+                               {.column = "TUTAR", .caption = "TL", .format = ui::Format::Money},
+                               {.column = "ONAY", .format = ui::Format::Check}});
+        QAbstractItemModelTester tester(grid.gridModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester viewTester(grid.viewModel(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(ds.open());
+        QCOMPARE(grid.cellText(0, "TUTAR"), QStringLiteral("100,00 EURO"));
+        QCOMPARE(grid.cellText(1, "TUTAR"), QStringLiteral("1.234,50 TL"));
+        QCOMPARE(grid.cellText(2, "TUTAR"), QStringLiteral("7,00")); // no currency: the amount alone
+        QCOMPARE(grid.viewModel()->index(0, 1).data().toString(), QStringLiteral("100,00 TL"));
+        const auto check = [&](int row) {
+            return grid.viewModel()->index(row, 2).data(Qt::CheckStateRole).toInt();
+        };
+        QCOMPARE(check(0), int(Qt::Checked));
+        QCOMPARE(check(1), int(Qt::Unchecked));
+        QCOMPARE(check(2), int(Qt::Unchecked));        // NULL
+        QCOMPARE(grid.cellText(0, "ONAY"), QString()); // never "True"
+        QVERIFY(!(grid.viewModel()->index(0, 2).flags() & Qt::ItemIsUserCheckable));
+        ds.setValue("TUR", QStringLiteral("€")); // the typed currency shows at once
+        QCOMPARE(grid.cellText(0, "TUTAR"), QStringLiteral("100,00 €"));
+        QVERIFY(ds.post());
+        grid.view()->sortByColumn(0, Qt::DescendingOrder);
+        QCOMPARE(grid.cellText(0, "TUTAR"), QStringLiteral("1.234,50 TL"));
+        ds.append(); // a new line typed and given up
+        ds.setValue("TUTAR", 5.0);
+        ds.cancel();
+        QVERIFY(ds.last());
+        QVERIFY(ds.remove());
+        QVERIFY(ds.refresh());
+        QCOMPARE(grid.gridModel()->rowCount(), 2);
+        QCOMPARE(check(1), int(Qt::Checked));              // the first line, sorted after the second
+        QCOMPARE(kittable::stored(database, "SIRA, ONAY"), // the stored values stay
+                 (QList<db::Row>{{1, QStringLiteral("True")}, {2, QStringLiteral("False")}}));
+    }
+
+    // A dialog's fields under the one Enter mechanism: read-only fields and memos are no stops, a
+    // check box is one (Enter never ticks it), a push button is pressed, a memo takes its new line.
+    void enterInADialog() {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* name = new QLineEdit;
+        auto* shown = new QLineEdit(QStringLiteral("7"));
+        shown->setReadOnly(true);
+        auto* memo = new QPlainTextEdit;
+        auto* box = new QCheckBox(QStringLiteral("Onaylı"));
+        auto* ok = new QPushButton(QStringLiteral("Kaydet"));
+        auto* other = new QPushButton(QStringLiteral("Kapat"));
+        other->setDefault(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{name, shown, memo, box, ok, other})
+            layout->addWidget(w);
+        ui::EnterMovesFocus::install(&dialog);
+        QSignalSpy pressed(ok, &QPushButton::clicked);
+        QSignalSpy defaultPressed(other, &QPushButton::clicked);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(ok->hasFocus());
+        QVERIFY(!box->isChecked());
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(defaultPressed.count(), 0);
+        QVERIFY(dialog.isVisible());
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("a"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QVERIFY(memo->hasFocus());
+        QCOMPARE(memo->toPlainText(), QStringLiteral("a\n"));
+    }
+
+    // A stored value that a drop-down no longer offers is shown as it is and stays stored.
+    void choiceShowsAValueNoLongerOffered() {
+        QSqlDatabase database = freshDb({{1, "Ali", 1.0}, {2, "Veli", 2.0}});
+        QVERIFY(db::runUnit(database, [](db::Work& w) {
+            w.exec("UPDATE KITDENEME SET TUR = 'Lazer Epilasyon' WHERE SIRA = 1");
+            w.exec("UPDATE KITDENEME SET TUR = 'Botox' WHERE SIRA = 2");
+        }));
+        testsupport::RecordingMessages messages;
+        ui::DatasetSpec kinds = spec();
+        kinds.columns << "TUR";
+        Dataset ds(database, messages, kinds);
+        ui::FormView form(ds, messages,
+                          {{.column = "TUR", .editor = ui::Editor::Choice, .values = {"Botox", "Kavitasyon"}},
+                           {.column = "AD"}});
+        QVERIFY(ds.open());
+        auto* choice = qobject_cast<QComboBox*>(form.editor("TUR"));
+        QCOMPARE(choice->currentText(), QStringLiteral("Lazer Epilasyon"));
+        QVERIFY(ds.next());
+        QCOMPARE(choice->currentText(), QStringLiteral("Botox"));
+        QCOMPARE(choice->count(), 2); // offered on its own row only
+        QVERIFY(ds.first());
+        QCOMPARE(choice->currentText(), QStringLiteral("Lazer Epilasyon"));
+        typeText(qobject_cast<QLineEdit*>(form.editor("AD")), QStringLiteral("x")); // another field edited
+        QVERIFY(ds.post());
+        QCOMPARE(kittable::stored(database, "SIRA, TUR").first().at(1).toString(),
+                 QStringLiteral("Lazer Epilasyon"));
+        choice->setCurrentIndex(choice->findText(QStringLiteral("Kavitasyon")));
+        emit choice->activated(choice->currentIndex());
+        QVERIFY(ds.post());
+        QCOMPARE(kittable::stored(database, "SIRA, TUR").first().at(1).toString(),
+                 QStringLiteral("Kavitasyon"));
+    }
+
     void gridSortsAndKeepsTheCurrentKey() {
         QSqlDatabase database = freshDb({{1, "Veli", 5.0}, {2, "Ali", 30.0}, {3, "Şule", 20.0}});
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         ui::DataGrid grid(ds, gridColumns());
         QVERIFY(ds.open());
@@ -145,7 +274,7 @@ private slots:
     }
 
     void clipboardWithoutAnImageWarns() {
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         ui::PictureBox box(messages);
         QImage blue(4, 4, QImage::Format_RGB32);
         blue.fill(Qt::blue);
@@ -153,7 +282,7 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("yalnızca metin"));
         box.setStoredBytes(QByteArray());
         box.action(ui::PictureBox::Command::PasteFromClipboard)->trigger();
-        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Warning),
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Warning),
                  QStringList({"Panoda alınabilecek formatta bir görüntü yok !..."}));
         QVERIFY(changed.isEmpty());
         QApplication::clipboard()->setImage(blue);
@@ -166,7 +295,7 @@ private slots:
     }
 
     void unreadableFileKeepsThePicture() {
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         ui::PictureBox box(messages);
         QImage green(5, 5, QImage::Format_RGB32);
         green.fill(Qt::green);
@@ -185,7 +314,7 @@ private slots:
         QSignalSpy changed(&box, &ui::PictureBox::pictureChanged);
         box.setFileChooser([bad] { return bad; });
         box.action(ui::PictureBox::Command::LoadFromFile)->trigger();
-        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Error).size(), 1);
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Error).size(), 1);
         QVERIFY2(messages.last().startsWith(QStringLiteral("Resim yüklenemedi: ")),
                  qPrintable(messages.last()));
         QVERIFY(messages.last().size() >
@@ -202,7 +331,7 @@ private slots:
         QVERIFY2(!devices.isEmpty(), qPrintable(error));
         QVERIFY(devices.first().name.startsWith(QStringLiteral("test:")));
 
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         ui::PictureBox box(messages);
         box.setScanner(&sane);
         QStringList offered;
@@ -233,12 +362,12 @@ private slots:
                 return {};
             }
         } none;
-        ui::RecordingMessages messages;
+        testsupport::RecordingMessages messages;
         ui::PictureBox box(messages);
         box.setScanner(&none);
         box.action(ui::PictureBox::Command::SelectScanner)->trigger();
         box.action(ui::PictureBox::Command::AcquireFromScanner)->trigger();
-        QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Information),
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Information),
                  QStringList({ui::texts::noScanner(), ui::texts::noScanner()}));
         QVERIFY(!box.scannerAvailable());
         QVERIFY(!box.sourceSelected());

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ui {
+namespace testsupport {
 
 // Messages for tests: records every text exactly as given and answers questions from a queue.
 // A question with an empty queue is answered No and counted in unansweredQuestions().
@@ -20,15 +20,37 @@ public:
     void information(const QString& text) override { m_entries.append({Kind::Information, text}); }
     void warning(const QString& text) override { m_entries.append({Kind::Warning, text}); }
     void error(const QString& text) override { m_entries.append({Kind::Error, text}); }
-    bool question(const QString& text) override;
+    bool question(const QString& text) override {
+        m_entries.append({Kind::Question, text});
+        if (m_answers.isEmpty()) {
+            ++m_unanswered;
+            return false;
+        }
+        return m_answers.takeFirst();
+    }
 
     void answerNext(bool yes) { m_answers.append(yes); }
     const QList<Entry>& entries() const { return m_entries; }
-    QStringList texts() const;
-    QStringList texts(Kind kind) const;
+    QStringList texts() const {
+        QStringList out;
+        for (const Entry& e : m_entries)
+            out.append(e.text);
+        return out;
+    }
+    QStringList texts(Kind kind) const {
+        QStringList out;
+        for (const Entry& e : m_entries)
+            if (e.kind == kind)
+                out.append(e.text);
+        return out;
+    }
     QString last() const { return m_entries.isEmpty() ? QString() : m_entries.last().text; }
     int unansweredQuestions() const { return m_unanswered; }
-    void clear();
+    void clear() {
+        m_entries.clear();
+        m_answers.clear();
+        m_unanswered = 0;
+    }
 
 private:
     QList<Entry> m_entries;
@@ -36,4 +58,4 @@ private:
     int m_unanswered = 0;
 };
 
-} // namespace ui
+} // namespace testsupport
