@@ -9,6 +9,7 @@
 #include "ui/PictureBox.h"
 #include "ui/Progress.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,7 +19,10 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
+#include <atomic>
+#include <thread>
 
 using ui::Editor;
 using ui::Field;
@@ -277,38 +281,63 @@ void Tfrmkoop::newInstitution() {
     d.locate(code);
 
     const db::ServiceLogin login{m_dm.settings().adminUser(), m_dm.settings().adminPassword()};
-    db::ServiceOutcome copied;
-    {
-        ui::Progress progress(QStringLiteral("Ana veritabanının yedeği alınıyor..."), 0, this);
-        copied = db::copyDatabase(
-            m_dm.databasePath(), target, login, [&](db::CopyPhase phase, qint64 done, qint64 total) {
-                const int kib = int(done / 1024);
-                if (phase == db::CopyPhase::Backup)
-                    return progress.advance(
-                        0, QStringLiteral("Ana veritabanının yedeği alınıyor... %L1 KB").arg(kib));
-                progress.dialog()->setMaximum(int(total / 1024));
-                return progress.advance(
-                    kib,
-                    QStringLiteral("Yeni veritabanı kuruluyor... %L1 / %L2 KB").arg(kib).arg(total / 1024));
-            });
-        progress.finish();
+    const QString failed = QStringLiteral("Yeni veritabanı hazırlanamadı:\r%1");
+    ui::Progress progress(QStringLiteral("Ana veritabanının yedeği alınıyor..."), 0, this);
+    // A busy bar does not let the events through by itself: the cancel button needs them.
+    const auto shown = [&](const QString& label, int value = 0) {
+        progress.dialog()->setLabelText(label);
+        progress.dialog()->setValue(value);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    const db::ServiceOutcome copied = db::copyDatabase(
+        m_dm.databasePath(), target, login, [&](db::CopyPhase phase, qint64 done, qint64 total) {
+            if (phase == db::CopyPhase::Backup)
+                return shown(QStringLiteral("Ana veritabanının yedeği alınıyor... %L1 KB").arg(done / 1024));
+            progress.dialog()->setMaximum(int(total / 1024));
+            return shown(QStringLiteral("Yeni veritabanı kuruluyor... %L1 / %L2 KB")
+                             .arg(done / 1024)
+                             .arg(total / 1024),
+                         int(done / 1024));
+        });
+    db::Outcome cleared;
+    bool canceled = copied.canceled;
+    if (copied) {
+        // Removing the customers of a large copy takes a while: it runs beside the event loop, on a
+        // connection of its own. A cancel waits for it and then drops the copy.
+        progress.dialog()->setMaximum(0);
+        std::atomic<bool> finished = false;
+        std::thread worker([&] {
+            cleared = institutionStore::clearCopiedData({target, login.user, login.password}, code);
+            finished = true;
+        });
+        while (!finished) {
+            if (!shown(canceled
+                           ? QStringLiteral("İptal ediliyor...")
+                           : QStringLiteral("Yeni veritabanından müşteri, borç, ödeme ve banka hareketleri "
+                                            "siliniyor...")))
+                canceled = true;
+            QThread::msleep(20);
+        }
+        worker.join();
+        if (canceled || !cleared)
+            db::dropDatabase(target, login, nullptr);
     }
+    progress.finish();
+
     if (copied.targetExisted) {
         messages().warning(
             QStringLiteral("%1 dosyası zaten var; dosyaya dokunulmadı.\rYeni güzellik merkezinin "
                            "kaydı oluşturuldu, veritabanı dosyası hazırlanmadı.")
                 .arg(target));
-    } else if (copied.canceled) {
+    } else if (canceled) {
         messages().information(
             QStringLiteral("Veritabanı hazırlama iptal edildi; yarım kalan dosya silindi.\r"
                            "Yeni güzellik merkezinin kaydı oluşturuldu."));
     } else if (!copied) {
-        messages().error(QStringLiteral("Yeni veritabanı hazırlanamadı:\r%1").arg(copied.error));
-    } else if (const db::Outcome cleared =
-                   institutionStore::clearCopiedData({target, login.user, login.password}, code);
-               !cleared) {
-        db::dropDatabase(target, login, nullptr);
-        messages().error(QStringLiteral("Yeni veritabanı hazırlanamadı:\r%1").arg(cleared.error));
+        messages().error(failed.arg(copied.error));
+    } else if (!cleared) {
+        messages().error(failed.arg(cleared.error));
     } else {
         messages().information(QStringLiteral("Yeni Database Yaratıldı."));
     }
