@@ -3,6 +3,7 @@
 #include "app/Tfrmkoop.h"
 #include "session/SecretStore.h"
 #include "session/SmtpPassword.h"
+#include "tests/support/WhenShown.h"
 #include "tests/ui/Typing.h"
 #include "ui/PictureBox.h"
 #include "ui/Screenshot.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void firstUseStartsCodeOne();
     void newAfterCodeThreeCopiesTheDatabase();
     void existingFileIsLeftUntouched();
+    void cancelLeavesTheRowAndNoFile();
     void deletingKeepsTheFile();
     void smtpPasswordIsSealedAndReadsBack();
     void legacyClearPasswordStillReadsAndIsSealedBySave();
@@ -155,6 +158,26 @@ void Institution::existingFileIsLeftUntouched() {
     QCOMPARE(fileBytes(copy), before);
     QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM KOOPERATIF WHERE BLGLKODU = 4")).toInt(), 1);
     QCOMPARE(screen.dataset().key().toInt(), 4);
+}
+
+void Institution::cancelLeavesTheRowAndNoFile() {
+    DmFixture f;
+    fill(f);
+    Tfrmkoop screen(*f.dm);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    bool pressed = false;
+    whenShown<QProgressDialog>([&](QProgressDialog* d) {
+        pressed = true;
+        d->cancel();
+    });
+    screen.newInstitution();
+    QVERIFY(pressed);
+    QVERIFY2(f.messages.last().startsWith(QStringLiteral("Veritabanı hazırlama iptal edildi")),
+             qPrintable(f.messages.last()));
+    QVERIFY(!QFileInfo::exists(besideMain(f.path, QStringLiteral("LavKoop4.GDB"))));
+    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM KOOPERATIF WHERE BLGLKODU = 4")).toInt(), 1);
+    QCOMPARE(screen.dataset().state(), Dataset::State::Edit);
 }
 
 void Institution::deletingKeepsTheFile() {
