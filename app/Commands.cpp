@@ -1,10 +1,13 @@
 #include "app/Commands.h"
 
 #include "app/CodeListEditors.h"
+#include "app/Tfrmkoop.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
 #include "reports/Tfrmraporfihrist.h"
 #include "session/Tdm.h"
+#include "staff/Tfrmdoktor.h"
+#include "staff/Tfrmpersonel.h"
 
 #include <QDialog>
 
@@ -76,6 +79,9 @@ const CommandTable& CommandTable::standard() {
         screen<Tfrmhizmetgrup>("İşlem Tanım"),
         screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
         screen<Tfrmgidergruptanim>("Masraf Grup Tanım"),
+        screen<Tfrmkoop>("Güzellik Merkezi Tanımlama"),
+        screen<Tfrmdoktor>("Personel ve Doktor Tanım"),
+        screen<Tfrmpersonel>("Kullanıcı Tanımı"),
         {t("Güzellik Merkezi Seçimi"), {}, {}, false, ScreenCommand::Kind::ChooseInstitution},
         {t("Çıkış"), {}, {}, false, ScreenCommand::Kind::Exit},
     });

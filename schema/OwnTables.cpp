@@ -13,6 +13,11 @@ const std::vector<Table>& ownTables() {
            {QStringLiteral("KAPSAM"), QStringLiteral("NUMARA")},
            Uniqueness::Unique,
            Order::Descending}}},
+        // The protected SMTP password of an institution (KOOPERATIF.FAX holds only a legacy clear
+        // value, and is too short for a sealed one).
+        {QStringLiteral("LAV_KOOP_GIZLI"),
+         {dbl(QStringLiteral("BLGLKODU"), Null::Required), varchar(QStringLiteral("PAROLA"), 400)},
+         {{QStringLiteral("LAV_KOOP_GIZLI_KOD"), {QStringLiteral("BLGLKODU")}, Uniqueness::Unique}}},
     };
     return tables;
 }
