@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace {
 const QString kDatabasePath = QStringLiteral("veritabani/yol");
@@ -14,6 +15,7 @@ const QString kBootstrapUser = QStringLiteral("giris/ilk_kullanici");
 const QString kBootstrapPassword = QStringLiteral("giris/ilk_parola");
 const QString kTransferCode = QStringLiteral("aktarim/erisim_kodu");
 const QString kHttpTimeout = QStringLiteral("sms/zaman_asimi_ms");
+const QString kWorkstation = QStringLiteral("istasyon/ad");
 } // namespace
 
 Settings::Settings(const QString& file) : m_file(file) {
@@ -98,4 +100,13 @@ QString Settings::smsHost(const QString& gateway) const {
 }
 int Settings::httpTimeoutMs() const {
     return value(kHttpTimeout, QStringLiteral("15000")).toInt();
+}
+QString Settings::workstation() const {
+    const QString own = value(kWorkstation).trimmed();
+    if (!own.isEmpty())
+        return own.left(60);
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return (QSysInfo::machineHostName() + QLatin1Char('/') + user).left(60);
 }

@@ -27,6 +27,9 @@ public:
     QString transferAccessCode() const;
     QString smsHost(const QString& gateway) const; // "cmfcell", "mobilus", "netgsm"
     int httpTimeoutMs() const;
+    // The name that marks this workstation's rows in the shared work lists: "istasyon/ad", by
+    // default the machine's host name and the user's login name.
+    QString workstation() const;
 
     QString value(const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& key, const QString& value);
