@@ -70,7 +70,10 @@ void FakeGateway::serve(QTcpSocket* socket) {
     buffer.clear();
     m_requests.append(r);
 
-    const Answer a = m_answers.value(r.path);
+    Answer a = m_answers.value(r.path);
+    for (auto it = m_failures.begin(); it != m_failures.end(); ++it)
+        if (r.body.contains(it.key()))
+            a = {it.value(), "Error", false};
     if (a.silent)
         return;
     QByteArray response = "HTTP/1.1 " + QByteArray::number(a.status) +

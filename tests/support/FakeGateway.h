@@ -31,6 +31,9 @@ public:
 
     void answer(const QByteArray& path, int status, const QByteArray& body = {});
     void stayAliveSilently(const QByteArray& path); // accepts, reads, never answers
+    // A request whose body holds the text gets this status instead (one number failing).
+    void failWhenBodyHolds(const QByteArray& text, int status) { m_failures.insert(text, status); }
+    void clearFailures() { m_failures.clear(); }
     const QList<Request>& requests() const { return m_requests; }
     QList<Request> requests(const QByteArray& path) const;
     void clear() { m_requests.clear(); }
@@ -44,6 +47,7 @@ private:
     };
     QTcpServer* m_server;
     QHash<QByteArray, Answer> m_answers;
+    QHash<QByteArray, int> m_failures;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<Request> m_requests;
 };
