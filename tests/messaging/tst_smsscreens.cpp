@@ -1,4 +1,5 @@
 #include "MessagingFixture.h"
+#include "messaging/OccasionScreen.h"
 #include "messaging/SmsRequests.h"
 #include "messaging/SmsSender.h"
 #include "messaging/SmsTextEdit.h"
@@ -7,6 +8,7 @@
 #include "messaging/Tfrmteksms.h"
 #include "messaging/Tfrmtoplusms.h"
 #include "tests/ui/Typing.h"
+#include "ui/DataGrid.h"
 #include "ui/FormView.h"
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
@@ -83,6 +85,7 @@ private Q_SLOTS:
     void bulkAdditions();
     void bulkMessageField();
     void reminders();
+    void occasionLists();
     void account();
     void screenshots();
 };
@@ -370,6 +373,53 @@ void SmsScreens::reminders() {
     QVERIFY(screen.countLine()->text().isEmpty());
 }
 
+void SmsScreens::occasionLists() {
+    MessagingFixture f;
+    const QDate today(2025, 6, 15);
+    f.addCustomer(1, u("YARIN"), u("DOĞAN"), u("5421111111"), QDate(1995, 6, 16));
+    f.addCustomer(2, u("BUGÜN"), u("DOĞAN"), u("5422222222"), QDate(1985, 6, 15));
+    f.addCustomer(3, u("TARİHSİZ"), u("KİŞİ"), u("5423333333"));
+    f.exec(u("UPDATE KART SET KABULTARIHI = '2015-06-14' WHERE SIRA = 2"));
+    {
+        Tfrmsmsdogum screen(*f.dm);
+        screen.today = today;
+        show(screen);
+        QCOMPARE(screen.windowTitle(), u("Doğum Günü Yaklaşan Müşteriler"));
+        QCOMPARE(screen.dataset().rowCount(), 3);
+        QCOMPARE(screen.grid()->cellText(0, u("AD")), u("BUGÜN"));
+        QCOMPARE(screen.grid()->cellText(0, u("GUN")), u("0"));
+        QCOMPARE(screen.grid()->cellText(1, u("GUN")), u("1"));
+        QCOMPARE(screen.grid()->cellText(2, u("AD")), u("TARİHSİZ"));
+        QVERIFY(screen.grid()->cellText(2, u("GUN")).isEmpty());
+        QCOMPARE(screen.dayLabel()->text(), u("Doğum Gününe 0 Gün Kaldı"));
+        screen.dataset().next();
+        QCOMPARE(screen.dayLabel()->text(), u("Doğum Gününe 1 Gün Kaldı"));
+        QVERIFY(
+            screen.greeting()->toPlainText().startsWith(u("Bugün bir yaşını daha doldurmanın mutluluğunu")));
+        screen.greeting()->setPlainText(u("Nice mutlu yıllara!"));
+        QStringList numbers;
+        QString message;
+        whenShown<Tfrmteksms>([&](Tfrmteksms* sms) {
+            numbers = sms->numbers();
+            message = sms->message()->toPlainText();
+            sms->reject();
+        });
+        screen.sendGreeting();
+        QCOMPARE(numbers, QStringList{u("5421111111")});
+        QCOMPARE(message, u("Nice mutlu yıllara!"));
+        QCOMPARE(f.dm->SmsRecipientName, u("YARIN"));
+        QCOMPARE(f.dm->SmsOccasion, 0.0); // the single SMS screen took it
+    }
+    Tfrmsmsevlilik screen(*f.dm);
+    screen.today = today;
+    show(screen);
+    QCOMPARE(screen.grid()->cellText(0, u("AD")), u("BUGÜN"));
+    QCOMPARE(screen.grid()->cellText(0, u("GUN")), u("364"));
+    QVERIFY(screen.dayLabel()->text().startsWith(u("Evlilik Gününe ")));
+    QVERIFY(screen.greeting()->toPlainText().endsWith(u("dileriz. Mutluluklar")));
+    shoot(&screen, u("Tfrmsmsevlilik.png"));
+}
+
 void SmsScreens::account() {
     MessagingFixture f;
     Tfrmsmshesaptanim screen(*f.dm);
@@ -426,6 +476,13 @@ void SmsScreens::screenshots() {
         Tfrmsmshesaptanim s(*f.dm);
         show(s);
         shoot(&s, u("Tfrmsmshesaptanim.png"));
+    }
+    {
+        f.exec(u("UPDATE KART SET DOGUMTARIHI = ? WHERE SIRA = 1"),
+               {QDate::currentDate().addDays(3).addYears(-30)});
+        Tfrmsmsdogum s(*f.dm);
+        show(s);
+        shoot(&s, u("Tfrmsmsdogum.png"));
     }
 }
 
