@@ -3,6 +3,11 @@
 #include "app/CodeListEditors.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
+#include "messaging/OccasionScreen.h"
+#include "messaging/Tfrmmailsend.h"
+#include "messaging/Tfrmsmshesaptanim.h"
+#include "messaging/Tfrmtaksitsms.h"
+#include "messaging/Tfrmtoplusms.h"
 #include "reports/Tfrmraporfihrist.h"
 #include "session/Tdm.h"
 
@@ -76,6 +81,12 @@ const CommandTable& CommandTable::standard() {
         screen<Tfrmhizmetgrup>("İşlem Tanım"),
         screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
         screen<Tfrmgidergruptanim>("Masraf Grup Tanım"),
+        screen<Tfrmtaksitsms>("Randevu Hatırlatma İşlemi"),
+        screen<Tfrmtoplusms>("Toplu Sms Gönderme İşlemi", true),
+        screen<Tfrmsmsdogum>("Doğum Günü Yaklaşan Müşteriler"),
+        screen<Tfrmsmsevlilik>("Evlilik YılDönümü Yaklaşan Müşteriler"),
+        screen<Tfrmsmshesaptanim>("Sms Hesap Tanım"),
+        screen<Tfrmmailsend>("Toplu E Mail Gönderme İşlemi"),
         {t("Güzellik Merkezi Seçimi"), {}, {}, false, ScreenCommand::Kind::ChooseInstitution},
         {t("Çıkış"), {}, {}, false, ScreenCommand::Kind::Exit},
     });

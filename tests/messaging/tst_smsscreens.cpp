@@ -1,4 +1,5 @@
 #include "MessagingFixture.h"
+#include "messaging/CustomerSms.h"
 #include "messaging/OccasionScreen.h"
 #include "messaging/SmsRequests.h"
 #include "messaging/SmsSender.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void singleRoutes();
     void singleOpeningAndList();
     void singleRefusesEmptyMessage();
+    void openedFromTheCard();
     void singleWithoutAccount();
     void failureSummary_data();
     void failureSummary();
@@ -189,6 +191,25 @@ void SmsScreens::singleRefusesEmptyMessage() {
     QCOMPARE(f.gateway.requests().size(), 1);
     QVERIFY(f.messages.last() != ui::texts::smsDone());
     QVERIFY(f.messages.last().contains(u("atlanan: 2")));
+}
+
+void SmsScreens::openedFromTheCard() {
+    MessagingFixture f;
+    f.dm->SmsRecipientName = u("ESKİ");
+    f.dm->SmsRecipientExtra = u("x");
+    f.dm->SmsText = u("Önceki kutlama"); // left by an occasion list; the card starts empty
+    QStringList numbers;
+    QString message;
+    whenShown<Tfrmteksms>([&](Tfrmteksms* sms) {
+        numbers = sms->numbers();
+        message = sms->message()->toPlainText();
+        sms->reject();
+    });
+    openSmsForCustomer(*f.dm, u("5421112233"), nullptr);
+    QCOMPARE(numbers, QStringList{u("5421112233")});
+    QVERIFY(message.isEmpty());
+    QVERIFY(f.dm->SmsRecipientName.isEmpty());
+    QVERIFY(f.dm->SmsRecipientExtra.isEmpty());
 }
 
 void SmsScreens::singleWithoutAccount() {
