@@ -2,6 +2,7 @@
 
 #include "session/Tdm.h"
 #include "ui/FormView.h"
+#include "ui/Texts.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -17,13 +18,9 @@ Tfrmsmshesaptanim::Tfrmsmshesaptanim(Tdm& dm, QWidget* parent)
                    parent) {
     setObjectName(QStringLiteral("Tfrmsmshesaptanim"));
     setWindowTitle(QStringLiteral("Sms Hesabı Tanımlama"));
-    const QList<std::pair<ui::Command, QString>> captions = {
-        {ui::Command::First, QStringLiteral("İlk")},  {ui::Command::Previous, QStringLiteral("Önce")},
-        {ui::Command::Next, QStringLiteral("Sonra")}, {ui::Command::Last, QStringLiteral("Son")},
-        {ui::Command::New, QStringLiteral("Yeni")},   {ui::Command::Save, QStringLiteral("Kaydet")},
-        {ui::Command::Delete, QStringLiteral("Sil")}, {ui::Command::Close, QStringLiteral("Çıkış")}};
-    for (const auto& [command, caption] : captions)
-        setCommand(command, caption);
+    const QStringList captions = ui::texts::shortCommandCaptions();
+    for (int i = 0; i < captions.size(); ++i)
+        setCommand(ui::Command(i), captions.at(i));
 
     ui::Dataset& d = dataset();
     d.setNewKey(ui::Dataset::nextNumberKey(QStringLiteral("SMSCONNECT"), QStringLiteral("SIRA")));

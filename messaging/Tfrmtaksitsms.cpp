@@ -60,7 +60,7 @@ void Tfrmtaksitsms::listAppointments() {
     const db::Outcome o = store().rebuildReminders(reminderDate(today), sender()->text(), &count, &tooLong);
     if (!o)
         dm().messages().error(o.error);
-    model()->reload();
+    model()->reload(o ? std::optional<int>(count) : std::nullopt);
     m_count->setText(QStringLiteral("Kayıt Sayısı : %1 ").arg(model()->total()));
     if (model()->rowCount() > 0)
         grid()->selectRow(0);

@@ -6,6 +6,7 @@
 #include "ui/TextRules.h"
 #include "ui/Texts.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -91,9 +92,13 @@ void Tfrmtoplusms::showEvent(QShowEvent* event) {
 
 void Tfrmtoplusms::addAllCustomers() {
     m_opened = true;
-    if (const db::Outcome o = store().rebuildFromCustomers(); !o)
+    int count = 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const db::Outcome o = store().rebuildFromCustomers(&count);
+    QApplication::restoreOverrideCursor();
+    if (!o)
         dm().messages().error(o.error);
-    model()->reload();
+    model()->reload(o ? std::optional<int>(count) : std::nullopt);
     if (model()->rowCount() > 0)
         grid()->selectRow(0);
     m_message->setFocus();

@@ -5,11 +5,11 @@ namespace messaging {
 WorkListModel::WorkListModel(WorkListStore& store, Messages& messages, QList<Shown> columns, QObject* parent)
     : QAbstractTableModel(parent), m_store(store), m_messages(messages), m_columns(std::move(columns)) {}
 
-bool WorkListModel::reload() {
+bool WorkListModel::reload(std::optional<int> knownTotal) {
     beginResetModel();
     m_rows.clear();
-    m_total = 0;
-    db::Outcome o = m_store.count(m_total);
+    m_total = knownTotal.value_or(0);
+    db::Outcome o = knownTotal ? db::Outcome{} : m_store.count(m_total);
     if (o)
         o = m_store.page(0, kPage, m_rows);
     endResetModel();

@@ -3,6 +3,7 @@
 #include "session/Messages.h"
 
 #include <QAbstractTableModel>
+#include <optional>
 
 namespace messaging {
 
@@ -18,8 +19,10 @@ public:
     };
     WorkListModel(WorkListStore& store, Messages& messages, QList<Shown> columns, QObject* parent = nullptr);
 
-    // Reads the count and the first page again; false (message shown) on a database error.
-    bool reload();
+    // Reads the count and the first page again; false (message shown) on a database error. A
+    // caller that has just built the list passes its size, which saves counting rows the server
+    // would first have to clean of the list it replaced.
+    bool reload(std::optional<int> knownTotal = std::nullopt);
     int total() const { return m_total; }
     const WorkRow& workRow(int row) const { return m_rows.at(row); }
     // Ticks or clears a row by its SIRA (written at once); false on a database error.

@@ -62,6 +62,21 @@ QStringList numbersIn(const QList<testsupport::FakeGateway::Request>& requests, 
     return out;
 }
 
+// What the next single SMS screen opens with: its numbers and its message. It is closed at once.
+struct SeenSms {
+    QStringList numbers;
+    QString message;
+};
+std::shared_ptr<SeenSms> closeNextSingleSms() {
+    auto seen = std::make_shared<SeenSms>();
+    whenShown<Tfrmteksms>([seen](Tfrmteksms* sms) {
+        seen->numbers = sms->numbers();
+        seen->message = sms->message()->toPlainText();
+        sms->reject();
+    });
+    return seen;
+}
+
 void seedCustomers(MessagingFixture& f) {
     f.addCustomer(1, u("AYŞE"), u("ÇELİK"), u("5421111111"));
     f.addCustomer(2, u("ŞULE"), u("ÖZTÜRK"), u(" 5422222222 "));
@@ -198,16 +213,10 @@ void SmsScreens::openedFromTheCard() {
     f.dm->SmsRecipientName = u("ESKİ");
     f.dm->SmsRecipientExtra = u("x");
     f.dm->SmsText = u("Önceki kutlama"); // left by an occasion list; the card starts empty
-    QStringList numbers;
-    QString message;
-    whenShown<Tfrmteksms>([&](Tfrmteksms* sms) {
-        numbers = sms->numbers();
-        message = sms->message()->toPlainText();
-        sms->reject();
-    });
+    const auto seen = closeNextSingleSms();
     openSmsForCustomer(*f.dm, u("5421112233"), nullptr);
-    QCOMPARE(numbers, QStringList{u("5421112233")});
-    QVERIFY(message.isEmpty());
+    QCOMPARE(seen->numbers, QStringList{u("5421112233")});
+    QVERIFY(seen->message.isEmpty());
     QVERIFY(f.dm->SmsRecipientName.isEmpty());
     QVERIFY(f.dm->SmsRecipientExtra.isEmpty());
 }
@@ -418,16 +427,10 @@ void SmsScreens::occasionLists() {
         QVERIFY(
             screen.greeting()->toPlainText().startsWith(u("Bugün bir yaşını daha doldurmanın mutluluğunu")));
         screen.greeting()->setPlainText(u("Nice mutlu yıllara!"));
-        QStringList numbers;
-        QString message;
-        whenShown<Tfrmteksms>([&](Tfrmteksms* sms) {
-            numbers = sms->numbers();
-            message = sms->message()->toPlainText();
-            sms->reject();
-        });
+        const auto seen = closeNextSingleSms();
         screen.sendGreeting();
-        QCOMPARE(numbers, QStringList{u("5421111111")});
-        QCOMPARE(message, u("Nice mutlu yıllara!"));
+        QCOMPARE(seen->numbers, QStringList{u("5421111111")});
+        QCOMPARE(seen->message, u("Nice mutlu yıllara!"));
         QCOMPARE(f.dm->SmsRecipientName, u("YARIN"));
         QCOMPARE(f.dm->SmsOccasion, 0.0); // the single SMS screen took it
     }
