@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QTableView>
 #include <QtTest>
 
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void singleRefusesEmptyMessage();
     void openedFromTheCard();
     void singleWithoutAccount();
+    void cancelFromTheProgress();
     void failureSummary_data();
     void failureSummary();
     void bulkRoutes_data();
@@ -229,6 +231,34 @@ void SmsScreens::singleWithoutAccount() {
     screen.send();
     QCOMPARE(f.gateway.requests().size(), 0);
     QCOMPARE(f.messages.last(), noAccountMessage());
+}
+
+void SmsScreens::cancelFromTheProgress() {
+    MessagingFixture f;
+    f.addAccount(u("CMFCELL"));
+    f.gateway.stayAliveSilently(kCmfcell); // every message waits for its timeout
+    f.dm->SmsRecipientPhone = u("5421111111");
+    Tfrmteksms screen(*f.dm);
+    show(screen);
+    for (const char* n : {"5422222222", "5423333333"}) {
+        screen.numberField()->setText(u(n));
+        screen.addNumber();
+    }
+    screen.message()->setPlainText(u("Merhaba"));
+    bool responsive = false;
+    QTimer::singleShot(300, [&] {
+        auto* progress = screen.findChild<QProgressDialog*>();
+        responsive = progress && progress->isVisible() && progress->labelText().contains(u("Kalan: 3"));
+        if (progress)
+            progress->cancel();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    screen.send();
+    QVERIFY(responsive);             // the screen took events while the first request waited
+    QVERIFY(timer.elapsed() < 1900); // the waiting request was abandoned, not sat out
+    QCOMPARE(f.gateway.requests().size(), 1);
+    QVERIFY(f.messages.last().contains(u("İptal edildiği için gönderilmeyen: 3")));
 }
 
 void SmsScreens::failureSummary_data() {

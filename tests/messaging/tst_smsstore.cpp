@@ -1,5 +1,8 @@
 #include "MessagingFixture.h"
 #include "messaging/SmsStore.h"
+#include "messaging/WorkListModel.h"
+
+#include <QAbstractItemModelTester>
 
 #include <QtTest>
 
@@ -23,6 +26,7 @@ private Q_SLOTS:
     void firstAccount();
     void bulkList();
     void workstationsApart();
+    void listInPages();
     void reminders();
     void occasionLists();
 };
@@ -115,6 +119,36 @@ void SmsStore::workstationsApart() {
     QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM TEMPKART")).toInt(), 2);
 }
 
+void SmsStore::listInPages() {
+    MessagingFixture f;
+    const db::Outcome o = db::runUnit(f.dm->database(), [](db::Work& w) {
+        for (int i = 1; i <= 1200; ++i)
+            w.exec(u("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI, EVCEP) VALUES (?, ?, 'AD', 'SOYAD', ?)"),
+                   {double(i), i, QStringLiteral("5%1").arg(i, 9, 10, QLatin1Char('0'))});
+    });
+    QVERIFY(o);
+    WorkListStore store(f.dm->database(), u("MASA-1"));
+    int n = 0;
+    QVERIFY(store.rebuildFromCustomers(&n));
+    WorkListModel model(
+        store, f.messages,
+        {{WorkListModel::Column::Tick, QString()}, {WorkListModel::Column::Ceptel, u("Cep Tel")}});
+    QVERIFY(model.reload());
+    QCOMPARE(model.total(), 1200);
+    QCOMPARE(model.rowCount(), WorkListModel::kPage); // read in pages as the grid scrolls
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    QCOMPARE(model.rowCount(), 1200);
+    QVERIFY(!model.canFetchMore({}));
+    QCOMPARE(model.index(1199, 1).data().toString(), u("5000001200"));
+    QVERIFY(model.setData(model.index(1100, 0), Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(model.index(1100, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QList<SmsRecipient> ticked;
+    QVERIFY(store.ticked(ticked)); // the rows not yet scrolled to are sent as well
+    QCOMPARE(ticked.size(), 1199);
+}
+
 void SmsStore::reminders() {
     MessagingFixture f;
     const QDate day(2025, 6, 2);
@@ -172,8 +206,11 @@ void SmsStore::occasionLists() {
     QCOMPARE(f.scalar(u("SELECT TARIH FROM TEMPKART WHERE KARTID = 3")).toDate(), QDate(2010, 4, 13));
 
     // A cancelled rebuild keeps the earlier list.
-    for (int i = 10; i < 1200; ++i)
-        f.addCustomer(i, u("AD"), u("SOYAD"), QString());
+    QVERIFY(db::runUnit(f.dm->database(), [](db::Work& w) {
+        for (int i = 10; i < 1200; ++i)
+            w.exec(u("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI) VALUES (?, ?, 'AD', 'SOYAD')"),
+                   {double(i), i});
+    }));
     const db::Outcome o = rebuildOccasionList(f.dm->database(), u("MASA-1"), occasionKind(Occasion::Birthday),
                                               today, [](int, int) { return false; });
     QVERIFY(!o);
