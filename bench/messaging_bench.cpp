@@ -7,6 +7,7 @@
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
 #include "messaging/SendingPass.h"
+#include "messaging/SmsStore.h"
 #include "messaging/Tfrmtoplusms.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
@@ -153,6 +154,27 @@ int main(int argc, char** argv) {
     if (!dm.open(&error)) {
         std::fprintf(stderr, "cannot reopen %s: %s\n", qPrintable(path), qPrintable(error));
         return 1;
+    }
+
+    // The birthday list: every customer's day count computed here, the row copied by the server;
+    // beside reading the customers' numbers and birth dates alone.
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QList<db::Row> customers;
+        db::readRows(dm.database(),
+                     QStringLiteral("SELECT SIRA, DOGUMTARIHI FROM KART ORDER BY DOGUMTARIHI DESC"), {},
+                     customers);
+        const double readMs = timer.nsecsElapsed() / 1e6;
+        int count = 0;
+        timer.restart();
+        const db::Outcome o = messaging::rebuildOccasionList(
+            dm.database(), QStringLiteral("BENCH"), messaging::occasionKind(messaging::Occasion::Birthday),
+            QDate::currentDate(), {}, &count);
+        if (!o)
+            std::fprintf(stderr, "occasion list: %s\n", qPrintable(o.serverError));
+        printCase(QStringLiteral("birthday list of %1 customers").arg(count).toStdString(), "rebuild",
+                  timer.nsecsElapsed() / 1e6, "read alone", readMs);
     }
     {
         GatewayThread gateway;
