@@ -15,7 +15,7 @@ constexpr int kNumberLength = 30; // TEMPSMS.CEPTEL
 
 db::Outcome readFirstAccount(QSqlDatabase db, std::optional<SmsAccount>& account) {
     QList<db::Row> rows;
-    const db::Outcome o = db::readRows(
+    db::Outcome o = db::readRows(
         db,
         QStringLiteral("SELECT FIRST 1 SIRA, KULLANICI, SIFRE, CLIENT, ORGIN FROM SMSCONNECT ORDER BY SIRA"),
         {}, rows);
@@ -31,7 +31,7 @@ db::Outcome readFirstAccount(QSqlDatabase db, std::optional<SmsAccount>& account
 }
 
 WorkListStore::WorkListStore(QSqlDatabase db, QString workstation)
-    : m_db(std::move(db)), m_workstation(std::move(workstation)) {}
+    : m_db(db), m_workstation(std::move(workstation)) {}
 
 db::Outcome WorkListStore::clear() {
     return db::runUnit(m_db, [&](db::Work& w) {
@@ -41,7 +41,7 @@ db::Outcome WorkListStore::clear() {
 
 db::Outcome WorkListStore::rebuildFromCustomers(int* count) {
     int n = 0;
-    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+    db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
         w.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation});
         QSqlQuery q =
             w.exec(QStringLiteral(
@@ -60,7 +60,7 @@ db::Outcome WorkListStore::rebuildFromCustomers(int* count) {
 db::Outcome WorkListStore::rebuildReminders(const QDate& date, const QString& institutionTitle, int* count,
                                             int* tooLong) {
     int n = 0, longNumbers = 0;
-    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+    db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
         n = longNumbers = 0;
         w.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation});
         const QList<db::Row> appointments =
@@ -95,7 +95,7 @@ db::Outcome WorkListStore::rebuildReminders(const QDate& date, const QString& in
 
 db::Outcome WorkListStore::addNumber(const QString& number, qint64* sira) {
     qint64 next = 0;
-    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+    db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
         next = w.scalar(QStringLiteral("SELECT COALESCE(MAX(SIRA), 0) + 1 FROM TEMPSMS WHERE LAV_MASA = ?"),
                         {m_workstation})
                    .toLongLong();
@@ -117,8 +117,8 @@ db::Outcome WorkListStore::setTicked(const QList<qint64>& siras, bool ticked) {
 
 db::Outcome WorkListStore::count(int& out) {
     QList<db::Row> rows;
-    const db::Outcome o = db::readRows(
-        m_db, QStringLiteral("SELECT COUNT(*) FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation}, rows);
+    db::Outcome o = db::readRows(m_db, QStringLiteral("SELECT COUNT(*) FROM TEMPSMS WHERE LAV_MASA = ?"),
+                                 {m_workstation}, rows);
     if (o)
         out = rows.isEmpty() ? 0 : rows.first().value(0).toInt();
     return o;
@@ -126,7 +126,7 @@ db::Outcome WorkListStore::count(int& out) {
 
 db::Outcome WorkListStore::page(qint64 afterSira, int limit, QList<WorkRow>& out) {
     QList<db::Row> rows;
-    const db::Outcome o = db::readRows(
+    db::Outcome o = db::readRows(
         m_db,
         QStringLiteral("SELECT FIRST %1 SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, ACIKLAMA FROM TEMPSMS "
                        "WHERE LAV_MASA = ? AND SIRA > ? ORDER BY SIRA")
@@ -145,7 +145,7 @@ db::Outcome WorkListStore::page(qint64 afterSira, int limit, QList<WorkRow>& out
 
 db::Outcome WorkListStore::ticked(QList<SmsRecipient>& out) {
     QList<db::Row> rows;
-    const db::Outcome o =
+    db::Outcome o =
         db::readRows(m_db,
                      QStringLiteral("SELECT SIRA, CEPTEL, ACIKLAMA FROM TEMPSMS WHERE LAV_MASA = ? "
                                     "AND SMS = 'True' ORDER BY SIRA"),
@@ -169,7 +169,7 @@ db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, con
                                 int* count) {
     int n = 0;
     bool cancelled = false;
-    const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
+    db::Outcome o = db::runUnit(db, [&](db::Work& w) {
         n = 0;
         w.exec(QStringLiteral("DELETE FROM TEMPKART WHERE LAV_MASA = ?"), {workstation});
         // Both lists number their rows in birth-date order, latest first.
@@ -212,7 +212,7 @@ db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, con
 
 db::Outcome customerEmails(QSqlDatabase db, QStringList& out) {
     QList<db::Row> rows;
-    const db::Outcome o = db::readRows(
+    db::Outcome o = db::readRows(
         db, QStringLiteral("SELECT E_MAIL FROM KART WHERE E_MAIL <> '' ORDER BY CARIKODU"), {}, rows);
     if (!o)
         return o;

@@ -61,7 +61,7 @@ struct PathSetting {
 };
 
 QString attachment(const QString& name) {
-    const QString path = testsupport::scratchDir() + QLatin1Char('/') + name;
+    QString path = testsupport::scratchDir() + QLatin1Char('/') + name;
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write("ek");
@@ -95,8 +95,8 @@ void MailSend::recipientsAndAttachmentsReachXdgEmail() {
     Tfrmmailsend screen(*f.dm);
     QCOMPARE(screen.sender()->text(), u("merkez@lavinta.com"));
     QCOMPARE(screen.recipientText(), u("a@ornek.com;b@ornek.com"));
-    const QStringList files{attachment(u("fiyat listesi.pdf")), attachment(u("kampanya.jpg")),
-                            attachment(u("ek-3.txt"))};
+    QStringList files{attachment(u("fiyat listesi.pdf")), attachment(u("kampanya.jpg")),
+                      attachment(u("ek-3.txt"))};
     screen.chooseFiles = [&] { return files; };
     screen.addFiles();
     QVERIFY(screen.removeFileButton()->isEnabled());
