@@ -63,3 +63,15 @@ Tfrmsmshesaptanim::Tfrmsmshesaptanim(Tdm& dm, QWidget* parent)
     body()->addLayout(row, 1);
     resize(720, 360);
 }
+
+void Tfrmsmshesaptanim::onNew() {
+    QList<db::Row> rows;
+    const db::Outcome o =
+        db::readRows(dataset().database(), QStringLiteral("SELECT MAX(SIRA) FROM SMSCONNECT"), {}, rows);
+    if (!o) {
+        messages().error(o.error);
+        return;
+    }
+    const QVariant highest = rows.isEmpty() ? QVariant() : rows.first().value(0);
+    dataset().setValue(QStringLiteral("SIRA"), (highest.isNull() ? 0 : highest.toLongLong()) + 1);
+}

@@ -9,4 +9,8 @@ class Tfrmsmshesaptanim : public ui::RecordScreen {
     Q_OBJECT
 public:
     Tfrmsmshesaptanim(Tdm& dm, QWidget* parent = nullptr);
+
+protected:
+    // Shows the number the new account will most likely get; the save claims the real one.
+    void onNew() override;
 };

@@ -479,6 +479,7 @@ void SmsScreens::account() {
     Tfrmsmshesaptanim screen(*f.dm);
     show(screen);
     QCOMPARE(screen.dataset().state(), ui::Dataset::State::Insert); // empty table: a new row at once
+    QCOMPARE(screen.dataset().value(u("SIRA")).toInt(), 1);
     auto* password = screen.findChild<QLineEdit*>(u("password"));
     QVERIFY(password);
     QCOMPARE(password->echoMode(), QLineEdit::Password);
@@ -497,6 +498,7 @@ void SmsScreens::account() {
         QVERIFY(grid->model()->index(0, c).data().toString() != u("gizli"));
     }
     screen.newRecord();
+    QCOMPARE(screen.dataset().value(u("SIRA")).toInt(), 2);
     screen.dataset().setValue(u("KULLANICI"), u("ikinci"));
     QVERIFY(screen.save());
     QCOMPARE(f.scalar(u("SELECT SIRA FROM SMSCONNECT WHERE KULLANICI = 'ikinci'")).toInt(), 2);
