@@ -30,6 +30,15 @@ db::Outcome readFirstAccount(QSqlDatabase db, std::optional<SmsAccount>& account
     return o;
 }
 
+db::Outcome provisionalAccountNumber(QSqlDatabase db, qint64& number) {
+    QList<db::Row> rows;
+    db::Outcome o =
+        db::readRows(db, QStringLiteral("SELECT COALESCE(MAX(SIRA), 0) + 1 FROM SMSCONNECT"), {}, rows);
+    if (o)
+        number = rows.isEmpty() ? 1 : rows.first().value(0).toLongLong();
+    return o;
+}
+
 WorkListStore::WorkListStore(QSqlDatabase db, QString workstation)
     : m_db(db), m_workstation(std::move(workstation)) {}
 

@@ -13,6 +13,8 @@ namespace messaging {
 
 // The account the senders use: the first SMSCONNECT row (lowest SIRA); none when the table is empty.
 db::Outcome readFirstAccount(QSqlDatabase db, std::optional<SmsAccount>& account);
+// The number a new account will most likely get: the highest SIRA plus one (1 for the first).
+db::Outcome provisionalAccountNumber(QSqlDatabase db, qint64& number);
 
 // One row of the SMS work list as the screens show it.
 struct WorkRow {

@@ -1,5 +1,6 @@
 #include "messaging/Tfrmsmshesaptanim.h"
 
+#include "messaging/SmsStore.h"
 #include "session/Tdm.h"
 #include "ui/FormView.h"
 #include "ui/Texts.h"
@@ -65,13 +66,10 @@ Tfrmsmshesaptanim::Tfrmsmshesaptanim(Tdm& dm, QWidget* parent)
 }
 
 void Tfrmsmshesaptanim::onNew() {
-    QList<db::Row> rows;
-    const db::Outcome o =
-        db::readRows(dataset().database(), QStringLiteral("SELECT MAX(SIRA) FROM SMSCONNECT"), {}, rows);
-    if (!o) {
+    qint64 number = 0;
+    if (const db::Outcome o = messaging::provisionalAccountNumber(dataset().database(), number); !o) {
         messages().error(o.error);
         return;
     }
-    const QVariant highest = rows.isEmpty() ? QVariant() : rows.first().value(0);
-    dataset().setValue(QStringLiteral("SIRA"), (highest.isNull() ? 0 : highest.toLongLong()) + 1);
+    dataset().setValue(QStringLiteral("SIRA"), number);
 }
