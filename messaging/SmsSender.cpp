@@ -9,10 +9,15 @@
 namespace messaging {
 
 QUrl GatewaySettings::url(Gateway gateway) const {
-    const QString host = hosts.value(gateway).trimmed();
+    QString host = hosts.value(gateway).trimmed();
     if (host.isEmpty())
         return {};
-    return QUrl(QStringLiteral("http://") + host + gatewayPath(gateway));
+    // The setting names the host ("sms.example.com" or "host:port"); a written-out scheme is taken as given.
+    if (!host.contains(QLatin1String("://")))
+        host.prepend(QStringLiteral("http://"));
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return QUrl(host + gatewayPath(gateway));
 }
 
 GatewaySettings gatewaySettings(const Settings& settings) {

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void formPost();
     void outcomes_data();
     void outcomes();
+    void endpoints();
     void passInOrder();
     void passStopsOnCancel();
 };
@@ -113,6 +114,21 @@ void SmsGateway::outcomes() {
     QCOMPARE(r.ok, ok);
     QVERIFY2(r.failure.contains(failure), qPrintable(r.failure));
     QVERIFY(!r.failure.contains(kAccount.password));
+}
+
+void SmsGateway::endpoints() {
+    GatewaySettings s;
+    s.hosts = {{Gateway::Cmfcell, u(" sms.ornek.com.tr ")},
+               {Gateway::Mobilus, u("http://10.0.0.5:8080/")},
+               {Gateway::Netgsm, QString()}};
+    QCOMPARE(s.url(Gateway::Cmfcell).toString(), u("http://sms.ornek.com.tr/httppost/requestxml.aspx"));
+    QCOMPARE(s.url(Gateway::Mobilus).toString(), u("http://10.0.0.5:8080/com.mobilus"));
+    QVERIFY(s.url(Gateway::Netgsm).isEmpty());
+    // No host set: the message fails with a reason, nothing is sent anywhere.
+    HttpPoster http(500);
+    const SmsResult r = sendJob(http, s, kAccount, {Gateway::Netgsm, u("x"), u("5421234567")});
+    QVERIFY(!r.ok);
+    QVERIFY(r.failure.contains(u("ayarlanmamış")));
 }
 
 void SmsGateway::passInOrder() {
