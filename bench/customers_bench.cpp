@@ -4,6 +4,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
+#include "bench/BenchSession.h"
 #include "customers/CustomerStore.h"
 #include "customers/Tfrmkart.h"
 #include "db/Connection.h"
@@ -79,15 +80,10 @@ int main(int argc, char** argv) {
     if (path.isEmpty())
         return 1;
 
-    Settings settings(scratch.filePath(QStringLiteral("bench.ini")));
-    settings.setDatabasePath(path);
-    ui::RecordingMessages messages;
-    Tdm dm(settings, messages);
-    QString error;
-    if (!dm.open(&error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error));
+    BenchSession session(scratch, path);
+    if (!session.open())
         return 1;
-    }
+    Tdm& dm = session.dm;
     {
         const QSqlDatabase db = dm.database();
         int rows = 0;
@@ -133,8 +129,5 @@ int main(int argc, char** argv) {
                   "screen", timer.nsecsElapsed() / 1e6, "query alone", narrowQuery);
         delete card;
     }
-    if (!messages.texts().isEmpty())
-        std::fprintf(stderr, "messages: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
-    dm.close();
     return 0;
 }

@@ -6,13 +6,11 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
+#include "bench/BenchSession.h"
 #include "messaging/SendingPass.h"
 #include "messaging/SmsStore.h"
 #include "messaging/Tfrmtoplusms.h"
-#include "session/Settings.h"
-#include "session/Tdm.h"
 #include "tests/support/FakeGateway.h"
-#include "ui/RecordingMessages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,16 +93,11 @@ int main(int argc, char** argv) {
     if (path.isEmpty())
         return 1;
 
-    Settings settings(scratch.filePath(QStringLiteral("bench.ini")));
-    settings.setDatabasePath(path);
-    settings.setValue(QStringLiteral("istasyon/ad"), QStringLiteral("BENCH"));
-    ui::RecordingMessages messages;
-    Tdm dm(settings, messages);
-    QString error;
-    if (!dm.open(&error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error));
+    BenchSession session(scratch, path);
+    session.settings.setValue(QStringLiteral("istasyon/ad"), QStringLiteral("BENCH"));
+    if (!session.open())
         return 1;
-    }
+    Tdm& dm = session.dm;
 
     // The bulk work list: the screen's command (delete, INSERT ... SELECT, first page read back)
     // beside isql running the same statements. Each timed run starts alike: its own list of the
@@ -151,10 +144,8 @@ int main(int argc, char** argv) {
               "screen", screenMs, "isql INSERT..SELECT", isqlMs);
 
     // A sending pass of 1,000 messages, no pause between them.
-    if (!dm.open(&error)) {
-        std::fprintf(stderr, "cannot reopen %s: %s\n", qPrintable(path), qPrintable(error));
+    if (!session.open())
         return 1;
-    }
 
     // The birthday list: every customer's day count computed here, the row copied by the server;
     // beside reading the customers' numbers and birth dates alone.
@@ -215,8 +206,5 @@ int main(int argc, char** argv) {
                       .toStdString(),
                   "pass", passMs, "longest UI pause", longestPause);
     }
-    if (!messages.texts().isEmpty())
-        std::fprintf(stderr, "messages: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
-    dm.close();
     return 0;
 }
