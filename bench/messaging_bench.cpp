@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     // The bulk work list: the screen's command (delete, INSERT ... SELECT, first page read back)
     // beside isql running the same statements. Each timed run starts alike: its own list of the
     // round before in place and the garbage of earlier rounds collected (a count outside the time).
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     QList<double> screenRuns, isqlRuns;
     int rows = 0;
     auto collect = [&] {
