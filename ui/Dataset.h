@@ -1,4 +1,5 @@
 #pragma once
+#include "db/NextNumber.h"
 #include "db/UnitOfWork.h"
 #include "session/Messages.h"
 
@@ -8,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace schema {
 struct Table;
@@ -113,6 +115,32 @@ public:
     // A read-only table model of the rows (column headers are the column names).
     DatasetModel* model();
 
+    // Numbering of new rows, declared instead of a newKey hook. On append the key column shows the
+    // number the save will most likely get (PreviewNextNumber, which honours the claims) and every
+    // mirror column shows the same number. post claims the real number inside the inserting unit
+    // (NextNumber) and writes it into the key, and into each mirror still equal to the shown
+    // number, in the INSERT itself; a mirror the user changed keeps what was typed. A text mirror
+    // holds the number as text. Example, a customer card whose customer number follows its row
+    // number and a code list whose name follows the number:
+    //     card.setNumbering({.scope = {"KART", "SIRA"}, .mirrors = {"CARIKODU"}});
+    //     list.setNumbering({.scope = {"GRUPTANIM", "SIRA"}, .mirrors = {"GRUPAD"}});
+    // The onNew hook runs after the preview and may change any of it.
+    struct Numbering {
+        db::NumberScope scope;
+        QStringList mirrors = {};
+    };
+    void setNumbering(Numbering numbering);
+    // The number shown on the pending new row (0 when none or when it could not be read).
+    qint64 previewNumber() const { return m_preview; }
+
+    // Changes from other workstations: on a server connection the dataset listens to the event
+    // that the program's own trigger posts for each table (schema::ownTriggers) and re-reads what
+    // it shows, keeping the current key, when another workstation commits a change. A pending edit
+    // is never replaced: the re-read waits until the edit is saved or cancelled. A table dataset
+    // follows its own table; a query dataset names its tables here (an empty list stops following).
+    void followTables(const QStringList& tables);
+    QStringList followedTables() const { return m_followed; }
+
     // newKey hook: NextNumber over table.column, claimed inside the inserting unit.
     static std::function<QVariant(db::Work&)> nextNumberKey(const QString& table, const QString& column);
 
@@ -133,6 +161,14 @@ private:
     QString checkTexts() const;
     void setState(State s);
     void moved();
+    // The write path: each row read from a table carries its record's identity after the columns.
+    bool hasRowIdentity() const { return m_spec.select.isEmpty(); }
+    QString rowCondition(int row, db::Params& params) const;
+    // Locks the record of row and raises Fault::RowGone or Fault::RowChanged when it is gone or any
+    // of the compared columns differs from what was read.
+    void lockAsRead(db::Work& w, int row, QList<int> compared) const;
+    void fillNumbering();
+    void changedElsewhere(const QString& table);
 
     QSqlDatabase m_db;
     Messages& m_messages;
@@ -153,6 +189,11 @@ private:
     std::function<QVariant(db::Work&)> m_newKey;
     std::function<void(db::Work&)> m_postExtra;
     std::function<void(db::Work&, const QVariant&)> m_deleteExtra;
+    std::optional<Numbering> m_numbering;
+    qint64 m_preview = 0;
+    QVariant m_keepRecord; // the record a re-read after a save stays on, among rows sharing a key
+    QStringList m_followed;
+    bool m_staleElsewhere = false; // another workstation changed a followed table meanwhile
 };
 
 // Keys compare as numbers when both are numbers (DOUBLE and INTEGER keys meet), else as texts.
