@@ -168,7 +168,20 @@ bool hasIndex(db::Work& w, const QString& index) {
                .toInt() > 0;
 }
 
+bool hasTrigger(db::Work& w, const QString& trigger) {
+    return w.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"),
+                    {trigger.toUpper()})
+               .toInt() > 0;
+}
+
 } // namespace
+
+db::Outcome ensureOwnTrigger(QSqlDatabase db, const OwnTrigger& trigger) {
+    return db::runUnit(db, [&](db::Work& w) {
+        if (hasTable(w, trigger.table) && !hasTrigger(w, trigger.name))
+            w.exec(createTriggerDdl(trigger));
+    });
+}
 
 UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QString&)>& inform) {
     UpgradeReport report;
@@ -233,6 +246,9 @@ UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QStr
     for (const OwnIndex& oi : ownIndexes())
         if (const db::Outcome io = ensureIndex(oi.table, oi.index); !io)
             return fail(io);
+    for (const OwnTrigger& t : ownTriggers())
+        if (const db::Outcome to = ensureOwnTrigger(db, t); !to)
+            return fail(to);
     return report;
 }
 
