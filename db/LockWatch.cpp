@@ -94,7 +94,7 @@ Watchdog& watchdog() {
 
 LockWatch::LockWatch(const QSqlDatabase& db, int seconds) {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (seconds <= 0 || !v.isValid() || qstrcmp(v.typeName(), "isc_db_handle") != 0)
+    if (seconds <= 0 || v.metaType() != QMetaType::fromType<isc_db_handle>())
         return;
     m_entry = std::make_shared<Entry>();
     m_entry->handle = *static_cast<const isc_db_handle*>(v.constData());
