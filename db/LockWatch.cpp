@@ -49,11 +49,6 @@ public:
         m_entries.remove(e);
     }
 
-    bool fired(const LockWatch::Entry& e) {
-        std::lock_guard lock(m_mutex);
-        return e.fired;
-    }
-
 private:
     void loop() {
         std::unique_lock lock(m_mutex);
@@ -103,12 +98,16 @@ LockWatch::LockWatch(const QSqlDatabase& db, int seconds) {
 }
 
 LockWatch::~LockWatch() {
-    if (m_entry)
-        watchdog().disarm(m_entry);
+    static_cast<void>(finish());
 }
 
-bool LockWatch::fired() const {
-    return m_entry && watchdog().fired(*m_entry);
+bool LockWatch::finish() {
+    if (!m_entry)
+        return false;
+    watchdog().disarm(m_entry);
+    const bool fired = m_entry->fired; // final once disarmed
+    m_entry.reset();
+    return fired;
 }
 
 } // namespace db

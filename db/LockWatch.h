@@ -9,7 +9,7 @@ namespace db {
 // for a row of another workstation's unit would wait for as long as that unit runs. While a
 // LockWatch lives, one shared watchdog thread cancels the attachment's running statement
 // (fb_cancel_operation on Qt's own handle) once the given seconds have passed; the statement then
-// fails with "operation was cancelled" and fired() tells why.
+// fails with "operation was cancelled" and finish() tells why.
 class LockWatch {
 public:
     LockWatch(const QSqlDatabase& db, int seconds);
@@ -17,7 +17,10 @@ public:
     LockWatch(const LockWatch&) = delete;
     LockWatch& operator=(const LockWatch&) = delete;
 
-    bool fired() const;
+    // Ends the watch and tells whether it cancelled the statement; final, since the watchdog no
+    // longer looks at it. (A cancel raised just after the statement ended finds nothing running;
+    // Firebird does not keep it for the next call.)
+    bool finish();
 
     struct Entry;
 

@@ -50,7 +50,7 @@ void Work::run(QSqlQuery& q, const QString& sql) {
     if (m_lockWaitSeconds > 0 && mayWaitForRows(sql))
         watch.emplace(m_db, m_lockWaitSeconds);
     const bool ok = q.exec();
-    if (watch && watch->fired())
+    if (watch && watch->finish())
         throw DbFailure(busyText(m_lockWaitSeconds), q.lastError().databaseText(), Fault::Busy);
     if (!ok)
         throw failureFor(q.lastError());
