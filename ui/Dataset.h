@@ -93,6 +93,16 @@ public:
     void append(); // a new row with NULL values; the on-new hook fills defaults
     // Writes the pending row in one unit of work. Refused (warning, state kept) by the validate hook,
     // a text longer than its column or a character Windows-1254 lacks; a database error is shown.
+    //
+    // An update and a delete touch exactly the record shown, found by the RDB$DB_KEY read with the
+    // rows (numbers such as BORC.SIRA are not unique). Inside the unit the record is read again
+    // WITH LOCK: when it is gone, or when a newer version (RDB$RECORD_VERSION) differs in a column
+    // written (an update) or in any column shown (a delete), nothing is stored, a warning says that
+    // another workstation changed or deleted it, the rows are read again and false is returned.
+    // The comparison is made on the values as this driver returned them, never in SQL, so that
+    // timestamps, floats and text blobs compare exactly. Changes of other workstations to columns
+    // an update does not write are kept, not overwritten. A record another workstation's unit
+    // holds ends the wait after db::kLockWaitSeconds with a message, the typed row kept.
     bool post();
     void cancel(); // forgets the pending row
     bool remove(); // deletes the current row (no question: screens ask); cancels a pending insert
