@@ -9,6 +9,7 @@
 #include "schema/Schema.h"
 #include "ui/DatasetModel.h"
 
+#include <QApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
@@ -652,12 +653,24 @@ void Dataset::changedElsewhere(const QString& table) {
     if (isEditing())
         return; // after the edit ends (stateChanged to Browse)
     // Events come in bursts (one per committed unit); one re-read after them is enough.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_staleElsewhere || isEditing())
-            return;
-        m_staleElsewhere = false;
-        static_cast<void>(refresh()); // a failed re-read has shown its message
-    });
+    if (!m_elsewhereTimer) {
+        m_elsewhereTimer = new QTimer(this);
+        m_elsewhereTimer->setSingleShot(true);
+        connect(m_elsewhereTimer, &QTimer::timeout, this, [this] {
+            if (!m_staleElsewhere || isEditing())
+                return;
+            // Never under an open dialog: a question about the current row ("delete it?") must still
+            // be about the row it showed when it is answered.
+            if (qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+                QApplication::activeModalWidget()) {
+                m_elsewhereTimer->start(250);
+                return;
+            }
+            m_staleElsewhere = false;
+            static_cast<void>(refresh()); // a failed re-read has shown its message
+        });
+    }
+    m_elsewhereTimer->start(0);
 }
 
 DatasetModel* Dataset::model() {

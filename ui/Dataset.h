@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QTimer;
+
 namespace schema {
 struct Table;
 }
@@ -204,6 +206,7 @@ private:
     QVariant m_keepRecord; // the record a re-read after a save stays on, among rows sharing a key
     QStringList m_followed;
     bool m_staleElsewhere = false; // another workstation changed a followed table meanwhile
+    QTimer* m_elsewhereTimer = nullptr;
 };
 
 // Keys compare as numbers when both are numbers (DOUBLE and INTEGER keys meet), else as texts.

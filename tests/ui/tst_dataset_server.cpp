@@ -7,6 +7,8 @@
 #include "ui/Dataset.h"
 #include "ui/RecordingMessages.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -90,10 +92,24 @@ void DatasetOnServer::followsAnotherWorkstationsChanges() {
     QVERIFY(ds.locate(10));
     QCOMPARE(ds.value("ADI").toString(), QStringLiteral("ALİM"));
 
+    // Not while a dialog is open (a question about the current row must stay about that row).
+    {
+        QDialog question;
+        question.setModal(true);
+        question.show();
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        QVERIFY(insertCustomer(1, QStringLiteral("ÖNCE")));
+        QTest::qWait(1500);
+        QCOMPARE(ds.rowCount(), 4);
+        QCOMPARE(ds.key().toInt(), 10);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(ds.rowCount(), 5, 10000);
+    QCOMPARE(ds.key().toInt(), 10);
+
     // A deletion elsewhere; then a unit that rolls back, which posts no event.
     QVERIFY(db::runUnit(m_there,
                         [](db::Work& w) { w.exec(QStringLiteral("DELETE FROM KART WHERE SIRA = 30")); }));
-    QTRY_COMPARE_WITH_TIMEOUT(ds.rowCount(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ds.rowCount(), 4, 10000);
     QTest::qWait(500);
     reloaded.clear();
     const db::Outcome failed = db::runUnit(m_there, [](db::Work& w) {
@@ -103,7 +119,7 @@ void DatasetOnServer::followsAnotherWorkstationsChanges() {
     QVERIFY(!failed);
     QTest::qWait(1500);
     QCOMPARE(reloaded.count(), 0);
-    QCOMPARE(ds.rowCount(), 3);
+    QCOMPARE(ds.rowCount(), 4);
     QVERIFY(messages.entries().isEmpty());
 }
 
