@@ -51,7 +51,7 @@ qint64 PreviewNextNumber(Work& work, const NumberScope& scope) {
 
 Outcome previewNextNumber(QSqlDatabase db, const NumberScope& scope, qint64* number) {
     qint64 n = 0;
-    const Outcome o = runUnit(db, [&](Work& w) { n = PreviewNextNumber(w, scope); });
+    Outcome o = runUnit(db, [&](Work& w) { n = PreviewNextNumber(w, scope); });
     *number = o ? n : 0;
     return o;
 }
