@@ -45,22 +45,32 @@ QSqlQuery Work::prepare(const QString& sql) {
     return q;
 }
 
-void Work::run(QSqlQuery& q, const QString& sql) {
+void Work::run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch) {
+    // SELECT ... WITH LOCK takes its locks while the rows are fetched, so the fetch is watched too.
     std::optional<LockWatch> watch;
     if (m_lockWaitSeconds > 0 && mayWaitForRows(sql))
         watch.emplace(m_db, m_lockWaitSeconds);
-    const bool ok = q.exec();
+    bool ok = q.exec();
+    if (ok && fetch) {
+        fetch(q);
+        ok = q.lastError().type() == QSqlError::NoError; // a failed fetch ends the rows early
+    }
     if (watch && watch->finish())
         throw DbFailure(busyText(m_lockWaitSeconds), q.lastError().databaseText(), Fault::Busy);
     if (!ok)
         throw failureFor(q.lastError());
 }
 
-QSqlQuery Work::exec(const QString& sql, const Params& params) {
+QSqlQuery Work::bound(const QString& sql, const Params& params) {
     checkTexts(params);
     QSqlQuery q = prepare(sql);
     for (const QVariant& v : params)
         q.addBindValue(v);
+    return q;
+}
+
+QSqlQuery Work::exec(const QString& sql, const Params& params) {
+    QSqlQuery q = bound(sql, params);
     run(q, sql);
     return q;
 }
@@ -80,21 +90,28 @@ int Work::write(const QString& sql, const Params& params) {
 }
 
 QVariant Work::scalar(const QString& sql, const Params& params) {
-    QSqlQuery q = exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    QSqlQuery q = bound(sql, params);
+    QVariant v;
+    run(q, sql, [&](QSqlQuery& r) {
+        if (r.next())
+            v = r.value(0);
+    });
+    return v;
 }
 
 QList<Row> Work::rows(const QString& sql, const Params& params) {
-    QSqlQuery q = exec(sql, params);
+    QSqlQuery q = bound(sql, params);
     QList<Row> out;
-    const int n = q.record().count();
-    while (q.next()) {
-        Row r;
-        r.reserve(n);
-        for (int i = 0; i < n; ++i)
-            r.append(q.value(i));
-        out.append(std::move(r));
-    }
+    run(q, sql, [&](QSqlQuery& r) {
+        const int n = r.record().count();
+        while (r.next()) {
+            Row row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row.append(r.value(i));
+            out.append(std::move(row));
+        }
+    });
     return out;
 }
 

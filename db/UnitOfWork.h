@@ -31,6 +31,8 @@ public:
 
     QSqlQuery exec(const QString& sql, const Params& params = {});
     QSqlQuery exec(const QString& sql, const NamedParams& params);
+    // scalar and rows fetch inside the unit: an error while fetching (a search text longer than
+    // its column, a lock wait that ended) fails the unit instead of returning fewer rows.
     QVariant scalar(const QString& sql, const Params& params = {});
     QList<Row> rows(const QString& sql, const Params& params = {});
     // Runs a writing statement and returns how many rows it touched (QSqlQuery::numRowsAffected).
@@ -39,7 +41,9 @@ public:
 
 private:
     QSqlQuery prepare(const QString& sql);
-    void run(QSqlQuery& q, const QString& sql);
+    QSqlQuery bound(const QString& sql, const Params& params);
+    // Executes q, then fetch(q) when given; a failed fetch fails like a failed statement.
+    void run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch = {});
     QSqlDatabase m_db;
     int m_lockWaitSeconds;
 };

@@ -437,24 +437,26 @@ void Dataset::lockAsRead(db::Work& w, int row, QList<int> compared) const {
     for (const int i : compared)
         names << quoted(m_columns.at(i));
     // WITH LOCK: from here to the commit no other workstation can change the record.
-    QSqlQuery q = w.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 WITH LOCK")
-                             .arg(names.join(QStringLiteral(", ")), quoted(m_spec.table), kRecordIs),
-                         {record.toString() + kRecordTail});
-    if (!q.next())
+    const QList<db::Row> found =
+        w.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 WITH LOCK")
+                   .arg(names.join(QStringLiteral(", ")), quoted(m_spec.table), kRecordIs),
+               {record.toString() + kRecordTail});
+    if (found.isEmpty())
         throw db::DbFailure(db::rowGoneText(), {}, db::Fault::RowGone);
-    if (q.value(0).toLongLong() == read.value(m_columns.size() + 1).toLongLong())
+    const db::Row& now = found.first();
+    if (now.value(0).toLongLong() == read.value(m_columns.size() + 1).toLongLong())
         return; // the very version that was read
     // A newer version: it is a conflict only when a column this command depends on has changed.
     for (int k = 0; k < compared.size(); ++k) {
         const int i = compared.at(k);
-        QVariant now = q.value(k + 1);
+        QVariant current = now.value(k + 1);
         const schema::Column* c = m_decl ? m_decl->column(m_columns.at(i)) : nullptr;
-        if (c && c->type == schema::Type::TextBlob && now.typeId() == QMetaType::QByteArray)
-            now = QString::fromUtf8(now.toByteArray());
+        if (c && c->type == schema::Type::TextBlob && current.typeId() == QMetaType::QByteArray)
+            current = QString::fromUtf8(current.toByteArray());
         if (isLazy(i) && !m_lazyValues.contains(i))
             throw db::DbFailure(db::rowChangedText(), {}, db::Fault::RowChanged); // never read: cannot tell
         const QVariant before = isLazy(i) ? m_lazyValues.value(i) : read.at(i);
-        if (!sameValue(now, before))
+        if (!sameValue(current, before))
             throw db::DbFailure(db::rowChangedText(), {}, db::Fault::RowChanged);
     }
 }

@@ -23,7 +23,9 @@ private Q_SLOTS:
     void unitInsideUnitJoinsIt();
     void onlyNumberCollisionsRunAgain_data();
     void onlyNumberCollisionsRunAgain();
+    void lockWaitEndsWithMessage_data();
     void lockWaitEndsWithMessage();
+    void fetchErrorFailsTheUnit();
     void previewHonoursClaims();
     void conflictTextsBecomeTurkish_data();
     void conflictTextsBecomeTurkish();
@@ -180,7 +182,15 @@ void Units::onlyNumberCollisionsRunAgain() {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM LAV_NUMARA WHERE KAPSAM = 'X.Y'")), 0);
 }
 
+void Units::lockWaitEndsWithMessage_data() {
+    QTest::addColumn<QString>("waiting"); // the statement that meets the held row
+    QTest::newRow("update") << QStringLiteral("UPDATE PERSONEL SET AD = 'Can' WHERE SIRA = 1");
+    // Its lock is taken while the row is fetched, after the statement itself has run.
+    QTest::newRow("select with lock") << QStringLiteral("SELECT AD FROM PERSONEL WHERE SIRA = 1 WITH LOCK");
+}
+
 void Units::lockWaitEndsWithMessage() {
+    QFETCH(QString, waiting);
     QVERIFY(insertPerson(1, QStringLiteral("Ali")));
     // A second workstation's unit holds the row and does not end.
     QString error;
@@ -193,9 +203,8 @@ void Units::lockWaitEndsWithMessage() {
 
     QElapsedTimer timer;
     timer.start();
-    const db::Outcome o = db::runUnit(
-        m_db, [](db::Work& w) { w.exec(QStringLiteral("UPDATE PERSONEL SET AD = 'Can' WHERE SIRA = 1")); },
-        {.lockWaitSeconds = 1});
+    const db::Outcome o =
+        db::runUnit(m_db, [&](db::Work& w) { static_cast<void>(w.rows(waiting)); }, {.lockWaitSeconds = 1});
     const qint64 waited = timer.elapsed();
     QVERIFY(!o);
     QCOMPARE(o.fault, db::Fault::Busy);
@@ -214,6 +223,24 @@ void Units::lockWaitEndsWithMessage() {
     QVERIFY(hold.exec(QStringLiteral("UPDATE PERSONEL SET AD = 'Ece' WHERE SIRA = 1")));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PERSONEL WHERE AD = 'Can'")), 1);
     QVERIFY(other.rollback());
+}
+
+void Units::fetchErrorFailsTheUnit() {
+    QVERIFY(insertPerson(1, QStringLiteral("Ali")));
+    // A search text longer than its column fails only when the rows are fetched.
+    const QString tooLong(61, QLatin1Char('A'));
+    QList<db::Row> rows{{QStringLiteral("önceki")}};
+    const db::Outcome o =
+        db::readRows(m_db, QStringLiteral("SELECT SIRA FROM PERSONEL WHERE AD = ?"), {tooLong}, rows);
+    QVERIFY(!o);
+    QVERIFY2(o.error.contains(QStringLiteral("en fazla 60 karakter")), qPrintable(o.error));
+    QCOMPARE(rows, QList<db::Row>({{QStringLiteral("önceki")}})); // the caller's rows are left as they were
+    bool reached = false;
+    QVERIFY(!db::runUnit(m_db, [&](db::Work& w) {
+        static_cast<void>(w.scalar(QStringLiteral("SELECT SIRA FROM PERSONEL WHERE AD = ?"), {tooLong}));
+        reached = true;
+    }));
+    QVERIFY(!reached);
 }
 
 void Units::previewHonoursClaims() {

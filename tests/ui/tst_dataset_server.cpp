@@ -22,6 +22,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void followsAnotherWorkstationsChanges();
+    void saveWaitingForAnotherWorkstationEnds();
     void embeddedEngineFollowsNothing();
 
 private:
@@ -121,6 +122,33 @@ void DatasetOnServer::followsAnotherWorkstationsChanges() {
     QCOMPARE(reloaded.count(), 0);
     QCOMPARE(ds.rowCount(), 4);
     QVERIFY(messages.entries().isEmpty());
+}
+
+void DatasetOnServer::saveWaitingForAnotherWorkstationEnds() {
+    QVERIFY(insertCustomer(50, QStringLiteral("DENİZ")));
+    ui::RecordingMessages messages;
+    Dataset ds(
+        m_here, messages,
+        {.table = "KART", .keyColumn = "SIRA", .columns = {"SIRA", "CARIKODU", "ADI"}, .where = "SIRA = 50"});
+    QVERIFY(ds.open());
+    // The other workstation's unit holds the record and has not ended.
+    QVERIFY(m_there.transaction());
+    QSqlQuery hold(m_there);
+    QVERIFY(hold.exec(QStringLiteral("UPDATE KART SET CARIKODU = 5050 WHERE SIRA = 50")));
+    ds.setValue("ADI", QStringLiteral("DENİZCAN"));
+    QVERIFY(!ds.post());
+    QCOMPARE(messages.texts(ui::RecordingMessages::Kind::Error).size(), 1);
+    QVERIFY2(messages.last().contains(QStringLiteral("saniye beklendi")), qPrintable(messages.last()));
+    QCOMPARE(ds.state(), Dataset::State::Edit); // the typed value waits for the next save
+    QCOMPARE(ds.value("ADI").toString(), QStringLiteral("DENİZCAN"));
+    // Once that unit has ended the save goes through, keeping the other workstation's change.
+    QVERIFY(m_there.commit());
+    QVERIFY(ds.post());
+    QList<db::Row> rows;
+    QVERIFY(
+        db::readRows(m_there, QStringLiteral("SELECT CARIKODU, ADI FROM KART WHERE SIRA = 50"), {}, rows));
+    QCOMPARE(rows.value(0).value(0).toInt(), 5050);
+    QCOMPARE(rows.value(0).value(1).toString(), QStringLiteral("DENİZCAN"));
 }
 
 void DatasetOnServer::embeddedEngineFollowsNothing() {
