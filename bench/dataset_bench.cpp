@@ -1,7 +1,8 @@
 // Costs of the dataset's safe write path on a seeded database: a card save that finds its record
 // by RDB$DB_KEY, locks it and compares it with what was read, against a plain UPDATE by key with the
 // same re-read; and the change-event trigger on a table against the same inserts without it.
-// Usage: dataset_bench --database PATH (a database filled by lavinta-seed; it is copied first)
+// The database: see BenchDatabase.h; the benchmark works on a copy of it.
+#include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
 #include "db/Connection.h"
 #include "db/UnitOfWork.h"
@@ -40,22 +41,17 @@ void must(bool ok, const char* what) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int at = args.indexOf(QStringLiteral("--database"));
-    if (at < 0 || at + 1 >= args.size()) {
-        std::fprintf(stderr, "usage: dataset_bench --database PATH\n");
-        return 2;
-    }
-    QTemporaryDir dir;
-    const QString copy = dir.path() + QStringLiteral("/copy.gdb");
-    if (!QFile::copy(args[at + 1], copy)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(args[at + 1]));
+    QTemporaryDir scratch;
+    const QString seeded = prepareBenchDatabase(app, scratch, QStringLiteral("Dataset write path benchmark"));
+    if (seeded.isEmpty())
         return 1;
-    }
+    // The benchmark writes, so it works on a copy and leaves the seeded file as it was.
+    const QString copy = scratch.filePath(QStringLiteral("copy.gdb"));
     QString error;
-    if (!db::openConnection(QStringLiteral("b"),
+    if (!QFile::copy(seeded, copy) ||
+        !db::openConnection(QStringLiteral("b"),
                             {copy, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::fprintf(stderr, "cannot open a copy of %s: %s\n", qPrintable(seeded), qPrintable(error));
         return 1;
     }
     {
@@ -121,6 +117,7 @@ int main(int argc, char** argv) {
                      {.lockWaitSeconds = lockWait})),
                  "insert lines");
         };
+        insertLines(0); // the first batch of a run is slower whatever it measures
         const double withTrigger = timeMs(insertLines, 3);
         lockWait = 0;
         const double unwatched = timeMs(insertLines, 3);

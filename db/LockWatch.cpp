@@ -34,13 +34,19 @@ public:
     }
 
     void arm(const std::shared_ptr<LockWatch::Entry>& e) {
+        bool wake = false;
         {
             std::lock_guard lock(m_mutex);
             m_entries.push_back(e);
             if (!m_thread.joinable())
                 m_thread = std::thread([this] { loop(); });
+            wake = m_idle;
+            m_idle = false;
         }
-        m_wake.notify_all();
+        // Only a sleeping watchdog is woken: statements follow one another quickly, and a wake-up
+        // per statement would cost more than the statement's own bookkeeping.
+        if (wake)
+            m_wake.notify_all();
     }
 
     // After this returns the watchdog no longer touches the entry, so fired() is final.
@@ -51,25 +57,28 @@ public:
 
 private:
     void loop() {
+        using namespace std::chrono_literals;
         std::unique_lock lock(m_mutex);
+        Clock::time_point idleSince = Clock::now();
         while (!m_stop) {
-            Clock::time_point next = Clock::time_point::max();
             const Clock::time_point now = Clock::now();
             for (const auto& e : m_entries) {
-                if (e->fired)
-                    continue;
-                if (e->deadline <= now) {
+                if (!e->fired && e->deadline <= now) {
                     e->fired = true;
                     ISC_STATUS_ARRAY status = {};
                     fb_cancel_operation(status, &e->handle, fb_cancel_raise);
-                } else {
-                    next = std::min(next, e->deadline);
                 }
             }
-            if (next == Clock::time_point::max())
-                m_wake.wait(lock);
-            else
-                m_wake.wait_until(lock, next);
+            if (!m_entries.empty()) {
+                idleSince = now;
+            } else if (now - idleSince > 10s) {
+                m_idle = true; // nothing watched for a while: sleep until the next arm
+                m_wake.wait(lock, [this] { return m_stop || !m_idle; });
+                idleSince = Clock::now();
+                continue;
+            }
+            // Deadlines are seconds away; looking four times a second ends a wait close enough.
+            m_wake.wait_for(lock, 250ms);
         }
     }
 
@@ -78,6 +87,7 @@ private:
     std::list<std::shared_ptr<LockWatch::Entry>> m_entries;
     std::thread m_thread;
     bool m_stop = false;
+    bool m_idle = true;
 };
 
 Watchdog& watchdog() {
