@@ -1,6 +1,5 @@
 #include "app/CodeListEditor.h"
 
-#include "db/NextNumber.h"
 #include "session/Tdm.h"
 #include "ui/FormView.h"
 #include "ui/Texts.h"
@@ -32,15 +31,11 @@ CodeListEditor::CodeListEditor(Tdm& dm, CodeListSpec spec, QWidget* parent)
     d.setCaption(kNumber, QStringLiteral("Sıra"));
     d.setCaption(kName, m_spec.nameCaption);
     d.setCaption(kSecond, m_spec.secondCaption);
-    d.setNewKey([this](db::Work& w) {
-        m_claimed = db::NextNumber(w, {m_spec.table, kNumber});
-        return QVariant(m_claimed);
-    });
-    d.setPostExtra([this](db::Work& w) { claimedNumberAdjustments(w); });
-    connect(&d, &ui::Dataset::stateChanged, this, [this](ui::Dataset::State s) {
-        if (s != ui::Dataset::State::Insert)
-            m_provisional = 0;
-    });
+    // "Yeni" shows the number the row will most likely get (and the name, where it follows the
+    // number); the save claims the real one and writes it, and a name still equal to the shown
+    // number, in the INSERT itself.
+    d.setNumbering({.scope = {m_spec.table, kNumber},
+                    .mirrors = m_spec.nameFollowsNumber ? QStringList{kName} : QStringList{}});
 
     // The list beside the edit panel. A name that is an item number needs little room; the
     // description takes the rest.
@@ -88,32 +83,4 @@ QString CodeListEditor::validate() {
     if (m_spec.nameRequired && dataset().value(kName).toString().trimmed().isEmpty())
         return QStringLiteral("Grup Adı Alanını Boş Geçmeyiniz!");
     return {};
-}
-
-void CodeListEditor::onNew() {
-    // What the number will most likely be; the save claims the real one.
-    QList<db::Row> rows;
-    const db::Outcome o = db::readRows(
-        dataset().database(), QStringLiteral("SELECT MAX(%1) FROM %2").arg(kNumber, m_spec.table), {}, rows);
-    if (!o) {
-        messages().error(o.error);
-        m_provisional = 0;
-        return;
-    }
-    const QVariant highest = rows.isEmpty() ? QVariant() : rows.first().value(0);
-    m_provisional = (highest.isNull() ? 0 : qint64(highest.toDouble())) + 1;
-    dataset().setValue(kNumber, m_provisional);
-    if (m_spec.nameFollowsNumber)
-        dataset().setValue(kName, QString::number(m_provisional));
-}
-
-void CodeListEditor::claimedNumberAdjustments(db::Work& work) {
-    // Runs inside the saving unit, after the row is written; only an insert has claimed a number.
-    if (dataset().state() != ui::Dataset::State::Insert || !m_spec.nameFollowsNumber || m_provisional <= 0 ||
-        m_claimed == m_provisional)
-        return;
-    if (dataset().value(kName).toString() != QString::number(m_provisional))
-        return; // the user gave the row a name of their own
-    work.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(m_spec.table, kName, kNumber),
-              {QString::number(m_claimed), m_claimed});
 }

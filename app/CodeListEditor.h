@@ -43,22 +43,17 @@ public:
     ui::DataGrid* grid() const { return m_grid; }
     QGroupBox* panel() const { return m_panel; }
     // The number "Yeni" showed for the pending row; 0 when none is pending or it could not be read.
-    qint64 provisionalNumber() const { return m_provisional; }
+    qint64 provisionalNumber() { return dataset().state() == ui::Dataset::State::Insert ? dataset().previewNumber() : 0; }
 
 protected:
     CodeListEditor(Tdm& dm, CodeListSpec spec, QWidget* parent);
 
     QString validate() override;
-    void onNew() override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void claimedNumberAdjustments(db::Work& work);
-
     CodeListSpec m_spec;
     ui::DataGrid* m_grid = nullptr;
     QGroupBox* m_panel = nullptr;
-    qint64 m_provisional = 0;
-    qint64 m_claimed = 0; // number claimed by the save in progress
     bool m_opened = false;
 };

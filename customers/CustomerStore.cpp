@@ -106,17 +106,6 @@ void deleteCharges(db::Work& work, const QVariant& sira) {
     work.exec(QStringLiteral("DELETE FROM BORC WHERE KARTID = ?"), {customer});
 }
 
-namespace {
-qint64 nextCardNumberPreview(db::Work& work) {
-    const db::NumberScope scope{QStringLiteral("KART"), QStringLiteral("SIRA")};
-    const QVariant inTable = work.scalar(QStringLiteral("SELECT MAX(SIRA) FROM KART"));
-    const QVariant claimed = work.scalar(
-        QStringLiteral("SELECT MAX(NUMARA) FROM %1 WHERE KAPSAM = ?").arg(QLatin1String(db::kClaimsTable)),
-        {scope.key()});
-    return std::max(qint64(inTable.toDouble()), qint64(claimed.toDouble())) + 1;
-}
-} // namespace
-
 db::Outcome CustomerStore::nameExists(const QString& name, const QString& surname, bool* exists) const {
     *exists = false;
     if (!fits(name, QStringLiteral("ADI")) || !fits(surname, QStringLiteral("SOYADI")))
@@ -141,13 +130,6 @@ db::Outcome CustomerStore::findByCardNumber(const QString& cardNumber, QVariant*
     });
     if (o)
         *sira = found;
-    return o;
-}
-
-db::Outcome CustomerStore::nextCardNumber(qint64* number) const {
-    qint64 n = 1;
-    db::Outcome o = db::runUnit(m_db, [&](db::Work& w) { n = nextCardNumberPreview(w); });
-    *number = n;
     return o;
 }
 

@@ -52,9 +52,6 @@ public:
     // The SIRA of the first card (in CARIKODU order) whose card number (PARSEL) equals the text;
     // a NULL value when none has.
     db::Outcome findByCardNumber(const QString& cardNumber, QVariant* sira) const;
-    // The number NextNumber would hand out for a new card now, shown as "Müşteri No" before the
-    // card is saved (the saving unit claims the real one).
-    db::Outcome nextCardNumber(qint64* number) const;
 
 private:
     QSqlDatabase m_db;

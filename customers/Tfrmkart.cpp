@@ -3,7 +3,6 @@
 #include "customers/CustomerLookup.h"
 #include "customers/CustomerRules.h"
 #include "customers/CustomerStore.h"
-#include "db/NextNumber.h"
 #include "reports/CustomerReportStore.h"
 #include "reports/CustomerReports.h"
 #include "reports/ReportPreview.h"
@@ -231,8 +230,10 @@ Tfrmkart::Tfrmkart(Tdm& dm, QWidget* parent)
     setNewRecordFocus(QStringLiteral("ADI"));
 
     ui::Dataset& card = dataset();
-    card.setNewKey([this](db::Work& w) { return claimCardNumber(w); });
-    card.setPostExtra([this](db::Work& w) { followClaimedNumber(w); });
+    // "Müşteri No" shows the number the card will most likely get; the save claims the real one
+    // and writes it, and a "Müşteri No" still equal to the shown number, in the INSERT itself.
+    card.setNumbering({.scope = {QStringLiteral("KART"), QStringLiteral("SIRA")},
+                       .mirrors = {QStringLiteral("CARIKODU")}});
     card.setDeleteExtra([](db::Work& w, const QVariant& key) { customers::deleteCharges(w, key); });
 
     // The list for choosing beside the one-row card; a customer outside the searched rows is
@@ -369,8 +370,6 @@ void Tfrmkart::showEvent(QShowEvent* event) {
 }
 
 QString Tfrmkart::validate() {
-    // Each post starts without a claimed number; the inserting unit claims one.
-    m_claimedNumber = QVariant();
     const ui::Dataset& card = dataset();
     return customers::missingCardFields(card.value(QStringLiteral("CARIKODU")),
                                         card.value(QStringLiteral("ADI")).toString(),
@@ -378,35 +377,12 @@ QString Tfrmkart::validate() {
 }
 
 void Tfrmkart::onNew() {
-    qint64 number = 1;
-    const db::Outcome o = customers::CustomerStore(m_dm.database()).nextCardNumber(&number);
-    if (!o)
-        messages().error(o.error);
-    m_suggestedNumber = number;
     ui::Dataset& card = dataset();
     card.setValue(QStringLiteral("ISLEM"), QStringLiteral("NORMAL"));
     card.setValue(QStringLiteral("YAPIALANI"), QStringLiteral("100"));
     card.setValue(QStringLiteral("KOOPID"),
                   m_dm.InstitutionCode.isEmpty() ? QVariant() : QVariant(m_dm.InstitutionCode));
     card.setValue(QStringLiteral("DEVIRTARIHI"), QDate::currentDate());
-    card.setValue(QStringLiteral("CARIKODU"), number);
-}
-
-QVariant Tfrmkart::claimCardNumber(db::Work& work) {
-    const qint64 n = db::NextNumber(work, {QStringLiteral("KART"), QStringLiteral("SIRA")});
-    m_claimedNumber = n;
-    return n;
-}
-
-void Tfrmkart::followClaimedNumber(db::Work& work) {
-    // The suggested customer number follows the claimed one when another workstation took it
-    // meanwhile; a number the user typed stays.
-    if (!m_claimedNumber.isValid() || !m_suggestedNumber.isValid())
-        return;
-    const qint64 claimed = m_claimedNumber.toLongLong();
-    const QVariant typed = dataset().value(QStringLiteral("CARIKODU"));
-    if (claimed != m_suggestedNumber.toLongLong() && typed.toLongLong() == m_suggestedNumber.toLongLong())
-        work.exec(QStringLiteral("UPDATE KART SET CARIKODU = ? WHERE SIRA = ?"), {claimed, claimed});
 }
 
 void Tfrmkart::searchCustomers(const QString& text) {
@@ -452,7 +428,8 @@ void Tfrmkart::checkDuplicateName() {
 
 void Tfrmkart::pageChanged() {
     // The history pages show the customer of the moment the page was switched to.
-    const QVariant key = dataset().key();
+    // A new card's key is only the number it will most likely get until it is saved.
+    const QVariant key = dataset().state() == ui::Dataset::State::Insert ? QVariant() : dataset().key();
     m_dm.CustomerId = customers::customerIdText(key);
     if (m_dm.CustomerId.isEmpty())
         return;

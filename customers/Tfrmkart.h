@@ -73,8 +73,6 @@ private:
     void buildCommands();
     void pageChanged();
     void updateHeader();
-    QVariant claimCardNumber(db::Work& work);
-    void followClaimedNumber(db::Work& work);
 
     Tdm& m_dm;
     ui::Dataset* m_list = nullptr;
@@ -95,6 +93,4 @@ private:
     SmsOpener m_smsOpener;
     QMenu* m_reportsMenu = nullptr;
     Tfrmraporfihrist::Previewer m_previewer;
-    QVariant m_suggestedNumber; // "Müşteri No" suggested for the new card
-    QVariant m_claimedNumber;   // SIRA claimed by the inserting unit
 };

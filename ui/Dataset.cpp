@@ -10,6 +10,7 @@
 #include "ui/DatasetModel.h"
 
 #include <QApplication>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
@@ -186,6 +187,9 @@ bool Dataset::readRows(int skip, int count, QList<db::Row>* rows, QStringList* q
             }
             rows->append(std::move(row));
         }
+        // A fetch that fails ends the rows early; it must not pass for the whole list.
+        if (q.lastError().type() != QSqlError::NoError)
+            throw db::failureFor(q.lastError());
     });
     if (!outcome) {
         m_messages.error(outcome.error);

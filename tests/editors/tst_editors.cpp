@@ -316,8 +316,10 @@ void TestEditors::savedNumberIsTheClaimedOne() {
         QVERIFY(e->deleteRecord());
     }
     e->newRecord();
-    QCOMPARE(e->provisionalNumber(), 8);
-    QCOMPARE(editorOf<QLineEdit>(*e, "SIRA")->text(), QStringLiteral("8"));
+    // The preview honours the claims: a number once handed out (8, since deleted) is not shown again.
+    const int shown = deletedRow ? 9 : 8;
+    QCOMPARE(e->provisionalNumber(), shown);
+    QCOMPARE(editorOf<QLineEdit>(*e, "SIRA")->text(), QString::number(shown));
     if (!deletedRow) {
         const db::Outcome o = db::runUnit(f.other(), [&](db::Work& w) {
             const qint64 n = db::NextNumber(w, {table, QStringLiteral("SIRA")});
