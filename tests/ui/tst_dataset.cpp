@@ -122,15 +122,15 @@ private slots:
         QCOMPARE(kittable::stored(database).size(), 1);
     }
 
-    // A read that fails while its rows are fetched (here a condition value longer than its
-    // column) is an error shown to the user, never a shorter list passed off as the whole one.
+    // A read that fails (here a condition value longer than its column) is an error shown to the
+    // user, never a shorter or empty list passed off as the whole one.
     void fetchErrorIsNoShorterList() {
         QSqlDatabase database = freshDb({{1, "Ali", 1.0}, {2, "Veli", 2.0}});
         testsupport::RecordingMessages messages;
         Dataset ds(database, messages, spec());
         QVERIFY(ds.open());
         QCOMPARE(ds.rowCount(), 2);
-        QVERIFY(!ds.setFilter("AD = ?", {QString(300, QLatin1Char('x'))}));
+        QVERIFY(!ds.setFilter("AD = ?", {QString(11, QLatin1Char('x'))}));
         QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Error).size(), 1);
         QCOMPARE(ds.rowCount(), 2); // what was shown stays
     }
