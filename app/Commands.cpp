@@ -5,6 +5,7 @@
 #include "customers/Tfrmkart.h"
 #include "reports/Tfrmraporfihrist.h"
 #include "session/Tdm.h"
+#include "treatments/Tfrmturtanim.h"
 
 #include <QDialog>
 
@@ -73,6 +74,7 @@ const CommandTable& CommandTable::standard() {
          false,
          ScreenCommand::Kind::Screen,
          &Tfrmaktar::askAccessCode},
+        screen<Tfrmturtanim>("Hizmet Tanımı"),
         screen<Tfrmhizmetgrup>("İşlem Tanım"),
         screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
         screen<Tfrmgidergruptanim>("Masraf Grup Tanım"),
