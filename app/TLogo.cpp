@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +20,29 @@
 
 namespace {
 const QString kTitle = QStringLiteral("Lavinta Güzellik Merkezi Müşteri Takip Programı");
-}
+
+// Enter on the connection choice goes on to "Giriş": the "..." beside it opens the server dialog,
+// which only a click or Tab then Enter should do. Installed after EnterMovesFocus, so it sees the key
+// first.
+class EnterSkipsTo : public QObject {
+public:
+    EnterSkipsTo(QWidget* from, QWidget* to) : QObject(from), m_to(to) { from->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                !(key->modifiers() & ~Qt::KeypadModifier)) {
+                m_to->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_to;
+};
+} // namespace
 
 TLogo::TLogo(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     setWindowTitle(kTitle);
@@ -84,6 +107,7 @@ TLogo::TLogo(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_server, &QPushButton::clicked, this, &TLogo::openServerDialog);
     ui::EnterMovesFocus::install(this);
+    new EnterSkipsTo(m_connection, m_login);
 }
 
 void TLogo::showEvent(QShowEvent* event) {

@@ -168,7 +168,38 @@ bool hasIndex(db::Work& w, const QString& index) {
                .toInt() > 0;
 }
 
+// Whether the step would change the file, and whether it is skipped because its table is absent.
+bool wouldRun(db::Work& w, const Step& step, bool& skipped) {
+    const QString table = text(step.table), name = text(step.name);
+    skipped = false;
+    switch (step.kind) {
+    case Kind::AddColumn:
+        return !hasColumn(w, table, name);
+    case Kind::CreateIndex:
+        return !hasIndex(w, name);
+    case Kind::CreateTable:
+        return !hasTable(w, name);
+    case Kind::IndexOnTable:
+        skipped = !hasTable(w, table);
+        return !skipped && !hasIndex(w, name);
+    }
+    return false;
+}
+
 } // namespace
+
+db::Outcome upgradePending(QSqlDatabase db, bool& pending) {
+    pending = false;
+    return db::runUnit(db, [&](db::Work& w) {
+        pending = false;
+        bool skipped = false;
+        for (const Step& step : kSteps)
+            if (wouldRun(w, step, skipped)) {
+                pending = true;
+                return;
+            }
+    });
+}
 
 UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QString&)>& inform) {
     UpgradeReport report;
@@ -184,25 +215,10 @@ UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QStr
     };
 
     for (const Step& step : kSteps) {
-        const QString table = text(step.table), name = text(step.name), sql = text(step.sql);
+        const QString sql = text(step.sql);
         bool ran = false, skipped = false;
         const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
-            ran = skipped = false;
-            switch (step.kind) {
-            case Kind::AddColumn:
-                ran = !hasColumn(w, table, name);
-                break;
-            case Kind::CreateIndex:
-                ran = !hasIndex(w, name);
-                break;
-            case Kind::CreateTable:
-                ran = !hasTable(w, name);
-                break;
-            case Kind::IndexOnTable:
-                skipped = !hasTable(w, table);
-                ran = !skipped && !hasIndex(w, name);
-                break;
-            }
+            ran = wouldRun(w, step, skipped);
             if (ran)
                 w.exec(sql);
         });

@@ -19,8 +19,12 @@ public:
     Tdm(Settings& settings, Messages& messages, QObject* parent = nullptr);
     ~Tdm() override;
 
-    // Opens both connections on the local file. A missing local file is created with the full
-    // schema first (*created tells). On failure *error holds the Turkish text.
+    // Opens both connections on the local file. On the first start (no settings file before) a
+    // missing file is created with the full schema (*created tells); later a missing file is
+    // created only when the user answers yes to the question that names it. The program's own
+    // tables and indexes are added where the file lacks them; a file of an older layout is offered
+    // the upgrade. On failure *error holds the Turkish text (empty when the user declined the new
+    // file and has already been told).
     bool open(QString* error, bool* created = nullptr);
     void close();
 
@@ -86,6 +90,7 @@ private:
     QString m_mainName;  // Qt connection name of "database"
     QString m_localName; // Qt connection name of "IBDatabase1"
     db::ConnectionSpec specFor(const QString& path) const;
+    bool bringUpToDate(QString* error);
     Settings& m_settings;
     Messages& m_messages;
     QString m_databasePath;

@@ -14,6 +14,16 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+// The chooser that follows a successful login takes its first row.
+void chooseFirstInstitutionWhenShown() {
+    whenShown<Tfrmkoopsec>([](Tfrmkoopsec* chooser) {
+        chooser->list()->selectRow(0);
+        QTest::keyClick(chooser->list(), Qt::Key_Return);
+    });
+}
+} // namespace
+
 class Login : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -28,6 +38,7 @@ private Q_SLOTS:
     void chooserKeepsEarlierChoice();
     void emptyInstitutionTableAsksForTheFirst();
     void serverHostDialogWritesRegister();
+    void enterGoesFromConnectionToLoginPastServerButton();
 };
 
 void Login::checkLogin_data() {
@@ -93,10 +104,7 @@ void Login::emptyPersonelPrefillsBootstrapAndLogsIn() {
     f.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI) VALUES (1, 'Lale Güzellik')"));
     TLogo dialog(*f.dm);
     f.dm->LoginState = 1;
-    whenShown<Tfrmkoopsec>([](Tfrmkoopsec* chooser) {
-        chooser->list()->selectRow(0);
-        QTest::keyClick(chooser->list(), Qt::Key_Return);
-    });
+    chooseFirstInstitutionWhenShown();
     QTimer::singleShot(0, &dialog, [&] {
         QCOMPARE(dialog.userEdit()->text(), QStringLiteral("MAVIKUSU"));
         QCOMPARE(dialog.passwordEdit()->text(), QStringLiteral("MAVIKUSU"));
@@ -240,6 +248,34 @@ void Login::serverHostDialogWritesRegister() {
     Tfrmclient clear(*f.dm);
     clear.save();
     QVERIFY(f.scalar(QStringLiteral("SELECT REGISTER FROM KOOPERATIF WHERE BLGLKODU = 1")).isNull());
+}
+
+void Login::enterGoesFromConnectionToLoginPastServerButton() {
+    DmFixture f;
+    f.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI) VALUES (1, 'Lale Güzellik')"));
+    TLogo dialog(*f.dm);
+    f.dm->LoginState = 1;
+    chooseFirstInstitutionWhenShown();
+    QList<QWidget*> visited;
+    QTimer::singleShot(0, &dialog, [&] {
+        // Kullanıcı, Parola, Dili, Bağlantı, then Giriş; Enter there logs in.
+        for (int i = 0; i < 4; ++i) {
+            QTRY_VERIFY(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            visited << QApplication::focusWidget();
+        }
+        if (QApplication::focusWidget() != dialog.loginButton()) {
+            dialog.reject(); // Enter there would open the server dialog
+            return;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const int result = dialog.exec();
+    const QList<QWidget*> expected = {dialog.passwordEdit(), dialog.languageBox(), dialog.connectionBox(),
+                                      dialog.loginButton()};
+    QCOMPARE(visited, expected);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(f.dm->InstitutionCode, QStringLiteral("1"));
 }
 
 QTEST_MAIN(Login)
