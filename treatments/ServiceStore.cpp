@@ -41,3 +41,20 @@ const QStringList& catalogueGroups() {
 }
 
 } // namespace treatments
+
+namespace treatments {
+bool practitionerNames(QSqlDatabase db, QStringList* names, QString* error) {
+    names->clear();
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(
+        db, QStringLiteral("SELECT AD FROM DOKTORTANIM WHERE AD IS NOT NULL ORDER BY AD"), {}, rows);
+    if (!o) {
+        if (error)
+            *error = o.error;
+        return false;
+    }
+    for (const db::Row& r : rows)
+        names->append(r.value(0).toString());
+    return true;
+}
+} // namespace treatments

@@ -21,3 +21,8 @@ bool servicesOf(QSqlDatabase db, const QString& serviceKind, const QString& orde
 const QStringList& catalogueGroups();
 
 } // namespace treatments
+
+namespace treatments {
+// The practitioners' names (DOKTORTANIM.AD) for the "Uygulayan Kişi" lists, by name.
+bool practitionerNames(QSqlDatabase db, QStringList* names, QString* error);
+} // namespace treatments
