@@ -132,6 +132,10 @@ void TLogo::showEvent(QShowEvent* event) {
 
 bool TLogo::checkLogin(Tdm& dm, const QString& user, const QString& password) {
     dm.UserFullName = QStringLiteral("Admin");
+    // A blank user name or an empty password never logs in, not even against a legacy row whose
+    // KULLANICI or PAROLA is empty.
+    if (user.trimmed().isEmpty() || password.isEmpty())
+        return false;
     QList<loginStore::User> users;
     const db::Outcome read = loginStore::usersByLogin(dm.database(), user, users);
     if (!read) {

@@ -30,6 +30,10 @@ const std::vector<OwnIndex>& ownIndexes() {
         // instead of by scanning the table; equality lookups use it just as well.
         {QStringLiteral("KART"),
          {QStringLiteral("LAV_KART_SIRA"), {QStringLiteral("SIRA")}, Uniqueness::Plain, Order::Descending}},
+        // The customer list's order, so its first page is read from the index instead of sorting
+        // every customer.
+        {QStringLiteral("KART"),
+         {QStringLiteral("LAV_KART_CARIKODU_GRUBU"), {QStringLiteral("CARIKODU"), QStringLiteral("GRUBU")}}},
         {QStringLiteral("BORC"),
          {QStringLiteral("LAV_BORC_SIRA"), {QStringLiteral("SIRA")}, Uniqueness::Plain, Order::Descending}},
         {QStringLiteral("RANDEVU"),

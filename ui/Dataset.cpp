@@ -71,21 +71,40 @@ bool Dataset::open() {
 }
 
 bool Dataset::refresh() {
-    return read(m_current >= 0 ? rowKey(m_current) : QVariant(), m_current);
+    return read(m_current >= 0 ? rowKey(m_current) : QVariant(), m_current, true);
 }
 
 bool Dataset::setFilter(const QString& where, const db::Params& params) {
-    if (isEditing() && !post())
+    if (!leaveRow())
         return false;
     m_spec.where = where;
     m_spec.whereParams = params;
     return open();
 }
 
-bool Dataset::read(const QVariant& keepKey, int fallbackRow) {
+QString Dataset::condition(db::Params* params) const {
+    QStringList parts;
+    if (!m_spec.where.isEmpty()) {
+        parts.append(m_parent ? QStringLiteral("(") + m_spec.where + QLatin1Char(')') : m_spec.where);
+        params->append(m_spec.whereParams);
+    }
+    if (m_parent) {
+        if (m_linkedValue.isNull()) {
+            parts.append(QStringLiteral("1 = 0")); // no saved parent row: no rows
+        } else {
+            parts.append(quoted(m_linkColumn) + QStringLiteral(" = ?"));
+            params->append(m_linkedValue);
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+bool Dataset::readRows(int skip, int count, QList<db::Row>* rows, QStringList* queryColumns) const {
     QString sql;
+    db::Params params;
     QList<int> selected; // dataset column of each selected column (table mode)
-    if (m_spec.select.isEmpty()) {
+    const bool table = m_spec.select.isEmpty();
+    if (table) {
         QStringList names;
         for (int i = 0; i < m_columns.size(); ++i) {
             if (isLazy(i))
@@ -94,65 +113,101 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow) {
             names.append(quoted(m_columns.at(i)));
         }
         sql = QStringLiteral("SELECT ");
-        if (m_spec.limit > 0)
-            sql += QStringLiteral("FIRST %1 ").arg(m_spec.limit);
+        if (count > 0)
+            sql += QStringLiteral("FIRST %1 ").arg(count);
+        if (skip > 0)
+            sql += QStringLiteral("SKIP %1 ").arg(skip);
         sql += names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quoted(m_spec.table);
-        if (!m_spec.where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + m_spec.where;
+        const QString where = condition(&params);
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
         if (!m_spec.orderBy.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + m_spec.orderBy;
     } else {
         sql = m_spec.select;
+        params = m_spec.whereParams;
     }
 
-    QList<db::Row> rows;
-    QStringList queryColumns;
     const db::Outcome outcome = db::runUnit(m_db, [&](db::Work& w) {
-        rows.clear();
-        QSqlQuery q = w.exec(sql, m_spec.whereParams);
+        rows->clear();
+        QSqlQuery q = w.exec(sql, params);
         const QSqlRecord rec = q.record();
-        queryColumns.clear();
+        queryColumns->clear();
         for (int i = 0; i < rec.count(); ++i)
-            queryColumns.append(rec.fieldName(i));
-        const int width = m_spec.select.isEmpty() ? int(m_columns.size()) : rec.count();
+            queryColumns->append(rec.fieldName(i));
+        const int width = table ? int(m_columns.size()) : rec.count();
         while (q.next()) {
             db::Row row(width);
             for (int i = 0; i < rec.count(); ++i) {
-                const int target = m_spec.select.isEmpty() ? selected.at(i) : i;
+                const int target = table ? selected.at(i) : i;
                 QVariant v = q.value(i);
                 // Text blobs arrive as UTF-8 bytes.
                 if (m_decl && v.typeId() == QMetaType::QByteArray) {
                     const schema::Column* c =
-                        m_decl->column(m_spec.select.isEmpty() ? m_columns.at(target) : queryColumns.at(i));
+                        m_decl->column(table ? m_columns.at(target) : queryColumns->at(i));
                     if (c && c->type == schema::Type::TextBlob)
                         v = QString::fromUtf8(v.toByteArray());
                 }
                 row[target] = v;
             }
-            rows.append(std::move(row));
+            rows->append(std::move(row));
         }
     });
     if (!outcome) {
         m_messages.error(outcome.error);
         return false;
     }
+    return true;
+}
+
+bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
+    // A bounded dataset reads its first page, or as many rows as it showed, so a re-read keeps the
+    // rows the user has scrolled to.
+    const bool paged = m_spec.pageSize > 0 && m_spec.select.isEmpty();
+    int want = paged ? std::max(m_spec.pageSize, keepLoaded ? int(m_rows.size()) : 0) : m_spec.limit;
+    if (paged && m_spec.limit > 0)
+        want = std::min(want, m_spec.limit);
+    QList<db::Row> rows;
+    QStringList queryColumns;
+    if (!readRows(0, want, &rows, &queryColumns))
+        return false;
+    const int keyIndex =
+        m_spec.select.isEmpty() ? m_keyIndex : std::max(0, int(queryColumns.indexOf(m_spec.keyColumn)));
+    auto find = [&](int from) {
+        for (int i = from; i < rows.size(); ++i)
+            if (sameKey(rows.at(i).at(keyIndex), keepKey))
+                return i;
+        return -1;
+    };
+    int current = keepKey.isNull() ? -1 : find(0);
+    bool more = paged && rows.size() == want && (m_spec.limit <= 0 || want < m_spec.limit);
+    // A kept row beyond the rows read (a new row at the end of the order): read on in growing
+    // pages until it is there; a row that is gone (deleted) or outside the condition reads nothing
+    // more.
+    const bool seek = current < 0 && !keepKey.isNull() && more && holds(keepKey);
+    while (seek && current < 0 && more) {
+        const int skip = int(rows.size());
+        int count = skip;
+        if (m_spec.limit > 0)
+            count = std::min(count, m_spec.limit - skip);
+        QList<db::Row> page;
+        if (count <= 0 || !readRows(skip, count, &page, &queryColumns))
+            break;
+        more = page.size() == count && (m_spec.limit <= 0 || skip + count < m_spec.limit);
+        rows.append(std::move(page));
+        current = find(skip);
+    }
 
     const State before = m_state;
     emit aboutToReload();
     if (!m_spec.select.isEmpty()) {
         m_columns = queryColumns;
-        m_keyIndex = std::max(0, int(m_columns.indexOf(m_spec.keyColumn)));
+        m_keyIndex = keyIndex;
     }
+    m_more = more;
     m_rows = std::move(rows);
     m_lazyValues.clear();
-    m_current = -1;
-    if (!keepKey.isNull()) {
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (sameKey(m_rows.at(i).at(m_keyIndex), keepKey)) {
-                m_current = i;
-                break;
-            }
-    }
+    m_current = current;
     if (m_current < 0 && !m_rows.isEmpty())
         m_current = std::clamp(fallbackRow, 0, int(m_rows.size()) - 1);
     m_buffer.clear();
@@ -165,9 +220,158 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow) {
     return true;
 }
 
+bool Dataset::fetchAll() {
+    return readOn(true);
+}
+
+bool Dataset::holds(const QVariant& key) const {
+    db::Params params;
+    const QString where = condition(&params);
+    params.append(key);
+    QList<db::Row> rows;
+    const db::Outcome outcome = db::readRows(
+        m_db,
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2%3 = ?")
+            .arg(quoted(m_spec.table),
+                 where.isEmpty() ? QString() : QStringLiteral("(") + where + QStringLiteral(") AND "),
+                 quoted(m_spec.keyColumn)),
+        params, rows);
+    return !outcome || rows.value(0).value(0).toLongLong() > 0; // after an error: read on, as without it
+}
+
+bool Dataset::fetchMore() {
+    return readOn(false);
+}
+
+bool Dataset::readOn(bool toTheEnd) {
+    if (!m_more)
+        return true;
+    const int skip = int(m_rows.size());
+    // Pages grow, so reading far takes few queries; to the end is one read without FIRST (0).
+    int count = toTheEnd ? 0 : std::max(m_spec.pageSize, skip);
+    if (m_spec.limit > 0)
+        count = toTheEnd ? m_spec.limit - skip : std::min(count, m_spec.limit - skip);
+    const bool nothingLeft = m_spec.limit > 0 && count <= 0;
+    QList<db::Row> rows;
+    QStringList queryColumns;
+    if (nothingLeft || !readRows(skip, count, &rows, &queryColumns)) {
+        m_more = false;
+        return nothingLeft;
+    }
+    m_more = !toTheEnd && rows.size() == count && (m_spec.limit <= 0 || skip + count < m_spec.limit);
+    if (rows.isEmpty())
+        return true;
+    emit aboutToAppendRows(skip, skip + int(rows.size()) - 1);
+    m_rows.append(std::move(rows));
+    emit rowsAppended();
+    return true;
+}
+
+QString Dataset::summarySql(const QString& selectList, const QString& groupBy, db::Params* params) const {
+    QString sql = QStringLiteral("SELECT ") + selectList;
+    if (m_spec.select.isEmpty()) {
+        sql += QStringLiteral(" FROM ") + quoted(m_spec.table);
+        const QString where = condition(params);
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+    } else {
+        sql += QStringLiteral(" FROM (") + m_spec.select + QStringLiteral(") d");
+        params->append(m_spec.whereParams);
+    }
+    if (!groupBy.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + groupBy;
+    return sql;
+}
+
+bool Dataset::summarize(const QString& selectList, const db::Params& params, const QString& groupBy,
+                        QList<db::Row>* out) const {
+    db::Params all = params;
+    const QString sql = summarySql(selectList, groupBy, &all);
+    const db::Outcome outcome = db::readRows(m_db, sql, all, *out);
+    if (!outcome) {
+        m_messages.error(outcome.error);
+        return false;
+    }
+    return true;
+}
+
+bool Dataset::countRows(qint64* count) const {
+    QList<db::Row> rows;
+    *count = 0;
+    if (!summarize(QStringLiteral("COUNT(*)"), {}, {}, &rows))
+        return false;
+    if (!rows.isEmpty())
+        *count = rows.first().value(0).toLongLong();
+    return true;
+}
+
+void Dataset::setParentLink(Dataset& parent, const QString& column, const QString& parentColumn) {
+    m_parent = &parent;
+    m_linkColumn = column;
+    m_parentColumn = parentColumn.isEmpty() ? parent.spec().keyColumn : parentColumn;
+    if (m_spec.select.isEmpty() && !m_columns.contains(column))
+        m_columns.append(column);
+    parent.m_details.append(this);
+    m_linkedValue = parentValue();
+    connect(&parent, &Dataset::currentChanged, this, &Dataset::followParent);
+    connect(&parent, &QObject::destroyed, this, [this] { m_parent = nullptr; });
+}
+
+QVariant Dataset::parentValue() const {
+    if (!m_parent || m_parent->state() == State::Insert || m_parent->m_current < 0)
+        return {};
+    const int i = m_parent->columnIndex(m_parentColumn);
+    return i < 0 ? QVariant() : m_parent->m_rows.at(m_parent->m_current).value(i);
+}
+
+bool Dataset::canAppend() const {
+    if (isReadOnly())
+        return false;
+    // A new parent row is saved first (append does it); a parent without any row takes no lines.
+    return !m_parent || m_parent->isEditing() || !parentValue().isNull();
+}
+
+void Dataset::followParent() {
+    const QVariant value = parentValue();
+    if (sameKey(value, m_linkedValue))
+        return;
+    // The parent saves this dataset's edit before it moves; one still pending here belongs to a
+    // parent row that is gone (deleted) or was never saved.
+    if (isEditing())
+        cancel();
+    m_linkedValue = value;
+    open();
+}
+
+bool Dataset::postPending() {
+    for (Dataset* d : m_details)
+        if (!d->postPending())
+            return false;
+    return !isEditing() || post();
+}
+
+bool Dataset::leaveRow() {
+    return postPending();
+}
+
+bool Dataset::hasPendingEdit() const {
+    if (isEditing())
+        return true;
+    for (const Dataset* d : m_details)
+        if (d->hasPendingEdit())
+            return true;
+    return false;
+}
+
+void Dataset::cancelPending() {
+    for (Dataset* d : m_details)
+        d->cancelPending();
+    cancel();
+}
+
 void Dataset::settle(const QVariant& keepKey, int fallbackRow) {
     // The command is committed: whatever the re-read does, the typed row must not be written twice.
-    if (read(keepKey, fallbackRow))
+    if (read(keepKey, fallbackRow, true))
         return;
     m_buffer.clear();
     m_modified.clear();
@@ -266,10 +470,22 @@ void Dataset::edit() {
 void Dataset::append() {
     if (isReadOnly())
         return;
-    if (isEditing() && !post())
+    if (!leaveRow())
         return;
+    if (m_parent) {
+        // A line needs its parent's key: a new parent row is saved first.
+        if (m_parent->isEditing() && !m_parent->post())
+            return;
+        if (parentValue().isNull())
+            return;
+    }
     m_buffer = db::Row(m_columns.size());
     m_modified.clear();
+    if (m_parent) {
+        const int link = columnIndex(m_linkColumn);
+        m_buffer[link] = parentValue();
+        m_modified.insert(link);
+    }
     setState(State::Insert);
     if (m_onNew)
         m_onNew();
@@ -291,7 +507,7 @@ void Dataset::moved() {
 }
 
 bool Dataset::moveTo(int row) {
-    if (isEditing() && !post())
+    if (!leaveRow())
         return false;
     if (row < 0 || row >= m_rows.size())
         return false;
@@ -303,25 +519,25 @@ bool Dataset::moveTo(int row) {
 }
 
 bool Dataset::first() {
-    if (isEditing() && !post())
+    if (!leaveRow())
         return false;
     return moveTo(0);
 }
 
 bool Dataset::previous() {
-    if (isEditing() && !post())
+    if (!leaveRow())
         return false;
     return moveTo(m_current - 1);
 }
 
 bool Dataset::next() {
-    if (isEditing() && !post())
+    if (!leaveRow())
         return false;
     return moveTo(m_current + 1);
 }
 
 bool Dataset::last() {
-    if (isEditing() && !post())
+    if (!leaveRow())
         return false;
     return moveTo(rowCount() - 1);
 }
@@ -330,6 +546,17 @@ bool Dataset::locate(const QVariant& key) {
     for (int i = 0; i < m_rows.size(); ++i)
         if (sameKey(rowKey(i), key))
             return moveTo(i);
+    // A bounded dataset reads on (in growing pages) until the row is there, when it is there at all.
+    if (m_more && !holds(key))
+        return false;
+    while (m_more) {
+        const int from = int(m_rows.size());
+        if (!fetchMore())
+            return false;
+        for (int i = from; i < m_rows.size(); ++i)
+            if (sameKey(rowKey(i), key))
+                return moveTo(i);
+    }
     return false;
 }
 

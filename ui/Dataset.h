@@ -32,6 +32,9 @@ struct DatasetSpec {
     QString select = {};
     // Column types and lengths; by default the schema's declaration of table.
     const schema::Table* declaration = nullptr;
+    // Rows read at a time: the first pageSize rows on open, then more as asked for (fetchMore), so
+    // a long table opens at once. 0 reads every matching row. Not for a select.
+    int pageSize = 0;
 };
 
 // The editable current row over a table. It copies the rows it shows (only the declared columns,
@@ -55,6 +58,36 @@ public:
     bool refresh();
     // Replaces the condition and its parameters, then reads from the first row.
     bool setFilter(const QString& where, const db::Params& params);
+
+    // Bounded reading (spec.pageSize): whether rows beyond the ones read match the condition, and
+    // reading the next page of them. False (message shown) on a database error.
+    bool canFetchMore() const { return m_more; }
+    bool fetchMore();
+    bool fetchAll(); // every row left, in one read (the last row)
+    // Counts, sums and other aggregates computed by the database over the whole condition (not
+    // only the rows read). selectList is code's own SQL ("COUNT(*), SUM(TUTAR)"), params its
+    // parameters; groupBy optional ("PARABIRIMI": one row per value). Rows in *out.
+    bool summarize(const QString& selectList, const db::Params& params, const QString& groupBy,
+                   QList<db::Row>* out) const;
+    bool countRows(qint64* count) const;
+    // The statement summarize runs, with every parameter in *params (for running it elsewhere).
+    QString summarySql(const QString& selectList, const QString& groupBy, db::Params* params) const;
+
+    // Master-detail: this dataset shows the rows whose column equals the parent's current
+    // parentColumn (its key when empty), on top of its own condition. It re-reads when the parent
+    // moves; the parent saves (or refuses) this dataset's pending edit before it moves; a new row
+    // gets the parent's value. Without a saved parent row it shows nothing and takes no new row.
+    void setParentLink(Dataset& parent, const QString& column, const QString& parentColumn = {});
+    Dataset* parentDataset() const { return m_parent; }
+    QVariant parentValue() const; // NULL without a saved parent row
+    bool canAppend() const;
+    QList<Dataset*> details() const { return m_details; }
+    // Saves the pending edits of the detail datasets (deepest first) and then this one's; false
+    // when one is refused (its row stays pending).
+    bool postPending();
+    // Whether this dataset or one of its details holds an unsaved edit.
+    bool hasPendingEdit() const;
+    void cancelPending(); // forgets the pending rows of this dataset and its details
 
     const DatasetSpec& spec() const { return m_spec; }
     QSqlDatabase database() const { return m_db; }
@@ -123,13 +156,21 @@ signals:
     void stateChanged(ui::Dataset::State state);
     void currentChanged(); // another row, or the current row's values were reloaded
     void fieldChanged(const QString& column, const QVariant& value);
-    void aboutToReload(); // the rows are about to be replaced
-    void reloaded();      // the rows were replaced
+    void aboutToReload();                        // the rows are about to be replaced
+    void reloaded();                             // the rows were replaced
+    void aboutToAppendRows(int first, int last); // fetchMore is about to add these rows
+    void rowsAppended();
     void posted(const QVariant& key, bool inserted);
     void removed(const QVariant& key);
 
 private:
-    bool read(const QVariant& keepKey, int fallbackRow);
+    bool read(const QVariant& keepKey, int fallbackRow, bool keepLoaded = false);
+    bool readRows(int skip, int count, QList<db::Row>* rows, QStringList* queryColumns) const;
+    QString condition(db::Params* params) const;
+    bool holds(const QVariant& key) const;
+    bool readOn(bool toTheEnd);
+    void followParent();
+    bool leaveRow();
     void settle(const QVariant& keepKey, int fallbackRow);
     bool isLazy(int column) const;
     QVariant fetchLazy(int column) const;
@@ -157,6 +198,12 @@ private:
     std::function<void(db::Work&)> m_postExtra;
     std::function<void(db::Work&, const QVariant&)> m_deleteExtra;
     QList<std::function<QString()>> m_editorChecks;
+    bool m_more = false;
+    Dataset* m_parent = nullptr;
+    QString m_linkColumn;
+    QString m_parentColumn;
+    QVariant m_linkedValue;
+    QList<Dataset*> m_details;
 };
 
 // Keys compare as numbers when both are numbers (DOUBLE and INTEGER keys meet), else as texts.

@@ -27,6 +27,13 @@ inline QString ok() {
 inline QString cancel() {
     return QStringLiteral("İptal");
 }
+inline QString callOff() {
+    return QStringLiteral("Vazgeç");
+}
+// Asked when a screen with an unsaved edit is closed.
+inline QString saveBeforeClosing() {
+    return QStringLiteral("Kaydedilmemiş değişiklikler var.\rKaydetmek istiyor musunuz ?");
+}
 
 // Default captions of the record screen's command bar.
 inline QString firstRecord() {

@@ -64,6 +64,20 @@ void Login::checkLogin_data() {
         << "b" << true << "Ali İki";
     QTest::newRow("quote in user name is literal") << QStringList{"ayse|#h:1|Ayşe|Kaya"} << "x' OR '1'='1"
                                                    << "1" << false << "Admin";
+    QTest::newRow("empty name and password, row with empty KULLANICI")
+        << QStringList{"|#h:|Boş|Satır", "ayse|#h:1|Ayşe|Kaya"} << ""
+        << "" << false << "Admin";
+    QTest::newRow("empty name, row with empty KULLANICI and plain PAROLA")
+        << QStringList{"|gizli|Boş|Satır"} << ""
+        << "gizli" << false << "Admin";
+    QTest::newRow("blank name, row with blank KULLANICI") << QStringList{"  |gizli|Boş|Satır"} << "   "
+                                                          << "gizli" << false << "Admin";
+    QTest::newRow("legacy row with empty PAROLA, empty password") << QStringList{"ali||Ali|Çelik"} << "ali"
+                                                                  << "" << false << "Admin";
+    QTest::newRow("legacy row with empty PAROLA, typed password") << QStringList{"ali||Ali|Çelik"} << "ali"
+                                                                  << "x" << false << "Admin";
+    QTest::newRow("empty password, empty PERSONEL") << QStringList() << "MAVIKUSU"
+                                                    << "" << false << "Admin";
     QTest::newRow("bootstrap refused once a user exists") << QStringList{"ayse|#h:1|Ayşe|Kaya"} << "MAVIKUSU"
                                                           << "MAVIKUSU" << false << "Admin";
 }
@@ -79,9 +93,13 @@ void Login::checkLogin() {
     for (const QString& u : users) {
         const QStringList p = u.split(QLatin1Char('|'));
         const QString stored = p[1].startsWith(QStringLiteral("#h:")) ? PasswordHashForm(p[1].mid(3)) : p[1];
+        // An empty field is stored as '' (a legacy row), not as NULL.
+        const auto text = [](const QString& t) {
+            return t.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(t);
+        };
         f.exec(QStringLiteral(
                    "INSERT INTO PERSONEL (SIRA, KULLANICI, PAROLA, AD, SOYAD) VALUES (?, ?, ?, ?, ?)"),
-               {++n, p[0], stored, p[2], p[3]});
+               {++n, text(p[0]), text(stored), p[2], p[3]});
     }
     QCOMPARE(TLogo::checkLogin(*f.dm, user, password), ok);
     QCOMPARE(f.dm->UserFullName, fullName);
