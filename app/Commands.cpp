@@ -1,11 +1,14 @@
 #include "app/Commands.h"
 
 #include "app/CodeListEditors.h"
+#include "customers/CustomerLookup.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
 #include "reports/Tfrmraporfihrist.h"
 #include "session/Tdm.h"
 #include "treatments/Tfrmturtanim.h"
+#include "treatments/TreatmentKind.h"
+#include "treatments/TreatmentKindScreens.h"
 
 #include <QDialog>
 
@@ -30,6 +33,21 @@ template <class Screen> ScreenCommand screen(const char* caption, bool centred =
             {},
             [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Screen(dm, parent)); },
             centred};
+}
+
+// A treatment screen: the customer lookup first, then the kind's screen for the chosen customer.
+template <class Screen> ScreenCommand treatment(const treatments::TreatmentKind& kind) {
+    ScreenCommand c{
+        kind.command, [serviceKind = kind.serviceKind](Tdm& dm) { dm.ServiceKind = serviceKind; },
+        [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Screen(dm, parent)); }};
+    c.choose = [](Tdm& dm, QWidget* parent) {
+        const int customer = ChooseCustomer(dm, parent);
+        if (customer == 0)
+            return false;
+        dm.CustomerId = QString::number(customer);
+        return true;
+    };
+    return c;
 }
 
 ScreenCommand customerReport(const char* caption, int mode) {
@@ -68,6 +86,16 @@ const CommandTable& CommandTable::standard() {
         customerReport("Müşteri E- Mail Adres Listesi", 11),
         customerReport("Müşteri Mesleklerine Göre Liste", 12),
         screen<Tfrmkart>("Müşteri Kayıt İşlemi"),
+        treatment<Tfrmkuafor>(treatments::hairdressingKind()),
+        treatment<Tfrmakapunktur>(treatments::acupunctureKind()),
+        treatment<Tfrmborcislemi>(treatments::laserKind()),
+        treatment<Tfrmkav>(treatments::cavitationKind()),
+        treatment<Tfrmspa>(treatments::spaKind()),
+        treatment<Tfrmmezoterapi>(treatments::mesotherapyKind()),
+        treatment<Tfrmbio>(treatments::bioresonanceKind()),
+        treatment<Tfrmbotox>(treatments::botoxKind()),
+        treatment<Tfrmpower>(treatments::powerPlateKind()),
+        treatment<Tfrmlenf>(treatments::lymphDrainageKind()),
         {t("Bilgi Aktar"),
          {},
          [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmaktar(dm, parent)); },
