@@ -15,8 +15,17 @@ if [ ! -f "$db" ]; then
   echo "Benchmark veritabanı hazırlanıyor (100.000 müşteri)..."
   "$build/tools/lavinta-seed" --database "$db" --customers 100000 >/dev/null
 fi
+# The treatment screens are measured on a million service lines.
+lines_db="$data/customers-100k-lines-1m.gdb"
+if [ ! -f "$lines_db" ]; then
+  echo "Benchmark veritabanı hazırlanıyor (100.000 müşteri, 1.000.000 hizmet satırı)..."
+  "$build/tools/lavinta-seed" --database "$lines_db" --customers 100000 --lines 10 >/dev/null
+fi
 for bench in "$build"/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
-  "$bench" --database "$db"
+  case "$(basename "$bench")" in
+    treatments_bench) "$bench" --database "$lines_db" ;;
+    *) "$bench" --database "$db" ;;
+  esac
 done
