@@ -539,6 +539,15 @@ QString TreatmentScreen::validate() {
         d.setValue(QStringLiteral("MAY"), m.number);
         d.setValue(QStringLiteral("OZELKOD"), m.name);
     }
+    // A stored line always holds its remainder, also one read with a stale one.
+    if (d.isEditing()) {
+        const double remainder = number(d.value("BORCTUTAR")) - number(d.value("TUTAR"));
+        if (d.value("KALANTUTAR").isNull() || number(d.value("KALANTUTAR")) != remainder) {
+            m_settingCharge = true;
+            d.setValue(QStringLiteral("KALANTUTAR"), remainder);
+            m_settingCharge = false;
+        }
+    }
     // The card's pages are stored with the line; a card that cannot be stored keeps the line too.
     if (m_header->isEditing() && !m_header->post())
         return QStringLiteral("Müşterinin ön görüşme bilgileri kaydedilemedi; hizmet satırı kaydedilmedi.");

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void opensOnANewLine();
     void pickServiceRegionsAndSave();
     void currencyAndRateCountAtOnce();
+    void staleRemainderIsMendedOnSave();
     void deleteAsks_data();
     void deleteAsks();
     void productSale();
@@ -204,6 +205,19 @@ void TreatmentScreenTest::currencyAndRateCountAtOnce() {
     QCOMPARE(d.value("KALANTUTAR").toDouble(), 84.0);
     // "Kalan" shows the remainder on every kind.
     QCOMPARE(qobject_cast<QLineEdit*>(s->lineEditor("KALANTUTAR"))->text(), QStringLiteral("84,00"));
+    s->closeDiscardingEdits();
+}
+
+// A line stored with a remainder that does not follow its amounts is saved with the right one.
+void TreatmentScreenTest::staleRemainderIsMendedOnSave() {
+    ScreenFixture f;
+    f.addLine(1, "Mezoterapi", 100, 150);
+    f.exec("UPDATE BORC SET KALANTUTAR = 0");
+    auto s = f.open(treatments::mesotherapyKind());
+    qobject_cast<QPlainTextEdit*>(s->lineEditor("ACIKLAMA"))->setPlainText(QStringLiteral("Kontrol seansı"));
+    QVERIFY(s->save());
+    QCOMPARE(f.scalar("SELECT KALANTUTAR FROM BORC").toDouble(), 50.0);
+    QCOMPARE(f.scalar("SELECT TUTAR FROM BORC").toDouble(), 100.0);
     s->closeDiscardingEdits();
 }
 
