@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -118,8 +119,8 @@ int main(int argc, char** argv) {
                                             QStringLiteral("Seeded database file."), QStringLiteral("path"));
     parser.addOption(databaseOption);
     parser.process(app);
-    const QString path = parser.value(databaseOption);
-    if (path.isEmpty()) {
+    const QString path = QFileInfo(parser.value(databaseOption)).absoluteFilePath();
+    if (parser.value(databaseOption).isEmpty() || !QFileInfo::exists(path)) {
         std::fprintf(stderr, "treatments_bench --database PATH\n");
         return 1;
     }

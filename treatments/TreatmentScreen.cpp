@@ -38,36 +38,36 @@ const QString kRegions = QStringLiteral("BOLGELER");
 const int kRegionsLength = 120;
 
 QList<GridColumn> lineColumns() {
-    return {{.column = "ISLEMTAR", .caption = " ", .format = Format::Date},
+    return {{.column = "ISLEMTAR", .caption = " ", .format = Format::Date, .width = 80},
             {.column = "ODEMEAD", .caption = "Hizmet Adı", .width = 170},
             {.column = "PERSONEL", .caption = "Uygulayan Kişi", .width = 110},
             {.column = "BOLGELER", .caption = "Uygulanan Bölge", .width = 140},
-            {.column = "DURUMU", .caption = "Seans"},
-            {.column = "SURE", .caption = "Süre", .format = Format::Number},
-            {.column = "PUAN", .caption = "Puan", .format = Format::Number},
-            {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money},
-            {.column = "KDV", .caption = "Kdv %", .format = Format::Number},
-            {.column = "ISKONTO", .caption = "İnd %", .format = Format::Number},
-            {.column = "KUR", .caption = "Kur", .format = Format::Number},
-            {.column = "BORCTUTAR", .caption = "Borç Tutar", .format = Format::Money},
-            {.column = "TUTAR", .caption = "Ödenen Tutar", .format = Format::Money},
-            {.column = "KALANTUTAR", .caption = "Kalan", .format = Format::Money},
-            {.column = "ODEME", .caption = "İşlem Durumu"}};
+            {.column = "DURUMU", .caption = "Seans", .width = 80},
+            {.column = "SURE", .caption = "Süre", .format = Format::Number, .width = 80},
+            {.column = "PUAN", .caption = "Puan", .format = Format::Number, .width = 80},
+            {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money, .width = 80},
+            {.column = "KDV", .caption = "Kdv %", .format = Format::Number, .width = 80},
+            {.column = "ISKONTO", .caption = "İnd %", .format = Format::Number, .width = 80},
+            {.column = "KUR", .caption = "Kur", .format = Format::Number, .width = 80},
+            {.column = "BORCTUTAR", .caption = "Borç Tutar", .format = Format::Money, .width = 80},
+            {.column = "TUTAR", .caption = "Ödenen Tutar", .format = Format::Money, .width = 80},
+            {.column = "KALANTUTAR", .caption = "Kalan", .format = Format::Money, .width = 80},
+            {.column = "ODEME", .caption = "İşlem Durumu", .width = 80}};
 }
 
 QList<GridColumn> productGridColumns() {
-    return {{.column = "TARIHI", .caption = "İşlem Tarihi", .format = Format::Date},
+    return {{.column = "TARIHI", .caption = "İşlem Tarihi", .format = Format::Date, .width = 80},
             {.column = "URUNAD", .caption = "Ürün Adı", .width = 170},
-            {.column = "MARKA", .caption = "Marka"},
-            {.column = "MODEL", .caption = "Model"},
-            {.column = "ODEMESEKLI", .caption = "Ödeme Şekli"},
-            {.column = "DURUMU", .caption = "Ödeme Durumu"},
-            {.column = "MIKTAR", .caption = "Miktarı", .format = Format::Number},
-            {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money},
-            {.column = "KDV", .caption = "Kdv %", .format = Format::Number},
-            {.column = "ISKONTO", .caption = "İnd %", .format = Format::Number},
-            {.column = "KUR", .caption = "Kur", .format = Format::Number},
-            {.column = "TUTAR", .caption = "Tutar", .format = Format::Money}};
+            {.column = "MARKA", .caption = "Marka", .width = 80},
+            {.column = "MODEL", .caption = "Model", .width = 80},
+            {.column = "ODEMESEKLI", .caption = "Ödeme Şekli", .width = 80},
+            {.column = "DURUMU", .caption = "Ödeme Durumu", .width = 80},
+            {.column = "MIKTAR", .caption = "Miktarı", .format = Format::Number, .width = 80},
+            {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money, .width = 80},
+            {.column = "KDV", .caption = "Kdv %", .format = Format::Number, .width = 80},
+            {.column = "ISKONTO", .caption = "İnd %", .format = Format::Number, .width = 80},
+            {.column = "KUR", .caption = "Kur", .format = Format::Number, .width = 80},
+            {.column = "TUTAR", .caption = "Tutar", .format = Format::Money, .width = 80}};
 }
 
 bool isEmptyText(const QVariant& v) {
@@ -115,6 +115,15 @@ TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* pa
             dataset().edit();
     });
 
+    m_productCommands = new ui::RecordController(*m_products, dm.messages(), this);
+    m_productCommands->setCommand(Command::First, QStringLiteral("İlk Kayıt"));
+    m_productCommands->setCommand(Command::Previous, QStringLiteral("Önceki"));
+    m_productCommands->setCommand(Command::Next, QStringLiteral("Sonraki"));
+    m_productCommands->setCommand(Command::Last, QStringLiteral("Son Kayıt"));
+    m_productCommands->setCommand(Command::New, QStringLiteral("Yeni Ürün Ekle"));
+    m_productCommands->setCommand(Command::Delete, QStringLiteral("Ürün Sil"));
+    m_productCommands->setCommand(Command::Save, QStringLiteral("Ürün Kaydet"));
+    m_productCommands->setSavedMessage(QStringLiteral("Bilgiler Kayıt Edildi"));
     buildPages();
     buildCommands();
     resize(1180, 820);
@@ -282,15 +291,6 @@ QWidget* TreatmentScreen::productPage() {
     auto* layout = new QVBoxLayout(page);
     m_productBar = new QToolBar(page);
     m_productBar->setObjectName(QStringLiteral("productBar"));
-    m_productCommands = new ui::RecordController(*m_products, messages(), this);
-    m_productCommands->setCommand(Command::First, QStringLiteral("İlk Kayıt"));
-    m_productCommands->setCommand(Command::Previous, QStringLiteral("Önceki"));
-    m_productCommands->setCommand(Command::Next, QStringLiteral("Sonraki"));
-    m_productCommands->setCommand(Command::Last, QStringLiteral("Son Kayıt"));
-    m_productCommands->setCommand(Command::New, QStringLiteral("Yeni Ürün Ekle"));
-    m_productCommands->setCommand(Command::Delete, QStringLiteral("Ürün Sil"));
-    m_productCommands->setCommand(Command::Save, QStringLiteral("Ürün Kaydet"));
-    m_productCommands->setSavedMessage(QStringLiteral("Bilgiler Kayıt Edildi"));
     for (Command c : {Command::First, Command::Previous, Command::Next, Command::Last, Command::New,
                       Command::Delete, Command::Save})
         m_productBar->addAction(m_productCommands->action(c));
@@ -354,13 +354,24 @@ void TreatmentScreen::buildPages() {
 
     m_upper = new QTabWidget(this);
     m_upper->setObjectName(QStringLiteral("upperPages"));
-    m_upper->addTab(buildPage(m_kind.interview), m_kind.interview.title);
-    m_upper->addTab(memoPage(m_kind.wishes), QStringLiteral("Müşterinin İstek ve Şikayetleri"));
+    // The treatment page is built at once; the others when first shown (or an editor of theirs is
+    // asked for), so that the screen opens quickly.
+    auto later = [this](const QString& title, std::function<QWidget*()> build) {
+        auto* holder = new QWidget(m_upper);
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        const int page = m_upper->addTab(holder, title);
+        m_pending.insert(page, [holder, layout, build = std::move(build)] { layout->addWidget(build()); });
+        return page;
+    };
+    later(m_kind.interview.title, [this] { return buildPage(m_kind.interview); });
+    later(QStringLiteral("Müşterinin İstek ve Şikayetleri"), [this] { return memoPage(m_kind.wishes); });
     m_upper->addTab(treatmentPage(), m_kind.treatmentPage);
     for (const KindPage& p : m_kind.extraPages)
-        m_upper->addTab(buildPage(p), p.title);
-    m_productPage = m_upper->addTab(productPage(), QStringLiteral("Ürün Satış İşlemi"));
-    m_upper->addTab(memoPage(m_kind.result), m_kind.resultPage);
+        later(p.title, [this, &p] { return buildPage(p); });
+    m_productPage = later(QStringLiteral("Ürün Satış İşlemi"), [this] { return productPage(); });
+    later(m_kind.resultPage, [this] { return memoPage(m_kind.result); });
+    connect(m_upper, &QTabWidget::currentChanged, this, &TreatmentScreen::buildPendingPage);
     body()->addWidget(m_upper, 5);
 
     m_lower = new QTabWidget(this);
@@ -411,6 +422,25 @@ void TreatmentScreen::buildCommands() {
     commandBar()->insertWidget(action(Command::Close), button);
 }
 
+void TreatmentScreen::buildPendingPage(int page) {
+    const auto build = m_pending.find(page);
+    if (build == m_pending.end())
+        return;
+    const std::function<void()> run = build.value();
+    m_pending.erase(build);
+    run();
+}
+
+void TreatmentScreen::buildAllPages() {
+    while (!m_pending.isEmpty())
+        buildPendingPage(m_pending.firstKey());
+}
+
+QToolBar* TreatmentScreen::productBar() {
+    buildAllPages();
+    return m_productBar;
+}
+
 bool TreatmentScreen::openScreen() {
     m_opened = true;
     if (!m_header->open())
@@ -435,6 +465,7 @@ void TreatmentScreen::showEvent(QShowEvent* event) {
 }
 
 QWidget* TreatmentScreen::lineEditor(const QString& column) const {
+    const_cast<TreatmentScreen*>(this)->buildAllPages();
     for (ui::FormView* f : m_lineForms)
         if (QWidget* w = f->editor(column))
             return w;
@@ -442,6 +473,7 @@ QWidget* TreatmentScreen::lineEditor(const QString& column) const {
 }
 
 QWidget* TreatmentScreen::cardEditor(const QString& column) const {
+    const_cast<TreatmentScreen*>(this)->buildAllPages();
     for (ui::FormView* f : m_cardForms)
         if (QWidget* w = f->editor(column))
             return w;
@@ -449,6 +481,7 @@ QWidget* TreatmentScreen::cardEditor(const QString& column) const {
 }
 
 QWidget* TreatmentScreen::productEditor(const QString& column) const {
+    const_cast<TreatmentScreen*>(this)->buildAllPages();
     for (ui::FormView* f : m_productForms)
         if (QWidget* w = f->editor(column))
             return w;

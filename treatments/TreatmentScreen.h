@@ -3,6 +3,7 @@
 #include "treatments/TreatmentKind.h"
 #include "ui/RecordScreen.h"
 
+#include <QMap>
 #include <functional>
 
 class QLabel;
@@ -42,7 +43,7 @@ public:
     QTabWidget* lowerPages() const { return m_lower; }
     QLabel* headerLabel() const { return m_title; }
     QMenu* reportsMenu() const { return m_reports; }
-    QToolBar* productBar() const { return m_productBar; }
+    QToolBar* productBar();
     ui::RecordController* productCommands() const { return m_productCommands; }
     // The editor of a column: line, card or product column (the line's editor first).
     QWidget* lineEditor(const QString& column) const;
@@ -84,6 +85,8 @@ protected:
 
 private:
     void buildPages();
+    void buildPendingPage(int page); // a page not built yet
+    void buildAllPages();
     void buildCommands();
     QWidget* buildPage(const KindPage& page);
     QWidget* memoPage(const KindMemo& memo);
@@ -117,6 +120,7 @@ private:
     QList<ui::FormView*> m_cardForms;
     QList<ui::FormView*> m_productForms;
     int m_productPage = -1;
+    QMap<int, std::function<void()>> m_pending; // pages built when first shown
     bool m_opened = false;
     bool m_settingCharge = false;
     PlanDialog m_planDialog;
