@@ -3,6 +3,7 @@
 #include "db/NextNumber.h"
 #include "session/Tdm.h"
 #include "ui/FormView.h"
+#include "ui/Texts.h"
 
 #include <QGroupBox>
 
@@ -23,13 +24,9 @@ CodeListEditor::CodeListEditor(Tdm& dm, CodeListSpec spec, QWidget* parent)
     setObjectName(metaObject()->className());
     setWindowTitle(m_spec.windowTitle);
 
-    const QList<std::pair<ui::Command, QString>> captions = {
-        {ui::Command::First, QStringLiteral("İlk")},  {ui::Command::Previous, QStringLiteral("Önce")},
-        {ui::Command::Next, QStringLiteral("Sonra")}, {ui::Command::Last, QStringLiteral("Son")},
-        {ui::Command::New, QStringLiteral("Yeni")},   {ui::Command::Save, QStringLiteral("Kaydet")},
-        {ui::Command::Delete, QStringLiteral("Sil")}, {ui::Command::Close, QStringLiteral("Çıkış")}};
-    for (const auto& [command, caption] : captions)
-        setCommand(command, caption);
+    const QStringList captions = ui::texts::shortCommandCaptions();
+    for (int i = 0; i < captions.size(); ++i)
+        setCommand(ui::Command(i), captions.at(i));
 
     ui::Dataset& d = dataset();
     d.setCaption(kNumber, QStringLiteral("Sıra"));

@@ -6,6 +6,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
+#include "bench/BenchSession.h"
 #include "customers/CustomerStore.h"
 #include "customers/Tfrmkart.h"
 #include "db/Connection.h"
@@ -117,15 +118,10 @@ int main(int argc, char** argv) {
     if (path.isEmpty())
         return 1;
 
-    Settings settings(scratch.filePath(QStringLiteral("bench.ini")));
-    settings.setDatabasePath(path);
-    testsupport::RecordingMessages messages;
-    Tdm dm(settings, messages);
-    QString error;
-    if (!dm.open(&error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error));
+    BenchSession session(scratch, path);
+    if (!session.open())
         return 1;
-    }
+    Tdm& dm = session.dm;
     {
         const QSqlDatabase db = dm.database();
         int rows = 0;
@@ -168,8 +164,5 @@ int main(int argc, char** argv) {
                   "screen", timer.nsecsElapsed() / 1e6, "full query alone", alone);
         delete card;
     }
-    if (!messages.texts().isEmpty())
-        std::fprintf(stderr, "messages: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
-    dm.close();
     return 0;
 }

@@ -327,12 +327,25 @@ void Tfrmkart::buildCommands() {
     m_reportsMenu->addAction(QStringLiteral("Müşteri Kart Detay Listesi"), this, &Tfrmkart::printDetailCard);
     for (const auto& [caption, mode] : kListReports)
         m_reportsMenu->addAction(caption, this, [this, mode = mode] { openCustomerReports(mode); });
+    m_sms = new QAction(QStringLiteral("Müşteriye Sms Gönder"), this);
+    m_sms->setVisible(false);
+    commandBar()->insertAction(action(Command::Close), m_sms);
+    connect(m_sms, &QAction::triggered, this, [this] {
+        if (m_smsOpener)
+            m_smsOpener(dataset().value(QStringLiteral("EVCEP")).toString());
+    });
+
     auto* reports = new QToolButton(commandBar());
     reports->setObjectName(QStringLiteral("reports"));
     reports->setText(m_reportsMenu->title());
     reports->setMenu(m_reportsMenu);
     reports->setPopupMode(QToolButton::InstantPopup);
     commandBar()->insertWidget(action(Command::Close), reports);
+}
+
+void Tfrmkart::setSmsOpener(SmsOpener opener) {
+    m_smsOpener = std::move(opener);
+    m_sms->setVisible(bool(m_smsOpener));
 }
 
 void Tfrmkart::showEvent(QShowEvent* event) {

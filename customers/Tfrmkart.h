@@ -47,6 +47,11 @@ public:
 
     // The printed detail card goes through this (tests record it).
     void setPreviewer(Tfrmraporfihrist::Previewer previewer) { m_previewer = std::move(previewer); }
+    // "Müşteriye Sms Gönder": the application hands in what opens the single-SMS screen with the
+    // card's mobile number; the command is on the bar only when there is one.
+    using SmsOpener = std::function<void(const QString& mobile)>;
+    void setSmsOpener(SmsOpener opener);
+    QAction* smsAction() const { return m_sms; }
 
     // The commands, as the toolbar and the fields run them.
     void searchCustomers(const QString& text); // "Tc Ad Soyad Arama" (typing runs it after a pause)
@@ -86,6 +91,8 @@ private:
     QTabWidget* m_pages = nullptr;
     QTabWidget* m_subPages = nullptr;
     QAction* m_lookup = nullptr;
+    QAction* m_sms = nullptr;
+    SmsOpener m_smsOpener;
     QMenu* m_reportsMenu = nullptr;
     Tfrmraporfihrist::Previewer m_previewer;
     QVariant m_suggestedNumber; // "Müşteri No" suggested for the new card

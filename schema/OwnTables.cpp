@@ -13,6 +13,11 @@ const std::vector<Table>& ownTables() {
            {QStringLiteral("KAPSAM"), QStringLiteral("NUMARA")},
            Uniqueness::Unique,
            Order::Descending}}},
+        // The protected SMTP password of an institution (KOOPERATIF.FAX holds only a legacy clear
+        // value, and is too short for a sealed one).
+        {QStringLiteral("LAV_KOOP_GIZLI"),
+         {dbl(QStringLiteral("BLGLKODU"), Null::Required), varchar(QStringLiteral("PAROLA"), 400)},
+         {{QStringLiteral("LAV_KOOP_GIZLI_KOD"), {QStringLiteral("BLGLKODU")}, Uniqueness::Unique}}},
     };
     return tables;
 }
@@ -40,8 +45,22 @@ const std::vector<OwnIndex>& ownIndexes() {
          {QStringLiteral("LAV_RANDEVU_ID"), {QStringLiteral("ID")}, Uniqueness::Plain, Order::Descending}},
         {QStringLiteral("RANDEVU"),
          {QStringLiteral("LAV_RANDEVU_ACTUALSTART"), {QStringLiteral("ACTUALSTART")}}},
+        // Each workstation reads its own work list in order.
+        {QStringLiteral("TEMPSMS"),
+         {QStringLiteral("LAV_TEMPSMS_MASA"), {QStringLiteral("LAV_MASA"), QStringLiteral("SIRA")}}},
+        {QStringLiteral("TEMPKART"),
+         {QStringLiteral("LAV_TEMPKART_MASA"), {QStringLiteral("LAV_MASA"), QStringLiteral("GUN")}}},
     };
     return indexes;
+}
+
+const std::vector<OwnColumn>& ownColumns() {
+    // The work lists were shared by every workstation; each row now names the one that built it.
+    static const std::vector<OwnColumn> columns = {
+        {QStringLiteral("TEMPSMS"), QStringLiteral("LAV_MASA")},
+        {QStringLiteral("TEMPKART"), QStringLiteral("LAV_MASA")},
+    };
+    return columns;
 }
 
 } // namespace schema

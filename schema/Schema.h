@@ -92,6 +92,13 @@ struct OwnIndex {
     Index index;
 };
 const std::vector<OwnIndex>& ownIndexes();
+// The program's own columns on stored tables: declared with their table (so the creation makes
+// them), added by the upgrade where an older file lacks them.
+struct OwnColumn {
+    QString table;
+    QString column;
+};
+const std::vector<OwnColumn>& ownColumns();
 
 const Table* findTable(const QString& name); // stored or own, case-insensitive
 

@@ -228,7 +228,19 @@ UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QStr
             tell(text(step.message));
     }
 
-    // The program's own tables and indexes, where an earlier version did not create them.
+    // The program's own columns, tables and indexes, where an earlier version did not create them.
+    for (const OwnColumn& oc : ownColumns()) {
+        const Table* t = findTable(oc.table);
+        const Column* c = t ? t->column(oc.column) : nullptr;
+        if (!c)
+            continue;
+        const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
+            if (hasTable(w, oc.table) && !hasColumn(w, oc.table, oc.column))
+                w.exec(QStringLiteral("ALTER TABLE \"%1\" ADD %2").arg(t->name, columnDdl(*c)));
+        });
+        if (!o)
+            return fail(o);
+    }
     auto ensureIndex = [&](const QString& table, const Index& index) {
         return db::runUnit(db, [&](db::Work& w) {
             if (hasTable(w, table) && !hasIndex(w, index.name))

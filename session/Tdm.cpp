@@ -4,6 +4,7 @@
 #include "db/UnitOfWork.h"
 #include "schema/Creation.h"
 #include "schema/Upgrade.h"
+#include "session/SecretStore.h"
 #include "session/Settings.h"
 
 #include <QDir>
@@ -143,6 +144,12 @@ bool Tdm::SwitchToServer() {
         m_messages.error(error);
     m_databasePath = localPath();
     return false;
+}
+
+SecretStore& Tdm::secrets() {
+    if (!m_secrets)
+        m_secrets = std::make_unique<SodiumSecretStore>(m_settings);
+    return *m_secrets;
 }
 
 void Tdm::refreshInstitution() {

@@ -23,8 +23,10 @@ RecordController::RecordController(Dataset& dataset, Messages& messages, QObject
     for (const auto& [caption, run] : commands) {
         auto* a = new QAction(caption, this);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(a, &QAction::triggered, this, run);
+        const int at = int(m_actions.size());
+        connect(a, &QAction::triggered, this, [this, at] { m_runs.at(at)(); });
         m_actions.append(a);
+        m_runs.append(run);
     }
     watch(dataset);
     if (Dataset* parentRow = dataset.parentDataset())
@@ -42,6 +44,12 @@ void RecordController::setNavigation(Dataset& list) {
     m_navigation = &list;
     watch(list);
     updateCommands();
+}
+
+void RecordController::setRun(Command command, std::function<void()> run) {
+    const int at = int(command);
+    if (at >= 0 && at < m_runs.size())
+        m_runs[at] = std::move(run);
 }
 
 QAction* RecordController::action(Command command) const {

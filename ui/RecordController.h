@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QWidget;
@@ -41,6 +42,9 @@ public:
     QAction* action(Command command) const;
     QList<QAction*> actions() const { return m_actions; }
     void setCommand(Command command, const QString& caption, const QKeySequence& key = {});
+    // Replaces what a command does (a screen whose "Yeni" also makes a database file); the
+    // action, its caption, key and enabling stay the controller's.
+    void setRun(Command command, std::function<void()> run);
     // Puts the actions on a bar (a QToolBar or any widget); their keys work while the focus is
     // inside scope (the bar itself when null).
     void addTo(QWidget* bar, QWidget* scope = nullptr);
@@ -69,6 +73,7 @@ private:
     Dataset* m_navigation;
     Messages& m_messages;
     QList<QAction*> m_actions; // by Command, Close excluded
+    QList<std::function<void()>> m_runs;
     QString m_savedMessage;
 };
 

@@ -20,6 +20,14 @@
 using Kind = testsupport::RecordingMessages::Kind;
 
 namespace {
+// The program's own indexes: those on stored tables and those of its own tables.
+int ownIndexCount() {
+    int n = int(schema::ownIndexes().size());
+    for (const schema::Table& t : schema::ownTables())
+        n += int(t.indexes.size());
+    return n;
+}
+
 // A folder of its own per test case.
 QString caseDir(const QString& name) {
     static int n = 0;
@@ -455,7 +463,7 @@ void Start::olderFile() {
     QCOMPARE(scalar(path, QStringLiteral(
                               "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'LAV_'"))
                  .toInt(),
-             int(schema::ownIndexes().size() + 1));
+             ownIndexCount());
     QCOMPARE(scalar(path, QStringLiteral(
                               "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'KART' "
                               "AND RDB$FIELD_NAME = 'WEBPAROLA'"))
