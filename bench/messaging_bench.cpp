@@ -106,8 +106,11 @@ int main(int argc, char** argv) {
     QList<double> screenRuns, isqlRuns;
     int rows = 0;
     auto collect = [&] {
-        db::runUnit(dm.database(),
-                    [](db::Work& w) { w.scalar(QStringLiteral("SELECT COUNT(*) FROM TEMPSMS")); });
+        // Garbage of the rebuilt list is collected by a read, outside the timed part.
+        if (const db::Outcome o = db::runUnit(
+                dm.database(), [](db::Work& w) { w.scalar(QStringLiteral("SELECT COUNT(*) FROM TEMPSMS")); });
+            !o)
+            std::fprintf(stderr, "%s\n", qPrintable(o.error));
     };
     {
         Tfrmtoplusms screen(dm);
@@ -153,9 +156,11 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         QList<db::Row> customers;
-        db::readRows(dm.database(),
-                     QStringLiteral("SELECT SIRA, DOGUMTARIHI FROM KART ORDER BY DOGUMTARIHI DESC"), {},
-                     customers);
+        if (const db::Outcome o = db::readRows(
+                dm.database(), QStringLiteral("SELECT SIRA, DOGUMTARIHI FROM KART ORDER BY DOGUMTARIHI DESC"),
+                {}, customers);
+            !o)
+            std::fprintf(stderr, "%s\n", qPrintable(o.error));
         const double readMs = timer.nsecsElapsed() / 1e6;
         int count = 0;
         timer.restart();

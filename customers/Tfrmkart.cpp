@@ -40,8 +40,14 @@ const QString kDuplicateName = QStringLiteral("Aynı ad ve soyad da kayıt bulun
 QList<Field> generalFields(QSqlDatabase db) {
     ui::PickerSource membership{.captions = {QStringLiteral("Üyelik Tipi")}, .load = [db] {
                                     QStringList types;
-                                    reports::CustomerReportStore(db).membershipTypes(types);
                                     QList<db::Row> rows;
+                                    // A failed read leaves the drop-down empty; the typed value stays.
+                                    if (const db::Outcome o =
+                                            reports::CustomerReportStore(db).membershipTypes(types);
+                                        !o) {
+                                        qWarning("Üyelik tipleri okunamadı: %s", qPrintable(o.serverError));
+                                        return rows;
+                                    }
                                     for (const QString& t : types)
                                         rows.append({t});
                                     return rows;

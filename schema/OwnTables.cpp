@@ -1,3 +1,4 @@
+#include "db/ChangeEvents.h"
 #include "db/NextNumber.h"
 #include "schema/Schema.h"
 
@@ -61,6 +62,43 @@ const std::vector<OwnColumn>& ownColumns() {
         {QStringLiteral("TEMPKART"), QStringLiteral("LAV_MASA")},
     };
     return columns;
+}
+
+const std::vector<OwnTrigger>& ownTriggers() {
+    // The tables the screens show and edit; scratch tables (TEMP..., CARIDURUM) are left out.
+    static const std::vector<OwnTrigger> triggers = [] {
+        const QStringList tables = {
+            QStringLiteral("KOOPERATIF"),     QStringLiteral("PERSONEL"),
+            QStringLiteral("KART"),           QStringLiteral("KURAGRUPTANIM"),
+            QStringLiteral("GRUPTANIM"),      QStringLiteral("AILE"),
+            QStringLiteral("KISIDETAY"),      QStringLiteral("BORC"),
+            QStringLiteral("TURTANIM"),       QStringLiteral("HIZMETGRUPTANIM"),
+            QStringLiteral("STOKKART"),       QStringLiteral("STOKHAREKETLERI"),
+            QStringLiteral("STOKFISLERI"),    QStringLiteral("STOKHAREKET"),
+            QStringLiteral("TANIMLAR"),       QStringLiteral("DEPOTANIM"),
+            QStringLiteral("TUKETIMMALZEME"), QStringLiteral("CARI"),
+            QStringLiteral("CARIKART"),       QStringLiteral("CARIGRUP"),
+            QStringLiteral("GIDERGRUPTANIM"), QStringLiteral("GELIRGRUPTANIM"),
+            QStringLiteral("TAHAKKUK"),       QStringLiteral("DURUM"),
+            QStringLiteral("ODEME"),          QStringLiteral("BANKAHAREKET"),
+            QStringLiteral("HESAPTANIM"),     QStringLiteral("RANDEVU"),
+            QStringLiteral("SMSCONNECT"),     QStringLiteral("DOKTORTANIM"),
+            QStringLiteral("ISLEM"),          QStringLiteral("BANKA"),
+            QStringLiteral("BESLENME"),       QStringLiteral("SABLON"),
+        };
+        std::vector<OwnTrigger> out;
+        for (const QString& t : tables)
+            out.push_back({t, QStringLiteral("LAV_EV_") + t});
+        return out;
+    }();
+    return triggers;
+}
+
+QString createTriggerDdl(const OwnTrigger& t) {
+    // Last among the table's triggers, so that an earlier trigger that refuses the row posts nothing.
+    return QStringLiteral("CREATE TRIGGER \"%1\" FOR \"%2\" ACTIVE AFTER INSERT OR UPDATE OR DELETE "
+                          "POSITION 32000 AS BEGIN POST_EVENT '%3'; END")
+        .arg(t.name, t.table, db::changeEventName(t.table));
 }
 
 } // namespace schema

@@ -160,7 +160,7 @@ void Tdm::refreshInstitution() {
     const double code = InstitutionCode.toDouble(&isNumber);
     if (!isNumber)
         return;
-    db::runUnit(localDatabase(), [&](db::Work& w) {
+    const db::Outcome read = db::runUnit(localDatabase(), [&](db::Work& w) {
         QSqlQuery q = w.exec(QStringLiteral("SELECT * FROM KOOPERATIF WHERE BLGLKODU = ?"), {code});
         if (!q.next())
             return;
@@ -168,6 +168,10 @@ void Tdm::refreshInstitution() {
         for (int i = 0; i < r.count(); ++i)
             m_institution.insert(r.fieldName(i).toUpper(), q.value(i));
     });
+    if (!read) {
+        m_institution.clear();
+        m_messages.error(read.error);
+    }
 }
 
 QString Tdm::ReplaceAll(QString source, const QString& find, const QString& replacement) {

@@ -22,8 +22,10 @@ int countIn(const QString& path, const QString& sql) {
     if (!db::openConnection(name, testsupport::specFor(path), &error))
         qFatal("%s", qPrintable(error));
     QList<db::Row> rows;
-    db::readRows(QSqlDatabase::database(name), sql, {}, rows);
+    const db::Outcome read = db::readRows(QSqlDatabase::database(name), sql, {}, rows);
     db::closeConnection(name);
+    if (!read)
+        qFatal("%s", qPrintable(read.error));
     return rows.value(0).value(0).toInt();
 }
 } // namespace

@@ -29,8 +29,11 @@ inline int countIn(const db::ConnectionSpec& spec, const QString& table) {
     if (!db::openConnection(name, spec, &error))
         qFatal("%s", qPrintable(error));
     QList<db::Row> rows;
-    db::readRows(QSqlDatabase::database(name), QStringLiteral("SELECT COUNT(*) FROM ") + table, {}, rows);
+    const db::Outcome read =
+        db::readRows(QSqlDatabase::database(name), QStringLiteral("SELECT COUNT(*) FROM ") + table, {}, rows);
     db::closeConnection(name);
+    if (!read)
+        qFatal("%s", qPrintable(read.error));
     return rows.value(0).value(0).toInt();
 }
 

@@ -136,6 +136,10 @@ QSqlDatabase openLayout(const QString& connection, const Layout& layout) {
         for (const OwnIndex& oi : ownIndexes())
             if (!run(db, createIndexDdl(oi.table, oi.index)))
                 qFatal("cannot create %s", qPrintable(oi.index.name));
+    if (layout.ownAdditions)
+        for (const OwnTrigger& t : ownTriggers())
+            if (!layout.droppedTables.contains(t.table) && !run(db, createTriggerDdl(t)))
+                qFatal("cannot create %s", qPrintable(t.name));
     for (const QString& sql : layout.extraStatements)
         if (!run(db, sql))
             qFatal("cannot run %s", qPrintable(sql));

@@ -424,6 +424,10 @@ void Start::olderFile() {
             QVERIFY(run(old, QStringLiteral("DROP INDEX ") + oi.index.name));
         for (const schema::Table& t : schema::ownTables())
             QVERIFY(run(old, QStringLiteral("DROP TABLE ") + t.name));
+        for (const schema::OwnTrigger& ot : schema::ownTriggers())
+            QVERIFY(run(old, QStringLiteral("DROP TRIGGER ") + ot.name));
+        for (const schema::OwnColumn& oc : schema::ownColumns())
+            QVERIFY(run(old, QStringLiteral("ALTER TABLE %1 DROP %2").arg(oc.table, oc.column)));
         if (olderLayout) {
             QVERIFY(run(old, QStringLiteral("ALTER TABLE KART DROP WEBPAROLA")));
             QVERIFY(run(old, QStringLiteral("DROP TABLE HESAPTANIM")));
@@ -464,6 +468,14 @@ void Start::olderFile() {
                               "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'LAV_'"))
                  .toInt(),
              ownIndexCount());
+    // The change events of other workstations and the work lists' own column came back too.
+    QCOMPARE(scalar(path, QStringLiteral(
+                              "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'LAV_EV_'"))
+                 .toInt(),
+             int(schema::ownTriggers().size()) - (olderLayout && !upgraded ? 1 : 0)); // no HESAPTANIM
+    QCOMPARE(scalar(path, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'LAV_MASA'"))
+                 .toInt(),
+             int(schema::ownColumns().size()));
     QCOMPARE(scalar(path, QStringLiteral(
                               "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'KART' "
                               "AND RDB$FIELD_NAME = 'WEBPAROLA'"))

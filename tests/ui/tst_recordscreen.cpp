@@ -199,6 +199,31 @@ private slots:
         QCOMPARE(kittable::stored(database).first().at(1).toString(), QStringLiteral("ALI"));
     }
 
+    // The save of a card that another workstation deleted meanwhile is never reported as saved.
+    void saveOfARecordDeletedElsewhere() {
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}, {2, "VELI", 20.0}});
+        testsupport::RecordingMessages messages;
+        Tfrmkitdeneme screen(database, messages);
+        QVERIFY(screen.load());
+        QTest::keyClicks(editorOf<QLineEdit>(screen, "AD"), QStringLiteral("CAN"));
+        QString error;
+        QVERIFY(db::openConnection(QStringLiteral("rs-other"), testsupport::specFor(database.databaseName()),
+                                   &error));
+        QVERIFY(db::runUnit(QSqlDatabase::database(QStringLiteral("rs-other")),
+                            [](db::Work& w) { w.exec("DELETE FROM KITDENEME WHERE SIRA = 1"); }));
+        db::closeConnection(QStringLiteral("rs-other"));
+        screen.action(Command::Save)->trigger();
+        QCOMPARE(messages.entries().size(), 1);
+        QCOMPARE(messages.entries().first().kind, testsupport::RecordingMessages::Kind::Warning);
+        QVERIFY2(messages.last().contains(QStringLiteral("başka bir iş istasyonunda silinmiş")),
+                 qPrintable(messages.last()));
+        QVERIFY(!messages.texts().contains(ui::texts::saved()));
+        QVERIFY(screen.saves.isEmpty());
+        QCOMPARE(kittable::stored(database).size(), 1);
+        QCOMPARE(screen.dataset().rowCount(), 1);
+        QCOMPARE(screen.dataset().value("AD").toString(), QStringLiteral("VELI"));
+    }
+
     void closingWithAPendingEditAsks_data() {
         QTest::addColumn<Messages::Answer>("answer");
         QTest::addColumn<QString>("typed"); // what the name field gets
