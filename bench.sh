@@ -8,7 +8,7 @@ build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
-data="$build/bench-data"
+data="$PWD/$build/bench-data" # absolute: the data module reads a relative path against its settings folder
 mkdir -p "$data"
 db="$data/customers-100k.gdb"
 if [ ! -f "$db" ]; then

@@ -6,10 +6,12 @@
 //   treatments_bench --database PATH   (built with lavinta-seed --customers 100000 --lines 10)
 
 #include "bench/BenchLine.h"
+#include "bench/BenchQuery.h"
 #include "db/UnitOfWork.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
 #include "tests/support/RecordingMessages.h"
+#include "tests/ui/Typing.h"
 #include "treatments/ServiceStore.h"
 #include "treatments/TreatmentKindScreens.h"
 #include "treatments/TreatmentStore.h"
@@ -26,27 +28,6 @@
 #include <cstdio>
 
 namespace {
-
-// One query, every row copied into values as a screen copies them. Milliseconds.
-double queryAlone(QSqlDatabase db, const QString& sql, const db::Params& params) {
-    QElapsedTimer timer;
-    timer.start();
-    QList<QVariantList> copied;
-    const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
-        copied.clear();
-        QSqlQuery q = w.exec(sql, params);
-        const int n = q.record().count();
-        while (q.next()) {
-            QVariantList r;
-            for (int i = 0; i < n; ++i)
-                r.append(q.value(i));
-            copied.append(std::move(r));
-        }
-    });
-    if (!o)
-        std::fprintf(stderr, "query: %s\n", qPrintable(o.serverError));
-    return timer.nsecsElapsed() / 1e6;
-}
 
 QString selectOf(const ui::DatasetSpec& s) {
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
@@ -98,13 +79,6 @@ int customerWith300Lines(QSqlDatabase db, const treatments::TreatmentKind& kind)
     if (!o)
         std::fprintf(stderr, "cannot add the lines: %s\n", qPrintable(o.serverError));
     return customer;
-}
-
-void typeKey(QWidget* w, QChar c) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &release);
 }
 
 } // namespace
@@ -164,7 +138,7 @@ int main(int argc, char** argv) {
     paid->end(false);
     const double totalsAlone = queryAlone(db, treatments::lineTotalsSql(), {customer, kind.serviceKind});
     timer.restart();
-    typeKey(paid, QLatin1Char('5'));
+    typeText(paid, QStringLiteral("5"));
     QApplication::processEvents();
     screen->grab();
     const double edited = timer.nsecsElapsed() / 1e6;

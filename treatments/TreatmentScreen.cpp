@@ -464,28 +464,24 @@ void TreatmentScreen::showEvent(QShowEvent* event) {
     RecordScreen::showEvent(event);
 }
 
-QWidget* TreatmentScreen::lineEditor(const QString& column) const {
+QWidget* TreatmentScreen::editorIn(const QList<ui::FormView*>& forms, const QString& column) const {
     const_cast<TreatmentScreen*>(this)->buildAllPages();
-    for (ui::FormView* f : m_lineForms)
+    for (ui::FormView* f : forms)
         if (QWidget* w = f->editor(column))
             return w;
     return nullptr;
+}
+
+QWidget* TreatmentScreen::lineEditor(const QString& column) const {
+    return editorIn(m_lineForms, column);
 }
 
 QWidget* TreatmentScreen::cardEditor(const QString& column) const {
-    const_cast<TreatmentScreen*>(this)->buildAllPages();
-    for (ui::FormView* f : m_cardForms)
-        if (QWidget* w = f->editor(column))
-            return w;
-    return nullptr;
+    return editorIn(m_cardForms, column);
 }
 
 QWidget* TreatmentScreen::productEditor(const QString& column) const {
-    const_cast<TreatmentScreen*>(this)->buildAllPages();
-    for (ui::FormView* f : m_productForms)
-        if (QWidget* w = f->editor(column))
-            return w;
-    return nullptr;
+    return editorIn(m_productForms, column);
 }
 
 void TreatmentScreen::onNew() {
@@ -723,26 +719,25 @@ void TreatmentScreen::printReceipt() {
     preview(job.tpl, job.data);
 }
 
-void TreatmentScreen::printInterviewForm() {
+void TreatmentScreen::printCardForm(PrintJob (*form)(const TreatmentKind&, const reports::ReportData&)) {
     reports::ReportData card;
     QString error;
     if (!printCard(m_dm.database(), m_kind, m_customer, &card.columns, &card.rows, &error)) {
         messages().error(error);
         return;
     }
-    const PrintJob job = interviewForm(m_kind, card);
-    preview(job.tpl, card.isEmpty() ? reports::ReportData{} : job.data);
+    if (card.isEmpty())
+        return;
+    const PrintJob job = form(m_kind, card);
+    preview(job.tpl, job.data);
+}
+
+void TreatmentScreen::printInterviewForm() {
+    printCardForm(&interviewForm);
 }
 
 void TreatmentScreen::printConsentForm() {
-    reports::ReportData card;
-    QString error;
-    if (!printCard(m_dm.database(), m_kind, m_customer, &card.columns, &card.rows, &error)) {
-        messages().error(error);
-        return;
-    }
-    const PrintJob job = consentForm(m_kind, card);
-    preview(job.tpl, card.isEmpty() ? reports::ReportData{} : job.data);
+    printCardForm(&consentForm);
 }
 
 } // namespace treatments

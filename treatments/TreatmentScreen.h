@@ -19,6 +19,8 @@ class PopupPicker;
 
 namespace treatments {
 
+struct PrintJob;
+
 // The treatment session screen: one customer's service lines of one kind, edited one at a time,
 // with the customer's pre-interview answers and notes for the kind, the product sales, the
 // courses of sessions and the prints. Everything in which the kinds differ comes from the kind's
@@ -100,6 +102,8 @@ private:
     bool openScreen();
     void preview(const reports::ReportTemplate& tpl, const reports::ReportData& data);
     reports::ReportData printSource();
+    void printCardForm(PrintJob (*form)(const TreatmentKind&, const reports::ReportData&));
+    QWidget* editorIn(const QList<ui::FormView*>& forms, const QString& column) const;
 
     Tdm& m_dm;
     const TreatmentKind& m_kind;
