@@ -8,15 +8,24 @@ build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
-data="$build/bench-data"
+data="$PWD/$build/bench-data" # absolute: the data module reads a relative path against its settings folder
 mkdir -p "$data"
 db="$data/customers-100k.gdb"
 if [ ! -f "$db" ]; then
   echo "Benchmark veritabanı hazırlanıyor (100.000 müşteri)..."
   "$build/tools/lavinta-seed" --database "$db" --customers 100000 >/dev/null
 fi
+# The treatment screens are measured on a million service lines.
+lines_db="$data/customers-100k-lines-1m.gdb"
+if [ ! -f "$lines_db" ]; then
+  echo "Benchmark veritabanı hazırlanıyor (100.000 müşteri, 1.000.000 hizmet satırı)..."
+  "$build/tools/lavinta-seed" --database "$lines_db" --customers 100000 --lines 10 >/dev/null
+fi
 for bench in "$build"/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
-  "$bench" --database "$db"
+  case "$(basename "$bench")" in
+    treatments_bench) "$bench" --database "$lines_db" ;;
+    *) "$bench" --database "$db" ;;
+  esac
 done

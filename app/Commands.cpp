@@ -2,6 +2,7 @@
 
 #include "app/CodeListEditors.h"
 #include "app/Tfrmkoop.h"
+#include "customers/CustomerLookup.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
 #include "messaging/CustomerSms.h"
@@ -14,6 +15,9 @@
 #include "session/Tdm.h"
 #include "staff/Tfrmdoktor.h"
 #include "staff/Tfrmpersonel.h"
+#include "treatments/Tfrmturtanim.h"
+#include "treatments/TreatmentKind.h"
+#include "treatments/TreatmentKindScreens.h"
 
 #include <QDialog>
 
@@ -38,6 +42,21 @@ template <class Screen> ScreenCommand screen(const char* caption, bool centred =
             {},
             [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Screen(dm, parent)); },
             centred};
+}
+
+// A treatment screen: the customer lookup first, then the kind's screen for the chosen customer.
+template <class Screen> ScreenCommand treatment(const treatments::TreatmentKind& kind) {
+    ScreenCommand c{
+        kind.command, [serviceKind = kind.serviceKind](Tdm& dm) { dm.ServiceKind = serviceKind; },
+        [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Screen(dm, parent)); }};
+    c.choose = [](Tdm& dm, QWidget* parent) {
+        const int customer = ChooseCustomer(dm, parent);
+        if (customer == 0)
+            return false;
+        dm.CustomerId = QString::number(customer);
+        return true;
+    };
+    return c;
 }
 
 ScreenCommand customerReport(const char* caption, int mode) {
@@ -83,12 +102,23 @@ const CommandTable& CommandTable::standard() {
                  [&dm, card](const QString& mobile) { messaging::openSmsForCustomer(dm, mobile, card); });
              return std::unique_ptr<QDialog>(card);
          }},
+        treatment<Tfrmkuafor>(treatments::hairdressingKind()),
+        treatment<Tfrmakapunktur>(treatments::acupunctureKind()),
+        treatment<Tfrmborcislemi>(treatments::laserKind()),
+        treatment<Tfrmkav>(treatments::cavitationKind()),
+        treatment<Tfrmspa>(treatments::spaKind()),
+        treatment<Tfrmmezoterapi>(treatments::mesotherapyKind()),
+        treatment<Tfrmbio>(treatments::bioresonanceKind()),
+        treatment<Tfrmbotox>(treatments::botoxKind()),
+        treatment<Tfrmpower>(treatments::powerPlateKind()),
+        treatment<Tfrmlenf>(treatments::lymphDrainageKind()),
         {t("Bilgi Aktar"),
          {},
          [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmaktar(dm, parent)); },
          false,
          ScreenCommand::Kind::Screen,
          &Tfrmaktar::askAccessCode},
+        screen<Tfrmturtanim>("Hizmet Tanımı"),
         screen<Tfrmhizmetgrup>("İşlem Tanım"),
         screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
         screen<Tfrmgidergruptanim>("Masraf Grup Tanım"),

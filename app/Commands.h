@@ -19,6 +19,9 @@ struct ScreenCommand {
     Kind kind = Kind::Screen;
     // A gate before the screen opens; false ends the program (the data transfer's access code).
     std::function<bool(Tdm&, QWidget*)> admit = {};
+    // A choice made before the screen opens (the customer of a treatment screen); false opens
+    // nothing and the main window stays as it was.
+    std::function<bool(Tdm&, QWidget*)> choose = {};
 };
 
 // An entry of a pane, a menu or the bar: what it shows, and which command it runs.

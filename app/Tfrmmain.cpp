@@ -288,6 +288,8 @@ void Tfrmmain::runCommand(const QString& caption) {
         close();
         return;
     }
+    if (command->choose && !command->choose(m_dm, this))
+        return;
     if (command->prepare)
         command->prepare(m_dm);
     std::unique_ptr<QDialog> screen = command->create(m_dm, this);

@@ -6,6 +6,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
+#include "bench/BenchQuery.h"
 #include "bench/BenchSession.h"
 #include "customers/CustomerStore.h"
 #include "customers/Tfrmkart.h"
@@ -34,29 +35,6 @@
 #include <cstdio>
 
 namespace {
-
-// The list query alone: every row read into values, as a screen copies them. Milliseconds.
-double queryAlone(QSqlDatabase db, const QString& sql, const db::Params& params, int* rows) {
-    QElapsedTimer timer;
-    timer.start();
-    QList<QVariantList> copied;
-    const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
-        copied.clear();
-        QSqlQuery q = w.exec(sql, params);
-        const int n = q.record().count();
-        while (q.next()) {
-            QVariantList r;
-            r.reserve(n);
-            for (int i = 0; i < n; ++i)
-                r.append(q.value(i));
-            copied.append(std::move(r));
-        }
-    });
-    if (!o)
-        std::fprintf(stderr, "query: %s\n", qPrintable(o.serverError));
-    *rows = int(copied.size());
-    return timer.nsecsElapsed() / 1e6;
-}
 
 QString listSql(const QString& where) {
     const ui::DatasetSpec s = customers::cardListSpec();

@@ -7,6 +7,8 @@
 #include "tools/BulkLoad.h"
 #include "tools/DemoRandom.h"
 #include "tools/DemoWords.h"
+#include "treatments/LineAmount.h"
+#include "treatments/TreatmentRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,13 +62,12 @@ QString phone(DemoRandom& r, const QString& prefix) {
            twoDigits(r.below(100)) + QLatin1Char(' ') + twoDigits(r.below(100));
 }
 
-// Paid amount of a line from its price basis (LineCharge): the foreign-currency lines are
-// converted with their rate.
+// Paid amount of a line from its price basis, by the treatment screens' own rule: the
+// foreign-currency lines are converted with their rate.
 double lineCharge(double price, int vat, int discount, bool lira, double rate) {
-    double g = price + price * (vat - discount) / 100.0;
-    if (!lira)
-        g *= rate;
-    return g;
+    return treatments::LineCharge(
+               {price, vat, discount, lira ? QStringLiteral("TL") : QStringLiteral("€"), rate, {}})
+        .paid;
 }
 
 // One multi-row insert: the statement is prepared on the first row and reused with bound values
@@ -432,7 +433,7 @@ void fillServiceLines(QSqlDatabase db, const DemoOptions& o, const QList<Custome
                 ins.insert(
                     {{"SIRA", number},
                      {"TUTAR", paid},
-                     {"OZELKOD", monthName(day.month())},
+                     {"OZELKOD", treatments::lineMonth(day).name},
                      {"EVRAKNO", number},
                      {"VADETAR", course > 1 ? QVariant(day) : QVariant()},
                      {"ISLEMTAR", day},
@@ -459,7 +460,7 @@ void fillServiceLines(QSqlDatabase db, const DemoOptions& o, const QList<Custome
                      {"SURE", service.minutes},
                      {"ODEME", remainder > 0.005 ? QStringLiteral("Ödenmedi") : QStringLiteral("Ödendi")},
                      {"BOLGELER", regions},
-                     {"MAY", day.month()},
+                     {"MAY", treatments::lineMonth(day).number},
                      {"KUR", lira ? QVariant() : QVariant(rate)},
                      {"BORCTUTAR", owed},
                      {"KALANTUTAR", remainder}});
@@ -489,8 +490,8 @@ void fillProductLines(QSqlDatabase db, const DemoOptions& o, const QList<Custome
     auto add = [&](int p, const Movement& m) {
         const Product& product = products().at(p);
         const double price = m.purchase ? product.buyPrice : product.sellPrice;
-        // LineAmount: the quantity does not enter the amount.
-        const double amount = price + price * product.vat / 100.0;
+        const double amount =
+            treatments::LineAmount({price, product.vat, 0.0, QStringLiteral("TL"), {}, m.quantity}).total;
         ins.insert({{"KARTID", m.counterparty},
                     {"ISLEMAD",
                      m.purchase ? QStringLiteral("Ürün Giriş İşlemi") : QStringLiteral("Ürün Çıkış İşlemi")},

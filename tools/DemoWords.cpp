@@ -275,10 +275,4 @@ const QStringList& paymentMethods() {
     return l;
 }
 
-QString monthName(int month) {
-    static const QStringList l = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
-                                  "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
-    return l.value(month - 1);
-}
-
 } // namespace tools

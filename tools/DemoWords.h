@@ -77,6 +77,5 @@ const QStringList& operationGroups();
 const QStringList& expenseItems();
 const QStringList& incomeItems();
 const QStringList& paymentMethods(); // in the order of BORC.ISLEMTUR's list; the first is the most used
-QString monthName(int month);        // "Ocak" ... "Aralık"
 
 } // namespace tools

@@ -175,6 +175,17 @@ private slots:
             QVERIFY(b.at(1).toDouble() > 0);
     }
 
+    void productLinesChargeEveryPiece() {
+        const QList<db::Row> lines =
+            rows(m_db, "SELECT FIYATI, KDV, MIKTAR, TUTAR FROM STOKHAREKETLERI WHERE MIKTAR > 1");
+        QVERIFY(!lines.isEmpty());
+        for (const db::Row& l : lines) {
+            const double unit = l.at(0).toDouble() + l.at(0).toDouble() * l.at(1).toDouble() / 100.0;
+            QVERIFY2(std::abs(l.at(3).toDouble() - unit * l.at(2).toDouble()) < 1e-6,
+                     qPrintable(l.at(3).toString()));
+        }
+    }
+
     void usersLogInWithThePrintedPasswords() {
         QCOMPARE(m_summary.logins.size(), 2);
         for (const tools::DemoLogin& login : m_summary.logins) {

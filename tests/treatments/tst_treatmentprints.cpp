@@ -1,0 +1,158 @@
+#include "reports/ReportRenderer.h"
+#include "tests/reports/PdfText.h"
+#include "tests/support/DmFixture.h"
+#include "treatments/TreatmentPrints.h"
+#include "treatments/TreatmentStore.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace treatments;
+
+namespace {
+const int kCustomer = 7;
+
+struct PrintFixture : DmFixture {
+    PrintFixture() {
+        exec("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI, TCKIMLIKNO, EVCEP, DOGUMTARIHI, EVADRESI, BN1, "
+             "BN4, "
+             "BOTOXOZGECMIS, BOTOXSONUC) VALUES (7, 107, 'AYŞE', 'KAYA', '10000000146', '0532 111 22 33', "
+             "'1990-05-17', 'Çiçek Sok. 3', 'True', 'False', 'Alın çizgileri', 'Memnun kaldı')");
+        exec("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI, ODEMEAD, PERSONEL, ISLEMTAR, DURUMU, FIYATI, KDV, "
+             "ISKONTO, "
+             "TUTAR, BORCTUTAR, KALANTUTAR, ODEME, SONUC, EVRAKNO, ISLEMTUR, SURE) VALUES (1, 7, 'Botox', "
+             "'Alın Botoks', 'Dr. Selin', '2026-03-15', '1. Seans', 1000, 18, 0, 1180, 1180, 0, 'Ödendi', "
+             "'İşlem Tamamlandı', 501, 'Nakit', 30)");
+        exec("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI, ODEMEAD, PERSONEL, ISLEMTAR, DURUMU, FIYATI, KDV, "
+             "ISKONTO, "
+             "TUTAR, BORCTUTAR, KALANTUTAR, ODEME, SONUC) VALUES (2, 7, 'Botox', 'Kaş Arası', 'Dr. Selin', "
+             "'2026-04-15', '2. Seans', 500, 0, 0, 250, 500, 250, 'Ödenmedi', 'İşlem Beklemede')");
+        // A laser line of the same customer stays off the botox lists.
+        exec("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI, ODEMEAD, TUTAR) VALUES (3, 7, 'Lazer Epilasyon', "
+             "'Koltuk Altı', 99)");
+    }
+    static reports::ReportContext context() {
+        reports::ReportContext c;
+        c.institutionTitle = QStringLiteral("Lale Güzellik Merkezi");
+        return c;
+    }
+    QString pdf(const PrintJob& job, const QString& name) {
+        QDir().mkpath(QStringLiteral(FORMS_DIR));
+        const QString path = QStringLiteral(FORMS_DIR "/") + name + QStringLiteral(".pdf");
+        QString error;
+        if (!reports::exportPdf(job.tpl, job.data, context(), path, nullptr, &error))
+            qFatal("%s", qPrintable(error));
+        return pdftest::text(path).simplified();
+    }
+    reports::ReportData lines(const TreatmentKind& kind) {
+        reports::ReportData d;
+        QString error;
+        if (!printLines(dm->database(), kind, kCustomer, &d.columns, &d.rows, &error))
+            qFatal("%s", qPrintable(error));
+        return d;
+    }
+    reports::ReportData card(const TreatmentKind& kind) {
+        reports::ReportData d;
+        QString error;
+        if (!printCard(dm->database(), kind, kCustomer, &d.columns, &d.rows, &error))
+            qFatal("%s", qPrintable(error));
+        return d;
+    }
+};
+} // namespace
+
+class TreatmentPrints : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void operationList();
+    void statement();
+    void receipt();
+    void interviewForm();
+    void consentForm();
+    void receiptSentence();
+};
+
+void TreatmentPrints::operationList() {
+    PrintFixture f;
+    const QString text = f.pdf(treatments::operationList(botoxKind(), f.lines(botoxKind())), "liste");
+    for (const char* expected :
+         {"Lale Güzellik Merkezi", "BOTOKS", "İŞLEM LİSTESİ", "AYŞE KAYA", "10000000146", "Alın Botoks",
+          "Kaş Arası", "Dr. Selin", "15.03.2026", "2. Seans", "1.180,00 TL", "250,00 TL",
+          "Toplam :", "1.430,00 TL", "İşlem Beklemede", "Alın çizgileri", "Memnun kaldı"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    QVERIFY(!text.contains(QStringLiteral("Koltuk Altı")));
+}
+
+void TreatmentPrints::statement() {
+    PrintFixture f;
+    const QString text = f.pdf(accountStatement(botoxKind(), f.lines(botoxKind())), "ekstre");
+    for (const char* expected : {"BOTOKS", "CARİ HESAP EKSTRESİ", "AYŞE KAYA", "Alın Botoks", "1.430,00 TL"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+}
+
+void TreatmentPrints::receipt() {
+    PrintFixture f;
+    const reports::ReportData d = f.lines(botoxKind());
+    QVariantMap line, card;
+    for (int i = 0; i < d.columns.size(); ++i) {
+        const QString c = d.columns.at(i);
+        if (c.startsWith(QLatin1String("B_")))
+            line.insert(c.mid(2), d.rows.first().at(i));
+        else
+            card.insert(c, d.rows.first().at(i));
+    }
+    const PrintJob job = paymentReceipt(line, card, QDateTime(QDate(2026, 3, 15), QTime(14, 5)));
+    const QString text = f.pdf(job, "makbuz");
+    QCOMPARE(text.count(QStringLiteral("ÖDEME MAKBUZU")), 2);
+    QCOMPARE(
+        text.count(QStringLiteral("Yukarıda yazılı 1.180,00TL uygulanan hizmet karşılığında AYŞE KAYA' den "
+                                  "tahsil edilmiştir.")),
+        2);
+    for (const char* expected : {"501", "Alın Botoks", "Nakit", "Dr. Selin", "15.03.2026 14:05", "1. Seans"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    QCOMPARE(pdftest::pages(QStringLiteral(FORMS_DIR "/makbuz.pdf")), 1);
+}
+
+void TreatmentPrints::interviewForm() {
+    PrintFixture f;
+    const PrintJob job = treatments::interviewForm(botoxKind(), f.card(botoxKind()));
+    const QString text = f.pdf(job, "ongorusme");
+    for (const char* expected :
+         {"ÖNGÖRÜŞME FORMU", "BOTOKS", "AYŞE KAYA", "17.05.1990", "0532 111 22 33", "Çiçek Sok. 3",
+          "Sağlık Soruları", "EVET", "HAYIR", "Nöromusküler Hastalık Var Mı?", "Dismorfofobisi Var Mı?",
+          "beyan ederim", "İmza"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+    // One row per question of the kind; BN1 ticked (EVET), BN4 cleared (HAYIR), the rest unanswered.
+    auto row = [&job](const QString& question) {
+        for (const QVariantList& r : job.data.rows)
+            if (r.value(0).toString() == question)
+                return r.value(1).toString() + '|' + r.value(2).toString();
+        return QStringLiteral("<yok>");
+    };
+    QCOMPARE(row("Nöromusküler Hastalık Var Mı?"), QStringLiteral("[X]|[  ]"));
+    QCOMPARE(row("Gebelik Var Mı?"), QStringLiteral("[  ]|[X]"));
+    QCOMPARE(row("Emzirme Var Mı?"), QStringLiteral("[  ]|[  ]"));
+    for (const QString& q : botoxKind().healthQuestions())
+        QVERIFY2(row(q) != QStringLiteral("<yok>"), qPrintable(q));
+    QCOMPARE(text.count(QStringLiteral("[X]")), 2);
+}
+
+void TreatmentPrints::consentForm() {
+    PrintFixture f;
+    const QString text = f.pdf(treatments::consentForm(botoxKind(), f.card(botoxKind())), "onay");
+    for (const char* expected :
+         {"ONAY FORMU", "BOTOKS", "Hastanın Beyanı", "Ben, AYŞE KAYA", "Uygulayıcının Beyanı", "Botulinum"})
+        QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+}
+
+void TreatmentPrints::receiptSentence() {
+    QCOMPARE(treatments::receiptSentence(1234.5, "AYŞE", "KAYA"),
+             QStringLiteral("Yukarıda yazılı 1.234,50TL  uygulanan hizmet karşılığında AYŞE KAYA' den tahsil "
+                            "edilmiştir."));
+    QCOMPARE(treatments::receiptSentence(QVariant(), "ALİ", "SU"),
+             QStringLiteral(
+                 "Yukarıda yazılı 0,00TL  uygulanan hizmet karşılığında ALİ SU' den tahsil edilmiştir."));
+}
+
+QTEST_MAIN(TreatmentPrints)
+#include "tst_treatmentprints.moc"

@@ -1,0 +1,21 @@
+#include "treatments/LineAmount.h"
+
+#include "treatments/TreatmentRules.h"
+
+#include <QStringList>
+
+namespace treatments {
+
+ProductAmount LineAmount(const ProductLineInput& line) {
+    double a = grossPrice(number(line.price), wholePercent(line.vat), wholePercent(line.discount));
+    if (!isLira(line.currency))
+        a *= number(line.rate);
+    return {a, a * number(line.quantity)};
+}
+
+const QStringList& productAmountTriggers() {
+    static const QStringList triggers = {"FIYATI", "BIRIMI", "KDV", "ISKONTO", "KUR", "MIKTAR"};
+    return triggers;
+}
+
+} // namespace treatments

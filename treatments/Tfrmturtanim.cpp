@@ -1,0 +1,98 @@
+#include "treatments/Tfrmturtanim.h"
+
+#include "db/NextNumber.h"
+#include "session/Tdm.h"
+#include "treatments/ServiceStore.h"
+#include "ui/FormView.h"
+
+using ui::Command;
+using ui::Editor;
+using ui::Format;
+
+namespace {
+const QStringList kColumns = {"SIRA",   "GRUPAD",     "TURAD", "ACIKLAMA", "SEANSI", "SEANSSURESI",
+                              "FIYATI", "PARABIRIMI", "KDV",   "INDIRIM",  "PUAN"};
+}
+
+Tfrmturtanim::Tfrmturtanim(Tdm& dm, QWidget* parent)
+    : RecordScreen(dm.database(), dm.messages(),
+                   {.table = QStringLiteral("TURTANIM"),
+                    .keyColumn = QStringLiteral("SIRA"),
+                    .columns = kColumns,
+                    .orderBy = QStringLiteral("GRUPAD, SIRA")},
+                   parent) {
+    setObjectName(QStringLiteral("Tfrmturtanim"));
+    setWindowTitle(QStringLiteral("Hizmet Tanımı"));
+    setCommand(Command::First, QStringLiteral("İlk Kayıt"));
+    setCommand(Command::Previous, QStringLiteral("Önceki kayıt"));
+    setCommand(Command::Next, QStringLiteral("Sonraki Kayıt"));
+    setCommand(Command::Last, QStringLiteral("Son Kayıt"));
+    setCommand(Command::New, QStringLiteral("Yeni"), Qt::Key_F1);
+    setCommand(Command::Save, QStringLiteral("Bilgileri Kaydet"), Qt::Key_F2);
+    setCommand(Command::Delete, QStringLiteral("Üye Kaydını Sil"), Qt::Key_F3);
+    setCommand(Command::Close, QStringLiteral("Kapat"), Qt::Key_F5);
+    setSavedMessage(QStringLiteral("Bilgileri Kayıt Edildi"));
+
+    ui::Dataset& d = dataset();
+    d.setNewKey(ui::Dataset::nextNumberKey(QStringLiteral("TURTANIM"), QStringLiteral("SIRA")));
+    d.setCaption(QStringLiteral("GRUPAD"), QStringLiteral("İşlem Tipi"));
+    connect(&d, &ui::Dataset::stateChanged, this, [this](ui::Dataset::State s) {
+        if (s != ui::Dataset::State::Insert)
+            m_provisional = 0;
+    });
+
+    addForm({{.column = "GRUPAD",
+              .caption = "İşlem Tipi",
+              .editor = Editor::ChoiceTyping,
+              .values = treatments::catalogueGroups(),
+              .width = 240},
+             {.column = "SIRA", .caption = "Sıra", .editor = Editor::Number, .readOnly = true, .width = 80},
+             {.column = "TURAD", .caption = "Kodu", .width = 160},
+             {.column = "ACIKLAMA", .caption = "Hizmet Adı", .width = 320},
+             {.column = "SEANSI", .caption = "Seans Sayısı", .editor = Editor::Number, .width = 80},
+             {.column = "SEANSSURESI", .caption = "Seans Süresi", .editor = Editor::Number, .width = 80},
+             {.column = "FIYATI", .caption = "Seans Ücreti", .editor = Editor::Money, .width = 120},
+             {.column = "PARABIRIMI", .caption = "Para Birimi", .width = 60},
+             {.column = "KDV", .caption = "KDV Oranı", .editor = Editor::Number, .width = 60},
+             {.column = "INDIRIM", .caption = "İndirim Oranı", .editor = Editor::Number, .width = 60},
+             {.column = "PUAN", .caption = "Puan", .editor = Editor::Number, .width = 60}},
+            2);
+    m_grid = addGrid({{.column = "GRUPAD", .caption = "Grup Adı", .width = 170},
+                      {.column = "ACIKLAMA", .caption = "Hizmet Adı", .width = 220},
+                      {.column = "SEANSI", .caption = "Seans", .format = Format::Number},
+                      {.column = "SEANSSURESI", .caption = "Süresi", .format = Format::Number},
+                      {.column = "PUAN", .caption = "Puan", .format = Format::Number},
+                      {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money},
+                      {.column = "KDV", .caption = "Kdv", .format = Format::Number},
+                      {.column = "INDIRIM", .caption = "İndirim", .format = Format::Number}});
+    resize(860, 560);
+}
+
+void Tfrmturtanim::showEvent(QShowEvent* event) {
+    if (!m_opened) {
+        m_opened = true;
+        if (load() && !dataset().isEditing())
+            dataset().last();
+    }
+    RecordScreen::showEvent(event);
+}
+
+QString Tfrmturtanim::validate() {
+    if (dataset().value(QStringLiteral("GRUPAD")).toString().trimmed().isEmpty())
+        return QStringLiteral("Grup Adı Alanını Boş Geçmeyiniz!");
+    return {};
+}
+
+void Tfrmturtanim::onNew() {
+    ui::Dataset& d = dataset();
+    // What the number will most likely be; the save claims the real one inside its unit.
+    QList<db::Row> rows;
+    const db::Outcome o =
+        db::readRows(d.database(), QStringLiteral("SELECT MAX(SIRA) FROM TURTANIM"), {}, rows);
+    m_provisional = o && !rows.isEmpty() ? qint64(rows.first().value(0).toDouble()) + 1 : 0;
+    if (m_provisional > 0)
+        d.setValue(QStringLiteral("SIRA"), m_provisional);
+    d.setValue(QStringLiteral("PARABIRIMI"), QStringLiteral("TL"));
+    d.setValue(QStringLiteral("KDV"), 0);
+    d.setValue(QStringLiteral("INDIRIM"), 0);
+}

@@ -1,0 +1,265 @@
+#include "treatments/TreatmentPrints.h"
+
+#include "ui/Formats.h"
+
+#include <QLocale>
+
+using reports::Align;
+using reports::CardField;
+using reports::CardLayout;
+using reports::CardSection;
+using reports::Column;
+using reports::Field;
+using reports::Format;
+using reports::ReportData;
+using reports::ReportTemplate;
+
+namespace treatments {
+
+namespace {
+
+Field f(const QString& column, Format format = Format::Text) {
+    return {{column}, format};
+}
+
+QString value(const ReportData& d, int row, const QString& column) {
+    const int i = d.indexOf(column);
+    return i < 0 ? QString() : ui::formatValue(d.rows.at(row).value(i), ui::Format::Auto);
+}
+
+// The customer block printed under the titles of the lists.
+QStringList customerLines(const ReportData& lines) {
+    if (lines.isEmpty())
+        return {};
+    QStringList out = {
+        QStringLiteral("Adı Soyadı : %1 %2    TC Kimlik No : %3    Müşteri No : %4")
+            .arg(value(lines, 0, "ADI"), value(lines, 0, "SOYADI"), value(lines, 0, "TCKIMLIKNO"),
+                 value(lines, 0, "CARIKODU")),
+        QStringLiteral("Ev Tel : %1    İş Tel : %2    Cep Tel : %3")
+            .arg(value(lines, 0, "EVTEL"), value(lines, 0, "ISTEL"), value(lines, 0, "EVCEP"))};
+    return out;
+}
+
+// The wishes and result memos of the kind, from the card or (bio-resonance) the last line.
+QStringList memoLines(const TreatmentKind& kind, const ReportData& lines) {
+    QStringList out;
+    if (lines.isEmpty())
+        return out;
+    const int last = int(lines.rows.size()) - 1;
+    const QList<std::pair<QString, KindMemo>> memos = {{QStringLiteral("İstek ve Şikayetleri"), kind.wishes},
+                                                       {kind.resultPage, kind.result}};
+    for (const auto& [caption, memo] : memos) {
+        const QString text = memo.record == Record::Card
+                                 ? value(lines, 0, memo.column)
+                                 : value(lines, last, QStringLiteral("B_") + memo.column);
+        if (!text.trimmed().isEmpty())
+            out.append(caption + QStringLiteral(" : ") +
+                       QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
+    return out;
+}
+
+ReportTemplate listTemplate(const TreatmentKind& kind, const QString& title, const ReportData& lines) {
+    ReportTemplate t;
+    t.name = kind.title + QStringLiteral(" - ") + title;
+    t.titleLines = QStringList{kind.printTitle, title} + customerLines(lines) + memoLines(kind, lines);
+    t.totalText = QStringLiteral("Toplam :");
+    t.rowCountText.clear();
+    return t;
+}
+
+QString fullName(const ReportData& card) {
+    return (value(card, 0, "ADI") + QLatin1Char(' ') + value(card, 0, "SOYADI")).trimmed();
+}
+
+// A section of one paragraph of text (a composed column), printed without a label.
+CardSection paragraph(const QString& caption, const QString& column) {
+    CardSection s;
+    s.caption = caption;
+    s.left = {{QString(), f(column)}};
+    return s;
+}
+
+// Adds a column with one value for the card row(s).
+void addColumn(ReportData& d, const QString& column, const QString& text) {
+    d.columns.append(column);
+    for (QVariantList& r : d.rows)
+        r.append(text);
+}
+
+const QString kSignatureLine = QStringLiteral("Adı Soyadı : ....................   İmza : "
+                                              "..............   Tarih : ..../..../........");
+
+} // namespace
+
+QString receiptSentence(const QVariant& paid, const QString& firstName, const QString& surname) {
+    const QString amount = QLocale(QLocale::Turkish, QLocale::Turkey).toString(number(paid), 'f', 2);
+    return QStringLiteral("Yukarıda yazılı ") + amount +
+           QStringLiteral("TL  uygulanan hizmet karşılığında ") + firstName + QLatin1Char(' ') + surname +
+           QStringLiteral("' den tahsil edilmiştir.");
+}
+
+QString yesNoBoxes(const QVariant& stored) {
+    if (stored.isNull() || stored.toString().isEmpty())
+        return QStringLiteral("( ) EVET  ( ) HAYIR");
+    return ui::isChecked(stored) ? QStringLiteral("(X) EVET  ( ) HAYIR")
+                                 : QStringLiteral("( ) EVET  (X) HAYIR");
+}
+
+PrintJob operationList(const TreatmentKind& kind, const ReportData& lines) {
+    ReportTemplate t = listTemplate(kind, QStringLiteral("İŞLEM LİSTESİ"), lines);
+    t.orientation = QPageLayout::Landscape;
+    t.columns = {{QStringLiteral("Hizmet Adı"), f("B_ODEMEAD"), 2.4},
+                 {QStringLiteral("Uygulayan Kişi"), f("B_PERSONEL"), 1.6},
+                 {QStringLiteral("İşlem Tarihi"), f("B_ISLEMTAR", Format::Date), 1.2},
+                 {QStringLiteral("Seans"), f("B_DURUMU"), 1},
+                 {QStringLiteral("Süre (dk)"), f("B_SURE", Format::Number), 0.8, Align::Right},
+                 {QStringLiteral("Puan"), f("B_PUAN", Format::Number), 0.6, Align::Right},
+                 {QStringLiteral("Fiyatı"), f("B_FIYATI", Format::Money), 1.2, Align::Right},
+                 {QStringLiteral("Kdv %"), f("B_KDV", Format::Number), 0.6, Align::Right},
+                 {QStringLiteral("İnd. %"), f("B_ISKONTO", Format::Number), 0.6, Align::Right},
+                 {QStringLiteral("Tutar"), f("B_TUTAR", Format::Money), 1.2, Align::Right, true},
+                 {QStringLiteral("İşlem Durumu"), f("B_SONUC"), 1.5},
+                 {QStringLiteral("Ödendi"), f("B_ODEME"), 0.9}};
+    return {t, lines};
+}
+
+PrintJob accountStatement(const TreatmentKind& kind, const ReportData& lines) {
+    ReportTemplate t = listTemplate(kind, QStringLiteral("CARİ HESAP EKSTRESİ"), lines);
+    t.columns = {{QStringLiteral("Hizmet Adı"), f("B_ODEMEAD"), 2.4},
+                 {QStringLiteral("Uygulayan Kişi"), f("B_PERSONEL"), 1.6},
+                 {QStringLiteral("İşlem Tarihi"), f("B_ISLEMTAR", Format::Date), 1.2},
+                 {QStringLiteral("Seans"), f("B_DURUMU"), 1},
+                 {QStringLiteral("Fiyatı"), f("B_FIYATI", Format::Money), 1.2, Align::Right},
+                 {QStringLiteral("Kdv %"), f("B_KDV", Format::Number), 0.6, Align::Right},
+                 {QStringLiteral("İnd. %"), f("B_ISKONTO", Format::Number), 0.6, Align::Right},
+                 {QStringLiteral("Tutar"), f("B_TUTAR", Format::Money), 1.2, Align::Right, true}};
+    return {t, lines};
+}
+
+PrintJob paymentReceipt(const QVariantMap& line, const QVariantMap& card, const QDateTime& printedAt) {
+    ReportTemplate t;
+    t.name = QStringLiteral("Ödeme Makbuzu");
+    t.pageNumberText.clear();
+    t.rowCountText.clear();
+    CardSection s;
+    s.left = {{QStringLiteral("Makbuz No"), f("EVRAKNO", Format::Number)},
+              {QStringLiteral("Hizmet Adı"), f("ODEMEAD")},
+              {QStringLiteral("Ödeme Şekli"), f("ISLEMTUR")},
+              {QStringLiteral("Fiyatı"), f("FIYATI", Format::Money)},
+              {QStringLiteral("Kdv %"), f("KDV", Format::Number)},
+              {QStringLiteral("İnd. %"), f("ISKONTO", Format::Number)},
+              {QStringLiteral("Tutar"), f("TUTAR", Format::Money)}};
+    s.right = {{QStringLiteral("Uygulayan Kişi"), f("PERSONEL")},
+               {QStringLiteral("Süre (dk)"), f("SURE", Format::Number)},
+               {QStringLiteral("Seans"), f("DURUMU")},
+               {QStringLiteral("İşlem Tarihi"), f("ISLEMTAR", Format::Date)},
+               {QStringLiteral("Basım Tarihi"), f("BASIM")}};
+    t.card = CardLayout{QStringLiteral("ÖDEME MAKBUZU"), {s, paragraph({}, QStringLiteral("CUMLE"))}};
+
+    ReportData d;
+    const QStringList columns = {"EVRAKNO", "ODEMEAD",  "ISLEMTUR", "FIYATI", "KDV",     "ISKONTO",
+                                 "TUTAR",   "PERSONEL", "SURE",     "DURUMU", "ISLEMTAR"};
+    d.columns = columns;
+    QVariantList row;
+    for (const QString& c : columns)
+        row.append(line.value(c));
+    d.rows = {row, row}; // two copies on the page
+    addColumn(d, QStringLiteral("BASIM"), printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    addColumn(
+        d, QStringLiteral("CUMLE"),
+        receiptSentence(line.value("TUTAR"), card.value("ADI").toString(), card.value("SOYADI").toString()));
+    return {t, d};
+}
+
+namespace {
+// The customer block of the forms, printed under their titles.
+QStringList formCustomerLines(const ReportData& card) {
+    if (card.isEmpty())
+        return {};
+    return {QStringLiteral("Adı Soyadı : %1    Doğum Tarihi : %2")
+                .arg(fullName(card), value(card, 0, "DOGUMTARIHI")),
+            QStringLiteral("Ev Tel : %1    İş Tel : %2    Cep Tel : %3    E-Mail : %4")
+                .arg(value(card, 0, "EVTEL"), value(card, 0, "ISTEL"), value(card, 0, "EVCEP"),
+                     value(card, 0, "E_MAIL")),
+            QStringLiteral("Adres : %1 %2 %3")
+                .arg(value(card, 0, "EVADRESI"), value(card, 0, "EVILCE"), value(card, 0, "EVIL"))
+                .trimmed()};
+}
+
+ReportTemplate formTemplate(const TreatmentKind& kind, const QString& title, const QString& name,
+                            const ReportData& card) {
+    ReportTemplate t;
+    t.name = kind.title + QStringLiteral(" - ") + name;
+    t.titleLines = QStringList{title, kind.printTitle} + formCustomerLines(card);
+    t.pageNumberText.clear();
+    t.rowCountText.clear();
+    return t;
+}
+
+const QString kDeclaration = QStringLiteral(
+    "Yukarıdaki sorulara verdiğim cevapların doğru ve eksiksiz olduğunu, sağlık durumumda bir değişiklik "
+    "olduğunda uygulamadan önce merkeze bildireceğimi, eksik veya yanlış bilgi vermemden doğacak sonuçların "
+    "sorumluluğunun bana ait olduğunu beyan ederim.");
+// An EVET or HAYIR box of the pre-interview form.
+QString box(bool ticked) {
+    return ticked ? QStringLiteral("[X]") : QStringLiteral("[  ]");
+}
+} // namespace
+
+PrintJob interviewForm(const TreatmentKind& kind, const ReportData& card) {
+    ReportTemplate t =
+        formTemplate(kind, QStringLiteral("ÖNGÖRÜŞME  FORMU"), QStringLiteral("Ön Görüşme Formu"), card);
+    t.columns = {{QStringLiteral("Sağlık Soruları"), f("SORU"), 4},
+                 {QStringLiteral("EVET"), f("EVET"), 0.6, Align::Center},
+                 {QStringLiteral("HAYIR"), f("HAYIR"), 0.6, Align::Center},
+                 {QStringLiteral("Açıklama"), f("CEVAP"), 2.4}};
+    ReportData d;
+    d.columns = {"SORU", "EVET", "HAYIR", "CEVAP"};
+    const QVariantList empty = card.isEmpty() ? QVariantList() : card.rows.first();
+    for (const FieldGroup& g : kind.interview.groups)
+        for (const KindField& k : g.fields) {
+            if (k.record != Record::Card)
+                continue;
+            const int at = card.indexOf(k.field.column);
+            const QVariant stored = at < 0 ? QVariant() : empty.value(at);
+            if (k.field.editor == ui::Editor::Check) {
+                const bool answered = !stored.isNull() && !stored.toString().isEmpty();
+                const bool yes = ui::isChecked(stored);
+                d.rows.append({k.field.caption, box(answered && yes), box(answered && !yes), QString()});
+            } else {
+                d.rows.append(
+                    {k.field.caption, QString(), QString(), ui::formatValue(stored, ui::Format::Text)});
+            }
+        }
+    d.rows.append({QString(), QString(), QString(), QString()});
+    d.rows.append({kDeclaration, QString(), QString(), QString()});
+    d.rows.append({kSignatureLine, QString(), QString(), QString()});
+    return {t, d};
+}
+
+PrintJob consentForm(const TreatmentKind& kind, const ReportData& card) {
+    ReportTemplate t = formTemplate(kind, QStringLiteral("ONAY  FORMU"), QStringLiteral("Onay Formu"), card);
+    t.columns = {{QStringLiteral("Bilgilendirme ve Onay"), f("METIN"), 1}};
+    ReportData d;
+    d.columns = {"METIN"};
+    const QString name = card.isEmpty() ? QString() : fullName(card);
+    d.rows = {
+        {kind.consentText},
+        {QString()},
+        {QStringLiteral("Hastanın Beyanı")},
+        {QStringLiteral("Ben, %1, yukarıdaki bilgilendirmeyi okudum ve anladım; sorularım yanıtlandı. "
+                        "Uygulamanın sonucunun kişiden kişiye değişebileceğini ve kesin bir sonuç garantisi "
+                        "verilmediğini biliyorum. Uygulamanın yapılmasını kendi özgür irademle kabul "
+                        "ediyorum.")
+             .arg(name)},
+        {kSignatureLine},
+        {QString()},
+        {QStringLiteral("Uygulayıcının Beyanı")},
+        {QStringLiteral("Uygulama hakkında hastaya ayrıntılı bilgi verdim, sorularını yanıtladım ve hastanın "
+                        "bu formu okuyup onayladığını beyan ederim.")},
+        {kSignatureLine}};
+    return {t, d};
+}
+
+} // namespace treatments

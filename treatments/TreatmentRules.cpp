@@ -1,0 +1,148 @@
+#include "treatments/TreatmentRules.h"
+
+#include <cmath>
+
+namespace treatments {
+
+double number(const QVariant& value) {
+    if (value.isNull())
+        return 0;
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    return ok && std::isfinite(d) ? d : 0;
+}
+
+int wholePercent(const QVariant& value) {
+    return int(std::nearbyint(number(value)));
+}
+
+bool isLira(const QString& currency) {
+    return currency == QLatin1String("TL");
+}
+
+double grossPrice(double price, int vat, int discount) {
+    return price + price * (vat - discount) / 100.0;
+}
+
+Charge LineCharge(const ChargeInput& line) {
+    double g = grossPrice(number(line.price), wholePercent(line.vat), wholePercent(line.discount));
+    if (!isLira(line.currency))
+        g *= number(line.rate);
+    return {g, number(line.debt) - g};
+}
+
+const QStringList& chargeTriggers() {
+    static const QStringList triggers = {"PARABIRIMI", "ODEMEAD", "KDV", "ISKONTO",
+                                         "FIYATI",     "GSEANS",  "KUR", "BORCTUTAR"};
+    return triggers;
+}
+
+const QStringList& monthNames() {
+    static const QStringList names = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
+                                      "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
+    return names;
+}
+
+QString monthName(int month) {
+    return month >= 1 && month <= 12 ? monthNames().at(month - 1) : QString();
+}
+
+LineMonth lineMonth(const QDate& date) {
+    if (!date.isValid())
+        return {};
+    return {date.month(), monthName(date.month())};
+}
+
+QList<QDate> planSessionDates(const QDate& first, int count, int interval) {
+    QList<QDate> dates;
+    if (!first.isValid())
+        return dates;
+    for (int n = 0; n < count; ++n)
+        dates.append(first.addDays(qint64(n) * interval));
+    return dates;
+}
+
+QString sessionLabel(int n) {
+    return QStringLiteral("%1. Seans").arg(n);
+}
+
+LineValues PickService(const ServiceRow& service, PickVariant variant) {
+    LineValues v;
+    v.append({"KDV", service.vat.isNull() ? QVariant(0) : QVariant(wholePercent(service.vat))});
+    v.append({"ISKONTO", service.discount.isNull() ? QVariant(0) : QVariant(wholePercent(service.discount))});
+    if (variant == PickVariant::SessionCount) {
+        v.append({"TSEANS", service.sessions});
+        v.append({"GSEANS", 1});
+    } else {
+        v.append({"GSEANS", service.sessions});
+        v.append({"SURE", service.minutes});
+        v.append({"PUAN", service.points});
+    }
+    v.append({"FIYATI", number(service.price)});
+    v.append({"ODEMETURU", service.code});
+    v.append({"ODEMEAD", service.name});
+    const double g =
+        grossPrice(number(service.price), wholePercent(service.vat), wholePercent(service.discount));
+    v.append({"TUTAR", g});
+    v.append({"BORCTUTAR", g});
+    return v;
+}
+
+double roundPlanAmount(double value) {
+    // Half to even at the fourth decimal, on the decimal value the user sees.
+    const double scaled = value * 10000.0;
+    const double nearest = std::nearbyint(scaled);
+    // Values such as 107.98925 are not exact in binary; decide the half on a tolerance.
+    if (std::fabs(std::fabs(scaled - std::trunc(scaled)) - 0.5) < 1e-6) {
+        const double down = std::trunc(scaled);
+        const double up = down + (scaled > 0 ? 1 : -1);
+        return (std::fmod(down, 2.0) == 0 ? down : up) / 10000.0;
+    }
+    return nearest / 10000.0;
+}
+
+double planTotal(double unitPrice, int vat, int discount) {
+    return roundPlanAmount(unitPrice + (vat - discount) * unitPrice / 100.0);
+}
+
+LineValues planLine(const Plan& plan, int n, const QDate& date, const CustomerCopy& customer,
+                    const LineDefaults& kind, const QString& user) {
+    LineValues v;
+    v.append({"ISLEMTAR", date});
+    v.append({"VADETAR", date});
+    v.append({"UYENO", customer.code});
+    v.append({"ISLEMTIPI", kind.serviceKind});
+    v.append(kind.extra);
+    v.append({"ADI", customer.firstName});
+    v.append({"SOYADI", customer.surname});
+    v.append({"PERSONEL", plan.staff});
+    v.append({"ODEMETURU", plan.serviceCode});
+    v.append({"ODEMEAD", plan.serviceName});
+    v.append({"KARTID", customer.id});
+    v.append({"FIYATI", plan.unitPrice});
+    v.append({"KDV", plan.vatPercent});
+    v.append({"ISKONTO", plan.discountPercent});
+    v.append({"SURE", plan.durationMinutes});
+    v.append({"GSEANS", plan.sessions});
+    v.append({"KUR", 0.0});
+    v.append({"PUAN", plan.points});
+    v.append({"ACIKLAMA", QString()});
+    v.append({"ODEME", plan.paymentState});
+    v.append({"PARABIRIMI", plan.currency});
+    v.append({"ISLEMTUR", QStringLiteral("Nakit")});
+    v.append({"SONUC", QStringLiteral("İşlem Beklemede")});
+    v.append({"DURUMU", sessionLabel(n)});
+    v.append({"TUR", QStringLiteral("Borç")});
+    v.append({"KULLANICI", user});
+    v.append({"BORCTUTAR", plan.total});
+    const Charge c =
+        LineCharge({plan.unitPrice, plan.vatPercent, plan.discountPercent, plan.currency, 0.0, plan.total});
+    v.append({"TUTAR", c.paid});
+    v.append({"KALANTUTAR", c.remainder});
+    const LineMonth m = lineMonth(date);
+    v.append({"MAY", m.isValid() ? QVariant(m.number) : QVariant()});
+    v.append({"OZELKOD", m.isValid() ? QVariant(m.name) : QVariant()});
+    return v;
+}
+
+} // namespace treatments

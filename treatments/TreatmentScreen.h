@@ -1,0 +1,134 @@
+#pragma once
+#include "reports/ReportTemplate.h"
+#include "treatments/TreatmentKind.h"
+#include "ui/RecordScreen.h"
+
+#include <QMap>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class Tdm;
+
+namespace ui {
+class FormView;
+class PopupPicker;
+} // namespace ui
+
+namespace treatments {
+
+struct PrintJob;
+
+// The treatment session screen: one customer's service lines of one kind, edited one at a time,
+// with the customer's pre-interview answers and notes for the kind, the product sales, the
+// courses of sessions and the prints. Everything in which the kinds differ comes from the kind's
+// table entry; the screen reads it and holds no kind of its own.
+//
+// The record screen's dataset is the service lines (BORC of CustomerId and the kind); the
+// customer's card row and the product lines are datasets of their own. "Bilgileri Kaydet" stores
+// the card row and the line together.
+class TreatmentScreen : public ui::RecordScreen {
+    Q_OBJECT
+public:
+    TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* parent = nullptr);
+    ~TreatmentScreen() override;
+
+    const TreatmentKind& kind() const { return m_kind; }
+    ui::Dataset& lines() { return dataset(); }
+    ui::Dataset& header() const { return *m_header; }
+    ui::Dataset& products() const { return *m_products; }
+    ui::DataGrid* lineGrid() const { return m_lineGrid; }
+    ui::DataGrid* productGrid() const { return m_productGrid; }
+    QTabWidget* upperPages() const { return m_upper; }
+    QTabWidget* lowerPages() const { return m_lower; }
+    QLabel* headerLabel() const { return m_title; }
+    QMenu* reportsMenu() const { return m_reports; }
+    QToolBar* productBar();
+    ui::RecordController* productCommands() const { return m_productCommands; }
+    // The editor of a column: line, card or product column (the line's editor first).
+    QWidget* lineEditor(const QString& column) const;
+    QWidget* cardEditor(const QString& column) const;
+    QWidget* productEditor(const QString& column) const;
+    ui::PopupPicker* regionPicker() const { return m_regionPicker; }
+    int productPageIndex() const { return m_productPage; }
+
+    // "Seans Oluştur": the plan dialog, then one line per session. The dialog runs through this
+    // hook (tests fill the plan fields instead); it returns whether a plan was handed over.
+    using PlanDialog = std::function<void(Tdm&, QWidget*)>;
+    void setPlanDialog(PlanDialog dialog) { m_planDialog = std::move(dialog); }
+    void createSessions();
+    // Writes the sessions of the plan now in the session's plan fields; false when none were.
+    bool createPlannedSessions();
+
+    // The prints; the preview runs through this hook (tests record what would be shown).
+    using Previewer = std::function<void(const reports::ReportTemplate&, const reports::ReportData&)>;
+    void setPreviewer(Previewer previewer) { m_previewer = std::move(previewer); }
+    void printOperationList();
+    void printStatement();
+    void printReceipt();
+    void printInterviewForm();
+    void printConsentForm();
+
+    // The region picker's double-click: appends the region as a line of BOLGELER.
+    void addRegion(const QString& region);
+    // The service picker's double-click: PickService on the current line.
+    void pickService(const db::Row& service);
+    // The product picker's double-click.
+    void pickProduct(const db::Row& card);
+    // "Hizmet Tanımı" beside "Hizmet Türü".
+    void openCatalogue();
+
+protected:
+    QString validate() override;
+    void onNew() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildPages();
+    void buildPendingPage(int page); // a page not built yet
+    void buildAllPages();
+    void buildCommands();
+    QWidget* buildPage(const KindPage& page);
+    QWidget* memoPage(const KindMemo& memo);
+    QWidget* treatmentPage();
+    QWidget* productPage();
+    ui::FormView* addForm(QWidget* parent, ui::Dataset& dataset, const QList<ui::Field>& fields, int columns);
+    void lineChanged(const QString& column);
+    void productChanged(const QString& column);
+    void onNewProduct();
+    void updateHeader();
+    bool openScreen();
+    void preview(const reports::ReportTemplate& tpl, const reports::ReportData& data);
+    reports::ReportData printSource();
+    void printCardForm(PrintJob (*form)(const TreatmentKind&, const reports::ReportData&));
+    QWidget* editorIn(const QList<ui::FormView*>& forms, const QString& column) const;
+
+    Tdm& m_dm;
+    const TreatmentKind& m_kind;
+    QVariant m_customer;
+    QStringList m_staff;
+    ui::Dataset* m_header = nullptr;
+    ui::Dataset* m_products = nullptr;
+    ui::RecordController* m_productCommands = nullptr;
+    QToolBar* m_productBar = nullptr;
+    ui::DataGrid* m_lineGrid = nullptr;
+    ui::DataGrid* m_productGrid = nullptr;
+    QTabWidget* m_upper = nullptr;
+    QTabWidget* m_lower = nullptr;
+    QLabel* m_title = nullptr;
+    QMenu* m_reports = nullptr;
+    ui::PopupPicker* m_regionPicker = nullptr;
+    QList<ui::FormView*> m_lineForms;
+    QList<ui::FormView*> m_cardForms;
+    QList<ui::FormView*> m_productForms;
+    int m_productPage = -1;
+    QMap<int, std::function<void()>> m_pending; // pages built when first shown
+    bool m_opened = false;
+    bool m_settingCharge = false;
+    PlanDialog m_planDialog;
+    Previewer m_previewer;
+};
+
+} // namespace treatments
