@@ -1,0 +1,194 @@
+#include "appointments/AppointmentStore.h"
+
+#include "appointments/CalendarRules.h"
+#include "appointments/Recurrence.h"
+#include "db/DbError.h"
+#include "db/NextNumber.h"
+
+#include <QSqlRecord>
+
+namespace appointments {
+
+namespace {
+QString selectList() {
+    return storageColumns().join(QStringLiteral(", "));
+}
+
+QList<Appointment> toEvents(const QList<db::Row>& rows) {
+    const QStringList columns = storageColumns();
+    QList<Appointment> out;
+    out.reserve(rows.size());
+    for (const db::Row& r : rows) {
+        QVariantMap m;
+        for (int i = 0; i < columns.size() && i < r.size(); ++i)
+            m.insert(columns[i], r[i]);
+        out.append(fromColumns(m));
+    }
+    return out;
+}
+
+QString rangeSql() {
+    return QStringLiteral("SELECT %1 FROM RANDEVU WHERE ACTUALSTART <= ? AND ACTUALFINISH >= ?").arg(selectList());
+}
+
+void prepareForStore(Appointment& e) {
+    setActualRange(e, e.type == EventType::Pattern ? seriesEnd(e) : QDate());
+    if (e.type == EventType::DeletedOccurrence) {
+        // Read with the range of the occurrence it removes.
+        e.actualStart = e.start.date();
+        e.actualFinish = e.finish.date();
+    }
+}
+
+// Refuses an event that collides with another of the same practitioner, reading the rows that
+// can meet it inside the writing unit.
+void checkOverlap(db::Work& w, const Appointment& e, const WriteRules& rules) {
+    if (rules.allowOverlap || e.type == EventType::DeletedOccurrence || !e.start.isValid())
+        return;
+    const QDate first = e.start.date();
+    const QDate last = e.finish.date();
+    const QList<Appointment> near = toEvents(w.rows(rangeSql(), {last, first}));
+    if (e.type == EventType::Pattern) {
+        // Every occurrence of the new series within a year is checked.
+        QList<Appointment> self{e};
+        const QList<Appointment> mine = expand(self, first, first.addYears(1));
+        const QList<Appointment> around = toEvents(w.rows(rangeSql(), {first.addYears(1), first}));
+        const QList<Appointment> others = expand(around, first, first.addYears(1));
+        for (Appointment o : mine) {
+            o.id = 0;
+            if (conflicts(o, others))
+                throw db::DbFailure(conflictNotice());
+        }
+        return;
+    }
+    if (conflicts(e, expand(near, first, last)))
+        throw db::DbFailure(conflictNotice());
+}
+
+db::Params values(const Appointment& e) {
+    const QVariantMap m = toColumns(e);
+    db::Params p;
+    for (const QString& c : storageColumns())
+        p.append(m.value(c));
+    return p;
+}
+
+// The row as it was read: key, times and practitioner. Any of them changed elsewhere means the
+// row is not the one the user acted on.
+QString guard() {
+    return QStringLiteral("ID = ? AND START IS NOT DISTINCT FROM ? AND FINISH IS NOT DISTINCT FROM ? AND "
+                          "CAST(RESOURCEID AS VARCHAR(200)) IS NOT DISTINCT FROM ?");
+}
+db::Params guardValues(const Appointment& e) {
+    const QVariantMap m = toColumns(e);
+    return {e.id, m.value(QStringLiteral("START")), m.value(QStringLiteral("FINISH")),
+            m.value(QStringLiteral("RESOURCEID"))};
+}
+} // namespace
+
+QString changedElsewhereText() {
+    return QStringLiteral("Bu randevu başka bir bilgisayarda değiştirilmiş veya silinmiş; değişiklik kaydedilmedi.");
+}
+
+db::Outcome AppointmentStore::resources(QStringList* out) const {
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(
+        m_db, QStringLiteral("SELECT AD FROM DOKTORTANIM WHERE HESAPNO = ? ORDER BY SIRA"), {QStringLiteral("True")},
+        rows);
+    out->clear();
+    for (const db::Row& r : rows)
+        if (!r.value(0).toString().isEmpty() && !out->contains(r.value(0).toString()))
+            out->append(r.value(0).toString());
+    return o;
+}
+
+db::Outcome AppointmentStore::practitioners(QStringList* out) const {
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(m_db, QStringLiteral("SELECT AD FROM DOKTORTANIM ORDER BY SIRA"), {}, rows);
+    out->clear();
+    for (const db::Row& r : rows)
+        if (!r.value(0).toString().isEmpty() && !out->contains(r.value(0).toString()))
+            out->append(r.value(0).toString());
+    return o;
+}
+
+db::Outcome AppointmentStore::readRange(const QDate& first, const QDate& last, QList<Appointment>* out) const {
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(m_db, rangeSql(), {last, first}, rows);
+    *out = toEvents(rows);
+    return o;
+}
+
+db::Outcome AppointmentStore::readOne(qint64 id, Appointment* out, bool* found) const {
+    QList<db::Row> rows;
+    const db::Outcome o =
+        db::readRows(m_db, QStringLiteral("SELECT %1 FROM RANDEVU WHERE ID = ?").arg(selectList()), {id}, rows);
+    const QList<Appointment> events = toEvents(rows);
+    *found = !events.isEmpty();
+    if (*found)
+        *out = events.first();
+    return o;
+}
+
+db::Outcome AppointmentStore::readAll(QList<Appointment>* out) const {
+    QList<db::Row> rows;
+    const db::Outcome o =
+        db::readRows(m_db, QStringLiteral("SELECT %1 FROM RANDEVU ORDER BY START, ID").arg(selectList()), {}, rows);
+    *out = toEvents(rows);
+    return o;
+}
+
+db::Outcome AppointmentStore::count(int* out) const {
+    return db::runUnit(m_db, [&](db::Work& w) { *out = w.scalar(QStringLiteral("SELECT COUNT(*) FROM RANDEVU")).toInt(); });
+}
+
+db::Outcome AppointmentStore::insert(Appointment* event, const WriteRules& rules) const {
+    Appointment e = *event;
+    prepareForStore(e);
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+        checkOverlap(w, e, rules);
+        e.id = db::NextNumber(w, {QStringLiteral("RANDEVU"), QStringLiteral("ID")});
+        QStringList marks;
+        for (int i = 0; i < storageColumns().size(); ++i)
+            marks.append(QStringLiteral("?"));
+        w.exec(QStringLiteral("INSERT INTO RANDEVU (%1) VALUES (%2)").arg(selectList(), marks.join(QStringLiteral(", "))),
+               values(e));
+    });
+    if (o)
+        *event = e;
+    return o;
+}
+
+db::Outcome AppointmentStore::update(const Appointment& before, Appointment* after, const WriteRules& rules) const {
+    Appointment e = *after;
+    e.id = before.id;
+    prepareForStore(e);
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+        checkOverlap(w, e, rules);
+        QStringList sets;
+        const QStringList columns = storageColumns();
+        for (const QString& c : columns.mid(1))
+            sets.append(c + QStringLiteral(" = ?"));
+        db::Params p = values(e).mid(1);
+        p.append(guardValues(before));
+        QSqlQuery q = w.exec(
+            QStringLiteral("UPDATE RANDEVU SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), guard()), p);
+        if (q.numRowsAffected() < 1)
+            throw db::DbFailure(changedElsewhereText());
+    });
+    if (o)
+        *after = e;
+    return o;
+}
+
+db::Outcome AppointmentStore::remove(const Appointment& before) const {
+    return db::runUnit(m_db, [&](db::Work& w) {
+        QSqlQuery q = w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE %1").arg(guard()), guardValues(before));
+        if (q.numRowsAffected() < 1)
+            throw db::DbFailure(changedElsewhereText());
+        if (before.type == EventType::Pattern)
+            w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE PARENTID = ?"), {before.id});
+    });
+}
+
+} // namespace appointments

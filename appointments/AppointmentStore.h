@@ -1,0 +1,48 @@
+#pragma once
+#include "appointments/Appointment.h"
+#include "db/UnitOfWork.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+// The SQL of the calendar over RANDEVU and DOKTORTANIM. Every value is bound; every write is one
+// short unit of its own.
+namespace appointments {
+
+// The message of a write that finds its appointment moved or deleted by another workstation.
+QString changedElsewhereText();
+
+struct WriteRules {
+    bool allowOverlap = true; // "Kesişim"
+};
+
+class AppointmentStore {
+public:
+    explicit AppointmentStore(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // AD of the practitioners who may take appointments (HESAPNO "True"), in SIRA order.
+    db::Outcome resources(QStringList* out) const;
+    // AD of every practitioner, in SIRA order (the entry form's and the list's choice).
+    db::Outcome practitioners(QStringList* out) const;
+
+    // The stored rows whose actual date range meets the days first..last (both included).
+    db::Outcome readRange(const QDate& first, const QDate& last, QList<Appointment>* out) const;
+    // One stored row by key; *found false when there is none.
+    db::Outcome readOne(qint64 id, Appointment* out, bool* found) const;
+    // Every stored row (for the exports), in START order.
+    db::Outcome readAll(QList<Appointment>* out) const;
+    db::Outcome count(int* out) const;
+
+    // Inserts the event with a new key (set in event->id) and its actual range.
+    db::Outcome insert(Appointment* event, const WriteRules& rules = {}) const;
+    // Writes after over the row as it was read (before). When another workstation has moved or
+    // deleted the row since, nothing is written and the outcome says so.
+    db::Outcome update(const Appointment& before, Appointment* after, const WriteRules& rules = {}) const;
+    // Deletes the row as it was read (with the exceptions of a pattern); refused the same way.
+    db::Outcome remove(const Appointment& before) const;
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace appointments

@@ -1,0 +1,109 @@
+#include "appointments/CalendarRules.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace appointments {
+
+QString conflictNotice() {
+    return QStringLiteral("Conflicts with another event in your schedule.");
+}
+
+bool isResourceFlag(const QString& flag) {
+    return flag == QLatin1String("True");
+}
+
+QString resourceOf(const Appointment& event, const QStringList& resources) {
+    return resources.contains(event.resource) ? event.resource : QString();
+}
+
+DateRange visibleRange(View view, const QDate& date) {
+    const QDate monday = date.addDays(1 - date.dayOfWeek());
+    switch (view) {
+    case View::Day:
+    case View::TimeGrid:
+        return {date, date};
+    case View::WorkWeek:
+        return {monday, monday.addDays(4)};
+    case View::Week:
+        return {monday, monday.addDays(6)};
+    case View::Month: {
+        const QDate firstOfMonth(date.year(), date.month(), 1);
+        const QDate start = firstOfMonth.addDays(1 - firstOfMonth.dayOfWeek());
+        return {start, start.addDays(41)};
+    }
+    case View::Year:
+        return {QDate(date.year(), 1, 1), QDate(date.year(), 12, 31)};
+    }
+    return {date, date};
+}
+
+bool intersects(const QDateTime& aStart, const QDateTime& aFinish, const QDateTime& bStart,
+                const QDateTime& bFinish) {
+    return aStart < bFinish && bStart < aFinish;
+}
+
+bool conflicts(const Appointment& candidate, const QList<Appointment>& others) {
+    for (const Appointment& o : others) {
+        if (o.type == EventType::DeletedOccurrence || o.type == EventType::Pattern)
+            continue;
+        // The candidate's own stored row, or the occurrence it replaces, is no collision.
+        const bool sameRow = candidate.id != 0 && o.id == candidate.id &&
+                             (o.type != EventType::Occurrence || o.recurrenceIndex == candidate.recurrenceIndex);
+        const bool replaced = candidate.parentId != 0 && o.id == candidate.parentId &&
+                              o.recurrenceIndex == candidate.recurrenceIndex;
+        const bool self = sameRow || replaced;
+        if (self || o.resource != candidate.resource || o.state == ShowTimeAs::Free)
+            continue;
+        if (intersects(candidate.start, candidate.finish, o.start, o.finish))
+            return true;
+    }
+    return false;
+}
+
+QList<Lane> layoutColumn(const QList<QPair<QDateTime, QDateTime>>& spans) {
+    QList<Lane> out(spans.size());
+    QList<int> order(spans.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (spans[a].first != spans[b].first)
+            return spans[a].first < spans[b].first;
+        return spans[a].second > spans[b].second;
+    });
+    // Walk the events by start; a cluster ends when no lane's event runs past the next start.
+    QList<QDateTime> laneEnds;
+    QList<int> cluster;
+    QDateTime clusterEnd;
+    auto closeCluster = [&] {
+        for (int i : cluster)
+            out[i].lanes = int(laneEnds.size());
+        cluster.clear();
+        laneEnds.clear();
+    };
+    for (int i : order) {
+        const auto& [start, finish] = spans[i];
+        const QDateTime end = finish > start ? finish : start.addSecs(60);
+        if (!cluster.isEmpty() && start >= clusterEnd)
+            closeCluster();
+        int lane = 0;
+        while (lane < laneEnds.size() && laneEnds[lane] > start)
+            ++lane;
+        if (lane == laneEnds.size())
+            laneEnds.append(end);
+        else
+            laneEnds[lane] = end;
+        out[i].lane = lane;
+        cluster.append(i);
+        clusterEnd = cluster.size() == 1 ? end : std::max(clusterEnd, end);
+    }
+    closeCluster();
+    return out;
+}
+
+QDateTime snapToSlot(const QDateTime& t, int slotMinutes) {
+    const int minutes = t.time().hour() * 60 + t.time().minute();
+    const int snapped = minutes - minutes % slotMinutes;
+    return QDateTime(t.date(), QTime(snapped / 60, snapped % 60));
+}
+
+} // namespace appointments

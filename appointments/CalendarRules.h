@@ -1,0 +1,53 @@
+#pragma once
+#include "appointments/Appointment.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The calendar's pure rules: which practitioners are resources, what the views show, how the
+// events of one day column share its width, and when two events collide.
+namespace appointments {
+
+// The notice of a refused overlap, as the calendar words it.
+QString conflictNotice();
+
+// A practitioner is a resource only when the "Randevu Verilebilsin" flag is exactly "True".
+bool isResourceFlag(const QString& flag);
+
+// The resource of an event, or empty when it names nobody in the resource list.
+QString resourceOf(const Appointment& event, const QStringList& resources);
+
+enum class View { Day, WorkWeek, Week, Month, TimeGrid, Year };
+enum class Grouping { None, Resource, Date };
+
+// The days a view shows when it starts from the given date: one day; Monday to Friday or Monday
+// to Sunday of that week; six weeks from the Monday on or before the first of its month; the
+// date's day for the time grid; its whole year.
+struct DateRange {
+    QDate first;
+    QDate last;
+    bool contains(const QDate& d) const { return d >= first && d <= last; }
+};
+DateRange visibleRange(View view, const QDate& date);
+
+// True when the two time spans share a moment (touching ends do not).
+bool intersects(const QDateTime& aStart, const QDateTime& aFinish, const QDateTime& bStart,
+                const QDateTime& bFinish);
+// True when the candidate collides with one of the others of the same practitioner (the others
+// are the events as shown, occurrences included; the candidate's own key is skipped).
+bool conflicts(const Appointment& candidate, const QList<Appointment>& others);
+
+// Side-by-side layout of the events of one day column: every event gets a lane, and the number
+// of lanes of its cluster of overlapping events; events in the same lane never overlap.
+struct Lane {
+    int lane = 0;
+    int lanes = 1;
+};
+QList<Lane> layoutColumn(const QList<QPair<QDateTime, QDateTime>>& spans);
+
+// A time rounded down to the slot grid of the time ruler.
+QDateTime snapToSlot(const QDateTime& t, int slotMinutes);
+
+} // namespace appointments
