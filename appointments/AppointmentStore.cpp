@@ -10,8 +10,15 @@
 namespace appointments {
 
 namespace {
+// Column names quoted: START is a keyword of the server's SQL.
+QString quoted(const QString& column) {
+    return QLatin1Char('"') + column + QLatin1Char('"');
+}
 QString selectList() {
-    return storageColumns().join(QStringLiteral(", "));
+    QStringList out;
+    for (const QString& c : storageColumns())
+        out.append(quoted(c));
+    return out.join(QStringLiteral(", "));
 }
 
 QList<Appointment> toEvents(const QList<db::Row>& rows) {
@@ -76,7 +83,7 @@ db::Params values(const Appointment& e) {
 // The row as it was read: key, times and practitioner. Any of them changed elsewhere means the
 // row is not the one the user acted on.
 QString guard() {
-    return QStringLiteral("ID = ? AND START IS NOT DISTINCT FROM ? AND FINISH IS NOT DISTINCT FROM ? AND "
+    return QStringLiteral("ID = ? AND \"START\" IS NOT DISTINCT FROM ? AND FINISH IS NOT DISTINCT FROM ? AND "
                           "CAST(RESOURCEID AS VARCHAR(200)) IS NOT DISTINCT FROM ?");
 }
 db::Params guardValues(const Appointment& e) {
@@ -133,7 +140,7 @@ db::Outcome AppointmentStore::readOne(qint64 id, Appointment* out, bool* found) 
 db::Outcome AppointmentStore::readAll(QList<Appointment>* out) const {
     QList<db::Row> rows;
     const db::Outcome o =
-        db::readRows(m_db, QStringLiteral("SELECT %1 FROM RANDEVU ORDER BY START, ID").arg(selectList()), {}, rows);
+        db::readRows(m_db, QStringLiteral("SELECT %1 FROM RANDEVU ORDER BY \"START\", ID").arg(selectList()), {}, rows);
     *out = toEvents(rows);
     return o;
 }
@@ -168,7 +175,7 @@ db::Outcome AppointmentStore::update(const Appointment& before, Appointment* aft
         QStringList sets;
         const QStringList columns = storageColumns();
         for (const QString& c : columns.mid(1))
-            sets.append(c + QStringLiteral(" = ?"));
+            sets.append(quoted(c) + QStringLiteral(" = ?"));
         db::Params p = values(e).mid(1);
         p.append(guardValues(before));
         QSqlQuery q = w.exec(

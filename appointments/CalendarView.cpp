@@ -567,7 +567,12 @@ void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r,
         text += QLatin1Char('\n') + e.location;
     if (e.type == EventType::Occurrence || e.type == EventType::ChangedOccurrence)
         text = QStringLiteral("↻ ") + text;
-    p.drawText(r.adjusted(7, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    const QRect inner = r.adjusted(7, 1, -2, -1);
+    if (inner.height() < 2 * p.fontMetrics().height())
+        p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
+                   p.fontMetrics().elidedText(text.section(QLatin1Char('\n'), 0, 0), Qt::ElideRight, inner.width()));
+    else
+        p.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
 }
 
 void CalendarView::paintTimeViews(QPainter& p) {
@@ -608,7 +613,9 @@ void CalendarView::paintTimeViews(QPainter& p) {
                 p.fillRect(h, lane.date == QDate::currentDate() ? header.darker(110) : header);
                 p.setPen(Qt::black);
                 p.drawRect(h.adjusted(0, 0, -1, -1));
-                p.drawText(h, Qt::AlignCenter, tr.toString(lane.date, QStringLiteral("dd MMMM ddd")));
+                const QString wide = tr.toString(lane.date, QStringLiteral("dd MMMM dddd"));
+                const QString narrow = tr.toString(lane.date, QStringLiteral("dd.MM ddd"));
+                p.drawText(h, Qt::AlignCenter, p.fontMetrics().horizontalAdvance(wide) + 6 < h.width() ? wide : narrow);
             }
             if (lane.byResource) {
                 const int row = m_dayHeader ? resourceRow : 0;
@@ -988,7 +995,7 @@ void CalendarView::startInlineEditor(const QString& text) {
 }
 
 void CalendarView::finishInlineEditor(bool accept) {
-    if (!m_inline || !m_inline->isVisible())
+    if (!m_inline || m_inline->isHidden())
         return;
     m_inline->hide();
     const QString caption = m_inline->text().trimmed();
