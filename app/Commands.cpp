@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include "app/CodeListEditors.h"
+#include "appointments/TStylesMainForm.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
 #include "reports/Tfrmraporfihrist.h"
@@ -67,6 +68,7 @@ const CommandTable& CommandTable::standard() {
         customerReport("Müşteri E- Mail Adres Listesi", 11),
         customerReport("Müşteri Mesleklerine Göre Liste", 12),
         screen<Tfrmkart>("Müşteri Kayıt İşlemi"),
+        screen<appointments::TStylesMainForm>("Randevu Kayıt İşlemi", true),
         {t("Bilgi Aktar"),
          {},
          [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmaktar(dm, parent)); },

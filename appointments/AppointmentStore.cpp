@@ -1,11 +1,13 @@
 #include "appointments/AppointmentStore.h"
 
 #include "appointments/CalendarRules.h"
+#include "appointments/Exports.h"
 #include "appointments/Recurrence.h"
 #include "db/DbError.h"
 #include "db/NextNumber.h"
 
 #include <QSqlRecord>
+#include <QUuid>
 
 namespace appointments {
 
@@ -119,6 +121,18 @@ db::Outcome AppointmentStore::practitioners(QStringList* out) const {
     return o;
 }
 
+db::Outcome AppointmentStore::customer(qint64 sira, QString* fullName, QString* mobile, bool* found) const {
+    QList<db::Row> rows;
+    const db::Outcome o =
+        db::readRows(m_db, QStringLiteral("SELECT ADI, SOYADI, EVCEP FROM KART WHERE SIRA = ?"), {double(sira)}, rows);
+    *found = o && !rows.isEmpty();
+    if (*found) {
+        *fullName = rows[0][0].toString() + QLatin1Char(' ') + rows[0][1].toString();
+        *mobile = rows[0][2].toString();
+    }
+    return o;
+}
+
 db::Outcome AppointmentStore::readRange(const QDate& first, const QDate& last, QList<Appointment>* out) const {
     QList<db::Row> rows;
     const db::Outcome o = db::readRows(m_db, rangeSql(), {last, first}, rows);
@@ -196,6 +210,74 @@ db::Outcome AppointmentStore::remove(const Appointment& before) const {
         if (before.type == EventType::Pattern)
             w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE PARENTID = ?"), {before.id});
     });
+}
+
+db::Outcome AppointmentStore::ensureSyncIds(QList<Appointment>* events) const {
+    QList<Appointment> all = *events;
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+        for (Appointment& e : all) {
+            if (!e.syncId.isEmpty() || (e.type != EventType::Plain && e.type != EventType::Pattern))
+                continue;
+            e.syncId = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@lavinta");
+            w.exec(QStringLiteral("UPDATE RANDEVU SET SYNCIDFIELD = ? WHERE ID = ?"), {e.syncId, e.id});
+        }
+    });
+    if (o)
+        *events = all;
+    return o;
+}
+
+db::Outcome AppointmentStore::importCalendar(const ImportedCalendar& calendar, int* inserted, int* updated) const {
+    int added = 0;
+    int changed = 0;
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+        added = 0;
+        changed = 0;
+        QHash<QString, qint64> keys;
+        QStringList marks;
+        for (int i = 0; i < storageColumns().size(); ++i)
+            marks.append(QStringLiteral("?"));
+        const QString insertSql = QStringLiteral("INSERT INTO RANDEVU (%1) VALUES (%2)")
+                                      .arg(selectList(), marks.join(QStringLiteral(", ")));
+        QStringList sets;
+        for (const QString& c : storageColumns().mid(1))
+            sets.append(quoted(c) + QStringLiteral(" = ?"));
+        const QString updateSql =
+            QStringLiteral("UPDATE RANDEVU SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", ")));
+        for (Appointment e : calendar.events) {
+            prepareForStore(e);
+            const QVariant id = w.scalar(
+                QStringLiteral("SELECT FIRST 1 ID FROM RANDEVU WHERE SYNCIDFIELD = ? AND TYPE IN (0, 1) ORDER BY ID"),
+                {e.syncId});
+            if (id.isNull()) {
+                e.id = db::NextNumber(w, {QStringLiteral("RANDEVU"), QStringLiteral("ID")});
+                w.exec(insertSql, values(e));
+                ++added;
+            } else {
+                e.id = id.toLongLong();
+                db::Params p = values(e).mid(1);
+                p.append(e.id);
+                w.exec(updateSql, p);
+                w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE PARENTID = ?"), {e.id});
+                ++changed;
+            }
+            keys.insert(e.syncId, e.id);
+        }
+        for (Appointment x : calendar.exceptions) {
+            if (!keys.contains(x.syncId))
+                continue;
+            x.parentId = keys.value(x.syncId);
+            x.syncId.clear();
+            prepareForStore(x);
+            x.id = db::NextNumber(w, {QStringLiteral("RANDEVU"), QStringLiteral("ID")});
+            w.exec(insertSql, values(x));
+        }
+    });
+    if (o) {
+        *inserted = added;
+        *updated = changed;
+    }
+    return o;
 }
 
 } // namespace appointments

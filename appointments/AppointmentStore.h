@@ -25,6 +25,10 @@ public:
     // AD of every practitioner, in SIRA order (the entry form's and the list's choice).
     db::Outcome practitioners(QStringList* out) const;
 
+    // The customer card chosen with the lookup: "ADI SOYADI" and EVCEP; *found false when no card
+    // has the number.
+    db::Outcome customer(qint64 sira, QString* fullName, QString* mobile, bool* found) const;
+
     // The stored rows whose actual date range meets the days first..last (both included).
     db::Outcome readRange(const QDate& first, const QDate& last, QList<Appointment>* out) const;
     // One stored row by key; *found false when there is none.
@@ -40,6 +44,13 @@ public:
     db::Outcome update(const Appointment& before, Appointment* after, const WriteRules& rules = {}) const;
     // Deletes the row as it was read (with the exceptions of a pattern); refused the same way.
     db::Outcome remove(const Appointment& before) const;
+
+    // Gives every plain event and pattern without SYNCIDFIELD a new iCalendar UID and stores it, so
+    // that an exported event is found again when the file comes back.
+    db::Outcome ensureSyncIds(QList<Appointment>* events) const;
+    // Stores an imported calendar in one unit: an event whose UID is in SYNCIDFIELD is written over,
+    // any other is inserted; the exceptions of a pattern are replaced by the file's.
+    db::Outcome importCalendar(const struct ImportedCalendar& calendar, int* inserted, int* updated) const;
 
 private:
     QSqlDatabase m_db;

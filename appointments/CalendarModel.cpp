@@ -14,6 +14,11 @@ db::Outcome CalendarModel::loadResources() {
     return m_store.resources(&m_resources);
 }
 
+void CalendarModel::setResources(const QStringList& shown) {
+    m_resources = shown;
+    emit changed();
+}
+
 db::Outcome CalendarModel::setRange(const QDate& first, const QDate& last) {
     m_range = {first, last};
     return reload();

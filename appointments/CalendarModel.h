@@ -16,6 +16,8 @@ public:
 
     db::Outcome loadResources();
     const QStringList& resources() const { return m_resources; }
+    // The resource layout: which practitioners the calendar shows, in which order.
+    void setResources(const QStringList& shown);
 
     // Reads the rows of the days first..last; reload() reads the same days again (what other
     // workstations committed in the meantime).

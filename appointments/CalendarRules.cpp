@@ -107,3 +107,46 @@ QDateTime snapToSlot(const QDateTime& t, int slotMinutes) {
 }
 
 } // namespace appointments
+
+namespace appointments {
+
+QList<LabelChoice> labelChoices() {
+    return {{QStringLiteral("Yok"), QString::fromLatin1(kNoLabelColor)},
+            {QStringLiteral("Önemli"), storedLabelColor(255, 128, 128)},
+            {QStringLiteral("İş"), storedLabelColor(128, 160, 255)},
+            {QStringLiteral("Kişisel"), storedLabelColor(150, 220, 150)},
+            {QStringLiteral("Tatil"), storedLabelColor(200, 200, 200)},
+            {QStringLiteral("Katılmalı"), storedLabelColor(255, 190, 110)},
+            {QStringLiteral("Seyahat Gerekli"), storedLabelColor(150, 220, 240)},
+            {QStringLiteral("Hazırlık Gerekli"), storedLabelColor(210, 210, 140)},
+            {QStringLiteral("Doğum Günü"), storedLabelColor(200, 160, 230)},
+            {QStringLiteral("Yıldönümü"), storedLabelColor(140, 210, 200)},
+            {QStringLiteral("Telefon Görüşmesi"), storedLabelColor(255, 240, 140)}};
+}
+
+QDateTime findFreeTime(const Appointment& event, const QList<Appointment>& others, const QDateTime& from,
+                       const QDateTime& limit, int slotMinutes, const QTime& workStart, const QTime& workEnd) {
+    const qint64 length = std::max<qint64>(event.start.secsTo(event.finish), slotMinutes * 60);
+    QDateTime t = snapToSlot(from, slotMinutes);
+    if (t < from)
+        t = t.addSecs(slotMinutes * 60);
+    Appointment candidate = event;
+    for (; t < limit; t = t.addSecs(slotMinutes * 60)) {
+        if (t.time() < workStart) {
+            t = QDateTime(t.date(), workStart).addSecs(-slotMinutes * 60);
+            continue;
+        }
+        const QDateTime end = t.addSecs(length);
+        if (end.date() != t.date() || end.time() > workEnd) {
+            t = QDateTime(t.date().addDays(1), workStart).addSecs(-slotMinutes * 60);
+            continue;
+        }
+        candidate.start = t;
+        candidate.finish = end;
+        if (!conflicts(candidate, others))
+            return t;
+    }
+    return {};
+}
+
+} // namespace appointments

@@ -51,3 +51,20 @@ QList<Lane> layoutColumn(const QList<QPair<QDateTime, QDateTime>>& spans);
 QDateTime snapToSlot(const QDateTime& t, int slotMinutes);
 
 } // namespace appointments
+
+namespace appointments {
+
+// The calendar's label colours: caption and stored LABELCOLOR (the first is "no label colour").
+struct LabelChoice {
+    QString caption;
+    QString stored;
+};
+QList<LabelChoice> labelChoices();
+
+// The next start at or after from, on the slot grid, where an event of the given length fits
+// between workStart and workEnd of a day without colliding with the others of its practitioner;
+// invalid when there is none before the limit.
+QDateTime findFreeTime(const Appointment& event, const QList<Appointment>& others, const QDateTime& from,
+                       const QDateTime& limit, int slotMinutes, const QTime& workStart, const QTime& workEnd);
+
+} // namespace appointments

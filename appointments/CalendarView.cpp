@@ -181,6 +181,7 @@ void CalendarView::select(const QDateTime& start, const QDateTime& finish, const
     m_selResource = resource;
     m_hasSelectedEvent = false;
     update();
+    emit selectionChanged();
 }
 
 void CalendarView::selectEvent(const Appointment& e) {
@@ -188,6 +189,7 @@ void CalendarView::selectEvent(const Appointment& e) {
     m_selId = e.id;
     m_selIndex = e.type == EventType::Occurrence ? e.recurrenceIndex : -1;
     update();
+    emit selectionChanged();
 }
 
 std::optional<Appointment> CalendarView::selectedEvent() const {

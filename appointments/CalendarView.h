@@ -89,6 +89,7 @@ signals:
     void editEventRequested(const Appointment& shownEvent);
     void dateChanged(const QDate& date);
     void viewChanged(View view);
+    void selectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,4 +11,7 @@ public:
     virtual void error(const QString& text) = 0;
     // A Yes/No question; true on Yes.
     virtual bool question(const QString& text) = 0;
+    // A Yes/No/Cancel question. The default asks Yes/No and so never answers Cancel.
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer questionWithCancel(const QString& text) { return question(text) ? Answer::Yes : Answer::No; }
 };

@@ -14,6 +14,7 @@ public:
     void warning(const QString& text) override;
     void error(const QString& text) override;
     bool question(const QString& text) override;
+    Answer questionWithCancel(const QString& text) override;
 
 private:
     QWidget* m_parent;
