@@ -65,7 +65,7 @@ public:
     // The recurrence rule the "Tekrarlama" dialog would set (tests and the dialog).
     void setRecurrence(const QString& rrule);
 
-protected:
+    // İptal, the close button and Escape: asks before a change is lost.
     void reject() override;
 
 private:

@@ -607,6 +607,41 @@ void CalendarView::paintTimeViews(QPainter& p) {
         }
         p.setPen(styled(StylePart::GroupSeparator, QColor(120, 140, 180), palette().mid().color()));
         p.drawLine(lane.rect.topLeft(), QPoint(lane.rect.left(), lane.rect.bottom()));
+    }
+    p.setPen(Qt::black);
+    for (int s = 0; s < slotCount(); ++s) {
+        const int minutes = firstHour() * 60 + s * m_slotMinutes;
+        const int y = top + s * kSlotHeight;
+        if (minutes % 60 == 0) {
+            p.drawLine(0, y, kRuler, y);
+            QFont f = p.font();
+            f.setBold(true);
+            p.setFont(f);
+            p.drawText(QRect(0, y, m_showMinutes ? kRuler / 2 + 6 : kRuler - 4, kSlotHeight), Qt::AlignRight | Qt::AlignVCenter,
+                       QString::number(minutes / 60).rightJustified(2, QLatin1Char('0')));
+            p.setFont(QFont());
+        }
+        if (m_showMinutes)
+            p.drawText(QRect(kRuler / 2 + 8, y, kRuler / 2 - 10, kSlotHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::number(minutes % 60).rightJustified(2, QLatin1Char('0')));
+    }
+    auto paintSegments = [&](bool allDayArea) {
+        for (const Segment& s : m_segments) {
+            if ((s.rect.top() < top) != allDayArea)
+                continue;
+            const Appointment& e = m_model.shown()[s.index];
+            const bool selected = m_hasSelectedEvent && e.id == m_selId &&
+                                  (e.type != EventType::Occurrence || e.recurrenceIndex == m_selIndex);
+            paintEvent(p, e, s.rect, selected);
+        }
+    };
+    paintSegments(false);
+    // The headers and the all-day area stay on top when the day is scrolled.
+    const int stick = std::max(0, visibleRegion().boundingRect().top());
+    p.save();
+    p.translate(0, stick);
+    p.fillRect(QRect(0, 0, width(), top), styled(StylePart::DayContainer, QColor(240, 240, 240), palette().window().color()));
+    for (const Lane& lane : m_lanes) {
         // Headers: the date and, when grouped, the practitioner.
         if (m_dayHeader || grouped) {
             const int dr = m_grouping == Grouping::Resource ? dateRow : 0;
@@ -628,30 +663,9 @@ void CalendarView::paintTimeViews(QPainter& p) {
                 p.drawText(h, Qt::AlignCenter, lane.resource);
             }
         }
-    }
-    p.setPen(Qt::black);
-    for (int s = 0; s < slotCount(); ++s) {
-        const int minutes = firstHour() * 60 + s * m_slotMinutes;
-        const int y = top + s * kSlotHeight;
-        if (minutes % 60 == 0) {
-            p.drawLine(0, y, kRuler, y);
-            QFont f = p.font();
-            f.setBold(true);
-            p.setFont(f);
-            p.drawText(QRect(0, y, m_showMinutes ? kRuler / 2 + 6 : kRuler - 4, kSlotHeight), Qt::AlignRight | Qt::AlignVCenter,
-                       QString::number(minutes / 60).rightJustified(2, QLatin1Char('0')));
-            p.setFont(QFont());
         }
-        if (m_showMinutes)
-            p.drawText(QRect(kRuler / 2 + 8, y, kRuler / 2 - 10, kSlotHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                       QString::number(minutes % 60).rightJustified(2, QLatin1Char('0')));
-    }
-    for (const Segment& s : m_segments) {
-        const Appointment& e = m_model.shown()[s.index];
-        const bool selected = m_hasSelectedEvent && e.id == m_selId &&
-                              (e.type != EventType::Occurrence || e.recurrenceIndex == m_selIndex);
-        paintEvent(p, e, s.rect, selected);
-    }
+    paintSegments(true);
+    p.restore();
 }
 
 void CalendarView::paintMonth(QPainter& p) {

@@ -145,6 +145,8 @@ TStylesMainForm::TStylesMainForm(Tdm& dm, QWidget* parent) : QDialog(parent), m_
     m_scroll = new QScrollArea;
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(m_view);
+    // The calendar keeps its headers at the top of what is visible: repaint it whole on scrolling.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_view, qOverload<>(&QWidget::update));
     m_resourceNavigator = new QWidget;
     auto* rn = new QHBoxLayout(m_resourceNavigator);
     rn->setContentsMargins(0, 0, 0, 0);
