@@ -2,6 +2,8 @@
 
 #include "app/CodeListEditors.h"
 #include "appointments/TStylesMainForm.h"
+#include "appointments/Tfrmrandevu.h"
+#include "appointments/Tfrmrandevusorgu.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
 #include "reports/Tfrmraporfihrist.h"
@@ -69,6 +71,8 @@ const CommandTable& CommandTable::standard() {
         customerReport("Müşteri Mesleklerine Göre Liste", 12),
         screen<Tfrmkart>("Müşteri Kayıt İşlemi"),
         screen<appointments::TStylesMainForm>("Randevu Kayıt İşlemi", true),
+        screen<Tfrmrandevu>("Randevu Toplu Seans Tanımla İşlemi"),
+        screen<Tfrmrandevusorgu>("Randevu İşlem Listesi"),
         {t("Bilgi Aktar"),
          {},
          [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmaktar(dm, parent)); },

@@ -212,6 +212,42 @@ db::Outcome AppointmentStore::remove(const Appointment& before) const {
     });
 }
 
+QStringList AppointmentStore::listColumns() {
+    return {QStringLiteral("REMINDERDATE"), QStringLiteral("CAPTION"), QStringLiteral("START"), QStringLiteral("FINISH"),
+            QStringLiteral("LOCATION"),     QStringLiteral("MESSAGE"), QStringLiteral("RESOURCEID")};
+}
+
+db::Outcome AppointmentStore::list(const ListQuery& query, QList<db::Row>* out) const {
+    const QString resource = QStringLiteral("CAST(RESOURCEID AS VARCHAR(200))");
+    QStringList where;
+    db::Params params;
+    if (query.from.isValid() && query.to.isValid()) {
+        where.append(QStringLiteral("REMINDERDATE BETWEEN ? AND ?"));
+        params << query.from << query.to;
+    }
+    if (!query.practitioner.isEmpty()) {
+        // The chosen name exactly: a "%" or "_" in it is a plain character.
+        where.append(resource + QStringLiteral(" = CAST(? AS VARCHAR(200))"));
+        params << query.practitioner;
+    }
+    QString sql = QStringLiteral("SELECT REMINDERDATE, CAPTION, \"START\", FINISH, LOCATION, MESSAGE, %1 FROM RANDEVU")
+                      .arg(resource);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (query.byPractitioner)
+        sql += QStringLiteral(" ORDER BY 7, REMINDERDATE, \"START\"");
+    else if (query.orderByDate)
+        sql += QStringLiteral(" ORDER BY REMINDERDATE, \"START\"");
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(m_db, sql, params, rows);
+    for (db::Row& r : rows) {
+        r[2] = r[2].isNull() ? QVariant() : QVariant(r[2].toDateTime().time().toString(QStringLiteral("HH:mm:ss")));
+        r[3] = r[3].isNull() ? QVariant() : QVariant(r[3].toDateTime().time().toString(QStringLiteral("HH:mm:ss")));
+    }
+    *out = rows;
+    return o;
+}
+
 db::Outcome AppointmentStore::ensureSyncIds(QList<Appointment>* events) const {
     QList<Appointment> all = *events;
     const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {

@@ -45,6 +45,20 @@ public:
     // Deletes the row as it was read (with the exceptions of a pattern); refused the same way.
     db::Outcome remove(const Appointment& before) const;
 
+    // The appointment list: REMINDERDATE, CAPTION, START and FINISH as times of day, LOCATION,
+    // MESSAGE, RESOURCEID. A date range only when both days are given (both included); a
+    // practitioner only when given. byPractitioner orders by practitioner and date, otherwise
+    // orderByDate orders by date and start.
+    struct ListQuery {
+        QDate from;
+        QDate to;
+        QString practitioner;
+        bool byPractitioner = false;
+        bool orderByDate = true;
+    };
+    static QStringList listColumns();
+    db::Outcome list(const ListQuery& query, QList<db::Row>* out) const;
+
     // Gives every plain event and pattern without SYNCIDFIELD a new iCalendar UID and stores it, so
     // that an exported event is found again when the file comes back.
     db::Outcome ensureSyncIds(QList<Appointment>* events) const;

@@ -150,3 +150,36 @@ QDateTime findFreeTime(const Appointment& event, const QList<Appointment>& other
 }
 
 } // namespace appointments
+
+namespace appointments {
+
+QTime proposedFinish(const QTime& start) {
+    const QTime s(start.hour(), start.minute());
+    return s.hour() >= 23 ? QTime(23, 59) : s.addSecs(3600);
+}
+
+QVariantMap entryFormValues(const QDate& day, const QTime& start, const QTime& finish) {
+    QVariantMap m;
+    m.insert(QStringLiteral("START"), QDateTime(day, QTime(start.hour(), start.minute())));
+    m.insert(QStringLiteral("FINISH"), QDateTime(day, QTime(finish.hour(), finish.minute())));
+    m.insert(QStringLiteral("OPTIONS"), int(Reminder));
+    m.insert(QStringLiteral("TYPE"), int(EventType::Plain));
+    m.insert(QStringLiteral("RECURRENCEINDEX"), -1);
+    m.insert(QStringLiteral("STATE"), int(ShowTimeAs::Busy));
+    m.insert(QStringLiteral("REMINDERMINUTES"), 15);
+    m.insert(QStringLiteral("REMINDERDATE"), day);
+    m.insert(QStringLiteral("ACTUALSTART"), day);
+    m.insert(QStringLiteral("ACTUALFINISH"), day);
+    m.insert(QStringLiteral("LABELCOLOR"), QString::fromLatin1(kNoLabelColor));
+    return m;
+}
+
+QString containsPattern(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+} // namespace appointments

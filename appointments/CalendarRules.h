@@ -68,3 +68,19 @@ QDateTime findFreeTime(const Appointment& event, const QList<Appointment>& other
                        const QDateTime& limit, int slotMinutes, const QTime& workStart, const QTime& workEnd);
 
 } // namespace appointments
+
+namespace appointments {
+
+// The entry form's proposed end of a new appointment: one hour after the start, at the latest
+// 23:59 of the same day, so that the end never falls before the start on the appointment's date.
+QTime proposedFinish(const QTime& start);
+
+// The calendar columns the entry form writes on save, for an appointment on the given day from
+// start to finish: a plain busy event with its reminder 15 minutes before and no label colour,
+// found by the calendar and the reminder list on its date.
+QVariantMap entryFormValues(const QDate& day, const QTime& start, const QTime& finish);
+
+// A text matched anywhere in a column with LIKE ... ESCAPE '\': the wildcards typed are plain.
+QString containsPattern(const QString& text);
+
+} // namespace appointments
