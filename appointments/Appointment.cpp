@@ -25,13 +25,14 @@ QVariant stampOrNull(const QDateTime& d) {
 } // namespace
 
 QStringList storageColumns() {
-    return {QStringLiteral("ID"),           QStringLiteral("PARENTID"),        QStringLiteral("TYPE"),
-            QStringLiteral("START"),        QStringLiteral("FINISH"),          QStringLiteral("OPTIONS"),
-            QStringLiteral("CAPTION"),      QStringLiteral("RECURRENCEINDEX"), QStringLiteral("RECURRENCEINFO"),
-            QStringLiteral("RESOURCEID"),   QStringLiteral("LOCATION"),        QStringLiteral("MESSAGE"),
-            QStringLiteral("REMINDERDATE"), QStringLiteral("REMINDERMINUTES"), QStringLiteral("STATE"),
-            QStringLiteral("LABELCOLOR"),   QStringLiteral("ACTUALSTART"),     QStringLiteral("ACTUALFINISH"),
-            QStringLiteral("SYNCIDFIELD")};
+    return {
+        QStringLiteral("ID"),           QStringLiteral("PARENTID"),        QStringLiteral("TYPE"),
+        QStringLiteral("START"),        QStringLiteral("FINISH"),          QStringLiteral("OPTIONS"),
+        QStringLiteral("CAPTION"),      QStringLiteral("RECURRENCEINDEX"), QStringLiteral("RECURRENCEINFO"),
+        QStringLiteral("RESOURCEID"),   QStringLiteral("LOCATION"),        QStringLiteral("MESSAGE"),
+        QStringLiteral("REMINDERDATE"), QStringLiteral("REMINDERMINUTES"), QStringLiteral("STATE"),
+        QStringLiteral("LABELCOLOR"),   QStringLiteral("ACTUALSTART"),     QStringLiteral("ACTUALFINISH"),
+        QStringLiteral("SYNCIDFIELD")};
 }
 
 Appointment fromColumns(const QVariantMap& row) {
@@ -63,15 +64,17 @@ Appointment fromColumns(const QVariantMap& row) {
 QVariantMap toColumns(const Appointment& e) {
     QVariantMap m;
     m.insert(QStringLiteral("ID"), e.id);
-    m.insert(QStringLiteral("PARENTID"), e.parentId > 0 ? QVariant(e.parentId) : QVariant(QMetaType(QMetaType::LongLong)));
+    m.insert(QStringLiteral("PARENTID"),
+             e.parentId > 0 ? QVariant(e.parentId) : QVariant(QMetaType(QMetaType::LongLong)));
     m.insert(QStringLiteral("TYPE"), int(e.type));
     m.insert(QStringLiteral("START"), stampOrNull(e.start));
     m.insert(QStringLiteral("FINISH"), stampOrNull(e.finish));
     m.insert(QStringLiteral("OPTIONS"), e.options);
     m.insert(QStringLiteral("CAPTION"), textOrNull(e.caption));
     m.insert(QStringLiteral("RECURRENCEINDEX"), e.recurrenceIndex);
-    m.insert(QStringLiteral("RECURRENCEINFO"),
-             e.recurrence.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(e.recurrence.toUtf8()));
+    m.insert(QStringLiteral("RECURRENCEINFO"), e.recurrence.isEmpty()
+                                                   ? QVariant(QMetaType(QMetaType::QByteArray))
+                                                   : QVariant(e.recurrence.toUtf8()));
     m.insert(QStringLiteral("RESOURCEID"), textOrNull(e.resource));
     m.insert(QStringLiteral("LOCATION"), textOrNull(e.location));
     m.insert(QStringLiteral("MESSAGE"), textOrNull(e.message));

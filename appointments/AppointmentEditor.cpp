@@ -172,7 +172,10 @@ AppointmentEditor::AppointmentEditor(Tdm& dm, CalendarModel& model, const Appoin
     connect(del, &QPushButton::clicked, this, &AppointmentEditor::remove);
     connect(recur, &QPushButton::clicked, this, &AppointmentEditor::editRecurrence);
     connect(free, &QPushButton::clicked, this, &AppointmentEditor::findFreeTime);
-    connect(today, &QPushButton::clicked, this, [this] { m_startDate->setDate(QDate::currentDate()); markChanged(); });
+    connect(today, &QPushButton::clicked, this, [this] {
+        m_startDate->setDate(QDate::currentDate());
+        markChanged();
+    });
     connect(m_allDay, &QCheckBox::toggled, this, [this](bool on) {
         m_startTime->setVisible(!on);
         m_finishTime->setVisible(!on);
@@ -233,8 +236,9 @@ void AppointmentEditor::load() {
         m_resources->item(i)->setCheckState(names.contains(m_resources->item(i)->text()) ? Qt::Checked
                                                                                          : Qt::Unchecked);
     setRecurrence(m_shown.type == EventType::Occurrence
-                      ? (m_model.storedById(m_shown.parentId) ? m_model.storedById(m_shown.parentId)->recurrence
-                                                              : QString())
+                      ? (m_model.storedById(m_shown.parentId)
+                             ? m_model.storedById(m_shown.parentId)->recurrence
+                             : QString())
                       : m_shown.recurrence);
     m_loading = false;
     m_changed = false;
@@ -369,8 +373,8 @@ void AppointmentEditor::remove() {
         return;
     Appointment target = m_shown;
     if (m_shown.type == EventType::Occurrence) {
-        const Messages::Answer a = m_dm.messages().questionWithCancel(
-            QStringLiteral("Tekrarlanan randevunun yalnız bu tekrarı mı silinsin?\rHayır: bütün seri silinir."));
+        const Messages::Answer a = m_dm.messages().questionWithCancel(QStringLiteral(
+            "Tekrarlanan randevunun yalnız bu tekrarı mı silinsin?\rHayır: bütün seri silinir."));
         if (a == Messages::Answer::Cancel)
             return;
         if (a == Messages::Answer::No && m_model.storedById(m_shown.parentId))
@@ -394,9 +398,9 @@ void AppointmentEditor::findFreeTime() {
         m_dm.messages().error(o.error);
         return;
     }
-    const QDateTime at = appointments::findFreeTime(e, expand(near, first, first.addDays(60)), e.start,
-                                                    QDateTime(first.addDays(60), QTime(0, 0)), 30, QTime(8, 0),
-                                                    QTime(18, 0));
+    const QDateTime at =
+        appointments::findFreeTime(e, expand(near, first, first.addDays(60)), e.start,
+                                   QDateTime(first.addDays(60), QTime(0, 0)), 30, QTime(8, 0), QTime(18, 0));
     if (!at.isValid()) {
         m_dm.messages().information(QStringLiteral("No free time is available."));
         return;
@@ -431,7 +435,8 @@ void AppointmentEditor::reject() {
     QDialog::reject();
 }
 
-RecurrenceDialog::RecurrenceDialog(const QString& rrule, const QDate& start, QWidget* parent) : QDialog(parent) {
+RecurrenceDialog::RecurrenceDialog(const QString& rrule, const QDate& start, QWidget* parent)
+    : QDialog(parent) {
     setWindowTitle(QStringLiteral("Tekrarlama"));
     auto* form = new QFormLayout(this);
     m_freq = new QComboBox;
@@ -453,7 +458,8 @@ RecurrenceDialog::RecurrenceDialog(const QString& rrule, const QDate& start, QWi
     }
     form->addRow(QStringLiteral("Günler"), days);
     m_end = new QComboBox;
-    m_end->addItems({QStringLiteral("Bitiş yok"), QStringLiteral("Tekrar sayısı"), QStringLiteral("Bitiş tarihi")});
+    m_end->addItems(
+        {QStringLiteral("Bitiş yok"), QStringLiteral("Tekrar sayısı"), QStringLiteral("Bitiş tarihi")});
     m_count = new QSpinBox;
     m_count->setRange(1, 999);
     m_count->setValue(10);
@@ -513,7 +519,8 @@ QString RecurrenceDialog::rule() const {
     if (m_end->currentIndex() == 1)
         parts.append(QStringLiteral("COUNT=%1").arg(m_count->value()));
     else if (m_end->currentIndex() == 2 && m_until->typed().date.isValid())
-        parts.append(QStringLiteral("UNTIL=%1T235959").arg(m_until->typed().date.toString(QStringLiteral("yyyyMMdd"))));
+        parts.append(QStringLiteral("UNTIL=%1T235959")
+                         .arg(m_until->typed().date.toString(QStringLiteral("yyyyMMdd"))));
     return parts.join(QLatin1Char(';'));
 }
 

@@ -37,7 +37,8 @@ QList<Appointment> toEvents(const QList<db::Row>& rows) {
 }
 
 QString rangeSql() {
-    return QStringLiteral("SELECT %1 FROM RANDEVU WHERE ACTUALSTART <= ? AND ACTUALFINISH >= ?").arg(selectList());
+    return QStringLiteral("SELECT %1 FROM RANDEVU WHERE ACTUALSTART <= ? AND ACTUALFINISH >= ?")
+        .arg(selectList());
 }
 
 void prepareForStore(Appointment& e) {
@@ -96,14 +97,15 @@ db::Params guardValues(const Appointment& e) {
 } // namespace
 
 QString changedElsewhereText() {
-    return QStringLiteral("Bu randevu başka bir bilgisayarda değiştirilmiş veya silinmiş; değişiklik kaydedilmedi.");
+    return QStringLiteral(
+        "Bu randevu başka bir bilgisayarda değiştirilmiş veya silinmiş; değişiklik kaydedilmedi.");
 }
 
 db::Outcome AppointmentStore::resources(QStringList* out) const {
     QList<db::Row> rows;
-    const db::Outcome o = db::readRows(
-        m_db, QStringLiteral("SELECT AD FROM DOKTORTANIM WHERE HESAPNO = ? ORDER BY SIRA"), {QStringLiteral("True")},
-        rows);
+    const db::Outcome o =
+        db::readRows(m_db, QStringLiteral("SELECT AD FROM DOKTORTANIM WHERE HESAPNO = ? ORDER BY SIRA"),
+                     {QStringLiteral("True")}, rows);
     out->clear();
     for (const db::Row& r : rows)
         if (!r.value(0).toString().isEmpty() && !out->contains(r.value(0).toString()))
@@ -113,7 +115,8 @@ db::Outcome AppointmentStore::resources(QStringList* out) const {
 
 db::Outcome AppointmentStore::practitioners(QStringList* out) const {
     QList<db::Row> rows;
-    const db::Outcome o = db::readRows(m_db, QStringLiteral("SELECT AD FROM DOKTORTANIM ORDER BY SIRA"), {}, rows);
+    const db::Outcome o =
+        db::readRows(m_db, QStringLiteral("SELECT AD FROM DOKTORTANIM ORDER BY SIRA"), {}, rows);
     out->clear();
     for (const db::Row& r : rows)
         if (!r.value(0).toString().isEmpty() && !out->contains(r.value(0).toString()))
@@ -123,8 +126,8 @@ db::Outcome AppointmentStore::practitioners(QStringList* out) const {
 
 db::Outcome AppointmentStore::customer(qint64 sira, QString* fullName, QString* mobile, bool* found) const {
     QList<db::Row> rows;
-    const db::Outcome o =
-        db::readRows(m_db, QStringLiteral("SELECT ADI, SOYADI, EVCEP FROM KART WHERE SIRA = ?"), {double(sira)}, rows);
+    const db::Outcome o = db::readRows(
+        m_db, QStringLiteral("SELECT ADI, SOYADI, EVCEP FROM KART WHERE SIRA = ?"), {double(sira)}, rows);
     *found = o && !rows.isEmpty();
     if (*found) {
         *fullName = rows[0][0].toString() + QLatin1Char(' ') + rows[0][1].toString();
@@ -133,7 +136,8 @@ db::Outcome AppointmentStore::customer(qint64 sira, QString* fullName, QString* 
     return o;
 }
 
-db::Outcome AppointmentStore::readRange(const QDate& first, const QDate& last, QList<Appointment>* out) const {
+db::Outcome AppointmentStore::readRange(const QDate& first, const QDate& last,
+                                        QList<Appointment>* out) const {
     QList<db::Row> rows;
     const db::Outcome o = db::readRows(m_db, rangeSql(), {last, first}, rows);
     *out = toEvents(rows);
@@ -142,8 +146,8 @@ db::Outcome AppointmentStore::readRange(const QDate& first, const QDate& last, Q
 
 db::Outcome AppointmentStore::readOne(qint64 id, Appointment* out, bool* found) const {
     QList<db::Row> rows;
-    const db::Outcome o =
-        db::readRows(m_db, QStringLiteral("SELECT %1 FROM RANDEVU WHERE ID = ?").arg(selectList()), {id}, rows);
+    const db::Outcome o = db::readRows(
+        m_db, QStringLiteral("SELECT %1 FROM RANDEVU WHERE ID = ?").arg(selectList()), {id}, rows);
     const QList<Appointment> events = toEvents(rows);
     *found = !events.isEmpty();
     if (*found)
@@ -153,14 +157,15 @@ db::Outcome AppointmentStore::readOne(qint64 id, Appointment* out, bool* found) 
 
 db::Outcome AppointmentStore::readAll(QList<Appointment>* out) const {
     QList<db::Row> rows;
-    const db::Outcome o =
-        db::readRows(m_db, QStringLiteral("SELECT %1 FROM RANDEVU ORDER BY \"START\", ID").arg(selectList()), {}, rows);
+    const db::Outcome o = db::readRows(
+        m_db, QStringLiteral("SELECT %1 FROM RANDEVU ORDER BY \"START\", ID").arg(selectList()), {}, rows);
     *out = toEvents(rows);
     return o;
 }
 
 db::Outcome AppointmentStore::count(int* out) const {
-    return db::runUnit(m_db, [&](db::Work& w) { *out = w.scalar(QStringLiteral("SELECT COUNT(*) FROM RANDEVU")).toInt(); });
+    return db::runUnit(
+        m_db, [&](db::Work& w) { *out = w.scalar(QStringLiteral("SELECT COUNT(*) FROM RANDEVU")).toInt(); });
 }
 
 db::Outcome AppointmentStore::insert(Appointment* event, const WriteRules& rules) const {
@@ -172,7 +177,8 @@ db::Outcome AppointmentStore::insert(Appointment* event, const WriteRules& rules
         QStringList marks;
         for (int i = 0; i < storageColumns().size(); ++i)
             marks.append(QStringLiteral("?"));
-        w.exec(QStringLiteral("INSERT INTO RANDEVU (%1) VALUES (%2)").arg(selectList(), marks.join(QStringLiteral(", "))),
+        w.exec(QStringLiteral("INSERT INTO RANDEVU (%1) VALUES (%2)")
+                   .arg(selectList(), marks.join(QStringLiteral(", "))),
                values(e));
     });
     if (o)
@@ -180,7 +186,8 @@ db::Outcome AppointmentStore::insert(Appointment* event, const WriteRules& rules
     return o;
 }
 
-db::Outcome AppointmentStore::update(const Appointment& before, Appointment* after, const WriteRules& rules) const {
+db::Outcome AppointmentStore::update(const Appointment& before, Appointment* after,
+                                     const WriteRules& rules) const {
     Appointment e = *after;
     e.id = before.id;
     prepareForStore(e);
@@ -193,7 +200,8 @@ db::Outcome AppointmentStore::update(const Appointment& before, Appointment* aft
         db::Params p = values(e).mid(1);
         p.append(guardValues(before));
         QSqlQuery q = w.exec(
-            QStringLiteral("UPDATE RANDEVU SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), guard()), p);
+            QStringLiteral("UPDATE RANDEVU SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), guard()),
+            p);
         if (q.numRowsAffected() < 1)
             throw db::DbFailure(changedElsewhereText());
     });
@@ -204,7 +212,8 @@ db::Outcome AppointmentStore::update(const Appointment& before, Appointment* aft
 
 db::Outcome AppointmentStore::remove(const Appointment& before) const {
     return db::runUnit(m_db, [&](db::Work& w) {
-        QSqlQuery q = w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE %1").arg(guard()), guardValues(before));
+        QSqlQuery q =
+            w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE %1").arg(guard()), guardValues(before));
         if (q.numRowsAffected() < 1)
             throw db::DbFailure(changedElsewhereText());
         if (before.type == EventType::Pattern)
@@ -213,8 +222,9 @@ db::Outcome AppointmentStore::remove(const Appointment& before) const {
 }
 
 QStringList AppointmentStore::listColumns() {
-    return {QStringLiteral("REMINDERDATE"), QStringLiteral("CAPTION"), QStringLiteral("START"), QStringLiteral("FINISH"),
-            QStringLiteral("LOCATION"),     QStringLiteral("MESSAGE"), QStringLiteral("RESOURCEID")};
+    return {QStringLiteral("REMINDERDATE"), QStringLiteral("CAPTION"),  QStringLiteral("START"),
+            QStringLiteral("FINISH"),       QStringLiteral("LOCATION"), QStringLiteral("MESSAGE"),
+            QStringLiteral("RESOURCEID")};
 }
 
 db::Outcome AppointmentStore::list(const ListQuery& query, QList<db::Row>* out) const {
@@ -230,8 +240,9 @@ db::Outcome AppointmentStore::list(const ListQuery& query, QList<db::Row>* out) 
         where.append(resource + QStringLiteral(" = CAST(? AS VARCHAR(200))"));
         params << query.practitioner;
     }
-    QString sql = QStringLiteral("SELECT REMINDERDATE, CAPTION, \"START\", FINISH, LOCATION, MESSAGE, %1 FROM RANDEVU")
-                      .arg(resource);
+    QString sql =
+        QStringLiteral("SELECT REMINDERDATE, CAPTION, \"START\", FINISH, LOCATION, MESSAGE, %1 FROM RANDEVU")
+            .arg(resource);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (query.byPractitioner)
@@ -241,8 +252,10 @@ db::Outcome AppointmentStore::list(const ListQuery& query, QList<db::Row>* out) 
     QList<db::Row> rows;
     const db::Outcome o = db::readRows(m_db, sql, params, rows);
     for (db::Row& r : rows) {
-        r[2] = r[2].isNull() ? QVariant() : QVariant(r[2].toDateTime().time().toString(QStringLiteral("HH:mm:ss")));
-        r[3] = r[3].isNull() ? QVariant() : QVariant(r[3].toDateTime().time().toString(QStringLiteral("HH:mm:ss")));
+        r[2] = r[2].isNull() ? QVariant()
+                             : QVariant(r[2].toDateTime().time().toString(QStringLiteral("HH:mm:ss")));
+        r[3] = r[3].isNull() ? QVariant()
+                             : QVariant(r[3].toDateTime().time().toString(QStringLiteral("HH:mm:ss")));
     }
     *out = rows;
     return o;
@@ -263,7 +276,8 @@ db::Outcome AppointmentStore::ensureSyncIds(QList<Appointment>* events) const {
     return o;
 }
 
-db::Outcome AppointmentStore::importCalendar(const ImportedCalendar& calendar, int* inserted, int* updated) const {
+db::Outcome AppointmentStore::importCalendar(const ImportedCalendar& calendar, int* inserted,
+                                             int* updated) const {
     int added = 0;
     int changed = 0;
     const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
@@ -283,7 +297,8 @@ db::Outcome AppointmentStore::importCalendar(const ImportedCalendar& calendar, i
         for (Appointment e : calendar.events) {
             prepareForStore(e);
             const QVariant id = w.scalar(
-                QStringLiteral("SELECT FIRST 1 ID FROM RANDEVU WHERE SYNCIDFIELD = ? AND TYPE IN (0, 1) ORDER BY ID"),
+                QStringLiteral(
+                    "SELECT FIRST 1 ID FROM RANDEVU WHERE SYNCIDFIELD = ? AND TYPE IN (0, 1) ORDER BY ID"),
                 {e.syncId});
             if (id.isNull()) {
                 e.id = db::NextNumber(w, {QStringLiteral("RANDEVU"), QStringLiteral("ID")});

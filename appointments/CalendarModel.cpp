@@ -36,8 +36,9 @@ db::Outcome CalendarModel::reload() {
 
 void CalendarModel::rebuild() {
     m_shown = expand(m_rows, m_range.first, m_range.last);
-    std::stable_sort(m_shown.begin(), m_shown.end(),
-                     [](const Appointment& a, const Appointment& b) { return a.start < b.start; });
+    std::stable_sort(m_shown.begin(), m_shown.end(), [](const Appointment& a, const Appointment& b) {
+        return wallSeconds(a.start) < wallSeconds(b.start);
+    });
     emit changed();
 }
 

@@ -48,8 +48,9 @@ bool conflicts(const Appointment& candidate, const QList<Appointment>& others) {
         if (o.type == EventType::DeletedOccurrence || o.type == EventType::Pattern)
             continue;
         // The candidate's own stored row, or the occurrence it replaces, is no collision.
-        const bool sameRow = candidate.id != 0 && o.id == candidate.id &&
-                             (o.type != EventType::Occurrence || o.recurrenceIndex == candidate.recurrenceIndex);
+        const bool sameRow =
+            candidate.id != 0 && o.id == candidate.id &&
+            (o.type != EventType::Occurrence || o.recurrenceIndex == candidate.recurrenceIndex);
         const bool replaced = candidate.parentId != 0 && o.id == candidate.parentId &&
                               o.recurrenceIndex == candidate.recurrenceIndex;
         const bool self = sameRow || replaced;
@@ -62,6 +63,14 @@ bool conflicts(const Appointment& candidate, const QList<Appointment>& others) {
 }
 
 QList<Lane> layoutColumn(const QList<QPair<QDateTime, QDateTime>>& spans) {
+    QList<QPair<qint64, qint64>> keys;
+    keys.reserve(spans.size());
+    for (const auto& [s, f] : spans)
+        keys.append({wallSeconds(s), wallSeconds(f)});
+    return layoutColumn(keys);
+}
+
+QList<Lane> layoutColumn(const QList<QPair<qint64, qint64>>& spans) {
     QList<Lane> out(spans.size());
     QList<int> order(spans.size());
     std::iota(order.begin(), order.end(), 0);
@@ -71,9 +80,9 @@ QList<Lane> layoutColumn(const QList<QPair<QDateTime, QDateTime>>& spans) {
         return spans[a].second > spans[b].second;
     });
     // Walk the events by start; a cluster ends when no lane's event runs past the next start.
-    QList<QDateTime> laneEnds;
+    QList<qint64> laneEnds;
     QList<int> cluster;
-    QDateTime clusterEnd;
+    qint64 clusterEnd = 0;
     auto closeCluster = [&] {
         for (int i : cluster)
             out[i].lanes = int(laneEnds.size());
@@ -82,7 +91,7 @@ QList<Lane> layoutColumn(const QList<QPair<QDateTime, QDateTime>>& spans) {
     };
     for (int i : order) {
         const auto& [start, finish] = spans[i];
-        const QDateTime end = finish > start ? finish : start.addSecs(60);
+        const qint64 end = finish > start ? finish : start + 60;
         if (!cluster.isEmpty() && start >= clusterEnd)
             closeCluster();
         int lane = 0;
@@ -125,7 +134,8 @@ QList<LabelChoice> labelChoices() {
 }
 
 QDateTime findFreeTime(const Appointment& event, const QList<Appointment>& others, const QDateTime& from,
-                       const QDateTime& limit, int slotMinutes, const QTime& workStart, const QTime& workEnd) {
+                       const QDateTime& limit, int slotMinutes, const QTime& workStart,
+                       const QTime& workEnd) {
     const qint64 length = std::max<qint64>(event.start.secsTo(event.finish), slotMinutes * 60);
     QDateTime t = snapToSlot(from, slotMinutes);
     if (t < from)

@@ -46,6 +46,14 @@ struct Lane {
     int lanes = 1;
 };
 QList<Lane> layoutColumn(const QList<QPair<QDateTime, QDateTime>>& spans);
+// The same over wall-clock seconds (wallSeconds), for the views' hot loops.
+QList<Lane> layoutColumn(const QList<QPair<qint64, qint64>>& spans);
+
+// A local date and time as seconds on the wall clock, without the time-zone lookup that comparing
+// two local QDateTime values costs (on a full week that lookup took most of the painting time).
+inline qint64 wallSeconds(const QDateTime& t) {
+    return t.date().toJulianDay() * 86400 + t.time().msecsSinceStartOfDay() / 1000;
+}
 
 // A time rounded down to the slot grid of the time ruler.
 QDateTime snapToSlot(const QDateTime& t, int slotMinutes);

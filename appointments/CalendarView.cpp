@@ -73,7 +73,8 @@ void CalendarView::setDate(const QDate& date) {
     const bool same = visibleRange(m_view, date).first == visibleRange(m_view, m_date).first &&
                       m_model.range().contains(date);
     m_date = date;
-    const int minutes = m_selStart.isValid() ? m_selStart.time().hour() * 60 + m_selStart.time().minute() : 540;
+    const int minutes =
+        m_selStart.isValid() ? m_selStart.time().hour() * 60 + m_selStart.time().minute() : 540;
     const qint64 length = m_selStart.isValid() ? m_selStart.secsTo(m_selFinish) : m_slotMinutes * 60;
     m_selStart = QDateTime(date, QTime(minutes / 60, minutes % 60));
     m_selFinish = m_selStart.addSecs(length);
@@ -88,11 +89,13 @@ void CalendarView::setDate(const QDate& date) {
 
 void CalendarView::reloadRange() {
     const DateRange r = visibleRange(m_view, m_date);
+    // On success the model's change signal lays the view out.
     const db::Outcome o = m_model.setRange(r.first, r.last);
-    if (!o)
+    if (!o) {
         m_messages.error(o.error);
-    relayout();
-    update();
+        relayout();
+        update();
+    }
 }
 
 void CalendarView::setGrouping(Grouping grouping) {
@@ -290,46 +293,57 @@ void CalendarView::relayout() {
             x += w;
         }
         const int allDayTop = top - (m_allDayShown ? kAllDayRow * m_allDayEvents + 4 : 0) + 2;
+        // Wall-clock seconds of every event, once: the lanes below compare only numbers.
+        QList<qint64> starts;
+        QList<qint64> finishes;
+        QList<QString> owners;
+        for (const Appointment& e : shown) {
+            starts.append(wallSeconds(e.start));
+            finishes.append(std::max(wallSeconds(e.finish), wallSeconds(e.start)));
+            owners.append(resourceOf(e, m_model.resources()));
+        }
+        const int minimum = m_slotMinutes * 60 / 2;
         for (const Lane& lane : m_lanes) {
-            const QDateTime dayStart(lane.date, QTime(firstHour(), 0));
-            const QDateTime dayEnd =
-                lastHour() == 24 ? QDateTime(lane.date.addDays(1), QTime(0, 0)) : QDateTime(lane.date, QTime(lastHour(), 0));
-            const QDateTime midnight(lane.date, QTime(0, 0));
-            const QDateTime nextMidnight(lane.date.addDays(1), QTime(0, 0));
+            const qint64 midnight = lane.date.toJulianDay() * 86400;
+            const qint64 nextMidnight = midnight + 86400;
+            const qint64 dayStart = midnight + firstHour() * 3600;
+            const qint64 dayEnd = midnight + lastHour() * 3600;
             QList<int> timed;
-            QList<QPair<QDateTime, QDateTime>> spans;
+            QList<QPair<qint64, qint64>> spans;
             int allDayRow = 0;
             for (int i = 0; i < shown.size(); ++i) {
                 const Appointment& e = shown[i];
-                if (!belongs(e, lane) || !intersects(e.start, std::max(e.finish, e.start.addSecs(60)), midnight, nextMidnight))
+                if ((lane.byResource && owners[i] != lane.resource) || starts[i] >= nextMidnight ||
+                    std::max(finishes[i], starts[i] + 60) <= midnight)
                     continue;
-                if (e.allDay() || e.start.secsTo(e.finish) >= 24 * 3600) {
+                if (e.allDay() || finishes[i] - starts[i] >= 24 * 3600) {
                     if (m_allDayShown && allDayRow < m_allDayEvents)
-                        m_segments.append({i, QRect(lane.rect.x() + 1, allDayTop + allDayRow * kAllDayRow,
-                                                    lane.rect.width() - 2, kAllDayRow - 2),
-                                           e.start.date() == lane.date, e.finish.addSecs(-1).date() == lane.date});
+                        m_segments.append({i,
+                                           QRect(lane.rect.x() + 1, allDayTop + allDayRow * kAllDayRow,
+                                                 lane.rect.width() - 2, kAllDayRow - 2),
+                                           starts[i] >= midnight, finishes[i] <= nextMidnight});
                     ++allDayRow;
                     continue;
                 }
-                const QDateTime s = std::max(e.start, dayStart);
-                const QDateTime f = std::min(std::max(e.finish, e.start.addSecs(m_slotMinutes * 60 / 2)), dayEnd);
-                if (s >= dayEnd || f <= dayStart)
+                const qint64 s0 = std::max(starts[i], dayStart);
+                const qint64 f0 = std::min(std::max(finishes[i], starts[i] + minimum), dayEnd);
+                if (s0 >= dayEnd || f0 <= dayStart)
                     continue;
                 timed.append(i);
-                spans.append({s, f});
+                spans.append({s0, f0});
             }
             const QList<appointments::Lane> lanes = layoutColumn(spans);
+            const double perMinute = double(kSlotHeight) / m_slotMinutes;
             for (int k = 0; k < timed.size(); ++k) {
-                const auto& [s, f] = spans[k];
-                const double perMinute = double(kSlotHeight) / m_slotMinutes;
-                const int y0 = lane.rect.top() + int(dayStart.secsTo(s) / 60 * perMinute);
-                const int y1 = lane.rect.top() + int(dayStart.secsTo(f) / 60 * perMinute);
+                const auto& [s0, f0] = spans[k];
+                const int y0 = lane.rect.top() + int((s0 - dayStart) / 60 * perMinute);
+                const int y1 = lane.rect.top() + int((f0 - dayStart) / 60 * perMinute);
                 const int inner = lane.rect.width() - 8;
                 const int x0 = lane.rect.x() + 4 + inner * lanes[k].lane / lanes[k].lanes;
                 const int x1 = lane.rect.x() + 4 + inner * (lanes[k].lane + 1) / lanes[k].lanes;
-                const Appointment& e = shown[timed[k]];
-                m_segments.append({timed[k], QRect(x0, y0, std::max(8, x1 - x0 - 2), std::max(6, y1 - y0 - 1)),
-                                   e.start >= dayStart, e.finish <= dayEnd});
+                const int i = timed[k];
+                m_segments.append({i, QRect(x0, y0, std::max(8, x1 - x0 - 2), std::max(6, y1 - y0 - 1)),
+                                   starts[i] >= dayStart, finishes[i] <= dayEnd});
             }
         }
         return;
@@ -353,8 +367,8 @@ void CalendarView::relayout() {
             int col = int(weekdays.indexOf(d.dayOfWeek()));
             QRect cell(col * cellW, kHeaderRow + week * cellH, cellW, cellH);
             if (compress && d.dayOfWeek() >= 6)
-                cell = QRect(5 * cellW, kHeaderRow + week * cellH + (d.dayOfWeek() == 7 ? cellH / 2 : 0), cellW,
-                             cellH / 2);
+                cell = QRect(5 * cellW, kHeaderRow + week * cellH + (d.dayOfWeek() == 7 ? cellH / 2 : 0),
+                             cellW, cellH / 2);
             m_lanes.append({cell, d, QString(), false});
         }
         for (const Lane& lane : m_lanes) {
@@ -362,10 +376,11 @@ void CalendarView::relayout() {
             const QDateTime midnight(lane.date, QTime(0, 0));
             for (int i = 0; i < shown.size(); ++i) {
                 const Appointment& e = shown[i];
-                if (!intersects(e.start, std::max(e.finish, e.start.addSecs(60)), midnight, midnight.addDays(1)))
+                if (!intersects(e.start, std::max(e.finish, e.start.addSecs(60)), midnight,
+                                midnight.addDays(1)))
                     continue;
-                const QRect r2(lane.rect.x() + 2, lane.rect.y() + 16 + line * kMonthLine, lane.rect.width() - 4,
-                               kMonthLine - 2);
+                const QRect r2(lane.rect.x() + 2, lane.rect.y() + 16 + line * kMonthLine,
+                               lane.rect.width() - 4, kMonthLine - 2);
                 if (r2.bottom() > lane.rect.bottom())
                     break;
                 m_segments.append({i, r2, true, true});
@@ -380,11 +395,11 @@ void CalendarView::relayout() {
         const int slotW = std::max(kGridSlotWidth, (width() - kGridLeft) / std::max(1, slotTotal));
         int row = 0;
         const QDateTime dayStart(m_date, QTime(firstHour(), 0));
-        const QDateTime dayEnd =
-            lastHour() == 24 ? QDateTime(m_date.addDays(1), QTime(0, 0)) : QDateTime(m_date, QTime(lastHour(), 0));
+        const QDateTime dayEnd = lastHour() == 24 ? QDateTime(m_date.addDays(1), QTime(0, 0))
+                                                  : QDateTime(m_date, QTime(lastHour(), 0));
         for (const auto& g : groups) {
-            Lane lane{QRect(kGridLeft, 2 * kHeaderRow + row * kGridRow, slotTotal * slotW, kGridRow), m_date, g.first,
-                      g.second};
+            Lane lane{QRect(kGridLeft, 2 * kHeaderRow + row * kGridRow, slotTotal * slotW, kGridRow), m_date,
+                      g.first, g.second};
             m_lanes.append(lane);
             ++row;
             QList<int> timed;
@@ -394,7 +409,8 @@ void CalendarView::relayout() {
                 if (!belongs(e, lane) || e.finish <= dayStart || e.start >= dayEnd)
                     continue;
                 timed.append(i);
-                spans.append({std::max(e.start, dayStart), std::min(std::max(e.finish, e.start.addSecs(60)), dayEnd)});
+                spans.append(
+                    {std::max(e.start, dayStart), std::min(std::max(e.finish, e.start.addSecs(60)), dayEnd)});
             }
             const QList<appointments::Lane> lanes = layoutColumn(spans);
             const double perMinute = double(slotW) / m_slotMinutes;
@@ -405,7 +421,8 @@ void CalendarView::relayout() {
                 const int y0 = lane.rect.y() + 3 + inner * lanes[k].lane / lanes[k].lanes;
                 const int y1 = lane.rect.y() + 3 + inner * (lanes[k].lane + 1) / lanes[k].lanes;
                 const Appointment& e = shown[timed[k]];
-                m_segments.append({timed[k], QRect(x0, y0, std::max(6, x1 - x0 - 1), std::max(6, y1 - y0 - 1)),
+                m_segments.append({timed[k],
+                                   QRect(x0, y0, std::max(6, x1 - x0 - 1), std::max(6, y1 - y0 - 1)),
                                    e.start >= dayStart, e.finish <= dayEnd});
             }
         }
@@ -419,8 +436,9 @@ void CalendarView::relayout() {
         const QDate first(m_date.year(), m, 1);
         const int offset = first.dayOfWeek() - 1;
         for (int d = 0; d < first.daysInMonth(); ++d)
-            m_lanes.append({QRect(kYearLeft + (offset + d) * cellW, kHeaderRow + (m - 1) * cellH, cellW, cellH),
-                            first.addDays(d), QString(), false});
+            m_lanes.append(
+                {QRect(kYearLeft + (offset + d) * cellW, kHeaderRow + (m - 1) * cellH, cellW, cellH),
+                 first.addDays(d), QString(), false});
     }
 }
 
@@ -461,7 +479,8 @@ CalendarView::Slot CalendarView::slotAt(const QPoint& p) const {
             const int y = std::clamp(p.y(), lane.rect.top(), lane.rect.bottom());
             const int slot = (y - lane.rect.top()) / kSlotHeight;
             const int minutes = firstHour() * 60 + slot * m_slotMinutes;
-            return {QDateTime(lane.date, QTime(0, 0)).addSecs(minutes * 60), lane.resource, lane.byResource, true};
+            return {QDateTime(lane.date, QTime(0, 0)).addSecs(minutes * 60), lane.resource, lane.byResource,
+                    true};
         }
         if (m_view == View::TimeGrid) {
             if (p.y() < lane.rect.top() || p.y() > lane.rect.bottom())
@@ -469,8 +488,10 @@ CalendarView::Slot CalendarView::slotAt(const QPoint& p) const {
             const int slotTotal = slotCount();
             const int slotW = lane.rect.width() / std::max(1, slotTotal);
             const int x = std::clamp(p.x(), lane.rect.left(), lane.rect.right());
-            const int minutes = firstHour() * 60 + (x - lane.rect.left()) / std::max(1, slotW) * m_slotMinutes;
-            return {QDateTime(lane.date, QTime(0, 0)).addSecs(minutes * 60), lane.resource, lane.byResource, true};
+            const int minutes =
+                firstHour() * 60 + (x - lane.rect.left()) / std::max(1, slotW) * m_slotMinutes;
+            return {QDateTime(lane.date, QTime(0, 0)).addSecs(minutes * 60), lane.resource, lane.byResource,
+                    true};
         }
         if (lane.rect.contains(p))
             return {QDateTime(lane.date, QTime(0, 0)), QString(), false, true};
@@ -484,11 +505,12 @@ QRect CalendarView::slotRect(const Slot& s) const {
             continue;
         const int minutes = s.time.time().hour() * 60 + s.time.time().minute() - firstHour() * 60;
         if (timeViews())
-            return QRect(lane.rect.x(), lane.rect.y() + minutes / m_slotMinutes * kSlotHeight, lane.rect.width(),
-                         kSlotHeight);
+            return QRect(lane.rect.x(), lane.rect.y() + minutes / m_slotMinutes * kSlotHeight,
+                         lane.rect.width(), kSlotHeight);
         if (m_view == View::TimeGrid) {
             const int slotW = lane.rect.width() / std::max(1, slotCount());
-            return QRect(lane.rect.x() + minutes / m_slotMinutes * slotW, lane.rect.y(), slotW, lane.rect.height());
+            return QRect(lane.rect.x() + minutes / m_slotMinutes * slotW, lane.rect.y(), slotW,
+                         lane.rect.height());
         }
         return lane.rect;
     }
@@ -563,18 +585,33 @@ void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r,
     const bool showTimes = m_alwaysShowTimes || m_view == View::Month || m_view == View::Week ||
                            m_view == View::WorkWeek || m_view == View::Day;
     if (showTimes && !e.allDay())
-        text = e.start.toString(QStringLiteral("HH:mm")) + QLatin1Char('-') + e.finish.toString(QStringLiteral("HH:mm")) +
-               QLatin1Char(' ') + text;
+        text = e.start.toString(QStringLiteral("HH:mm")) + QLatin1Char('-') +
+               e.finish.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + text;
     if (!e.location.isEmpty() && m_view != View::Month)
         text += QLatin1Char('\n') + e.location;
     if (e.type == EventType::Occurrence || e.type == EventType::ChangedOccurrence)
         text = QStringLiteral("↻ ") + text;
+    // Line by line, each cut to the width: a wrapping layout per event costs too much on a full week.
     const QRect inner = r.adjusted(7, 1, -2, -1);
-    if (inner.height() < 2 * p.fontMetrics().height())
-        p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(text.section(QLatin1Char('\n'), 0, 0), Qt::ElideRight, inner.width()));
-    else
-        p.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    const QFontMetrics fm = p.fontMetrics();
+    const int lines = std::max(1, inner.height() / fm.height());
+    QStringList parts = text.split(QLatin1Char('\n'));
+    if (lines > parts.size() && fm.horizontalAdvance(parts.first()) > inner.width()) {
+        // A caption longer than the width goes on below its times when there is room.
+        const QString first = parts.takeFirst();
+        const int cut = first.indexOf(QLatin1Char(' '));
+        if (cut > 0) {
+            parts.prepend(first.mid(cut + 1));
+            parts.prepend(first.left(cut));
+        } else {
+            parts.prepend(first);
+        }
+    }
+    const int shown = std::min<int>(lines, int(parts.size()));
+    const int y0 = shown == 1 ? inner.top() + (inner.height() - fm.height()) / 2 : inner.top();
+    for (int i = 0; i < shown; ++i)
+        p.drawText(QPoint(inner.left(), y0 + i * fm.height() + fm.ascent()),
+                   fm.elidedText(parts[i], Qt::ElideRight, inner.width()));
 }
 
 void CalendarView::paintTimeViews(QPainter& p) {
@@ -582,29 +619,46 @@ void CalendarView::paintTimeViews(QPainter& p) {
     const QColor header = styled(StylePart::Headers, QColor(205, 220, 240), palette().button().color());
     const QColor ruler = styled(StylePart::TimeRuler, QColor(230, 236, 245), palette().button().color());
     const QColor work = styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color());
-    const QColor off = styled(StylePart::DayContent, QColor(245, 240, 215), palette().alternateBase().color());
-    const QColor selection = styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
-    const QColor resourceHeader = styled(StylePart::Resources, QColor(225, 210, 240), palette().button().color());
+    const QColor off =
+        styled(StylePart::DayContent, QColor(245, 240, 215), palette().alternateBase().color());
+    const QColor selection =
+        styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
+    const QColor resourceHeader =
+        styled(StylePart::Resources, QColor(225, 210, 240), palette().button().color());
     const int top = contentTop();
-    p.fillRect(QRect(0, 0, width(), top), styled(StylePart::DayContainer, QColor(240, 240, 240), palette().window().color()));
+    p.fillRect(QRect(0, 0, width(), top),
+               styled(StylePart::DayContainer, QColor(240, 240, 240), palette().window().color()));
     p.fillRect(QRect(0, top, kRuler, slotCount() * kSlotHeight), ruler);
     const bool grouped = !laneResources().isEmpty();
     const int resourceRow = m_grouping == Grouping::Resource ? 0 : (m_dayHeader ? 1 : 0);
     const int dateRow = m_grouping == Grouping::Resource ? (grouped ? 1 : 0) : 0;
+    // Backgrounds by bands, not by cell: off hours, work hours, the selection, then the slot lines.
+    const double perMinute = double(kSlotHeight) / m_slotMinutes;
+    auto yOf = [&](int minutes) { return top + int((minutes - firstHour() * 60) * perMinute); };
+    const int workTop = yOf(std::clamp(8 * 60, firstHour() * 60, lastHour() * 60));
+    const int workBottom = yOf(std::clamp(18 * 60, firstHour() * 60, lastHour() * 60));
     for (const Lane& lane : m_lanes) {
-        for (int s = 0; s < slotCount(); ++s) {
-            const int minutes = firstHour() * 60 + s * m_slotMinutes;
-            const QRect cell(lane.rect.x(), lane.rect.y() + s * kSlotHeight, lane.rect.width(), kSlotHeight);
-            const bool workTime = minutes >= 8 * 60 && minutes < 18 * 60 && !weekend(lane.date);
-            p.fillRect(cell, workTime ? work : off);
-            if (m_selStart.isValid() && !m_hasSelectedEvent) {
-                const QDateTime at = QDateTime(lane.date, QTime(0, 0)).addSecs(minutes * 60);
-                if (at >= m_selStart && at < m_selFinish && (!lane.byResource || lane.resource == m_selResource))
-                    p.fillRect(cell, selection);
-            }
-            p.setPen(QColor(220, 215, 190));
-            p.drawLine(cell.bottomLeft(), cell.bottomRight());
+        p.fillRect(lane.rect, off);
+        if (!weekend(lane.date))
+            p.fillRect(QRect(lane.rect.x(), workTop, lane.rect.width(), workBottom - workTop), work);
+        if (m_selStart.isValid() && !m_hasSelectedEvent &&
+            (!lane.byResource || lane.resource == m_selResource)) {
+            const QDateTime dayStart(lane.date, QTime(firstHour(), 0));
+            const QDateTime a = std::max(m_selStart, dayStart);
+            const QDateTime b = std::min(m_selFinish, dayStart.addSecs(slotCount() * m_slotMinutes * 60));
+            if (a < b)
+                p.fillRect(QRect(lane.rect.x(), lane.rect.y() + int(dayStart.secsTo(a) / 60 * perMinute),
+                                 lane.rect.width(), int(a.secsTo(b) / 60 * perMinute)),
+                           selection);
         }
+    }
+    if (!m_lanes.isEmpty()) {
+        p.setPen(QColor(220, 215, 190));
+        const int right = m_lanes.last().rect.right();
+        for (int s = 1; s <= slotCount(); ++s)
+            p.drawLine(kRuler, top + s * kSlotHeight - 1, right, top + s * kSlotHeight - 1);
+    }
+    for (const Lane& lane : m_lanes) {
         p.setPen(styled(StylePart::GroupSeparator, QColor(120, 140, 180), palette().mid().color()));
         p.drawLine(lane.rect.topLeft(), QPoint(lane.rect.left(), lane.rect.bottom()));
     }
@@ -617,12 +671,14 @@ void CalendarView::paintTimeViews(QPainter& p) {
             QFont f = p.font();
             f.setBold(true);
             p.setFont(f);
-            p.drawText(QRect(0, y, m_showMinutes ? kRuler / 2 + 6 : kRuler - 4, kSlotHeight), Qt::AlignRight | Qt::AlignVCenter,
+            p.drawText(QRect(0, y, m_showMinutes ? kRuler / 2 + 6 : kRuler - 4, kSlotHeight),
+                       Qt::AlignRight | Qt::AlignVCenter,
                        QString::number(minutes / 60).rightJustified(2, QLatin1Char('0')));
             p.setFont(QFont());
         }
         if (m_showMinutes)
-            p.drawText(QRect(kRuler / 2 + 8, y, kRuler / 2 - 10, kSlotHeight), Qt::AlignLeft | Qt::AlignVCenter,
+            p.drawText(QRect(kRuler / 2 + 8, y, kRuler / 2 - 10, kSlotHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter,
                        QString::number(minutes % 60).rightJustified(2, QLatin1Char('0')));
     }
     auto paintSegments = [&](bool allDayArea) {
@@ -640,7 +696,8 @@ void CalendarView::paintTimeViews(QPainter& p) {
     const int stick = std::max(0, visibleRegion().boundingRect().top());
     p.save();
     p.translate(0, stick);
-    p.fillRect(QRect(0, 0, width(), top), styled(StylePart::DayContainer, QColor(240, 240, 240), palette().window().color()));
+    p.fillRect(QRect(0, 0, width(), top),
+               styled(StylePart::DayContainer, QColor(240, 240, 240), palette().window().color()));
     for (const Lane& lane : m_lanes) {
         // Headers: the date and, when grouped, the practitioner.
         if (m_dayHeader || grouped) {
@@ -652,7 +709,8 @@ void CalendarView::paintTimeViews(QPainter& p) {
                 p.drawRect(h.adjusted(0, 0, -1, -1));
                 const QString wide = tr.toString(lane.date, QStringLiteral("dd MMMM dddd"));
                 const QString narrow = tr.toString(lane.date, QStringLiteral("dd.MM ddd"));
-                p.drawText(h, Qt::AlignCenter, p.fontMetrics().horizontalAdvance(wide) + 6 < h.width() ? wide : narrow);
+                p.drawText(h, Qt::AlignCenter,
+                           p.fontMetrics().horizontalAdvance(wide) + 6 < h.width() ? wide : narrow);
             }
             if (lane.byResource) {
                 const int row = m_dayHeader ? resourceRow : 0;
@@ -663,7 +721,7 @@ void CalendarView::paintTimeViews(QPainter& p) {
                 p.drawText(h, Qt::AlignCenter, lane.resource);
             }
         }
-        }
+    }
     paintSegments(true);
     p.restore();
 }
@@ -671,7 +729,8 @@ void CalendarView::paintTimeViews(QPainter& p) {
 void CalendarView::paintMonth(QPainter& p) {
     const QLocale tr = turkish();
     const QColor header = styled(StylePart::MonthHeaders, QColor(205, 220, 240), palette().button().color());
-    const QColor selection = styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
+    const QColor selection =
+        styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
     p.fillRect(QRect(0, 0, width(), kHeaderRow), header);
     QList<int> shownDays;
     for (const Lane& lane : m_lanes)
@@ -683,8 +742,9 @@ void CalendarView::paintMonth(QPainter& p) {
         }
     for (const Lane& lane : m_lanes) {
         const bool inMonth = lane.date.month() == m_date.month();
-        QColor bg = inMonth ? styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color())
-                            : styled(StylePart::DayContent, QColor(235, 235, 225), palette().alternateBase().color());
+        QColor bg =
+            inMonth ? styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color())
+                    : styled(StylePart::DayContent, QColor(235, 235, 225), palette().alternateBase().color());
         p.fillRect(lane.rect, bg);
         if (!m_hasSelectedEvent && m_selStart.isValid() && lane.date >= m_selStart.date() &&
             lane.date < std::max(m_selFinish.date(), m_selStart.date().addDays(1)))
@@ -704,8 +764,10 @@ void CalendarView::paintMonth(QPainter& p) {
 
 void CalendarView::paintTimeGrid(QPainter& p) {
     const QColor header = styled(StylePart::Headers, QColor(205, 220, 240), palette().button().color());
-    const QColor resourceHeader = styled(StylePart::Resources, QColor(225, 210, 240), palette().button().color());
-    const QColor selection = styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
+    const QColor resourceHeader =
+        styled(StylePart::Resources, QColor(225, 210, 240), palette().button().color());
+    const QColor selection =
+        styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
     const QColor work = styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color());
     p.fillRect(QRect(0, 0, width(), 2 * kHeaderRow), header);
     p.setPen(Qt::black);
@@ -717,8 +779,8 @@ void CalendarView::paintTimeGrid(QPainter& p) {
         p.fillRect(QRect(0, lane.rect.y(), kGridLeft, lane.rect.height()), resourceHeader);
         p.setPen(Qt::black);
         p.drawRect(QRect(0, lane.rect.y(), kGridLeft - 1, lane.rect.height() - 1));
-        p.drawText(QRect(4, lane.rect.y(), kGridLeft - 8, lane.rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   lane.resource);
+        p.drawText(QRect(4, lane.rect.y(), kGridLeft - 8, lane.rect.height()),
+                   Qt::AlignVCenter | Qt::AlignLeft, lane.resource);
         for (int s = 0; s < slotTotal; ++s) {
             const QRect cell(lane.rect.x() + s * slotW, lane.rect.y(), slotW, lane.rect.height());
             p.fillRect(cell, work);
@@ -739,8 +801,9 @@ void CalendarView::paintTimeGrid(QPainter& p) {
             const int minutes = firstHour() * 60 + s * m_slotMinutes;
             if (minutes % 60 == 0 || m_showMinutes)
                 p.drawText(QRect(kGridLeft + s * slotW, kHeaderRow, slotW, kHeaderRow), Qt::AlignCenter,
-                           minutes % 60 == 0 ? QString::number(minutes / 60).rightJustified(2, QLatin1Char('0'))
-                                             : QString::number(minutes % 60));
+                           minutes % 60 == 0
+                               ? QString::number(minutes / 60).rightJustified(2, QLatin1Char('0'))
+                               : QString::number(minutes % 60));
         }
     }
     for (const Segment& s : m_segments) {
@@ -766,7 +829,8 @@ void CalendarView::paintYear(QPainter& p) {
     for (const Appointment& e : m_model.shown()) {
         if (m_yearAllDayOnly && !e.allDay())
             continue;
-        for (QDate d = e.start.date(); d <= e.finish.addSecs(-1).date() && d <= m_model.range().last; d = d.addDays(1))
+        for (QDate d = e.start.date(); d <= e.finish.addSecs(-1).date() && d <= m_model.range().last;
+             d = d.addDays(1))
             ++counts[d];
     }
     for (int m = 1; m <= 12; ++m)

@@ -81,9 +81,11 @@ void addCommon(icalcomponent* ev, const Appointment& e) {
         icalcomponent_add_property(ev, icalproperty_new_description(utf8(e.message).constData()));
     if (!e.resource.isEmpty())
         icalcomponent_add_property(
-            ev, icalproperty_new_resources(utf8(e.resource.split(QLatin1Char('\n')).join(QLatin1Char(','))).constData()));
+            ev, icalproperty_new_resources(
+                    utf8(e.resource.split(QLatin1Char('\n')).join(QLatin1Char(','))).constData()));
     icalcomponent_add_property(
-        ev, icalproperty_new_transp(e.state == ShowTimeAs::Free ? ICAL_TRANSP_TRANSPARENT : ICAL_TRANSP_OPAQUE));
+        ev,
+        icalproperty_new_transp(e.state == ShowTimeAs::Free ? ICAL_TRANSP_TRANSPARENT : ICAL_TRANSP_OPAQUE));
     if (e.reminder()) {
         icalcomponent* alarm = icalcomponent_new_valarm();
         icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
@@ -102,9 +104,9 @@ QString exportCaption(const Appointment& event, int place) {
 }
 
 QStringList exportHeaders() {
-    return {QStringLiteral("Konu"),     QStringLiteral("Başlangıç"), QStringLiteral("Bitiş"),
-            QStringLiteral("Konum"),    QStringLiteral("Açıklama"),  QStringLiteral("Kaynak"),
-            QStringLiteral("Tüm Gün"),  QStringLiteral("Durum"),     QStringLiteral("Hatırlatma (dk)"),
+    return {QStringLiteral("Konu"),      QStringLiteral("Başlangıç"), QStringLiteral("Bitiş"),
+            QStringLiteral("Konum"),     QStringLiteral("Açıklama"),  QStringLiteral("Kaynak"),
+            QStringLiteral("Tüm Gün"),   QStringLiteral("Durum"),     QStringLiteral("Hatırlatma (dk)"),
             QStringLiteral("Tekrarlama")};
 }
 
@@ -118,7 +120,8 @@ QList<QStringList> exportRows(const QList<Appointment>& events) {
         out.append({exportCaption(e, place), stamp(e.start), stamp(e.finish), e.location, e.message,
                     e.resource.split(QLatin1Char('\n')).join(QStringLiteral(", ")),
                     e.allDay() ? QStringLiteral("Evet") : QStringLiteral("Hayır"), stateCaption(e.state),
-                    e.reminder() ? QString::number(e.reminderMinutes) : QString(), describeRule(e.recurrence)});
+                    e.reminder() ? QString::number(e.reminderMinutes) : QString(),
+                    describeRule(e.recurrence)});
     }
     return out;
 }
@@ -140,8 +143,9 @@ QByteArray toCsv(const QList<Appointment>& events) {
 }
 
 QByteArray toHtml(const QList<Appointment>& events) {
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Randevular</title></head>"
-                                  "<body><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>");
+    QString html =
+        QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Randevular</title></head>"
+                       "<body><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>");
     for (const QString& h : exportHeaders())
         html += QStringLiteral("<th>%1</th>").arg(h.toHtmlEscaped());
     html += QStringLiteral("</tr>\n");
@@ -161,8 +165,8 @@ QByteArray toXml(const QList<Appointment>& events) {
     w.setAutoFormatting(true);
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("Randevular"));
-    static const QStringList tags{"Konu", "Baslangic", "Bitis", "Konum", "Aciklama", "Kaynak", "TumGun", "Durum",
-                                  "Hatirlatma", "Tekrarlama"};
+    static const QStringList tags{"Konu",   "Baslangic", "Bitis", "Konum",      "Aciklama",
+                                  "Kaynak", "TumGun",    "Durum", "Hatirlatma", "Tekrarlama"};
     for (const QStringList& row : exportRows(events)) {
         w.writeStartElement(QStringLiteral("Randevu"));
         for (int i = 0; i < row.size(); ++i)
@@ -197,7 +201,8 @@ bool writeXlsx(const QList<Appointment>& events, const QString& path, QString* e
     }
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR) {
-        *error = QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(path, QString::fromUtf8(lxw_strerror(result)));
+        *error =
+            QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(path, QString::fromUtf8(lxw_strerror(result)));
         return false;
     }
     return true;
@@ -219,7 +224,8 @@ QByteArray toICalendar(const QList<Appointment>& stored) {
         addCommon(ev, e);
         if (e.type == EventType::Pattern) {
             const QByteArray rule = e.recurrence.toUtf8();
-            icalcomponent_add_property(ev, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.constData())));
+            icalcomponent_add_property(
+                ev, icalproperty_new_rrule(icalrecurrencetype_from_string(rule.constData())));
             patternEvents.insert(e.id, ev);
         }
         icalcomponent_add_component(cal, ev);
@@ -239,7 +245,8 @@ QByteArray toICalendar(const QList<Appointment>& stored) {
             changed.syncId = pattern->syncId;
             icalcomponent* ev = icalcomponent_new_vevent();
             addCommon(ev, changed);
-            icalcomponent_add_property(ev, icalproperty_new_recurrenceid(toIcal(original.start, pattern->allDay())));
+            icalcomponent_add_property(
+                ev, icalproperty_new_recurrenceid(toIcal(original.start, pattern->allDay())));
             icalcomponent_add_component(cal, ev);
         }
     }
@@ -293,7 +300,8 @@ bool fromICalendar(const QByteArray& bytes, ImportedCalendar* out, QString* erro
         if (icalproperty* r = icalcomponent_get_first_property(ev, ICAL_RESOURCES_PROPERTY))
             e.resource = text(icalproperty_get_resources(r)).split(QLatin1Char(',')).join(QLatin1Char('\n'));
         if (icalproperty* t = icalcomponent_get_first_property(ev, ICAL_TRANSP_PROPERTY))
-            e.state = icalproperty_get_transp(t) == ICAL_TRANSP_TRANSPARENT ? ShowTimeAs::Free : ShowTimeAs::Busy;
+            e.state =
+                icalproperty_get_transp(t) == ICAL_TRANSP_TRANSPARENT ? ShowTimeAs::Free : ShowTimeAs::Busy;
         if (e.syncId.isEmpty() || !e.start.isValid())
             continue;
         const icaltimetype rid = icalcomponent_get_recurrenceid(ev);

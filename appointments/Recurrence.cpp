@@ -1,5 +1,7 @@
 #include "appointments/Recurrence.h"
 
+#include "appointments/CalendarRules.h"
+
 #include <QHash>
 #include <QSet>
 #include <libical/ical.h>
@@ -94,14 +96,18 @@ QList<Appointment> expand(const QList<Appointment>& stored, const QDate& first, 
     QList<Appointment> out;
     const QDateTime from(first, QTime(0, 0));
     const QDateTime to(last.addDays(1), QTime(0, 0));
+    const qint64 fromKey = wallSeconds(from);
+    const qint64 toKey = wallSeconds(to);
     for (const Appointment& e : stored) {
         switch (e.type) {
         case EventType::Plain:
         case EventType::ChangedOccurrence:
-        case EventType::Occurrence:
-            if (e.start < to && (e.finish > from || e.start >= from))
+        case EventType::Occurrence: {
+            const qint64 s = wallSeconds(e.start);
+            if (s < toKey && (wallSeconds(e.finish) > fromKey || s >= fromKey))
                 out.append(e);
             break;
+        }
         case EventType::DeletedOccurrence:
             break;
         case EventType::Pattern: {
@@ -150,7 +156,8 @@ QString describeRule(const QString& rrule) {
     default:
         return {};
     }
-    static const char* const days[] = {"Pazar", "Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi"};
+    static const char* const days[] = {"Pazar",    "Pazartesi", "Salı",     "Çarşamba",
+                                       "Perşembe", "Cuma",      "Cumartesi"};
     QStringList names;
     for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
         const int weekday = icalrecurrencetype_day_day_of_week(r.by_day[i]); // 1 = Sunday
@@ -162,7 +169,9 @@ QString describeRule(const QString& rrule) {
     if (r.count > 0)
         text += QStringLiteral(", %1 kez").arg(r.count);
     else if (!icaltime_is_null_time(r.until))
-        text += QStringLiteral(", %1 tarihine kadar").arg(QDate(r.until.year, r.until.month, r.until.day).toString(QStringLiteral("dd.MM.yyyy")));
+        text +=
+            QStringLiteral(", %1 tarihine kadar")
+                .arg(QDate(r.until.year, r.until.month, r.until.day).toString(QStringLiteral("dd.MM.yyyy")));
     return text;
 }
 

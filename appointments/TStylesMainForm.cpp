@@ -62,7 +62,8 @@ private:
 // "Düzenleme Editörü": order and visibility of the practitioners.
 class ResourceLayoutDialog : public QDialog {
 public:
-    ResourceLayoutDialog(const QStringList& all, const QStringList& shown, QWidget* parent) : QDialog(parent) {
+    ResourceLayoutDialog(const QStringList& all, const QStringList& shown, QWidget* parent)
+        : QDialog(parent) {
         setWindowTitle(QStringLiteral("Düzenleme Editörü"));
         auto* layout = new QHBoxLayout(this);
         m_list = new QListWidget;
@@ -239,25 +240,27 @@ void TStylesMainForm::buildMenus() {
     for (const char* format : {"Excel", "Text", "Html", "Xml"}) {
         const QString f = t(format);
         addItem(exports, t("Dosya/Dışarı Aktar"), f, [this, f](bool) {
-            static const QHash<QString, QString> filters = {{QStringLiteral("Excel"), QStringLiteral("Excel (*.xlsx)")},
-                                                            {QStringLiteral("Text"), QStringLiteral("Metin (*.csv)")},
-                                                            {QStringLiteral("Html"), QStringLiteral("Html (*.html)")},
-                                                            {QStringLiteral("Xml"), QStringLiteral("Xml (*.xml)")}};
-            const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Dışarı Aktar"), {}, filters.value(f));
+            static const QHash<QString, QString> filters = {
+                {QStringLiteral("Excel"), QStringLiteral("Excel (*.xlsx)")},
+                {QStringLiteral("Text"), QStringLiteral("Metin (*.csv)")},
+                {QStringLiteral("Html"), QStringLiteral("Html (*.html)")},
+                {QStringLiteral("Xml"), QStringLiteral("Xml (*.xml)")}};
+            const QString path =
+                QFileDialog::getSaveFileName(this, QStringLiteral("Dışarı Aktar"), {}, filters.value(f));
             if (!path.isEmpty())
                 exportTo(f, path);
         });
     }
     QMenu* sync = addMenu(file, t("Eşleştirme"), t("Dosya/Eşleştirme"));
     addItem(sync, t("Dosya/Eşleştirme"), t("Takvim Dosyasına Aktar (.ics)"), [this](bool) {
-        const QString path =
-            QFileDialog::getSaveFileName(this, QStringLiteral("Eşleştirme"), {}, QStringLiteral("iCalendar (*.ics)"));
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Eşleştirme"), {},
+                                                          QStringLiteral("iCalendar (*.ics)"));
         if (!path.isEmpty())
             exportTo(QStringLiteral("iCalendar"), path);
     });
     addItem(sync, t("Dosya/Eşleştirme"), t("Takvim Dosyasından Al (.ics)"), [this](bool) {
-        const QString path =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Eşleştirme"), {}, QStringLiteral("iCalendar (*.ics)"));
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Eşleştirme"), {},
+                                                          QStringLiteral("iCalendar (*.ics)"));
         if (!path.isEmpty())
             importCalendar(path);
     });
@@ -266,12 +269,13 @@ void TStylesMainForm::buildMenus() {
 
     QMenu* view = addMenu(nullptr, t("Görünüm"), t("Görünüm"));
     auto* views = new QActionGroup(this);
-    const QList<QPair<const char*, View>> viewItems = {{"Gün", View::Day},          {"Çalışma Haftası", View::WorkWeek},
-                                                       {"Hafta", View::Week},       {"Ay", View::Month},
-                                                       {"Zaman Tablosu", View::TimeGrid}, {"Yıl", View::Year}};
+    const QList<QPair<const char*, View>> viewItems = {
+        {"Gün", View::Day},  {"Çalışma Haftası", View::WorkWeek}, {"Hafta", View::Week},
+        {"Ay", View::Month}, {"Zaman Tablosu", View::TimeGrid},   {"Yıl", View::Year}};
     for (const auto& [caption, which] : viewItems) {
         const View w = which;
-        QAction* a = addItem(view, t("Görünüm"), t(caption), [v, w](bool) { v->setView(w); }, true, w == View::Day);
+        QAction* a = addItem(
+            view, t("Görünüm"), t(caption), [v, w](bool) { v->setView(w); }, true, w == View::Day);
         views->addAction(a);
     }
     connect(v, &CalendarView::viewChanged, this, [this, viewItems, t](View w) {
@@ -287,34 +291,44 @@ void TStylesMainForm::buildMenus() {
             v->setDate(d.date());
         }
     });
-    addItem(view, t("Görünüm"), t("Günü Göster"), [this](bool on) { m_navigator->setVisible(on); }, true, true);
-    addItem(view, t("Görünüm"), t("Kontrol Kutusu"), [this](bool on) { m_controlBox->setVisible(on); }, true, false);
+    addItem(
+        view, t("Görünüm"), t("Günü Göster"), [this](bool on) { m_navigator->setVisible(on); }, true, true);
+    addItem(
+        view, t("Görünüm"), t("Kontrol Kutusu"), [this](bool on) { m_controlBox->setVisible(on); }, true,
+        false);
 
     QMenu* styles = addMenu(nullptr, t("Stiller"), t("Stiller"));
-    const QList<QPair<const char*, StylePart>> parts = {{"İşlemler", StylePart::Events},
-                                                        {"Başlıklar", StylePart::Headers},
-                                                        {"İçerik", StylePart::Content},
-                                                        {"İçerik Seçimi", StylePart::Selection},
-                                                        {"Kaynaklar", StylePart::Resources},
-                                                        {"Grup Ayırıcı", StylePart::GroupSeparator}};
+    const QList<QPair<const char*, StylePart>> parts = {
+        {"İşlemler", StylePart::Events},     {"Başlıklar", StylePart::Headers},
+        {"İçerik", StylePart::Content},      {"İçerik Seçimi", StylePart::Selection},
+        {"Kaynaklar", StylePart::Resources}, {"Grup Ayırıcı", StylePart::GroupSeparator}};
     for (const auto& [caption, part] : parts) {
         const StylePart p = part;
-        addItem(styles, t("Stiller"), t(caption), [v, p](bool on) { v->setStyle(p, on); }, true, true);
+        addItem(
+            styles, t("Stiller"), t(caption), [v, p](bool on) { v->setStyle(p, on); }, true, true);
     }
     QMenu* dayView = addMenu(styles, t("Gün Görünümü"), t("Stiller/Gün Görünümü"));
-    addItem(dayView, t("Stiller/Gün Görünümü"), t("Konteyner"), [v](bool on) { v->setStyle(StylePart::DayContainer, on); },
-            true, true);
-    addItem(dayView, t("Stiller/Gün Görünümü"), t("Zaman Cetveli"),
-            [v](bool on) { v->setStyle(StylePart::TimeRuler, on); }, true, true);
+    addItem(
+        dayView, t("Stiller/Gün Görünümü"), t("Konteyner"),
+        [v](bool on) { v->setStyle(StylePart::DayContainer, on); }, true, true);
+    addItem(
+        dayView, t("Stiller/Gün Görünümü"), t("Zaman Cetveli"),
+        [v](bool on) { v->setStyle(StylePart::TimeRuler, on); }, true, true);
     QMenu* day = addMenu(styles, t("Gün"), t("Stiller/Gün"));
-    addItem(day, t("Stiller/Gün"), t("Arkaplan"), [v](bool on) { v->setStyle(StylePart::DayBackground, on); }, true, true);
-    addItem(day, t("Stiller/Gün"), t("İçerik"), [v](bool on) { v->setStyle(StylePart::DayContent, on); }, true, true);
-    addItem(styles, t("Stiller"), t("Ay Başlıkları"), [v](bool on) { v->setStyle(StylePart::MonthHeaders, on); }, true,
-            true);
+    addItem(
+        day, t("Stiller/Gün"), t("Arkaplan"), [v](bool on) { v->setStyle(StylePart::DayBackground, on); },
+        true, true);
+    addItem(
+        day, t("Stiller/Gün"), t("İçerik"), [v](bool on) { v->setStyle(StylePart::DayContent, on); }, true,
+        true);
+    addItem(
+        styles, t("Stiller"), t("Ay Başlıkları"), [v](bool on) { v->setStyle(StylePart::MonthHeaders, on); },
+        true, true);
     styles->addSeparator();
     auto splitterStyle = [this](bool on) {
         m_splitter->setHandleWidth(on ? 50 : 5);
-        m_splitter->setStyleSheet(on ? QStringLiteral("QSplitter::handle { background: #cddcf0; }") : QString());
+        m_splitter->setStyleSheet(on ? QStringLiteral("QSplitter::handle { background: #cddcf0; }")
+                                     : QString());
     };
     addItem(styles, t("Stiller"), t("Ayırıcı"), splitterStyle, true, true);
     splitterStyle(true);
@@ -325,51 +339,70 @@ void TStylesMainForm::buildMenus() {
     auto* heights = new QActionGroup(this);
     auto allDayRows = std::make_shared<int>(1);
     auto allDayShown = std::make_shared<bool>(true);
-    for (const auto& [caption, rows] : QList<QPair<const char*, int>>{{"Varsayılan", 1}, {"3 Olay", 3}, {"5 Olay", 5}}) {
+    for (const auto& [caption, rows] :
+         QList<QPair<const char*, int>>{{"Varsayılan", 1}, {"3 Olay", 3}, {"5 Olay", 5}}) {
         const int n = rows;
-        heights->addAction(addItem(allDay, t("Seçenekler/Gün/Tüm Gün Alanı"), t(caption),
-                                   [v, n, allDayRows, allDayShown](bool) {
-                                       *allDayRows = n;
-                                       v->setAllDayArea(*allDayShown, n);
-                                   },
-                                   true, n == 1));
+        heights->addAction(addItem(
+            allDay, t("Seçenekler/Gün/Tüm Gün Alanı"), t(caption),
+            [v, n, allDayRows, allDayShown](bool) {
+                *allDayRows = n;
+                v->setAllDayArea(*allDayShown, n);
+            },
+            true, n == 1));
     }
     allDay->addSeparator();
-    addItem(allDay, t("Seçenekler/Gün/Tüm Gün Alanı"), t("Olayları Göster"),
-            [v, allDayRows, allDayShown](bool on) {
-                *allDayShown = on;
-                v->setAllDayArea(on, *allDayRows);
-            },
-            true, true);
-    addItem(dayOptions, t("Seçenekler/Gün"), t("Olay Zamanlarını Sürekli Göster"),
-            [v](bool on) { v->setAlwaysShowTimes(on); }, true, false);
-    addItem(dayOptions, t("Seçenekler/Gün"), t("Sadece Çalışma Zamanı"), [v](bool on) { v->setWorkTimeOnly(on); }, true,
-            false);
-    addItem(dayOptions, t("Seçenekler/Gün"), t("Zaman Cetveli Üzerinde Dakikayı Göster"),
-            [v](bool on) { v->setShowMinutes(on); }, true, true);
-    addItem(dayOptions, t("Seçenekler/Gün"), t("Gün Başlığı"), [v](bool on) { v->setShowDayHeader(on); }, true, true);
+    addItem(
+        allDay, t("Seçenekler/Gün/Tüm Gün Alanı"), t("Olayları Göster"),
+        [v, allDayRows, allDayShown](bool on) {
+            *allDayShown = on;
+            v->setAllDayArea(on, *allDayRows);
+        },
+        true, true);
+    addItem(
+        dayOptions, t("Seçenekler/Gün"), t("Olay Zamanlarını Sürekli Göster"),
+        [v](bool on) { v->setAlwaysShowTimes(on); }, true, false);
+    addItem(
+        dayOptions, t("Seçenekler/Gün"), t("Sadece Çalışma Zamanı"), [v](bool on) { v->setWorkTimeOnly(on); },
+        true, false);
+    addItem(
+        dayOptions, t("Seçenekler/Gün"), t("Zaman Cetveli Üzerinde Dakikayı Göster"),
+        [v](bool on) { v->setShowMinutes(on); }, true, true);
+    addItem(
+        dayOptions, t("Seçenekler/Gün"), t("Gün Başlığı"), [v](bool on) { v->setShowDayHeader(on); }, true,
+        true);
     QMenu* week = addMenu(options, t("Hafta"), t("Seçenekler/Hafta"));
-    addItem(week, t("Seçenekler/Hafta"), t("Hafta Sonlarını Sıkıştır"),
-            [v](bool on) { v->setCompressWeekends(View::Week, on); }, true, false);
-    addItem(week, t("Seçenekler/Hafta"), t("Haftasonlarını Gizle"), [v](bool on) { v->setHideWeekends(View::Week, on); },
-            true, false);
+    addItem(
+        week, t("Seçenekler/Hafta"), t("Hafta Sonlarını Sıkıştır"),
+        [v](bool on) { v->setCompressWeekends(View::Week, on); }, true, false);
+    addItem(
+        week, t("Seçenekler/Hafta"), t("Haftasonlarını Gizle"),
+        [v](bool on) { v->setHideWeekends(View::Week, on); }, true, false);
     QMenu* month = addMenu(options, t("Ay"), t("Seçenekler/Ay"));
-    addItem(month, t("Seçenekler/Ay"), t("Hafta Sonlarını Sıkıştır"),
-            [v](bool on) { v->setCompressWeekends(View::Month, on); }, true, false);
-    addItem(month, t("Seçenekler/Ay"), t("Haftasonlarını Gizle"), [v](bool on) { v->setHideWeekends(View::Month, on); },
-            true, false);
+    addItem(
+        month, t("Seçenekler/Ay"), t("Hafta Sonlarını Sıkıştır"),
+        [v](bool on) { v->setCompressWeekends(View::Month, on); }, true, false);
+    addItem(
+        month, t("Seçenekler/Ay"), t("Haftasonlarını Gizle"),
+        [v](bool on) { v->setHideWeekends(View::Month, on); }, true, false);
     QMenu* grid = addMenu(options, t("Zaman Tablosu"), t("Seçenekler/Zaman Tablosu"));
-    addItem(grid, t("Seçenekler/Zaman Tablosu"), t("Sadece Çalışma Zamanı"),
-            [v](bool on) { v->setTimeGridWorkTimeOnly(on); }, true, false);
+    addItem(
+        grid, t("Seçenekler/Zaman Tablosu"), t("Sadece Çalışma Zamanı"),
+        [v](bool on) { v->setTimeGridWorkTimeOnly(on); }, true, false);
     QMenu* year = addMenu(options, t("Yıl"), t("Seçenekler/Yıl"));
-    addItem(year, t("Seçenekler/Yıl"), t("Sadece Tüm Gün Olayları"), [v](bool on) { v->setYearAllDayOnly(on); }, true,
-            false);
-    addItem(options, t("Seçenekler"), t("Sağ Tuşla Seç"), [v](bool on) { v->setRightClickSelects(on); }, true, false);
+    addItem(
+        year, t("Seçenekler/Yıl"), t("Sadece Tüm Gün Olayları"), [v](bool on) { v->setYearAllDayOnly(on); },
+        true, false);
+    addItem(
+        options, t("Seçenekler"), t("Sağ Tuşla Seç"), [v](bool on) { v->setRightClickSelects(on); }, true,
+        false);
 
     const bool hasResources = !m_model->resources().isEmpty();
     QMenu* events = addMenu(nullptr, t("Olaylar"), t("Olaylar"));
-    addItem(events, t("Olaylar"), t("Kesişim"), [this](bool on) { m_model->rules().allowOverlap = on; }, true, true);
-    QAction* sharing = addItem(events, t("Olaylar"), t("Kaynaklar Arasındaki Paylaşım"), [](bool) {}, true, false);
+    addItem(
+        events, t("Olaylar"), t("Kesişim"), [this](bool on) { m_model->rules().allowOverlap = on; }, true,
+        true);
+    QAction* sharing = addItem(
+        events, t("Olaylar"), t("Kaynaklar Arasındaki Paylaşım"), [](bool) {}, true, false);
     sharing->setVisible(hasResources);
 
     m_resourcesMenu = addMenu(nullptr, t("Kaynaklar"), t("Kaynaklar"));
@@ -378,8 +411,9 @@ void TStylesMainForm::buildMenus() {
     for (const auto& [caption, which] : QList<QPair<const char*, Grouping>>{
              {"Hiçbiri", Grouping::None}, {"Kaynak", Grouping::Resource}, {"Tarih", Grouping::Date}}) {
         const Grouping g = which;
-        groupings->addAction(addItem(group, t("Kaynaklar/Grupla"), t(caption), [v, g](bool) { v->setGrouping(g); },
-                                     true, g == Grouping::Date));
+        groupings->addAction(addItem(
+            group, t("Kaynaklar/Grupla"), t(caption), [v, g](bool) { v->setGrouping(g); }, true,
+            g == Grouping::Date));
     }
     const QStringList allResources = m_model->resources();
     addItem(m_resourcesMenu, t("Kaynaklar"), t("Düzenleme Editörü"), [this, allResources](bool) {
@@ -391,26 +425,30 @@ void TStylesMainForm::buildMenus() {
     });
     QMenu* perPage = addMenu(m_resourcesMenu, t("Sayfa Başı Kaynağı"), t("Kaynaklar/Sayfa Başı Kaynağı"));
     auto* pages = new QActionGroup(this);
-    pages->addAction(addItem(perPage, t("Kaynaklar/Sayfa Başı Kaynağı"), t("Hepsi"),
-                             [this](bool) {
-                                 m_view->setResourcesPerPage(0);
-                                 updateResourceNavigator();
-                             },
-                             true, true));
+    pages->addAction(addItem(
+        perPage, t("Kaynaklar/Sayfa Başı Kaynağı"), t("Hepsi"),
+        [this](bool) {
+            m_view->setResourcesPerPage(0);
+            updateResourceNavigator();
+        },
+        true, true));
     for (int n = 1; n <= allResources.size(); ++n)
-        pages->addAction(addItem(perPage, t("Kaynaklar/Sayfa Başı Kaynağı"), QString::number(n),
-                                 [this, n](bool) {
-                                     m_view->setResourcesPerPage(n);
-                                     updateResourceNavigator();
-                                 },
-                                 true, false));
+        pages->addAction(addItem(
+            perPage, t("Kaynaklar/Sayfa Başı Kaynağı"), QString::number(n),
+            [this, n](bool) {
+                m_view->setResourcesPerPage(n);
+                updateResourceNavigator();
+            },
+            true, false));
     m_resourcesMenu->menuAction()->setVisible(hasResources);
 
     QMenu* look = addMenu(nullptr, t("Dış Görünüm"), t("Dış Görünüm"));
     QMenu* kind = addMenu(look, t("Çeşit"), t("Dış Görünüm/Çeşit"));
     auto* kinds = new QActionGroup(this);
-    kinds->addAction(addItem(kind, t("Dış Görünüm/Çeşit"), t("Standart"), [v](bool) { v->setFlat(false); }, true, true));
-    kinds->addAction(addItem(kind, t("Dış Görünüm/Çeşit"), t("Düz"), [v](bool) { v->setFlat(true); }, true, false));
+    kinds->addAction(addItem(
+        kind, t("Dış Görünüm/Çeşit"), t("Standart"), [v](bool) { v->setFlat(false); }, true, true));
+    kinds->addAction(addItem(
+        kind, t("Dış Görünüm/Çeşit"), t("Düz"), [v](bool) { v->setFlat(true); }, true, false));
     QMenu* style = addMenu(look, t("Stil"), t("Dış Görünüm/Stil"));
     auto* looks = new QActionGroup(this);
     auto allStyles = [this, parts](bool on) {
@@ -424,9 +462,11 @@ void TStylesMainForm::buildMenus() {
                 !m_actions.key(a).endsWith(QStringLiteral("/Ayırıcı")))
                 a->setChecked(on);
     };
-    looks->addAction(addItem(style, t("Dış Görünüm/Stil"), t("Renkli"), [allStyles](bool) { allStyles(true); }, true, true));
-    looks->addAction(addItem(style, t("Dış Görünüm/Stil"), t("Sistem Renkleri"), [allStyles](bool) { allStyles(false); },
-                             true, false));
+    looks->addAction(addItem(
+        style, t("Dış Görünüm/Stil"), t("Renkli"), [allStyles](bool) { allStyles(true); }, true, true));
+    looks->addAction(addItem(
+        style, t("Dış Görünüm/Stil"), t("Sistem Renkleri"), [allStyles](bool) { allStyles(false); }, true,
+        false));
 }
 
 void TStylesMainForm::refreshStatus() {
@@ -442,16 +482,17 @@ void TStylesMainForm::updateControlBox() {
                                         m_view->selectionFinish().toString(QStringLiteral("HH:mm"))));
         return;
     }
-    m_controlText->setText(QStringLiteral("<b>%1</b><br>%2 - %3<br>%4<br>%5<br>%6")
-                               .arg(e->caption.toHtmlEscaped(),
-                                    e->start.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-                                    e->finish.toString(QStringLiteral("dd.MM.yyyy HH:mm")), e->location.toHtmlEscaped(),
-                                    e->resource.toHtmlEscaped(), e->message.toHtmlEscaped()));
+    m_controlText->setText(
+        QStringLiteral("<b>%1</b><br>%2 - %3<br>%4<br>%5<br>%6")
+            .arg(e->caption.toHtmlEscaped(), e->start.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                 e->finish.toString(QStringLiteral("dd.MM.yyyy HH:mm")), e->location.toHtmlEscaped(),
+                 e->resource.toHtmlEscaped(), e->message.toHtmlEscaped()));
 }
 
 void TStylesMainForm::updateResourceNavigator() {
     m_resourceNavigator->setVisible(m_view->resourcesPerPage() > 0);
-    m_resourcePage->setText(QStringLiteral("%1 / %2").arg(m_view->resourcePage() + 1).arg(m_view->resourcePages()));
+    m_resourcePage->setText(
+        QStringLiteral("%1 / %2").arg(m_view->resourcePage() + 1).arg(m_view->resourcePages()));
 }
 
 void TStylesMainForm::editNew(const QDateTime& start, const QDateTime& finish, const QString& resource) {
@@ -465,14 +506,16 @@ void TStylesMainForm::editNew(const QDateTime& start, const QDateTime& finish, c
         e.start = QDateTime(start.date(), QTime(0, 0));
         e.finish = QDateTime(std::max(finish.date(), start.date().addDays(1)), QTime(0, 0));
     }
-    AppointmentEditor editor(m_dm, *m_model, e, action(QStringLiteral("Olaylar/Kaynaklar Arasındaki Paylaşım"))->isChecked(),
+    AppointmentEditor editor(m_dm, *m_model, e,
+                             action(QStringLiteral("Olaylar/Kaynaklar Arasındaki Paylaşım"))->isChecked(),
                              this);
     editor.exec();
 }
 
 void TStylesMainForm::edit(const Appointment& shownEvent) {
     AppointmentEditor editor(m_dm, *m_model, shownEvent,
-                             action(QStringLiteral("Olaylar/Kaynaklar Arasındaki Paylaşım"))->isChecked(), this);
+                             action(QStringLiteral("Olaylar/Kaynaklar Arasındaki Paylaşım"))->isChecked(),
+                             this);
     editor.exec();
 }
 

@@ -41,9 +41,9 @@ Tfrmrandevu::Tfrmrandevu(Tdm& dm, QWidget* parent)
     : RecordScreen(dm.database(), dm.messages(),
                    {.table = QStringLiteral("RANDEVU"),
                     .keyColumn = QStringLiteral("ID"),
-                    .columns = {"ID", "RESOURCEID", "SEANS", "CAPTION", "ACTUALSTART", "START", "FINISH", "LOCATION",
-                                "MESSAGE", "ISLEMDURUM", "OPTIONS", "TYPE", "RECURRENCEINDEX", "STATE",
-                                "REMINDERMINUTES", "REMINDERDATE", "ACTUALFINISH", "LABELCOLOR"},
+                    .columns = {"ID", "RESOURCEID", "SEANS", "CAPTION", "ACTUALSTART", "START", "FINISH",
+                                "LOCATION", "MESSAGE", "ISLEMDURUM", "OPTIONS", "TYPE", "RECURRENCEINDEX",
+                                "STATE", "REMINDERMINUTES", "REMINDERDATE", "ACTUALFINISH", "LABELCOLOR"},
                     .orderBy = QStringLiteral("ID")},
                    parent),
       m_dm(dm) {
@@ -66,7 +66,9 @@ Tfrmrandevu::Tfrmrandevu(Tdm& dm, QWidget* parent)
 
     ui::FormView* form = addForm(
         {{.column = "ID", .caption = "Sıra", .editor = ui::Editor::Number, .readOnly = true},
-         {.column = "RESOURCEID", .caption = "Uygulayan Kişi", .editor = ui::Editor::Choice,
+         {.column = "RESOURCEID",
+          .caption = "Uygulayan Kişi",
+          .editor = ui::Editor::Choice,
           .values = practitioners(dm.database(), dm.messages())},
          {.column = "SEANS", .caption = "Seans", .editor = ui::Editor::ChoiceTyping, .values = sessions()},
          {.column = "CAPTION", .caption = "Randevu 'yu Alan", .readOnly = true},
@@ -114,7 +116,8 @@ void Tfrmrandevu::onNew() {
     dataset().setValue(QStringLiteral("ISLEMDURUM"), QStringLiteral("İşlem Tamamlandı"));
     dataset().setValue(QStringLiteral("ACTUALSTART"), QDate::currentDate());
     dataset().setValue(QStringLiteral("START"), QDateTime(QDate::currentDate(), start));
-    dataset().setValue(QStringLiteral("FINISH"), QDateTime(QDate::currentDate(), appointments::proposedFinish(start)));
+    dataset().setValue(QStringLiteral("FINISH"),
+                       QDateTime(QDate::currentDate(), appointments::proposedFinish(start)));
     dataset().setValue(QStringLiteral("SEANS"), QStringLiteral("1. Seans"));
 }
 
@@ -142,7 +145,8 @@ void Tfrmrandevu::chooseCustomer() {
     QString name;
     QString mobile;
     bool found = false;
-    const db::Outcome o = appointments::AppointmentStore(m_dm.database()).customer(number, &name, &mobile, &found);
+    const db::Outcome o =
+        appointments::AppointmentStore(m_dm.database()).customer(number, &name, &mobile, &found);
     if (!o) {
         messages().error(o.error);
         return;
@@ -159,5 +163,6 @@ void Tfrmrandevu::searchNames(const QString& text) {
     if (text.isEmpty())
         dataset().setFilter({}, {});
     else
-        dataset().setFilter(QStringLiteral("CAPTION LIKE CAST(? AS VARCHAR(400)) ESCAPE '\\'"), {appointments::containsPattern(text)});
+        dataset().setFilter(QStringLiteral("CAPTION LIKE CAST(? AS VARCHAR(400)) ESCAPE '\\'"),
+                            {appointments::containsPattern(text)});
 }

@@ -17,13 +17,14 @@ namespace {
 QList<reports::Column> listColumns() {
     using reports::Column;
     using reports::Field;
-    return {Column{QStringLiteral("Tarih"), Field{{QStringLiteral("REMINDERDATE")}, reports::Format::Date}, 1.1},
-            Column{QStringLiteral("Adı Soyadı"), Field{{QStringLiteral("CAPTION")}}, 2.2},
-            Column{QStringLiteral("Baş. Saati"), Field{{QStringLiteral("START")}}, 0.9},
-            Column{QStringLiteral("Bitiş Saati"), Field{{QStringLiteral("FINISH")}}, 0.9},
-            Column{QStringLiteral("Telefon"), Field{{QStringLiteral("LOCATION")}}, 1.3},
-            Column{QStringLiteral("Açıklama"), Field{{QStringLiteral("MESSAGE")}}, 2.2},
-            Column{QStringLiteral("Uygulayan"), Field{{QStringLiteral("RESOURCEID")}}, 1.2}};
+    return {
+        Column{QStringLiteral("Tarih"), Field{{QStringLiteral("REMINDERDATE")}, reports::Format::Date}, 1.1},
+        Column{QStringLiteral("Adı Soyadı"), Field{{QStringLiteral("CAPTION")}}, 2.2},
+        Column{QStringLiteral("Baş. Saati"), Field{{QStringLiteral("START")}}, 0.9},
+        Column{QStringLiteral("Bitiş Saati"), Field{{QStringLiteral("FINISH")}}, 0.9},
+        Column{QStringLiteral("Telefon"), Field{{QStringLiteral("LOCATION")}}, 1.3},
+        Column{QStringLiteral("Açıklama"), Field{{QStringLiteral("MESSAGE")}}, 2.2},
+        Column{QStringLiteral("Uygulayan"), Field{{QStringLiteral("RESOURCEID")}}, 1.2}};
 }
 } // namespace
 
@@ -41,7 +42,8 @@ reports::ReportTemplate Tfrmrandevusorgu::practitionerReport() {
     reports::ReportTemplate t = dateReport();
     t.name = QStringLiteral("Uygulayan Kişiye Göre Randevu Listesi");
     t.titleLines = {QStringLiteral("Uygulayan Kişiye Göre Randevu Listesi")};
-    t.group = reports::Group{reports::Field{{QStringLiteral("RESOURCEID")}}, QStringLiteral("Uygulayan Kişi : ")};
+    t.group =
+        reports::Group{reports::Field{{QStringLiteral("RESOURCEID")}}, QStringLiteral("Uygulayan Kişi : ")};
     return t;
 }
 
@@ -71,7 +73,8 @@ Tfrmrandevusorgu::Tfrmrandevusorgu(Tdm& dm, QWidget* parent)
     m_practitioner->setToolTip(QStringLiteral("Uygulayan Kişi"));
     form->addRow(QStringLiteral("Uygulayan Kişi"), m_practitioner);
     m_order = new QComboBox;
-    m_order->addItems({QStringLiteral("İşlem Tarihine Göre Sırala"), QStringLiteral("Uygulayan Kişiye Göre Sırala")});
+    m_order->addItems(
+        {QStringLiteral("İşlem Tarihine Göre Sırala"), QStringLiteral("Uygulayan Kişiye Göre Sırala")});
     form->addRow(QStringLiteral("Sıralam Şekli"), m_order);
     auto* byDate = new QPushButton(QStringLiteral("İşlem Tarihine Göre Liste Al"));
     auto* byPractitioner = new QPushButton(QStringLiteral("Uygulayan Kişiye Göre Liste Al"));

@@ -17,19 +17,22 @@ struct AppointmentFixture : DmFixture {
              {double(sira), sira, name, surname, mobile});
     }
     // An appointment as the entry form writes it: plain, busy, 15-minute reminder, no label colour.
-    void addEntryFormRow(int id, const QDate& day, const QTime& start, const QTime& finish, const QString& caption,
-                         const QString& practitioner, const QString& phone = QStringLiteral("5321112233")) {
-        exec(QStringLiteral("INSERT INTO RANDEVU (ID, TYPE, \"START\", FINISH, OPTIONS, CAPTION, RECURRENCEINDEX, "
-                            "RESOURCEID, LOCATION, MESSAGE, REMINDERDATE, REMINDERMINUTES, STATE, LABELCOLOR, "
-                            "ACTUALSTART, ACTUALFINISH, SEANS, ISLEMDURUM) "
-                            "VALUES (?, 0, ?, ?, 2, ?, -1, ?, ?, ?, ?, 15, 2, '536870912', ?, ?, '1. Seans', ?)"),
+    void addEntryFormRow(int id, const QDate& day, const QTime& start, const QTime& finish,
+                         const QString& caption, const QString& practitioner,
+                         const QString& phone = QStringLiteral("5321112233")) {
+        exec(QStringLiteral(
+                 "INSERT INTO RANDEVU (ID, TYPE, \"START\", FINISH, OPTIONS, CAPTION, RECURRENCEINDEX, "
+                 "RESOURCEID, LOCATION, MESSAGE, REMINDERDATE, REMINDERMINUTES, STATE, LABELCOLOR, "
+                 "ACTUALSTART, ACTUALFINISH, SEANS, ISLEMDURUM) "
+                 "VALUES (?, 0, ?, ?, 2, ?, -1, ?, ?, ?, ?, 15, 2, '536870912', ?, ?, '1. Seans', ?)"),
              {id, QDateTime(day, start), QDateTime(day, finish), caption, practitioner, phone,
               QStringLiteral("Cilt bakımı"), day, day, day, QStringLiteral("İşlem Tamamlandı")});
     }
     // START, FINISH, ACTUALSTART, ACTUALFINISH of one row as another workstation sees them.
     db::Row times(int id) {
         const QList<db::Row> r = rows(
-            QStringLiteral("SELECT \"START\", FINISH, ACTUALSTART, ACTUALFINISH FROM RANDEVU WHERE ID = ?"), {id});
+            QStringLiteral("SELECT \"START\", FINISH, ACTUALSTART, ACTUALFINISH FROM RANDEVU WHERE ID = ?"),
+            {id});
         return r.isEmpty() ? db::Row{} : r.first();
     }
     int count(const QString& where = {}, const db::Params& params = {}) {

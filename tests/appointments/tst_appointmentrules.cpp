@@ -30,7 +30,8 @@ namespace {
 QDateTime at(int day, int h, int m = 0) {
     return QDateTime(QDate(2025, 3, day), QTime(h, m));
 }
-Appointment ev(qint64 id, const QDateTime& s, const QDateTime& f, const QString& who = QStringLiteral("Ayşe")) {
+Appointment ev(qint64 id, const QDateTime& s, const QDateTime& f,
+               const QString& who = QStringLiteral("Ayşe")) {
     Appointment e;
     e.id = id;
     e.start = s;
@@ -142,7 +143,8 @@ void AppointmentRules::visibleRange_data() {
     QTest::newRow("day") << int(View::Day) << wed << wed << wed;
     QTest::newRow("work week") << int(View::WorkWeek) << wed << QDate(2025, 3, 3) << QDate(2025, 3, 7);
     QTest::newRow("week") << int(View::Week) << wed << QDate(2025, 3, 3) << QDate(2025, 3, 9);
-    QTest::newRow("week from sunday") << int(View::Week) << QDate(2025, 3, 9) << QDate(2025, 3, 3) << QDate(2025, 3, 9);
+    QTest::newRow("week from sunday")
+        << int(View::Week) << QDate(2025, 3, 9) << QDate(2025, 3, 3) << QDate(2025, 3, 9);
     QTest::newRow("month") << int(View::Month) << wed << QDate(2025, 2, 24) << QDate(2025, 4, 6);
     QTest::newRow("time grid") << int(View::TimeGrid) << wed << wed << wed;
     QTest::newRow("year") << int(View::Year) << wed << QDate(2025, 1, 1) << QDate(2025, 12, 31);

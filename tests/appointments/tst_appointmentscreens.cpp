@@ -42,8 +42,8 @@ struct CaughtReport {
     reports::ReportTemplate tpl;
     reports::ReportData data;
     Tfrmrandevusorgu::Previewer previewer() {
-        return [this](const reports::ReportTemplate& t, const reports::ReportData& d, const reports::ReportContext&,
-                      QWidget*) {
+        return [this](const reports::ReportTemplate& t, const reports::ReportData& d,
+                      const reports::ReportContext&, QWidget*) {
             shown = true;
             tpl = t;
             data = d;
@@ -112,9 +112,11 @@ void AppointmentScreens::entryFormSavesACalendarRow() {
     form.dataset().setValue("MESSAGE", QStringLiteral("Cilt bakımı 2. seans"));
     QVERIFY(form.save());
     QCOMPARE(f.messages.last(), QStringLiteral("Randevu Bilgileri Kayıt Edildi"));
-    const QList<db::Row> rows = f.rows(QStringLiteral(
-        "SELECT ID, TYPE, OPTIONS, STATE, RECURRENCEINDEX, REMINDERMINUTES, LABELCOLOR, ACTUALSTART, ACTUALFINISH, "
-        "REMINDERDATE, \"START\", FINISH, CAPTION, LOCATION, RESOURCEID, SEANS, ISLEMDURUM, MESSAGE FROM RANDEVU"));
+    const QList<db::Row> rows =
+        f.rows(QStringLiteral("SELECT ID, TYPE, OPTIONS, STATE, RECURRENCEINDEX, REMINDERMINUTES, "
+                              "LABELCOLOR, ACTUALSTART, ACTUALFINISH, "
+                              "REMINDERDATE, \"START\", FINISH, CAPTION, LOCATION, RESOURCEID, SEANS, "
+                              "ISLEMDURUM, MESSAGE FROM RANDEVU"));
     QCOMPARE(rows.size(), 1);
     const db::Row& r = rows[0];
     QCOMPARE(r[0].toInt(), 1);
@@ -178,9 +180,12 @@ void AppointmentScreens::entryFormRefusals() {
 void AppointmentScreens::entryFormSearch() {
     AppointmentFixture f;
     seed(f);
-    f.addEntryFormRow(1, kDay, QTime(9, 0), QTime(10, 0), QStringLiteral("AYŞE YILMAZ"), QStringLiteral("Ayşe"));
-    f.addEntryFormRow(2, kDay, QTime(10, 0), QTime(11, 0), QStringLiteral("İSMAİL GÜNEŞ"), QStringLiteral("Ayşe"));
-    f.addEntryFormRow(3, kDay, QTime(11, 0), QTime(12, 0), QStringLiteral("%100 MEMNUN"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(1, kDay, QTime(9, 0), QTime(10, 0), QStringLiteral("AYŞE YILMAZ"),
+                      QStringLiteral("Ayşe"));
+    f.addEntryFormRow(2, kDay, QTime(10, 0), QTime(11, 0), QStringLiteral("İSMAİL GÜNEŞ"),
+                      QStringLiteral("Ayşe"));
+    f.addEntryFormRow(3, kDay, QTime(11, 0), QTime(12, 0), QStringLiteral("%100 MEMNUN"),
+                      QStringLiteral("Ayşe"));
     Tfrmrandevu form(*f.dm);
     QVERIFY(form.load());
     QVERIFY(form.last());
@@ -204,7 +209,8 @@ void AppointmentScreens::listFilters_data() {
     QTest::addColumn<bool>("to");
     QTest::addColumn<QString>("practitioner");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("defaults: today in start order") << true << true << QString() << QStringList{"SABAH", "ÖĞLE"};
+    QTest::newRow("defaults: today in start order")
+        << true << true << QString() << QStringList{"SABAH", "ÖĞLE"};
     QTest::newRow("no start date: every date")
         << false << true << QString() << QStringList{"DÜN", "SABAH", "ÖĞLE", "TARİHSİZ"};
     QTest::newRow("no end date: every date")
@@ -222,7 +228,8 @@ void AppointmentScreens::listFilters() {
     const QDate today = QDate::currentDate();
     f.addEntryFormRow(1, today, QTime(13, 0), QTime(14, 0), QStringLiteral("ÖĞLE"), QStringLiteral("Fatma"));
     f.addEntryFormRow(2, today, QTime(9, 0), QTime(10, 0), QStringLiteral("SABAH"), QStringLiteral("Ayşe"));
-    f.addEntryFormRow(3, today.addDays(-1), QTime(9, 0), QTime(10, 0), QStringLiteral("DÜN"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(3, today.addDays(-1), QTime(9, 0), QTime(10, 0), QStringLiteral("DÜN"),
+                      QStringLiteral("Ayşe"));
     f.addEntryFormRow(4, today, QTime(8, 0), QTime(9, 0), QStringLiteral("TARİHSİZ"), QStringLiteral("Ayşe"));
     f.exec(QStringLiteral("UPDATE RANDEVU SET REMINDERDATE = NULL WHERE ID = 4"));
     Tfrmrandevusorgu screen(*f.dm);

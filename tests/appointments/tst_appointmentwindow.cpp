@@ -49,8 +49,8 @@ QStringList shownOver(CalendarModel& model) {
     QStringList out;
     for (const Appointment& e : expand(stored, QDate(2025, 3, 1), QDate(2025, 3, 31)))
         out.append(QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-                       .arg(e.caption, e.start.toString(Qt::ISODate), e.finish.toString(Qt::ISODate), e.resource,
-                            e.location, e.message)
+                       .arg(e.caption, e.start.toString(Qt::ISODate), e.finish.toString(Qt::ISODate),
+                            e.resource, e.location, e.message)
                        .arg(e.allDay()));
     out.sort();
     return out;
@@ -124,7 +124,8 @@ void AppointmentWindow::opensWithItsDefaults() {
     w.action("Olaylar/Kesişim")->trigger();
     QVERIFY(!w.model().rules().allowOverlap);
     // A row another desk adds shows in the count once the calendar reads again.
-    f.addEntryFormRow(2, QDate::currentDate(), QTime(12, 0), QTime(13, 0), QStringLiteral("ALİ"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(2, QDate::currentDate(), QTime(12, 0), QTime(13, 0), QStringLiteral("ALİ"),
+                      QStringLiteral("Ayşe"));
     QVERIFY(w.model().reload());
     QTRY_COMPARE(w.statusLine()->text(), QStringLiteral("Data Storage contains 2 events"));
 }
@@ -166,8 +167,8 @@ void AppointmentWindow::customerWithoutMobileKeepsTheLocation() {
     AppointmentFixture f;
     seedPractitioners(f);
     f.addCustomer(5, QStringLiteral("ŞÜKRÜ"), QStringLiteral("ÇELİK"), QVariant());
-    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("ESKİ AD"), QStringLiteral("Ayşe"),
-                      QStringLiteral("5321112233"));
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("ESKİ AD"),
+                      QStringLiteral("Ayşe"), QStringLiteral("5321112233"));
     CalendarModel model(f.dm->database());
     QVERIFY(model.loadResources());
     QVERIFY(model.setRange(kMonday, kMonday));
@@ -206,9 +207,10 @@ void AppointmentWindow::editorSaveRules() {
         QVERIFY(editor.save());
         QCOMPARE(editor.outcome(), AppointmentEditor::Outcome::Saved);
     }
-    QCOMPARE(f.rows(QStringLiteral("SELECT CAPTION, MESSAGE, FINISH, STATE, LABELCOLOR, OPTIONS FROM RANDEVU")),
-             (QList<db::Row>{{QStringLiteral("AD"), QStringLiteral("Cilt bakımı"), QDateTime(kMonday, QTime(12, 15)), 3,
-                              labelChoices()[1].stored, 0}}));
+    QCOMPARE(
+        f.rows(QStringLiteral("SELECT CAPTION, MESSAGE, FINISH, STATE, LABELCOLOR, OPTIONS FROM RANDEVU")),
+        (QList<db::Row>{{QStringLiteral("AD"), QStringLiteral("Cilt bakımı"),
+                         QDateTime(kMonday, QTime(12, 15)), 3, labelChoices()[1].stored, 0}}));
     {
         // All day: the finish is midnight after the end date; the times are ignored.
         AppointmentEditor editor(*f.dm, model, model.shown().first());
@@ -216,8 +218,8 @@ void AppointmentWindow::editorSaveRules() {
         editor.finishDate()->setDate(kMonday.addDays(1));
         QVERIFY(editor.save());
     }
-    QCOMPARE(f.times(1), (db::Row{QDateTime(kMonday, QTime(0, 0)), QDateTime(kMonday.addDays(2), QTime(0, 0)), kMonday,
-                                  kMonday.addDays(1)}));
+    QCOMPARE(f.times(1), (db::Row{QDateTime(kMonday, QTime(0, 0)), QDateTime(kMonday.addDays(2), QTime(0, 0)),
+                                  kMonday, kMonday.addDays(1)}));
     {
         // A weekly pattern from the recurrence rule; "Sil" on an unchanged occurrence asks which.
         AppointmentEditor editor(*f.dm, model, model.shown().first());
@@ -229,7 +231,8 @@ void AppointmentWindow::editorSaveRules() {
         QCOMPARE(editor.recurrenceLabel()->text(), QStringLiteral("Her hafta Pazartesi, 3 kez"));
         QVERIFY(editor.save());
     }
-    QCOMPARE(f.scalar(QStringLiteral("SELECT TYPE FROM RANDEVU WHERE ID = 1")).toInt(), int(EventType::Pattern));
+    QCOMPARE(f.scalar(QStringLiteral("SELECT TYPE FROM RANDEVU WHERE ID = 1")).toInt(),
+             int(EventType::Pattern));
     QVERIFY(model.setRange(kMonday, kMonday.addDays(20)));
     QCOMPARE(model.shown().size(), 3);
     {
@@ -245,7 +248,8 @@ void AppointmentWindow::editorSaveRules() {
         editor.nameField()->textEdited(QStringLiteral("DEĞİŞTİ"));
         f.messages.answerNext(false); // "This item has been changed…": No keeps the dialog
         editor.remove();
-        QCOMPARE(f.messages.last(), QStringLiteral("This item has been changed. Are you sure you want to delete it?"));
+        QCOMPARE(f.messages.last(),
+                 QStringLiteral("This item has been changed. Are you sure you want to delete it?"));
         QCOMPARE(editor.outcome(), AppointmentEditor::Outcome::Unchanged);
         f.messages.answerNext(true);
         f.messages.answerNext(false); // the whole series
@@ -320,11 +324,12 @@ void AppointmentWindow::findFreeTime() {
     longOne.finish = e.start.addSecs(9 * 3600);
     QList<Appointment> others;
     QCOMPARE(appointments::findFreeTime(longOne, others, QDateTime(kMonday, QTime(10, 0)),
-                                        QDateTime(kMonday.addDays(5), QTime(0, 0)), 30, QTime(8, 0), QTime(18, 0)),
+                                        QDateTime(kMonday.addDays(5), QTime(0, 0)), 30, QTime(8, 0),
+                                        QTime(18, 0)),
              QDateTime(kMonday.addDays(1), QTime(8, 0)));
     longOne.finish = e.start.addSecs(11 * 3600);
-    QVERIFY(!appointments::findFreeTime(longOne, others, e.start, QDateTime(kMonday.addDays(5), QTime(0, 0)), 30,
-                                        QTime(8, 0), QTime(18, 0))
+    QVERIFY(!appointments::findFreeTime(longOne, others, e.start, QDateTime(kMonday.addDays(5), QTime(0, 0)),
+                                        30, QTime(8, 0), QTime(18, 0))
                  .isValid());
 }
 
@@ -436,8 +441,8 @@ void AppointmentWindow::screenshots() {
     const QDate today = QDate::currentDate();
     int id = 1;
     for (int k = 0; k < 6; ++k)
-        f.addEntryFormRow(id++, today, QTime(9 + k, k % 2 ? 30 : 0), QTime(10 + k, 0), names[k % names.size()],
-                          k % 2 ? QStringLiteral("Fatma") : QStringLiteral("Ayşe"));
+        f.addEntryFormRow(id++, today, QTime(9 + k, k % 2 ? 30 : 0), QTime(10 + k, 0),
+                          names[k % names.size()], k % 2 ? QStringLiteral("Fatma") : QStringLiteral("Ayşe"));
     TStylesMainForm w(*f.dm);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));

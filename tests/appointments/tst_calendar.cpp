@@ -70,8 +70,10 @@ private Q_SLOTS:
 void CalendarTests::entryFormRowShowsOnItsDateAndTime() {
     AppointmentFixture f;
     seedPractitioners(f);
-    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AYŞE YILMAZ"), QStringLiteral("Ayşe"));
-    f.addEntryFormRow(2, kMonday.addDays(1), QTime(10, 0), QTime(11, 0), QStringLiteral("ALİ"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AYŞE YILMAZ"),
+                      QStringLiteral("Ayşe"));
+    f.addEntryFormRow(2, kMonday.addDays(1), QTime(10, 0), QTime(11, 0), QStringLiteral("ALİ"),
+                      QStringLiteral("Ayşe"));
     Calendar c(f);
     QCOMPARE(c.view.view(), View::Day);
     QCOMPARE(c.model.shown().size(), 1);
@@ -97,7 +99,8 @@ void CalendarTests::entryFormRowShowsOnItsDateAndTime() {
 void CalendarTests::resourceRule() {
     AppointmentFixture f;
     seedPractitioners(f);
-    f.addEntryFormRow(1, kMonday, QTime(9, 0), QTime(10, 0), QStringLiteral("KİMSESİZ"), QStringLiteral("Zehra"));
+    f.addEntryFormRow(1, kMonday, QTime(9, 0), QTime(10, 0), QStringLiteral("KİMSESİZ"),
+                      QStringLiteral("Zehra"));
     Calendar c(f);
     QCOMPARE(c.model.resources(), (QStringList{"Ayşe", "Fatma"}));
     // Zehra is no resource: her appointment stands in the column without practitioner.
@@ -130,7 +133,8 @@ void CalendarTests::noFlaggedPractitioner() {
 void CalendarTests::dragMovesAndResizes() {
     AppointmentFixture f;
     seedPractitioners(f);
-    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AYŞE YILMAZ"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AYŞE YILMAZ"),
+                      QStringLiteral("Ayşe"));
     Calendar c(f);
     c.view.setView(View::Week);
     const QString ayse = QStringLiteral("Ayşe");
@@ -142,11 +146,13 @@ void CalendarTests::dragMovesAndResizes() {
     QCOMPARE(c.model.shown().first().start, QDateTime(wed, QTime(14, 0)));
     // Resize: the bottom edge down to 16:30.
     const QRect r = c.view.eventRect(1);
-    drag(&c.view, QPoint(r.center().x(), r.bottom() - 1), c.view.slotPoint(QDateTime(wed, QTime(16, 0)), ayse));
+    drag(&c.view, QPoint(r.center().x(), r.bottom() - 1),
+         c.view.slotPoint(QDateTime(wed, QTime(16, 0)), ayse));
     QCOMPARE(f.times(1), (db::Row{QDateTime(wed, QTime(14, 0)), QDateTime(wed, QTime(16, 30)), wed, wed}));
     // Resize over midnight: the finish moves to the next day and so does ACTUALFINISH.
     const QRect r2 = c.view.eventRect(1);
-    drag(&c.view, QPoint(r2.center().x(), r2.top() + 1), c.view.slotPoint(QDateTime(wed, QTime(13, 0)), ayse));
+    drag(&c.view, QPoint(r2.center().x(), r2.top() + 1),
+         c.view.slotPoint(QDateTime(wed, QTime(13, 0)), ayse));
     QCOMPARE(f.times(1), (db::Row{QDateTime(wed, QTime(13, 0)), QDateTime(wed, QTime(16, 30)), wed, wed}));
     QVERIFY(f.messages.entries().isEmpty());
 }
@@ -154,11 +160,13 @@ void CalendarTests::dragMovesAndResizes() {
 void CalendarTests::dragToAnotherPractitioner() {
     AppointmentFixture f;
     seedPractitioners(f);
-    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AYŞE YILMAZ"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AYŞE YILMAZ"),
+                      QStringLiteral("Ayşe"));
     Calendar c(f);
     drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), QStringLiteral("Ayşe")),
          c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), QStringLiteral("Fatma")));
-    QCOMPARE(QString::fromUtf8(f.scalar(QStringLiteral("SELECT RESOURCEID FROM RANDEVU WHERE ID = 1")).toByteArray()),
+    QCOMPARE(QString::fromUtf8(
+                 f.scalar(QStringLiteral("SELECT RESOURCEID FROM RANDEVU WHERE ID = 1")).toByteArray()),
              QStringLiteral("Fatma"));
 }
 
@@ -206,8 +214,8 @@ void CalendarTests::typingCreates() {
     QTest::keyClicks(inlineEdit, QStringLiteral("eynep "));
     inlineEdit->insert(QStringLiteral("Şahin")); // the test keyboard types ASCII only
     QTest::keyClick(inlineEdit, Qt::Key_Return);
-    const QList<db::Row> rows = f.rows(QStringLiteral(
-        "SELECT ID, CAPTION, \"START\", FINISH, RESOURCEID, TYPE, STATE, ACTUALSTART, ACTUALFINISH FROM RANDEVU"));
+    const QList<db::Row> rows = f.rows(QStringLiteral("SELECT ID, CAPTION, \"START\", FINISH, RESOURCEID, "
+                                                      "TYPE, STATE, ACTUALSTART, ACTUALFINISH FROM RANDEVU"));
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0][0].toInt(), 1);
     QCOMPARE(rows[0][1].toString(), QStringLiteral("Zeynep Şahin"));
@@ -258,7 +266,8 @@ void CalendarTests::changedElsewhereIsNotOverwritten() {
     const QString ayse = QStringLiteral("Ayşe");
     drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), ayse),
          c.view.slotPoint(QDateTime(kMonday, QTime(16, 0)), ayse));
-    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error), QStringList{changedElsewhereText()});
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error),
+             QStringList{changedElsewhereText()});
     QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(kMonday, QTime(8, 0)));
     // The calendar now shows what the other desk stored.
     QCOMPARE(c.model.storedById(1)->start, QDateTime(kMonday, QTime(8, 0)));
@@ -266,7 +275,8 @@ void CalendarTests::changedElsewhereIsNotOverwritten() {
     QTest::mouseClick(&c.view, Qt::LeftButton, {}, c.view.eventRect(2).center());
     f.messages.answerNext(true);
     QTest::keyClick(&c.view, Qt::Key_Delete);
-    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error), QStringList{changedElsewhereText()});
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error),
+             QStringList{changedElsewhereText()});
     QVERIFY(!c.model.storedById(2));
 }
 
@@ -289,8 +299,9 @@ void CalendarTests::occurrenceMovedAlone() {
     drag(&c.view, c.view.slotPoint(QDateTime(wed, QTime(9, 0)), ayse),
          c.view.slotPoint(QDateTime(wed, QTime(15, 0)), ayse));
     QCOMPARE(f.count(), 2);
-    const QList<db::Row> ex = f.rows(
-        QStringLiteral("SELECT PARENTID, RECURRENCEINDEX, TYPE, \"START\" FROM RANDEVU WHERE ID <> ?"), {p.id});
+    const QList<db::Row> ex =
+        f.rows(QStringLiteral("SELECT PARENTID, RECURRENCEINDEX, TYPE, \"START\" FROM RANDEVU WHERE ID <> ?"),
+               {p.id});
     QCOMPARE(ex.size(), 1);
     QCOMPARE(ex[0][0].toLongLong(), p.id);
     QCOMPARE(ex[0][1].toInt(), 2);
@@ -328,19 +339,22 @@ void CalendarTests::screenshots() {
             const QDate day = kMonday.addDays(d);
             if (day.dayOfWeek() == 7)
                 continue;
-            f.addEntryFormRow(id, day, QTime(9 + 2 * k + d % 2, 0), QTime(10 + 2 * k + d % 2, k == 1 ? 30 : 0),
-                              names[id % names.size()], k == 2 ? QStringLiteral("Fatma") : QStringLiteral("Ayşe"));
+            f.addEntryFormRow(id, day, QTime(9 + 2 * k + d % 2, 0),
+                              QTime(10 + 2 * k + d % 2, k == 1 ? 30 : 0), names[id % names.size()],
+                              k == 2 ? QStringLiteral("Fatma") : QStringLiteral("Ayşe"));
             ++id;
         }
     // Two that overlap for the side-by-side layout.
-    f.addEntryFormRow(id++, kMonday, QTime(9, 30), QTime(10, 30), QStringLiteral("ZEYNEP ŞAHİN"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(id++, kMonday, QTime(9, 30), QTime(10, 30), QStringLiteral("ZEYNEP ŞAHİN"),
+                      QStringLiteral("Ayşe"));
     Calendar c(f);
     c.view.setGrouping(Grouping(grouping));
     c.view.setView(View(view));
     c.view.resize(c.view.sizeHint().expandedTo(QSize(1000, 700)));
     c.view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c.view));
-    const QString path = shotPath(QStringLiteral("calendar-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+    const QString path =
+        shotPath(QStringLiteral("calendar-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
     QVERIFY(ui::saveScreenshot(&c.view, path));
     QVERIFY(!QImage(path).isNull());
 }
