@@ -98,6 +98,10 @@ void CalendarView::reloadRange() {
     }
 }
 
+bool CalendarView::busy() const {
+    return m_drag != Drag::None || (m_inline && !m_inline->isHidden());
+}
+
 void CalendarView::setGrouping(Grouping grouping) {
     m_grouping = grouping;
     m_page = 0;

@@ -81,6 +81,9 @@ public:
     // The resources the current page shows (with "" for the column of events that name nobody).
     QStringList shownResources() const;
 
+    // True while the user drags or types into the calendar: a re-read then waits.
+    bool busy() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -207,6 +207,14 @@ TStylesMainForm::TStylesMainForm(Tdm& dm, QWidget* parent) : QDialog(parent), m_
     connect(m_statusTimer, &QTimer::timeout, this, &TStylesMainForm::refreshStatus);
     m_statusTimer->start();
     refreshStatus();
+    // Other workstations' changes: the visible days are read again every second.
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setInterval(1000);
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] {
+        if (!m_view->busy())
+            m_model->reload();
+    });
+    m_refreshTimer->start();
     resize(1100, 720);
     QTimer::singleShot(0, this, [this] { m_scroll->verticalScrollBar()->setValue(8 * 2 * 22); });
 }
@@ -467,6 +475,10 @@ void TStylesMainForm::buildMenus() {
     looks->addAction(addItem(
         style, t("Dış Görünüm/Stil"), t("Sistem Renkleri"), [allStyles](bool) { allStyles(false); }, true,
         false));
+}
+
+void TStylesMainForm::setRefreshInterval(int msecs) {
+    m_refreshTimer->setInterval(msecs);
 }
 
 void TStylesMainForm::refreshStatus() {

@@ -40,6 +40,8 @@ public:
     void importCalendar(const QString& path);
 
     static QString statusText(int events);
+    // How often the visible days are read again for what other workstations stored (ms).
+    void setRefreshInterval(int msecs);
 
 private:
     QMenu* addMenu(QMenu* parent, const QString& caption, const QString& path);
@@ -63,6 +65,7 @@ private:
     QLabel* m_resourcePage;
     QLabel* m_status;
     QTimer* m_statusTimer;
+    QTimer* m_refreshTimer;
     QHash<QString, QAction*> m_actions;
     QMenu* m_resourcesMenu = nullptr;
 };
