@@ -1,7 +1,7 @@
 #include "appointments/AppointmentEditor.h"
 
+#include "appointments/AppointmentCustomer.h"
 #include "appointments/Recurrence.h"
-#include "customers/CustomerLookup.h"
 #include "session/Tdm.h"
 #include "ui/DateEdit.h"
 #include "ui/Texts.h"
@@ -317,22 +317,11 @@ void AppointmentEditor::updateConflict() {
 }
 
 void AppointmentEditor::search() {
-    const int number = ChooseCustomer(m_dm, this);
-    m_dm.CustomerId = QString::number(number);
-    if (number <= 0)
+    const AppointmentCustomer customer = chooseAppointmentCustomer(m_dm, this);
+    if (!customer.found)
         return;
-    QString name;
-    QString mobile;
-    bool found = false;
-    const db::Outcome o = m_model.store().customer(number, &name, &mobile, &found);
-    if (!o) {
-        m_dm.messages().error(o.error);
-        return;
-    }
-    if (!found)
-        return;
-    m_name->setText(name);
-    m_location->setText(mobile);
+    m_name->setText(customer.fullName);
+    m_location->setText(customer.mobile);
     m_name->setFocus();
     markChanged();
 }

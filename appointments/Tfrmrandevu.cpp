@@ -1,8 +1,8 @@
 #include "appointments/Tfrmrandevu.h"
 
+#include "appointments/AppointmentCustomer.h"
 #include "appointments/AppointmentStore.h"
 #include "appointments/CalendarRules.h"
-#include "customers/CustomerLookup.h"
 #include "session/Tdm.h"
 #include "ui/DateEdit.h"
 #include "ui/FormView.h"
@@ -138,23 +138,12 @@ QString Tfrmrandevu::validate() {
 }
 
 void Tfrmrandevu::chooseCustomer() {
-    const int number = ChooseCustomer(m_dm, this);
-    m_dm.CustomerId = QString::number(number);
-    if (number <= 0)
+    const appointments::AppointmentCustomer customer = appointments::chooseAppointmentCustomer(m_dm, this);
+    if (!customer.found)
         return;
-    QString name;
-    QString mobile;
-    bool found = false;
-    const db::Outcome o =
-        appointments::AppointmentStore(m_dm.database()).customer(number, &name, &mobile, &found);
-    if (!o) {
-        messages().error(o.error);
-        return;
-    }
-    if (!found)
-        return;
-    dataset().setValue(QStringLiteral("CAPTION"), name);
-    dataset().setValue(QStringLiteral("LOCATION"), mobile.isEmpty() ? QVariant() : QVariant(mobile));
+    dataset().setValue(QStringLiteral("CAPTION"), customer.fullName);
+    dataset().setValue(QStringLiteral("LOCATION"),
+                       customer.mobile.isEmpty() ? QVariant() : QVariant(customer.mobile));
     if (QWidget* practitioner = form()->editor(QStringLiteral("RESOURCEID")))
         practitioner->setFocus();
 }

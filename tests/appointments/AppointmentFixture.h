@@ -3,6 +3,7 @@
 #include "tests/support/WhenShown.h"
 
 #include <QDateTime>
+#include <QDir>
 
 // The data module fixture with helpers to put practitioners, customers and appointments in.
 struct AppointmentFixture : DmFixture {
@@ -42,3 +43,18 @@ struct AppointmentFixture : DmFixture {
             .toInt();
     }
 };
+
+// Ayşe and Fatma take appointments; Zehra's flag is "False", so she is no resource.
+inline void seedPractitioners(AppointmentFixture& f) {
+    f.addPractitioner(1, QStringLiteral("Ayşe"), QStringLiteral("True"));
+    f.addPractitioner(2, QStringLiteral("Fatma"), QStringLiteral("True"));
+    f.addPractitioner(3, QStringLiteral("Zehra"), QStringLiteral("False"));
+}
+
+#ifdef SCREENSHOT_DIR
+// A file in the test's screenshot folder.
+inline QString shotPath(const QString& name) {
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    return QStringLiteral(SCREENSHOT_DIR "/") + name;
+}
+#endif

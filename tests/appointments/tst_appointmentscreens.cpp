@@ -25,11 +25,6 @@ using namespace appointments;
 namespace {
 const QDate kDay(2025, 3, 5);
 
-QString shotPath(const QString& name) {
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    return QStringLiteral(SCREENSHOT_DIR "/") + name;
-}
-
 void seed(AppointmentFixture& f) {
     f.addPractitioner(1, QStringLiteral("Ayşe"), QStringLiteral("True"));
     f.addPractitioner(2, QStringLiteral("Fatma"), QStringLiteral("False"));

@@ -30,17 +30,6 @@ using namespace appointments;
 namespace {
 const QDate kMonday(2025, 3, 3);
 
-QString shotPath(const QString& name) {
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    return QStringLiteral(SCREENSHOT_DIR "/") + name;
-}
-
-void seedPractitioners(AppointmentFixture& f) {
-    f.addPractitioner(1, QStringLiteral("Ayşe"), QStringLiteral("True"));
-    f.addPractitioner(2, QStringLiteral("Fatma"), QStringLiteral("True"));
-    f.addPractitioner(3, QStringLiteral("Zehra"), QStringLiteral("False"));
-}
-
 // The events as shown over March, reduced to what a user sees of them.
 QStringList shownOver(CalendarModel& model) {
     QList<Appointment> stored;

@@ -17,11 +17,6 @@ using namespace appointments;
 namespace {
 const QDate kMonday(2025, 3, 3);
 
-QString shotPath(const QString& name) {
-    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-    return QStringLiteral(SCREENSHOT_DIR "/") + name;
-}
-
 // A calendar over the fixture's database, sized like the window's calendar area.
 struct Calendar {
     explicit Calendar(AppointmentFixture& f) : model(f.dm->database()), view(model, f.messages) {
@@ -34,13 +29,6 @@ struct Calendar {
     CalendarModel model;
     CalendarView view;
 };
-
-void seedPractitioners(AppointmentFixture& f) {
-    f.addPractitioner(1, QStringLiteral("Ayşe"), QStringLiteral("True"));
-    f.addPractitioner(2, QStringLiteral("Fatma"), QStringLiteral("True"));
-    f.addPractitioner(3, QStringLiteral("Zehra"), QStringLiteral("False"));
-    f.addPractitioner(4, QStringLiteral("Gül"), QVariant());
-}
 
 void drag(QWidget* w, const QPoint& from, const QPoint& to) {
     QTest::mousePress(w, Qt::LeftButton, {}, from);
@@ -99,6 +87,7 @@ void CalendarTests::entryFormRowShowsOnItsDateAndTime() {
 void CalendarTests::resourceRule() {
     AppointmentFixture f;
     seedPractitioners(f);
+    f.addPractitioner(4, QStringLiteral("Gül"), QVariant()); // never set: no resource either
     f.addEntryFormRow(1, kMonday, QTime(9, 0), QTime(10, 0), QStringLiteral("KİMSESİZ"),
                       QStringLiteral("Zehra"));
     Calendar c(f);
