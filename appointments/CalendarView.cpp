@@ -1024,9 +1024,40 @@ void CalendarView::keyPressEvent(QKeyEvent* event) {
         askDelete();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_hasSelectedEvent) {
-        if (const auto e = selectedEvent())
-            emit editEventRequested(*e);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_hasSelectedEvent) {
+            if (const auto e = selectedEvent())
+                emit editEventRequested(*e);
+        } else if (m_selStart.isValid() && m_view != View::Year) {
+            emit newEventRequested(m_selStart, m_selFinish, m_selResource);
+        }
+        return;
+    }
+    // The arrows move the selected time: up and down by a slot (a week in the month), left and
+    // right by a day; with Shift, up and down stretch or shrink its end.
+    const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    const bool horizontal = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    if ((vertical || horizontal) && m_selStart.isValid()) {
+        const int sign = event->key() == Qt::Key_Up || event->key() == Qt::Key_Left ? -1 : 1;
+        const qint64 slot = qint64(m_slotMinutes) * 60;
+        m_hasSelectedEvent = false;
+        if (horizontal || m_view == View::Month || m_view == View::Year) {
+            const int days = vertical ? 7 * sign : sign;
+            m_selStart = m_selStart.addDays(days);
+            m_selFinish = m_selFinish.addDays(days);
+            setDate(m_selStart.date());
+            m_selStart = QDateTime(m_date, m_selStart.time());
+        } else if (event->modifiers() & Qt::ShiftModifier) {
+            m_selFinish = std::max(m_selStart.addSecs(slot), m_selFinish.addSecs(sign * slot));
+        } else {
+            const QDateTime start = m_selStart.addSecs(sign * slot);
+            if (start.date() == m_selStart.date()) {
+                m_selFinish = start.addSecs(m_selStart.secsTo(m_selFinish));
+                m_selStart = start;
+            }
+        }
+        update();
+        emit selectionChanged();
         return;
     }
     const QString text = event->text();

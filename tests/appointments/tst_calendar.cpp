@@ -49,6 +49,7 @@ private Q_SLOTS:
     void overlapRefusedWhenNotAllowed();
     void typingCreates();
     void deleteKeyAsks();
+    void keyboardSelectsAndOpens();
     void changedElsewhereIsNotOverwritten();
     void occurrenceMovedAlone();
     void screenshots_data();
@@ -237,6 +238,24 @@ void CalendarTests::deleteKeyAsks() {
     QTest::keyClick(&c.view, Qt::Key_Delete);
     QCOMPARE(f.count(), 0);
     QVERIFY(c.model.shown().isEmpty());
+}
+
+void CalendarTests::keyboardSelectsAndOpens() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    Calendar c(f);
+    c.view.select(QDateTime(kMonday, QTime(9, 0)), QDateTime(kMonday, QTime(9, 30)), QStringLiteral("Fatma"));
+    QTest::keyClick(&c.view, Qt::Key_Down);
+    QTest::keyClick(&c.view, Qt::Key_Down);
+    QTest::keyClick(&c.view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&c.view, Qt::Key_Right);
+    QCOMPARE(c.view.date(), kMonday.addDays(1));
+    QSignalSpy opened(&c.view, &CalendarView::newEventRequested);
+    QTest::keyClick(&c.view, Qt::Key_Return);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened[0][0].toDateTime(), QDateTime(kMonday.addDays(1), QTime(10, 0)));
+    QCOMPARE(opened[0][1].toDateTime(), QDateTime(kMonday.addDays(1), QTime(11, 0)));
+    QCOMPARE(opened[0][2].toString(), QStringLiteral("Fatma"));
 }
 
 void CalendarTests::changedElsewhereIsNotOverwritten() {
