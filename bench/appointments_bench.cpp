@@ -2,6 +2,8 @@
 // practitioners. Switching from the day view to a week grouped by practitioner and painting it,
 // beside reading that week's rows alone through the calendar's store in the same run.
 // Options: --database PATH (kept for later runs; built when missing), --weeks N (weeks measured).
+// A --database holding other data (bench.sh hands every benchmark its customer database) is left
+// alone: the book is then built in appointments-50k.gdb beside it.
 
 #include "appointments/AppointmentStore.h"
 #include "appointments/CalendarModel.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -72,6 +75,28 @@ bool fill(QSqlDatabase db) {
     return bool(o);
 }
 
+// True when the file is this benchmark's appointment book (and nothing else was put in it).
+bool holdsTheBook(const QString& path) {
+    QString error;
+    if (!db::openConnection(QStringLiteral("probe"),
+                            {path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")}, &error))
+        return false;
+    bool ok = false;
+    {
+        QList<db::Row> rows;
+        const db::Outcome o =
+            db::readRows(QSqlDatabase::database(QStringLiteral("probe")),
+                         QStringLiteral("SELECT (SELECT COUNT(*) FROM RANDEVU), "
+                                        "(SELECT COUNT(*) FROM DOKTORTANIM), (SELECT COUNT(*) FROM KART) "
+                                        "FROM RDB$DATABASE"),
+                         {}, rows);
+        ok = o && !rows.isEmpty() && rows[0][0].toInt() == kAppointments &&
+             rows[0][1].toInt() == kPractitioners && rows[0][2].toInt() == 0;
+    }
+    db::closeConnection(QStringLiteral("probe"));
+    return ok;
+}
+
 double median(QList<double> v) {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v[v.size() / 2];
@@ -97,6 +122,8 @@ int main(int argc, char** argv) {
     QString path = parser.value(databaseOption);
     if (path.isEmpty())
         path = scratch.filePath(QStringLiteral("appointments.gdb"));
+    else if (QFileInfo::exists(path) && !holdsTheBook(path))
+        path = QFileInfo(path).absoluteDir().filePath(QStringLiteral("appointments-50k.gdb"));
     const db::ConnectionSpec spec{path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
     const bool build = !QFileInfo::exists(path);
     QString error;
