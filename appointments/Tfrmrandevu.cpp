@@ -78,8 +78,18 @@ Tfrmrandevu::Tfrmrandevu(Tdm& dm, QWidget* parent)
          {.column = "LOCATION", .caption = "Cep Tel", .readOnly = true},
          {.column = "MESSAGE", .caption = "Randevu Detay", .editor = ui::Editor::Memo}},
         2);
+    // "Arama" stands beside the name it fills.
     m_searchButton = new QPushButton(QStringLiteral("Arama"));
-    body()->addWidget(m_searchButton, 0, Qt::AlignLeft);
+    if (QWidget* caption = form->editor(QStringLiteral("CAPTION")); caption && form->layout()) {
+        auto* beside = new QWidget;
+        auto* row = new QHBoxLayout(beside);
+        row->setContentsMargins(0, 0, 0, 0);
+        delete form->layout()->replaceWidget(caption, beside);
+        row->addWidget(caption, 1);
+        row->addWidget(m_searchButton);
+    } else {
+        body()->addWidget(m_searchButton, 0, Qt::AlignLeft);
+    }
     m_list = addGrid({{.column = "ID", .caption = "Sıra"},
                       {.column = "START", .caption = "Başl. Saati", .format = ui::Format::Time},
                       {.column = "FINISH", .caption = "Bitiş Saati", .format = ui::Format::Time},
@@ -88,7 +98,6 @@ Tfrmrandevu::Tfrmrandevu(Tdm& dm, QWidget* parent)
                       {.column = "MESSAGE", .caption = "Randevu Detay"},
                       {.column = "RESOURCEID", .caption = "Uygulayan"},
                       {.column = "SEANS", .caption = "Seans"}});
-    Q_UNUSED(form);
 
     connect(m_searchButton, &QPushButton::clicked, this, &Tfrmrandevu::chooseCustomer);
     connect(m_nameSearch, &QLineEdit::textEdited, this, [this](const QString& typed) {
