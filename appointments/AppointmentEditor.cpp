@@ -156,7 +156,7 @@ AppointmentEditor::AppointmentEditor(Tdm& dm, CalendarModel& model, const Appoin
         buttons->addWidget(b);
     buttons->addStretch();
     del->setEnabled(m_shown.id != 0);
-    recur->setEnabled(m_shown.type != EventType::Occurrence && m_shown.type != EventType::ChangedOccurrence);
+    recur->setEnabled(m_shown.type != EventType::ChangedOccurrence);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -246,8 +246,11 @@ void AppointmentEditor::load() {
 }
 
 void AppointmentEditor::setRecurrence(const QString& rrule) {
-    if (m_shown.type != EventType::Occurrence)
-        m_recurrence = rrule;
+    // On an occurrence, a pattern set here is the series' new pattern: the save then writes the
+    // series, not this occurrence alone.
+    if (m_shown.type == EventType::Occurrence && !m_loading)
+        m_seriesEdit = true;
+    m_recurrence = rrule;
     const QString text = describeRule(rrule);
     m_recurrenceText->setText(text);
     m_recurrenceCaption->setVisible(!text.isEmpty());
@@ -304,6 +307,19 @@ Appointment AppointmentEditor::current() const {
         e.recurrence = m_recurrence;
         e.type = m_recurrence.isEmpty() ? EventType::Plain : EventType::Pattern;
     }
+    const Appointment* pattern = m_model.storedById(m_shown.parentId);
+    if (m_seriesEdit && pattern) {
+        // The series keeps its first day; the times of day and the length are the form's.
+        const qint64 length = e.start.secsTo(e.finish);
+        e.id = pattern->id;
+        e.parentId = 0;
+        e.recurrenceIndex = -1;
+        e.start = QDateTime(pattern->start.date(), e.start.time());
+        e.finish = e.start.addSecs(length);
+        e.recurrence = m_recurrence;
+        e.type = m_recurrence.isEmpty() ? EventType::Plain : EventType::Pattern;
+        e.syncId = pattern->syncId;
+    }
     return e;
 }
 
@@ -340,7 +356,10 @@ bool AppointmentEditor::save() {
         m_dm.messages().warning(finishBeforeStartText());
         return false;
     }
-    const db::Outcome o = m_shown.id == 0 ? m_model.create(&e) : m_model.change(m_shown, e);
+    const Appointment* pattern = m_model.storedById(m_shown.parentId);
+    const db::Outcome o = m_shown.id == 0             ? m_model.create(&e)
+                          : (m_seriesEdit && pattern) ? m_model.changeSeries(*pattern, e)
+                                                      : m_model.change(m_shown, e);
     if (!o) {
         if (o.error == conflictNotice()) {
             m_conflict->show();

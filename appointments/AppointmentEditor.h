@@ -80,6 +80,7 @@ private:
     bool m_sharing;
     bool m_changed = false;
     bool m_loading = false;
+    bool m_seriesEdit = false; // an occurrence whose series gets a new pattern
     Outcome m_outcome = Outcome::Unchanged;
     QString m_recurrence;
 

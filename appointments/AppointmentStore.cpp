@@ -186,6 +186,21 @@ db::Outcome AppointmentStore::insert(Appointment* event, const WriteRules& rules
     return o;
 }
 
+namespace {
+// Writes e over the row as it was read; refused when another workstation changed or deleted it.
+void writeOver(db::Work& w, const Appointment& before, const Appointment& e) {
+    QStringList sets;
+    for (const QString& c : storageColumns().mid(1))
+        sets.append(quoted(c) + QStringLiteral(" = ?"));
+    db::Params p = values(e).mid(1);
+    p.append(guardValues(before));
+    QSqlQuery q = w.exec(
+        QStringLiteral("UPDATE RANDEVU SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), guard()), p);
+    if (q.numRowsAffected() < 1)
+        throw db::DbFailure(changedElsewhereText());
+}
+} // namespace
+
 db::Outcome AppointmentStore::update(const Appointment& before, Appointment* after,
                                      const WriteRules& rules) const {
     Appointment e = *after;
@@ -193,17 +208,22 @@ db::Outcome AppointmentStore::update(const Appointment& before, Appointment* aft
     prepareForStore(e);
     const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
         checkOverlap(w, e, rules);
-        QStringList sets;
-        const QStringList columns = storageColumns();
-        for (const QString& c : columns.mid(1))
-            sets.append(quoted(c) + QStringLiteral(" = ?"));
-        db::Params p = values(e).mid(1);
-        p.append(guardValues(before));
-        QSqlQuery q = w.exec(
-            QStringLiteral("UPDATE RANDEVU SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), guard()),
-            p);
-        if (q.numRowsAffected() < 1)
-            throw db::DbFailure(changedElsewhereText());
+        writeOver(w, before, e);
+    });
+    if (o)
+        *after = e;
+    return o;
+}
+
+db::Outcome AppointmentStore::updateSeries(const Appointment& before, Appointment* after,
+                                           const WriteRules& rules) const {
+    Appointment e = *after;
+    e.id = before.id;
+    prepareForStore(e);
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+        w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE PARENTID = ?"), {before.id});
+        checkOverlap(w, e, rules);
+        writeOver(w, before, e);
     });
     if (o)
         *after = e;

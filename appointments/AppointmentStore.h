@@ -42,6 +42,9 @@ public:
     // Writes after over the row as it was read (before). When another workstation has moved or
     // deleted the row since, nothing is written and the outcome says so.
     db::Outcome update(const Appointment& before, Appointment* after, const WriteRules& rules = {}) const;
+    // The same for a series' pattern, dropping its exceptions in the same unit.
+    db::Outcome updateSeries(const Appointment& before, Appointment* after,
+                             const WriteRules& rules = {}) const;
     // Deletes the row as it was read (with the exceptions of a pattern); refused the same way.
     db::Outcome remove(const Appointment& before) const;
 

@@ -103,6 +103,19 @@ db::Outcome CalendarModel::change(const Appointment& before, Appointment after) 
     return o;
 }
 
+db::Outcome CalendarModel::changeSeries(const Appointment& pattern, Appointment after) {
+    const Appointment* row = storedById(pattern.id);
+    const Appointment asRead = row ? *row : pattern;
+    const db::Outcome o = m_store.updateSeries(asRead, &after, m_rules);
+    refreshRow(asRead.id);
+    if (o)
+        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                    [&](const Appointment& r) { return r.parentId == asRead.id; }),
+                     m_rows.end());
+    rebuild();
+    return o;
+}
+
 db::Outcome CalendarModel::remove(const Appointment& before) {
     db::Outcome o;
     if (before.type == EventType::Occurrence) {

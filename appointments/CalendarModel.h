@@ -39,6 +39,9 @@ public:
     // The shown event before (as the user saw it) becomes after. An occurrence changed alone is
     // kept as a changed-occurrence row of its series.
     db::Outcome change(const Appointment& before, Appointment after);
+    // The whole series gets new values and a new pattern; its changed and deleted occurrences,
+    // numbered by the old pattern, are dropped.
+    db::Outcome changeSeries(const Appointment& pattern, Appointment after);
     // Deletes a shown event; an occurrence alone is marked deleted in its series.
     db::Outcome remove(const Appointment& before);
 

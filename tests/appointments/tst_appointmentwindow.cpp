@@ -54,6 +54,7 @@ private Q_SLOTS:
     void searchClosedWithoutChoice();
     void customerWithoutMobileKeepsTheLocation();
     void editorSaveRules();
+    void seriesChangedFromAnOccurrence();
     void editorOnePractitionerUnlessShared();
     void editorCloseQuestion();
     void findFreeTime();
@@ -245,6 +246,37 @@ void AppointmentWindow::editorSaveRules() {
         editor.remove();
     }
     QCOMPARE(f.count(), 0);
+}
+
+void AppointmentWindow::seriesChangedFromAnOccurrence() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    CalendarModel model(f.dm->database());
+    QVERIFY(model.loadResources());
+    QVERIFY(model.setRange(kMonday, kMonday.addDays(27)));
+    Appointment p;
+    p.type = EventType::Pattern;
+    p.caption = QStringLiteral("SERİ");
+    p.resource = QStringLiteral("Ayşe");
+    p.start = QDateTime(kMonday, QTime(10, 0));
+    p.finish = QDateTime(kMonday, QTime(11, 0));
+    p.recurrence = QStringLiteral("FREQ=WEEKLY;BYDAY=MO;COUNT=4");
+    QVERIFY(model.create(&p));
+    QVERIFY(model.remove(model.shown()[3])); // one occurrence dropped, numbered by this pattern
+    QCOMPARE(model.shown().size(), 3);
+    {
+        // From the second occurrence: a new pattern at 14:00 for the whole series.
+        AppointmentEditor editor(*f.dm, model, model.shown()[1]);
+        QCOMPARE(editor.recurrenceLabel()->text(), QStringLiteral("Her hafta Pazartesi, 4 kez"));
+        editor.startTime()->setTime(QTime(14, 0));
+        editor.finishTime()->setTime(QTime(15, 0));
+        editor.setRecurrence(QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE;COUNT=6"));
+        QVERIFY(editor.save());
+    }
+    QCOMPARE(f.count(), 1); // the pattern alone: its old exceptions went with the old pattern
+    QCOMPARE(model.shown().size(), 6);
+    QCOMPARE(model.shown().first().start, QDateTime(kMonday, QTime(14, 0)));
+    QCOMPARE(model.shown().last().start, QDateTime(kMonday.addDays(16), QTime(14, 0)));
 }
 
 void AppointmentWindow::editorOnePractitionerUnlessShared() {
