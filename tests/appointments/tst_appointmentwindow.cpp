@@ -51,6 +51,7 @@ class AppointmentWindow : public QObject {
 private Q_SLOTS:
     void opensWithItsDefaults();
     void noResourceHidesTheResourcesMenu();
+    void doubleClickOpensTheEditor();
     void searchClosedWithoutChoice();
     void customerWithoutMobileKeepsTheLocation();
     void editorSaveRules();
@@ -127,6 +128,48 @@ void AppointmentWindow::noResourceHidesTheResourcesMenu() {
     QVERIFY(!w.action("Kaynaklar")->isVisible());
     QVERIFY(!w.action("Olaylar/Kaynaklar Arasındaki Paylaşım")->isVisible());
     QVERIFY(w.calendar().shownResources().isEmpty());
+}
+
+void AppointmentWindow::doubleClickOpensTheEditor() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    TStylesMainForm w(*f.dm);
+    CalendarView& v = w.calendar();
+    v.resize(900, 1200);
+    const QDate today = QDate::currentDate();
+    const QPoint slot = v.slotPoint(QDateTime(today, QTime(11, 0)), QStringLiteral("Fatma"));
+    // What the editor showed, read inside it and checked once it closed (a failing check there
+    // would leave the dialog open).
+    QTime shownStart;
+    QTime shownFinish;
+    Qt::CheckState fatma = Qt::Unchecked;
+    whenShown<AppointmentEditor>([&](AppointmentEditor* editor) {
+        shownStart = editor->startTime()->time();
+        shownFinish = editor->finishTime()->time();
+        fatma = editor->resourceList()->item(1)->checkState();
+        editor->nameField()->setText(QStringLiteral("YENİ MÜŞTERİ"));
+        if (editor->save())
+            editor->accept();
+        else
+            editor->done(QDialog::Rejected);
+    });
+    QTest::mouseClick(&v, Qt::LeftButton, {}, slot);
+    QTest::mouseDClick(&v, Qt::LeftButton, {}, slot);
+    QCOMPARE(shownStart, QTime(11, 0));
+    QCOMPARE(shownFinish, QTime(11, 30));
+    QCOMPARE(fatma, Qt::Checked);
+    QCOMPARE(f.rows(QStringLiteral("SELECT CAPTION, \"START\", FINISH, RESOURCEID FROM RANDEVU")),
+             (QList<db::Row>{{QStringLiteral("YENİ MÜŞTERİ"), QDateTime(today, QTime(11, 0)),
+                              QDateTime(today, QTime(11, 30)), QByteArray("Fatma")}}));
+    // A double click on the appointment opens it again; İptal without a change asks nothing.
+    QString shownName;
+    whenShown<AppointmentEditor>([&](AppointmentEditor* editor) {
+        shownName = editor->nameField()->text();
+        editor->reject();
+    });
+    QTest::mouseDClick(&v, Qt::LeftButton, {}, v.eventRect(1).center());
+    QCOMPARE(shownName, QStringLiteral("YENİ MÜŞTERİ"));
+    QVERIFY(f.messages.entries().isEmpty());
 }
 
 void AppointmentWindow::searchClosedWithoutChoice() {
