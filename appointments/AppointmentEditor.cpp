@@ -351,6 +351,15 @@ bool AppointmentEditor::save() {
         m_dm.messages().warning(ui::dateRefusal(QStringLiteral("Bitiş Saati"), m_finishDate->text()));
         return false;
     }
+    // The note has no limit on screen; the column holds 200 characters.
+    if (const int typed = int(m_message->toPlainText().size()); typed > 200) {
+        m_dm.messages().warning(
+            QStringLiteral(
+                "\"Randevu Detay\" alanına en fazla 200 karakter girilebilir; girilen metin %1 karakter.")
+                .arg(typed));
+        m_message->setFocus();
+        return false;
+    }
     Appointment e = current();
     if (e.finish < e.start || (e.finish == e.start && !e.allDay())) {
         m_dm.messages().warning(finishBeforeStartText());

@@ -234,6 +234,13 @@ void AppointmentWindow::editorSaveRules() {
         QVERIFY(!editor.save());
         QCOMPARE(f.messages.last(), finishBeforeStartText());
         editor.finishTime()->setTime(QTime(12, 15));
+        // A note longer than its column is refused by name, and kept on screen.
+        editor.messageField()->setPlainText(QString(201, QLatin1Char('x')));
+        QVERIFY(!editor.save());
+        QVERIFY(
+            f.messages.last().startsWith(QStringLiteral("\"Randevu Detay\" alanına en fazla 200 karakter")));
+        QCOMPARE(editor.messageField()->toPlainText().size(), 201);
+        editor.messageField()->clear();
         editor.stateList()->setCurrentIndex(int(ShowTimeAs::OutOfOffice));
         editor.labelList()->setCurrentIndex(1);
         editor.reminderBox()->setChecked(false);
