@@ -144,6 +144,7 @@ LAV_SETTER(setTimeGridWorkTimeOnly, m_gridWorkTimeOnly)
 LAV_SETTER(setAlwaysShowTimes, m_alwaysShowTimes)
 LAV_SETTER(setShowDayHeader, m_dayHeader)
 LAV_SETTER(setYearAllDayOnly, m_yearAllDayOnly)
+LAV_SETTER(setWeekSingleColumn, m_weekSingleColumn)
 LAV_SETTER(setFlat, m_flat)
 #undef LAV_SETTER
 
@@ -353,7 +354,13 @@ void CalendarView::relayout() {
         return;
     }
 
-    if (m_view == View::Month) {
+    if (m_view == View::Week && m_weekSingleColumn) {
+        const QList<QDate> dates = shownDates();
+        const int cellH = std::max(60, (height() - kHeaderRow) / std::max<int>(1, int(dates.size())));
+        for (int k = 0; k < dates.size(); ++k)
+            m_lanes.append({QRect(0, kHeaderRow + k * cellH, width(), cellH), dates[k], QString(), false});
+    }
+    if (dayCells()) {
         const DateRange r = visibleRange(View::Month, m_date);
         QList<int> weekdays;
         for (int d = 1; d <= 7; ++d)
@@ -364,7 +371,7 @@ void CalendarView::relayout() {
         const int columns = compress ? 6 : int(weekdays.size());
         const int cellW = std::max(60, width() / columns);
         const int cellH = std::max(60, (height() - kHeaderRow) / 6);
-        for (QDate d = r.first; d <= r.last; d = d.addDays(1)) {
+        for (QDate d = r.first; m_view == View::Month && d <= r.last; d = d.addDays(1)) {
             if (m_hideWeekendsMonth && weekend(d))
                 continue;
             const int week = int(r.first.daysTo(d) / 7);
@@ -456,6 +463,8 @@ QSize CalendarView::minimumSizeHint() const {
     case View::Day:
     case View::WorkWeek:
     case View::Week: {
+        if (m_weekSingleColumn && m_view == View::Week)
+            return {7 * 60, kHeaderRow + int(shownDates().size()) * 60};
         const int groups = std::max<int>(1, int(laneResources().size()));
         return {kRuler + int(shownDates().size()) * groups * 40, contentTop() + slotCount() * kSlotHeight};
     }
@@ -548,7 +557,10 @@ void CalendarView::paintEvent(QPaintEvent*) {
     case View::Day:
     case View::WorkWeek:
     case View::Week:
-        paintTimeViews(p);
+        if (timeViews())
+            paintTimeViews(p);
+        else
+            paintMonth(p);
         break;
     case View::Month:
         paintMonth(p);
@@ -741,11 +753,11 @@ void CalendarView::paintMonth(QPainter& p) {
         if (lane.date.daysTo(m_lanes.first().date) > -7) {
             const QRect h(lane.rect.x(), 0, lane.rect.width(), kHeaderRow);
             p.setPen(Qt::black);
-            if (lane.rect.y() == kHeaderRow)
+            if (lane.rect.y() == kHeaderRow && m_view == View::Month)
                 p.drawText(h, Qt::AlignCenter, tr.dayName(lane.date.dayOfWeek(), QLocale::LongFormat));
         }
     for (const Lane& lane : m_lanes) {
-        const bool inMonth = lane.date.month() == m_date.month();
+        const bool inMonth = m_view != View::Month || lane.date.month() == m_date.month();
         QColor bg =
             inMonth ? styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color())
                     : styled(StylePart::DayContent, QColor(235, 235, 225), palette().alternateBase().color());
@@ -756,10 +768,16 @@ void CalendarView::paintMonth(QPainter& p) {
         p.setPen(QColor(150, 150, 150));
         p.drawRect(lane.rect.adjusted(0, 0, -1, -1));
         p.setPen(Qt::black);
-        const QString day = lane.date.day() == 1 ? tr.toString(lane.date, QStringLiteral("d MMMM"))
-                                                 : QString::number(lane.date.day());
+        const QString day = m_view != View::Month
+                                ? tr.toString(lane.date, QStringLiteral("d MMMM yyyy, dddd"))
+                            : lane.date.day() == 1 ? tr.toString(lane.date, QStringLiteral("d MMMM"))
+                                                   : QString::number(lane.date.day());
         p.drawText(lane.rect.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignTop, day);
     }
+    if (m_view != View::Month && !m_lanes.isEmpty())
+        p.drawText(QRect(0, 0, width(), kHeaderRow), Qt::AlignCenter,
+                   tr.toString(m_lanes.first().date, QStringLiteral("d MMMM")) + QStringLiteral(" - ") +
+                       tr.toString(m_lanes.last().date, QStringLiteral("d MMMM yyyy")));
     for (const Segment& s : m_segments) {
         const Appointment& e = m_model.shown()[s.index];
         paintEvent(p, e, s.rect, m_hasSelectedEvent && e.id == m_selId);
@@ -900,7 +918,7 @@ void CalendarView::mousePressEvent(QMouseEvent* event) {
     }
     m_drag = right ? Drag::None : Drag::Select;
     m_anchor = s;
-    const qint64 step = (m_view == View::Month ? 24 * 60 : m_slotMinutes) * 60;
+    const qint64 step = (dayCells() ? 24 * 60 : m_slotMinutes) * 60;
     select(s.time, s.time.addSecs(step), s.resource);
     if (m_date != s.time.date()) {
         m_date = s.time.date();
@@ -928,7 +946,7 @@ void CalendarView::mouseMoveEvent(QMouseEvent* event) {
     const Slot s = slotAt(pos);
     if (!s.valid)
         return;
-    const qint64 step = (m_view == View::Month ? 24 * 60 : m_slotMinutes) * 60;
+    const qint64 step = (dayCells() ? 24 * 60 : m_slotMinutes) * 60;
     switch (m_drag) {
     case Drag::Select: {
         const QDateTime a = std::min(m_anchor.time, s.time);
@@ -1012,7 +1030,7 @@ void CalendarView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     if (!(s.time >= m_selStart && s.time < m_selFinish && s.resource == m_selResource)) {
-        const qint64 step = (m_view == View::Month ? 24 * 60 : m_slotMinutes) * 60;
+        const qint64 step = (dayCells() ? 24 * 60 : m_slotMinutes) * 60;
         select(s.time, s.time.addSecs(step), s.resource);
     }
     m_drag = Drag::None;
@@ -1041,8 +1059,8 @@ void CalendarView::keyPressEvent(QKeyEvent* event) {
         const int sign = event->key() == Qt::Key_Up || event->key() == Qt::Key_Left ? -1 : 1;
         const qint64 slot = qint64(m_slotMinutes) * 60;
         m_hasSelectedEvent = false;
-        if (horizontal || m_view == View::Month || m_view == View::Year) {
-            const int days = vertical ? 7 * sign : sign;
+        if (horizontal || dayCells() || m_view == View::Year) {
+            const int days = vertical && m_view != View::Week ? 7 * sign : sign;
             m_selStart = m_selStart.addDays(days);
             m_selFinish = m_selFinish.addDays(days);
             setDate(m_selStart.date());
@@ -1122,8 +1140,8 @@ void CalendarView::finishInlineEditor(bool accept) {
     e.start = m_selStart;
     e.finish = m_selFinish;
     e.resource = m_selResource;
-    e.options = m_view == View::Month ? (AllDay | Reminder) : Reminder;
-    if (m_view == View::Month) {
+    e.options = dayCells() ? (AllDay | Reminder) : Reminder;
+    if (dayCells()) {
         e.start = QDateTime(m_selStart.date(), QTime(0, 0));
         e.finish = QDateTime(std::max(m_selFinish.date(), m_selStart.date().addDays(1)), QTime(0, 0));
     }

@@ -60,6 +60,11 @@ public:
     void setHideWeekends(View view, bool on);
     void setCompressWeekends(View view, bool on);
     void setYearAllDayOnly(bool on);
+    // Week view as one column of days, each listing its events ("Basit Kolon").
+    void setWeekSingleColumn(bool on);
+    // True when the view shows whole days as cells (month, single-column week): a selection or a
+    // new event there covers whole days.
+    bool dayCells() const { return m_view == View::Month || (m_view == View::Week && m_weekSingleColumn); }
     void setRightClickSelects(bool on) { m_rightClickSelects = on; }
     void setStyle(StylePart part, bool on);
     bool styleOn(StylePart part) const;
@@ -130,7 +135,10 @@ private:
     void reloadRange();
     QList<QDate> shownDates() const;
     QStringList laneResources() const;
-    bool timeViews() const { return m_view == View::Day || m_view == View::WorkWeek || m_view == View::Week; }
+    bool timeViews() const {
+        return m_view == View::Day || m_view == View::WorkWeek ||
+               (m_view == View::Week && !m_weekSingleColumn);
+    }
     int firstHour() const;
     int lastHour() const;
     int slotCount() const { return (lastHour() - firstHour()) * 60 / m_slotMinutes; }
@@ -170,6 +178,7 @@ private:
     bool m_compressWeek = false;
     bool m_compressMonth = false;
     bool m_yearAllDayOnly = false;
+    bool m_weekSingleColumn = false;
     bool m_rightClickSelects = false;
     bool m_flat = false;
     QList<StylePart> m_stylesOff;

@@ -383,6 +383,9 @@ void TStylesMainForm::buildMenus() {
         week, t("Seçenekler/Hafta"), t("Hafta Sonlarını Sıkıştır"),
         [v](bool on) { v->setCompressWeekends(View::Week, on); }, true, false);
     addItem(
+        week, t("Seçenekler/Hafta"), t("Basit Kolon"), [v](bool on) { v->setWeekSingleColumn(on); }, true,
+        false);
+    addItem(
         week, t("Seçenekler/Hafta"), t("Haftasonlarını Gizle"),
         [v](bool on) { v->setHideWeekends(View::Week, on); }, true, false);
     QMenu* month = addMenu(options, t("Ay"), t("Seçenekler/Ay"));
@@ -513,7 +516,7 @@ void TStylesMainForm::editNew(const QDateTime& start, const QDateTime& finish, c
     e.finish = finish;
     e.resource = resource;
     e.options = Reminder;
-    if (m_view->view() == View::Month) {
+    if (m_view->dayCells()) {
         e.options |= AllDay;
         e.start = QDateTime(start.date(), QTime(0, 0));
         e.finish = QDateTime(std::max(finish.date(), start.date().addDays(1)), QTime(0, 0));

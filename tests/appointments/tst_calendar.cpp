@@ -50,6 +50,7 @@ private Q_SLOTS:
     void typingCreates();
     void deleteKeyAsks();
     void keyboardSelectsAndOpens();
+    void weekAsOneColumn();
     void changedElsewhereIsNotOverwritten();
     void occurrenceMovedAlone();
     void screenshots_data();
@@ -258,6 +259,31 @@ void CalendarTests::keyboardSelectsAndOpens() {
     QCOMPARE(opened[0][2].toString(), QStringLiteral("Fatma"));
 }
 
+void CalendarTests::weekAsOneColumn() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    const QDate wed = kMonday.addDays(2);
+    f.addEntryFormRow(1, wed, QTime(10, 0), QTime(11, 0), QStringLiteral("ÇARŞAMBA"), QStringLiteral("Ayşe"));
+    Calendar c(f);
+    c.view.setWeekSingleColumn(true);
+    c.view.setView(View::Week);
+    const QRect r = c.view.eventRect(1);
+    QVERIFY(!r.isNull());
+    QVERIFY(r.top() > c.view.slotPoint(QDateTime(wed, QTime(0, 0))).y() - 60);
+    QVERIFY(r.bottom() < c.view.slotPoint(QDateTime(wed.addDays(1), QTime(0, 0))).y());
+    // A double click on a free day opens a whole-day event there.
+    QSignalSpy opened(&c.view, &CalendarView::newEventRequested);
+    const QPoint friday = c.view.slotPoint(QDateTime(kMonday.addDays(4), QTime(0, 0)));
+    QTest::mouseClick(&c.view, Qt::LeftButton, {}, friday);
+    QTest::mouseDClick(&c.view, Qt::LeftButton, {}, friday);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened[0][0].toDateTime(), QDateTime(kMonday.addDays(4), QTime(0, 0)));
+    QCOMPARE(opened[0][1].toDateTime(), QDateTime(kMonday.addDays(5), QTime(0, 0)));
+    // Dragging the appointment to Thursday keeps its times.
+    drag(&c.view, r.center(), c.view.slotPoint(QDateTime(wed.addDays(1), QTime(0, 0))));
+    QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(wed.addDays(1), QTime(10, 0)));
+}
+
 void CalendarTests::changedElsewhereIsNotOverwritten() {
     AppointmentFixture f;
     seedPractitioners(f);
@@ -331,6 +357,7 @@ void CalendarTests::screenshots_data() {
     QTest::newRow("workweek") << int(View::WorkWeek) << int(Grouping::None);
     QTest::newRow("week-by-practitioner") << int(View::Week) << int(Grouping::Resource);
     QTest::newRow("month") << int(View::Month) << int(Grouping::None);
+    QTest::newRow("week-one-column") << -1 << int(Grouping::None);
     QTest::newRow("timegrid") << int(View::TimeGrid) << int(Grouping::Resource);
     QTest::newRow("year") << int(View::Year) << int(Grouping::None);
 }
@@ -357,7 +384,8 @@ void CalendarTests::screenshots() {
                       QStringLiteral("Ayşe"));
     Calendar c(f);
     c.view.setGrouping(Grouping(grouping));
-    c.view.setView(View(view));
+    c.view.setWeekSingleColumn(view < 0);
+    c.view.setView(view < 0 ? View::Week : View(view));
     c.view.resize(c.view.sizeHint().expandedTo(QSize(1000, 700)));
     c.view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c.view));
