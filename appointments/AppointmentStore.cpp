@@ -188,7 +188,7 @@ db::Outcome AppointmentStore::insert(Appointment* event, const WriteRules& rules
 
 namespace {
 // Writes e over the row as it was read; refused when another workstation changed or deleted it.
-void writeOver(db::Work& w, const Appointment& before, const Appointment& e) {
+void writeRow(db::Work& w, const Appointment& before, const Appointment& e) {
     QStringList sets;
     for (const QString& c : storageColumns().mid(1))
         sets.append(quoted(c) + QStringLiteral(" = ?"));
@@ -203,27 +203,24 @@ void writeOver(db::Work& w, const Appointment& before, const Appointment& e) {
 
 db::Outcome AppointmentStore::update(const Appointment& before, Appointment* after,
                                      const WriteRules& rules) const {
-    Appointment e = *after;
-    e.id = before.id;
-    prepareForStore(e);
-    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
-        checkOverlap(w, e, rules);
-        writeOver(w, before, e);
-    });
-    if (o)
-        *after = e;
-    return o;
+    return writeOver(before, after, rules, false);
 }
 
 db::Outcome AppointmentStore::updateSeries(const Appointment& before, Appointment* after,
                                            const WriteRules& rules) const {
+    return writeOver(before, after, rules, true);
+}
+
+db::Outcome AppointmentStore::writeOver(const Appointment& before, Appointment* after,
+                                        const WriteRules& rules, bool dropExceptions) const {
     Appointment e = *after;
     e.id = before.id;
     prepareForStore(e);
     const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
-        w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE PARENTID = ?"), {before.id});
+        if (dropExceptions)
+            w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE PARENTID = ?"), {before.id});
         checkOverlap(w, e, rules);
-        writeOver(w, before, e);
+        writeRow(w, before, e);
     });
     if (o)
         *after = e;

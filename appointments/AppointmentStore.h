@@ -70,6 +70,8 @@ public:
     db::Outcome importCalendar(const struct ImportedCalendar& calendar, int* inserted, int* updated) const;
 
 private:
+    db::Outcome writeOver(const Appointment& before, Appointment* after, const WriteRules& rules,
+                          bool dropExceptions) const;
     QSqlDatabase m_db;
 };
 
