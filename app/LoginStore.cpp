@@ -29,6 +29,10 @@ db::Outcome countUsers(QSqlDatabase db, int& out) {
 
 db::Outcome usersByLogin(QSqlDatabase db, const QString& login, QList<User>& out) {
     out.clear();
+    // A blank name never names a user: the server compares texts padded with blanks, so '' would
+    // match every row whose KULLANICI is empty or blank.
+    if (login.trimmed().isEmpty())
+        return {};
     // A typed name longer than the column can never match; the cut keeps the server from
     // refusing the parameter.
     const QString name = login.left(60);

@@ -29,6 +29,7 @@ struct FirstRow {
 
 db::Outcome listInstitutions(QSqlDatabase db, QList<Institution>& out);
 db::Outcome countUsers(QSqlDatabase db, int& out);
+// The users whose KULLANICI is the typed name; a blank name matches nobody.
 db::Outcome usersByLogin(QSqlDatabase db, const QString& login, QList<User>& out);
 // Replaces a legacy plain password by its hash, only where the stored text is still that plain value.
 db::Outcome replacePlainPassword(QSqlDatabase db, const QString& login, const QString& plain,

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +20,29 @@
 
 namespace {
 const QString kTitle = QStringLiteral("Lavinta Güzellik Merkezi Müşteri Takip Programı");
-}
+
+// Enter on the connection choice goes on to "Giriş": the "..." beside it opens the server dialog,
+// which only a click or Tab then Enter should do. Installed after EnterMovesFocus, so it sees the key
+// first.
+class EnterSkipsTo : public QObject {
+public:
+    EnterSkipsTo(QWidget* from, QWidget* to) : QObject(from), m_to(to) { from->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                !(key->modifiers() & ~Qt::KeypadModifier)) {
+                m_to->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_to;
+};
+} // namespace
 
 TLogo::TLogo(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     setWindowTitle(kTitle);
@@ -84,6 +107,7 @@ TLogo::TLogo(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_server, &QPushButton::clicked, this, &TLogo::openServerDialog);
     ui::EnterMovesFocus::install(this);
+    new EnterSkipsTo(m_connection, m_login);
 }
 
 void TLogo::showEvent(QShowEvent* event) {
@@ -108,6 +132,10 @@ void TLogo::showEvent(QShowEvent* event) {
 
 bool TLogo::checkLogin(Tdm& dm, const QString& user, const QString& password) {
     dm.UserFullName = QStringLiteral("Admin");
+    // A blank user name or an empty password never logs in, not even against a legacy row whose
+    // KULLANICI or PAROLA is empty.
+    if (user.trimmed().isEmpty() || password.isEmpty())
+        return false;
     QList<loginStore::User> users;
     const db::Outcome read = loginStore::usersByLogin(dm.database(), user, users);
     if (!read) {
@@ -124,7 +152,12 @@ bool TLogo::checkLogin(Tdm& dm, const QString& user, const QString& password) {
             // A legacy plain password has just proved itself: store it in hashed form from now on.
             const QString hash = PasswordHashForm(password);
             if (!hash.isEmpty())
-                loginStore::replacePlainPassword(dm.database(), user, u.password, hash);
+                if (const db::Outcome o = loginStore::replacePlainPassword(dm.database(), user, u.password, hash);
+                    !o)
+                    dm.messages().warning(
+                        QStringLiteral("Parola güvenli biçimde saklanamadı; bir sonraki girişte yeniden "
+                                       "denenecek.\n%1")
+                            .arg(o.error));
         }
         return true;
     }
@@ -138,7 +171,10 @@ bool TLogo::checkLogin(Tdm& dm, const QString& user, const QString& password) {
 void TLogo::login() {
     loginStore::FirstRow first;
     if (loginStore::readFirstRow(m_dm.database(), first) && first.exists)
-        loginStore::saveLoginChoices(m_dm.database(), m_connection->currentText(), m_language->currentText());
+        if (const db::Outcome o = loginStore::saveLoginChoices(m_dm.database(), m_connection->currentText(),
+                                                               m_language->currentText());
+            !o)
+            m_dm.messages().warning(o.error);
     m_dm.SwitchToServer();
     if (!checkLogin(m_dm, m_user->text(), m_password->text())) {
         m_dm.LoginState = 2;

@@ -20,8 +20,20 @@ function(lav_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test lavtestsupport ${ARG_DEPENDS})
   lav_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8" TIMEOUT 900)
+  set(env QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 ${LAV_SANITIZER_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
   if(ARG_LABEL)
     set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL})
   endif()
+endfunction()
+
+# Adds every direct subfolder of the current source folder that holds a CMakeLists.txt. The glob is
+# checked again at every build, so a new folder is built and tested by an existing build directory
+# without a manual re-configure.
+function(lav_add_subfolders)
+  file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list ${lists})
+    get_filename_component(dir ${list} DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
 endfunction()

@@ -4,6 +4,8 @@
 #include "schema/Schema.h"
 #include "ui/TextRules.h"
 
+#include <algorithm>
+
 namespace customers {
 
 namespace {
@@ -51,11 +53,26 @@ int limitOf(TransferBox box) {
 }
 
 QStringList linesOf(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
+    // Text copied from a file saved as UTF-8 "with BOM" starts with the mark; it is no part of the data.
+    const QChar byteOrderMark(0xFEFF);
+    QStringList lines = (text.startsWith(byteOrderMark) ? text.mid(1) : text).split(QLatin1Char('\n'));
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     return lines;
+}
+
+// A refused character as the message names it: its code, and the character itself when it can be seen
+// (a zero-width space or a control character would read as nothing between the quotes).
+QString characterName(const QString& bad) {
+    const char32_t code =
+        bad.size() == 2 ? QChar::surrogateToUcs4(bad.at(0), bad.at(1)) : bad.at(0).unicode();
+    const QString number = QString::asprintf("U+%04X", unsigned(code));
+    const bool visible = QChar::isPrint(code) && !QChar::isSpace(code) &&
+                         QChar::category(code) != QChar::Mark_NonSpacing &&
+                         QChar::category(code) != QChar::Mark_Enclosing;
+    return visible ? QStringLiteral("\"%1\" (%2)").arg(bad, number)
+                   : QStringLiteral("görünmeyen %1").arg(number);
 }
 
 QString lineError(int line, TransferBox box, const QString& fault) {
@@ -117,10 +134,13 @@ const QString& TransferInput::text(TransferBox box) const {
 
 std::pair<QString, QString> splitFullName(const QString& line) {
     const QString raised = ui::upperTurkish(line);
-    const qsizetype blank = raised.indexOf(QLatin1Char(' '));
-    if (blank < 0)
+    const auto space = std::find_if(raised.cbegin(), raised.cend(), [](QChar c) { return c.isSpace(); });
+    if (space == raised.cend())
         return {QString(), raised};
-    return {raised.left(blank + 1), raised.mid(blank + 1)};
+    const qsizetype at = space - raised.cbegin();
+    // Whatever white space separated the words (a tab from a spreadsheet, several blanks), the stored
+    // first name ends with one blank and the surname's words stand one blank apart.
+    return {raised.left(at) + QLatin1Char(' '), raised.mid(at).simplified()};
 }
 
 QString transferMobile(const QString& line) {
@@ -203,7 +223,8 @@ TransferCheck checkTransfer(const TransferInput& input) {
             for (const QString& text : texts) {
                 QString bad;
                 if (!db::fitsWin1254(text, &bad)) {
-                    fail(box, QStringLiteral("\"%1\" karakteri Türkçe karakter setinde yok.").arg(bad));
+                    fail(box,
+                         QStringLiteral("%1 karakteri Türkçe karakter setinde yok.").arg(characterName(bad)));
                     return check;
                 }
                 if (limit > 0 && text.size() > limit) {

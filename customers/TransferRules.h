@@ -39,8 +39,9 @@ struct TransferCheck {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Splits a name line at its first blank: "AYŞE KAYA" gives "AYŞE " and "KAYA"; a line without a
-// blank gives an empty first name and the whole line as the surname. Both raised a to z.
+// Splits a name line at its first white space (blank, tab, no-break space): "AYŞE KAYA" gives "AYŞE "
+// and "KAYA", "AYŞE\tNUR  KAYA" gives "AYŞE " and "NUR KAYA"; a line without white space gives an
+// empty first name and the whole line as the surname. Both raised a to z.
 std::pair<QString, QString> splitFullName(const QString& line);
 // The stored mobile number: a leading 0 (trunk prefix) is dropped, nothing else.
 QString transferMobile(const QString& line);
@@ -49,7 +50,8 @@ bool parseTransferDate(const QString& text, QDate* date);
 
 // Checks every line of every box before anything is stored: every box needs a line for each name
 // line, a name line must not be empty, a date must be a date, and each value must fit its column
-// and the Turkish character set. Empty lines after the last name are ignored.
+// and the Turkish character set (a refused character is named by its code, U+200B). Empty lines
+// after the last name are ignored; a byte-order mark at the start of a box is dropped.
 TransferCheck checkTransfer(const TransferInput& input);
 
 } // namespace customers

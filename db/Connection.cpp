@@ -3,9 +3,63 @@
 #include "db/DbError.h"
 #include "db/FbClient.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlError>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db {
+
+namespace {
+// A real folder (not a link) of this user.
+bool isOwnFolder(const QByteArray& path, bool privateOnly) {
+    struct stat st = {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    return !privateOnly || (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The folder at path, made private to this user; false when it is someone else's or cannot be made.
+bool privateFolder(const QByteArray& path) {
+    if (::mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return false;
+    return isOwnFolder(path, true);
+}
+} // namespace
+
+QString ownLockFolder() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isOwnFolder(runtime, false)) {
+        const QByteArray folder = runtime + "/lavinta-firebird";
+        if (privateFolder(folder))
+            return QFile::decodeName(folder);
+    }
+    const QByteArray temp = QFile::encodeName(QDir::tempPath());
+    const QByteArray folder = temp + "/lavinta-firebird-" + QByteArray::number(::getuid());
+    if (privateFolder(folder))
+        return QFile::decodeName(folder);
+    // Someone else holds that name: a folder of our own with a name nobody can foresee.
+    QByteArray unique = folder + "-XXXXXX";
+    if (::mkdtemp(unique.data()))
+        return QFile::decodeName(unique);
+    return {};
+}
+
+QString useOwnLockFolder() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+            return;
+        const QString folder = ownLockFolder();
+        if (!folder.isEmpty())
+            qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    });
+    return qEnvironmentVariable("FIREBIRD_LOCK");
+}
 
 bool isRemotePath(const QString& path) {
     const qsizetype colon = path.indexOf(QLatin1Char(':'));
@@ -14,6 +68,7 @@ bool isRemotePath(const QString& path) {
 }
 
 bool openConnection(const QString& connectionName, const ConnectionSpec& spec, QString* error) {
+    useOwnLockFolder();
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
@@ -28,9 +83,43 @@ bool openConnection(const QString& connectionName, const ConnectionSpec& spec, Q
     if (error) {
         const QString server =
             db.lastError().databaseText().isEmpty() ? db.lastError().text() : db.lastError().databaseText();
-        *error = userTextFor(server);
+        *error = openErrorText(spec.path, server);
     }
     return false;
+}
+
+QString openErrorText(const QString& path, const QString& serverText) {
+    struct Case {
+        const char* seen; // part of the engine's text
+        const char* said;
+    };
+    // The engine's texts for a file that is not a sound database of ours, in the order checked.
+    static const Case cases[] = {
+        {"operating system directive", "Veritabanı motoru kilit dosyalarını oluşturamadı: kilit klasörüne "
+                                       "(FIREBIRD_LOCK) yazma izniniz yok."},
+        {"Is a directory", "Veritabanı olarak verilen yol bir klasör, veritabanı dosyası değil."},
+        {"No such file or directory", "Veritabanı dosyası bulunamadı."},
+        {"Permission denied",
+         "Veritabanı dosyasını açma izniniz yok. Dosyanın sahibini ve izinlerini kontrol ediniz."},
+        {"no permission for read-write access",
+         "Veritabanı dosyası salt okunur: program dosyaya yazamaz. Dosyanın izinlerini kontrol ediniz."},
+        {"is not a valid database", "Bu dosya bir veritabanı dosyası değil."},
+        {"File size is less than expected", "Veritabanı dosyası eksik veya bozuk (dosya olması gerekenden "
+                                            "kısa). Dosyanın sağlam bir yedeğini geri "
+                                            "yükleyiniz."},
+        {"unsupported on-disk structure",
+         "Veritabanı dosyası bu Firebird sürümünün açamadığı bir biçimde; dosyanın yedeği bu sürüme geri "
+         "yüklenmelidir."},
+    };
+    QString reason;
+    for (const Case& c : cases)
+        if (serverText.contains(QLatin1String(c.seen), Qt::CaseInsensitive)) {
+            reason = QString::fromUtf8(c.said);
+            break;
+        }
+    if (reason.isEmpty())
+        reason = userTextFor(serverText);
+    return reason + QStringLiteral("\n\nDosya: ") + path;
 }
 
 void closeConnection(const QString& connectionName) {
@@ -65,6 +154,7 @@ QByteArray quoted(const QString& s) {
 } // namespace
 
 bool createDatabaseFile(const ConnectionSpec& spec, QString* error) {
+    useOwnLockFolder();
     ISC_STATUS_ARRAY status = {};
     isc_db_handle handle = 0;
     isc_tr_handle tr = 0;

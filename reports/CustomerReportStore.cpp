@@ -1,5 +1,8 @@
 #include "reports/CustomerReportStore.h"
 
+#include "db/Win1254.h"
+
+#include <array>
 #include <limits>
 
 namespace reports {
@@ -11,6 +14,21 @@ QString selectList(const QStringList& columns) {
 
 bool filled(const QString& text) {
     return !text.trimmed().isEmpty();
+}
+
+// The text fields of the panel with the KART column each one tests.
+std::array<std::pair<const char*, const QString*>, 9> textFields(const CustomerFilter& f) {
+    return {{
+        {"ADI", &f.name},
+        {"SOYADI", &f.surname},
+        {"TCKIMLIKNO", &f.identityNumber},
+        {"ANAADI", &f.motherName},
+        {"BABAADI", &f.fatherName},
+        {"OZEL_KODU3", &f.membershipType},
+        {"EVIL", &f.province},
+        {"EVILCE", &f.district},
+        {"ISUNVAN", &f.gender},
+    }};
 }
 } // namespace
 
@@ -33,16 +51,15 @@ CustomerQuery customerQuery(const QStringList& columns, const CustomerFilter& f)
         conditions << QStringLiteral("CARIKODU BETWEEN ? AND ?");
         q.params << f.numberFrom.trimmed().toInt() << f.numberTo.trimmed().toInt();
     }
-    const std::pair<const char*, const QString*> patterns[] = {
-        {"ADI", &f.name},          {"SOYADI", &f.surname},     {"TCKIMLIKNO", &f.identityNumber},
-        {"ANAADI", &f.motherName}, {"BABAADI", &f.fatherName}, {"OZEL_KODU3", &f.membershipType},
-        {"EVIL", &f.province},     {"EVILCE", &f.district},    {"ISUNVAN", &f.gender},
-    };
-    for (const auto& [column, text] : patterns) {
+    for (const auto& [column, text] : textFields(f)) {
         if (!filled(*text))
             continue;
-        conditions << QLatin1String(column) + QStringLiteral(" LIKE ?");
-        q.params << *text;
+        // The text tested for emptiness is the text bound: "ALİ " finds ALİ.
+        // The pattern is typed as long as it is: a text longer than the column would otherwise fail
+        // at fetch time instead of simply finding nothing.
+        const QString pattern = text->trimmed();
+        conditions << QLatin1String(column) + QStringLiteral(" LIKE CAST(? AS VARCHAR(%1))").arg(pattern.size());
+        q.params << pattern;
     }
     q.sql = QStringLiteral("SELECT ") + selectList(columns) + QStringLiteral(" FROM KART");
     if (!conditions.isEmpty())
@@ -65,6 +82,13 @@ CustomerQuery customerQuery(const QStringList& columns, const CustomerFilter& f)
 
 db::Outcome CustomerReportStore::readCustomers(const QStringList& columns, const CustomerFilter& filter,
                                                ReportData& out) const {
+    out.columns = columns;
+    out.rows.clear();
+    // A text with a character the storage character set lacks matches no stored value; asking the
+    // server would only fail with a transliteration error.
+    for (const auto& field : textFields(filter))
+        if (!db::fitsWin1254(*field.second))
+            return {};
     const CustomerQuery q = customerQuery(columns, filter);
     QList<db::Row> rows;
     db::Outcome o = db::readRows(m_db, q.sql, q.params, rows);

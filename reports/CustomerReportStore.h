@@ -15,9 +15,10 @@ enum class CustomerOrder {
     None,           // the empty entry: no order
 };
 
-// The query panel of the customer reports. An empty field adds no condition; every filled text
-// is a LIKE pattern taken as typed (no wildcard added), the number range applies only when both
-// ends are filled.
+// The query panel of the customer reports. An empty or blank field adds no condition; every filled
+// text is a LIKE pattern taken as typed without its outer blanks (no wildcard added), the number
+// range applies only when both ends are filled. A text with a character the database cannot store
+// finds nothing.
 struct CustomerFilter {
     QString numberFrom = {};
     QString numberTo = {};

@@ -21,7 +21,7 @@ namespace reports {
 class PdfCanvas : public ReportCanvas {
 public:
     // Painting area and page size come from layout; device units are dots of dpi per inch.
-    PdfCanvas(const QString& path, const QPageLayout& layout, int dpi = 600);
+    PdfCanvas(const QString& path, const QPageLayout& layout, int dpi = kLayoutDpi);
     ~PdfCanvas() override;
 
     PdfCanvas(const PdfCanvas&) = delete;

@@ -9,12 +9,19 @@
 namespace reports {
 
 PainterCanvas::PainterCanvas(QPainter& painter, QPagedPaintDevice* device)
-    : m_p(painter), m_device(device), m_dpi(device->logicalDpiX()), m_size(device->width(), device->height()),
-      m_wholeDots(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) {}
+    : m_p(painter), m_device(device), m_dpi(kLayoutDpi),
+      m_size(device->pageLayout().paintRectPixels(kLayoutDpi).size()),
+      m_wholeDots(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf) {
+    const qreal scale = qreal(device->logicalDpiX()) / kLayoutDpi;
+    m_wholeDots = m_wholeDots && device->logicalDpiX() == kLayoutDpi;
+    m_p.scale(scale, qreal(device->logicalDpiY()) / kLayoutDpi);
+}
 
 void PainterCanvas::newPage() {
     flush();
-    if (m_pages++ > 0)
+    ++m_pages;
+    m_active = (m_from <= 0 || m_pages >= m_from) && (m_to <= 0 || m_pages <= m_to);
+    if (m_active && m_printed++ > 0)
         m_device->newPage();
 }
 
@@ -27,6 +34,8 @@ PainterCanvas::Batch& PainterCanvas::batchFor(const QRawFont* face) {
 }
 
 void PainterCanvas::text(ReportFont& font, QStringView text, qreal x, qreal baseline) {
+    if (!m_active)
+        return;
     const qreal y = m_wholeDots ? std::round(baseline) : baseline;
     forEachCodePoint(text, [&](char32_t c, qsizetype, qsizetype) {
         const ReportFont::Shape shape = font.shape(c);
@@ -59,22 +68,30 @@ void PainterCanvas::flush() {
 }
 
 void PainterCanvas::line(const QPointF& from, const QPointF& to, qreal width) {
+    if (!m_active)
+        return;
     m_p.setPen(QPen(Qt::black, width));
     m_p.drawLine(from, to);
 }
 
 void PainterCanvas::frame(const QRectF& rect, qreal width) {
+    if (!m_active)
+        return;
     m_p.setPen(QPen(Qt::black, width));
     m_p.setBrush(Qt::NoBrush);
     m_p.drawRect(rect);
 }
 
 void PainterCanvas::fill(const QRectF& rect, const QColor& color) {
+    if (!m_active)
+        return;
     flush();
     m_p.fillRect(rect, color);
 }
 
 void PainterCanvas::image(const QRectF& target, const QImage& image) {
+    if (!m_active)
+        return;
     flush();
     m_p.drawImage(target, image);
 }

@@ -37,11 +37,24 @@ public:
     virtual void finish() = 0;
 };
 
-// Draws through QPainter on a paged device. Glyphs of many texts are collected and drawn as one
-// glyph run per face, at the positions the font's advances give.
+// The resolution of the layout: the renderer places everything in dots of this many per inch,
+// whatever the output's own resolution.
+inline constexpr int kLayoutDpi = 600;
+
+// Draws through QPainter on a paged device. The canvas speaks the layout's units (kLayoutDpi over
+// the painting area of the device's page layout) and scales them to the device, so a screen-
+// resolution printer gets the same pages as the PDF file. Glyphs of many texts are collected and
+// drawn as one glyph run per face, at the positions the font's advances give.
 class PainterCanvas : public ReportCanvas {
 public:
     PainterCanvas(QPainter& painter, QPagedPaintDevice* device);
+
+    // Only pages from..to (1-based; 0: no limit) reach the device; the others are laid out and
+    // dropped.
+    void setPageRange(int from, int to) {
+        m_from = from;
+        m_to = to;
+    }
 
     qreal dpi() const override { return m_dpi; }
     QSizeF pageSize() const override { return m_size; }
@@ -66,8 +79,11 @@ private:
     QPagedPaintDevice* m_device;
     qreal m_dpi;
     QSizeF m_size;
-    bool m_wholeDots; // Qt's PDF engine writes shorter operators for whole-dot positions
-    int m_pages = 0;
+    bool m_wholeDots;  // Qt's PDF engine writes shorter operators for whole-dot positions
+    int m_pages = 0;   // pages laid out
+    int m_printed = 0; // pages that reached the device
+    int m_from = 0, m_to = 0;
+    bool m_active = false; // the current page reaches the device
     std::vector<Batch> m_batches;
 };
 

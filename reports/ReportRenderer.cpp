@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace reports {
 
@@ -16,6 +18,7 @@ namespace {
 
 constexpr qreal kMarginMm = 10;
 constexpr char32_t kEllipsis = 0x2026;
+constexpr int kProgressRows = 256; // rows between two progress reports
 
 // A field with its column names turned into row positions once.
 struct BoundField {
@@ -64,8 +67,8 @@ QFont baseFont(qreal points, bool bold) {
 class Pass {
 public:
     Pass(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
-         ReportCanvas& canvas)
-        : m_tpl(tpl), m_data(data), m_ctx(context), m_canvas(canvas) {
+         ReportCanvas& canvas, const RenderProgress& progress)
+        : m_tpl(tpl), m_data(data), m_ctx(context), m_canvas(canvas), m_progress(progress) {
         const qreal dpi = canvas.dpi();
         m_detail = std::make_unique<ReportFont>(baseFont(8, false), dpi);
         m_bold = std::make_unique<ReportFont>(baseFont(8, true), dpi);
@@ -76,23 +79,107 @@ public:
         m_width = canvas.pageSize().width();
         m_height = canvas.pageSize().height();
         m_rowHeight = m_detail->lineHeight() * 1.3;
+        m_lineStep = m_detail->lineHeight();
         m_pad = mm(1);
         m_line = mm(0.25);
         m_thin = mm(0.15);
         bindColumns();
     }
 
+    // The page count; 0 when the progress callback stopped the work.
     int run() {
         if (m_tpl.card)
             cards();
         else
             table();
         m_canvas.finish();
-        return m_page;
+        if (m_progress && !m_cancelled)
+            m_progress(int(m_data.rows.size()), int(m_data.rows.size()));
+        return m_cancelled ? 0 : m_page;
     }
 
 private:
     qreal mm(qreal v) const { return v * m_mm; }
+
+    // Reports rows done every few hundred rows; false once the callback asked to stop.
+    bool report(qsizetype done) {
+        if (m_progress && done % kProgressRows == 0 && !m_progress(int(done), int(m_data.rows.size())))
+            m_cancelled = true;
+        return !m_cancelled;
+    }
+
+    // The lines text takes in a column w wide: broken at blanks where it can, inside a word that is
+    // wider than the column, and at line breaks in the value. A value that fits is one line. At most
+    // maxLines lines; a longer value is cut there with an ellipsis. The lines go into lines (whose
+    // room is reused row after row); returns the width of a value that fits on one line, else -1.
+    qreal wrap(ReportFont& font, const QString& text, qreal w, int maxLines, QStringList& lines) {
+        lines.clear();
+        if (!text.contains(QLatin1Char('\n'))) {
+            const qreal width = font.width(text);
+            if (width <= w) {
+                lines.append(text);
+                return width;
+            }
+        }
+        QString value = text;
+        value.remove(QLatin1Char('\r'));
+        for (const QString& paragraph : value.split(QLatin1Char('\n'))) {
+            qsizetype start = 0;  // first character of the line being built
+            qsizetype end = -1;   // the line may end here: at a blank, or after - / @ . _
+            qsizetype next = 0;   // where the following line then starts
+            qreal width = 0;      // of [start, current)
+            qreal throughEnd = 0; // of [start, next)
+            forEachCodePoint(paragraph, [&](char32_t c, qsizetype at, qsizetype length) {
+                const qreal advance = font.shape(c).advance;
+                if (width + advance > w && at > start) {
+                    if (end > start) {
+                        lines.append(paragraph.mid(start, end - start).trimmed());
+                        start = next;
+                        width -= throughEnd;
+                    } else {
+                        lines.append(paragraph.mid(start, at - start));
+                        start = at;
+                        width = 0;
+                    }
+                    end = -1;
+                }
+                if (c == U' ' && at == start) { // no line starts with a blank
+                    start = at + length;
+                    return true;
+                }
+                width += advance;
+                if (c == U' ' || c == U'-' || c == U'/' || c == U'@' || c == U'.' || c == U'_') {
+                    end = c == U' ' ? at : at + length;
+                    next = at + length;
+                    throughEnd = width;
+                }
+                return true;
+            });
+            lines.append(paragraph.mid(start).trimmed());
+        }
+        while (lines.size() > 1 && lines.last().isEmpty())
+            lines.removeLast();
+        if (lines.size() > maxLines) {
+            // The draw call cuts the last line that is kept with the ellipsis.
+            QString rest = lines.mid(maxLines - 1).join(QLatin1Char(' '));
+            if (font.width(rest) <= w)
+                rest += QChar(char16_t(kEllipsis));
+            lines.resize(maxLines - 1);
+            lines.append(rest);
+        }
+        return -1;
+    }
+
+    // Height of a detail row of n lines.
+    qreal rowHeight(qsizetype lines) const {
+        return m_rowHeight + qreal(std::max<qsizetype>(lines, 1) - 1) * m_lineStep;
+    }
+
+    // Lines a detail value may take: as many as fit on an empty page.
+    int maxLines() const {
+        const qreal room = m_bodyHeight > 0 ? m_bodyHeight : m_height / 2;
+        return std::max(1, int((room - m_rowHeight) / m_lineStep) + 1);
+    }
 
     void bindColumns() {
         qreal total = 0;
@@ -114,10 +201,12 @@ private:
     // Page frame --------------------------------------------------------------------------------
 
     // Draws text inside [x, x + w] on the baseline, aligned, cut with an ellipsis when too wide.
-    void draw(ReportFont& font, QStringView text, qreal x, qreal w, qreal baseline, Align align) {
+    // width: the text's width when the caller has measured it.
+    void draw(ReportFont& font, QStringView text, qreal x, qreal w, qreal baseline, Align align,
+              qreal width = -1) {
         if (text.isEmpty() || w <= 0)
             return;
-        qreal tw = font.width(text);
+        qreal tw = width >= 0 ? width : font.width(text);
         QString cut;
         if (tw > w) {
             const qreal ellipsis = font.shape(kEllipsis).advance;
@@ -155,6 +244,7 @@ private:
             header();
         if (!m_tpl.card && !m_tpl.columns.isEmpty())
             captions();
+        m_bodyHeight = m_bottom - m_y;
     }
 
     // Starts a new page unless height fits below the current position.
@@ -231,31 +321,47 @@ private:
         QString currentKey;
         bool inGroup = false;
         int groupRows = 0;
-        for (const QVariantList& row : m_data.rows) {
+        std::vector<QStringList> cells(m_columns.size());
+        std::vector<qreal> widths(m_columns.size());
+        for (qsizetype r = 0; r < m_data.rows.size(); ++r) {
+            if (!report(r))
+                return;
+            const QVariantList& row = m_data.rows.at(r);
+            // A value wider than its column goes on onto further lines of the row; the row is as
+            // tall as its longest value and moves to the next page whole.
+            qsizetype lines = 1;
+            const int most = maxLines();
+            for (int i = 0; i < m_columns.size(); ++i) {
+                const Placed& c = m_columns.at(i);
+                widths[i] = wrap(*m_detail, c.field.text(row), c.width - 2 * m_pad, most, cells[i]);
+                lines = std::max(lines, cells[i].size());
+            }
             if (m_tpl.group) {
                 const QString key = m_groupKey.text(row);
                 if (!inGroup || key != currentKey) {
                     if (inGroup)
                         groupFooter(groupRows);
-                    groupHeader(key);
+                    groupHeader(key, rowHeight(lines));
                     currentKey = key;
                     inGroup = true;
                     groupRows = 0;
                 }
             }
-            ensure(m_rowHeight);
+            ensure(rowHeight(lines));
             const qreal base = baselineIn(m_y, *m_detail);
             for (int i = 0; i < m_columns.size(); ++i) {
                 const Placed& c = m_columns.at(i);
                 const Column& col = m_tpl.columns.at(i);
-                draw(*m_detail, c.field.text(row), c.x + m_pad, c.width - 2 * m_pad, base, col.align);
+                for (qsizetype l = 0; l < cells[i].size(); ++l)
+                    draw(*m_detail, cells[i].at(l), c.x + m_pad, c.width - 2 * m_pad,
+                         base + qreal(l) * m_lineStep, col.align, cells[i].size() == 1 ? widths[i] : -1);
                 if (col.sum && !c.field.indexes.isEmpty()) {
                     const double v = row.value(c.field.indexes.first()).toDouble();
                     m_sums[i] += v;
                     m_groupSums[i] += v;
                 }
             }
-            m_y += m_rowHeight;
+            m_y += rowHeight(lines);
             ++groupRows;
         }
         if (inGroup)
@@ -263,8 +369,9 @@ private:
         summary();
     }
 
-    void groupHeader(const QString& key) {
-        ensure(m_rowHeight * 2 + mm(1)); // the header never stays alone at the foot of a page
+    // firstRow: the height of the group's first row, which the header keeps with it.
+    void groupHeader(const QString& key, qreal firstRow) {
+        ensure(m_rowHeight + firstRow + mm(1)); // the header never stays alone at the foot of a page
         m_y += mm(1);
         draw(*m_section, m_tpl.group->headerText + key, m_pad, m_width - 2 * m_pad,
              baselineIn(m_y, *m_section), Align::Left);
@@ -356,7 +463,33 @@ private:
         const qreal inner = m_width - 2 * pad;
         labelWidth += m_bold->width(QStringLiteral(" : "));
 
-        for (const QVariantList& row : m_data.rows) {
+        // The value column of a card field, beside its label.
+        const qreal fieldsWidth = inner - (pictureIndex >= 0 ? pictureBox.width() + mm(3) : 0);
+        const qreal half = fieldsWidth / 2;
+        const qreal valueWidth = half - labelWidth - mm(2);
+        // Per section and side, the lines of each value.
+        std::vector<std::array<std::vector<QStringList>, 2>> values(sections.size());
+        const auto sideHeight = [&](const std::vector<QStringList>& side) {
+            qreal h = 0;
+            for (const QStringList& v : side)
+                h += rowHeight(v.size());
+            return h;
+        };
+
+        for (qsizetype r = 0; r < m_data.rows.size(); ++r) {
+            if (!report(r))
+                return;
+            const QVariantList& row = m_data.rows.at(r);
+            const int most = maxLines() / 2;
+            for (int s = 0; s < sections.size(); ++s)
+                for (int side = 0; side < 2; ++side) {
+                    const QList<BoundCardField>& fields =
+                        side == 0 ? sections.at(s).left : sections.at(s).right;
+                    std::vector<QStringList>& out = values[s][side];
+                    out.resize(fields.size());
+                    for (int f = 0; f < fields.size(); ++f)
+                        wrap(*m_detail, fields.at(f).field.text(row), valueWidth, most, out[f]);
+                }
             QImage picture;
             if (pictureIndex >= 0) {
                 const QByteArray bytes = row.value(pictureIndex).toByteArray();
@@ -368,7 +501,7 @@ private:
                 height += m_section->lineHeight() * 1.4;
             for (int s = 0; s < sections.size(); ++s) {
                 const BoundSection& b = sections.at(s);
-                qreal h = std::max(b.left.size(), b.right.size()) * m_rowHeight;
+                qreal h = std::max(sideHeight(values[s][0]), sideHeight(values[s][1]));
                 if (s == 0 && !picture.isNull())
                     h = std::max(h, pictureBox.height() + mm(1));
                 if (!b.caption.isEmpty())
@@ -392,22 +525,23 @@ private:
                     y += mm(1);
                 }
                 // The picture column is kept on every card so that the values line up from card to card.
-                const qreal fieldsWidth = inner - (pictureIndex >= 0 ? pictureBox.width() + mm(3) : 0);
-                const qreal half = fieldsWidth / 2;
                 const qreal top = y;
                 for (int side = 0; side < 2; ++side) {
                     const QList<BoundCardField>& fields = side == 0 ? b.left : b.right;
                     const qreal x = pad + side * half;
                     qreal fy = y;
-                    for (const BoundCardField& f : fields) {
+                    for (int f = 0; f < fields.size(); ++f) {
                         const qreal base = baselineIn(fy, *m_detail);
-                        draw(*m_bold, f.label + QStringLiteral(" : "), x, labelWidth, base, Align::Left);
-                        draw(*m_detail, f.field.text(row), x + labelWidth, half - labelWidth - mm(2), base,
+                        draw(*m_bold, fields.at(f).label + QStringLiteral(" : "), x, labelWidth, base,
                              Align::Left);
-                        fy += m_rowHeight;
+                        const QStringList& lines = values[s][side][f];
+                        for (qsizetype l = 0; l < lines.size(); ++l)
+                            draw(*m_detail, lines.at(l), x + labelWidth, valueWidth,
+                                 base + qreal(l) * m_lineStep, Align::Left);
+                        fy += rowHeight(lines.size());
                     }
                 }
-                y += std::max(b.left.size(), b.right.size()) * m_rowHeight;
+                y += std::max(sideHeight(values[s][0]), sideHeight(values[s][1]));
                 if (s == 0 && !picture.isNull()) {
                     const QRectF box(m_width - pad - pictureBox.width(), top, pictureBox.width(),
                                      pictureBox.height());
@@ -438,11 +572,15 @@ private:
     const ReportData& m_data;
     const ReportContext& m_ctx;
     ReportCanvas& m_canvas;
+    const RenderProgress& m_progress;
+    bool m_cancelled = false;
     std::unique_ptr<ReportFont> m_detail, m_bold, m_section, m_title, m_institution;
     qreal m_mm = 1;
     qreal m_width = 0;
     qreal m_height = 0;
     qreal m_rowHeight = 0;
+    qreal m_lineStep = 0;   // from one line of a wrapped value to the next
+    qreal m_bodyHeight = 0; // room for rows on a page, known once the first page is started
     qreal m_pad = 0;
     qreal m_line = 0, m_thin = 0; // pen widths
     QList<Placed> m_columns;
@@ -465,22 +603,24 @@ void ReportRenderer::preparePage(QPagedPaintDevice* device) const {
     device->setPageLayout(pageLayout());
 }
 
-int ReportRenderer::render(QPagedPaintDevice* device) const {
+int ReportRenderer::render(QPagedPaintDevice* device, const RenderProgress& progress, int fromPage,
+                           int toPage) const {
     if (m_data.isEmpty())
         return 0;
     QPainter painter;
     if (!painter.begin(device))
         return 0;
     PainterCanvas canvas(painter, device);
-    const int pages = render(canvas);
+    canvas.setPageRange(fromPage, toPage);
+    const int pages = render(canvas, progress);
     painter.end();
     return pages;
 }
 
-int ReportRenderer::render(ReportCanvas& canvas) const {
+int ReportRenderer::render(ReportCanvas& canvas, const RenderProgress& progress) const {
     if (m_data.isEmpty())
         return 0;
-    return Pass(m_template, m_data, m_context, canvas).run();
+    return Pass(m_template, m_data, m_context, canvas, progress).run();
 }
 
 QPageLayout ReportRenderer::pageLayout() const {
@@ -488,33 +628,39 @@ QPageLayout ReportRenderer::pageLayout() const {
                        QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
 }
 
-bool exportPdf(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
-               const QString& path, int* pages, QString* error) {
-    if (pages)
-        *pages = 0;
+PdfResult writePdf(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
+                   const QString& path, const RenderProgress& progress, int compression) {
+    PdfResult result;
     if (data.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Rapor için kayıt bulunamadı.");
-        return false;
+        result.error = QStringLiteral("Rapor için kayıt bulunamadı.");
+        return result;
     }
     const ReportRenderer renderer(tpl, data, context);
     PdfCanvas canvas(path, renderer.pageLayout());
     canvas.setTitle(tpl.name);
-    int count = 0;
-    bool written = canvas.open();
-    if (written) {
-        count = renderer.render(canvas);
-        written = canvas.close() && count > 0;
+    canvas.setCompression(compression);
+    if (canvas.open()) {
+        result.pages = renderer.render(canvas, progress);
+        result.cancelled = result.pages == 0;
+        result.written = canvas.close() && result.pages > 0;
     }
-    if (!written) {
+    if (!result.written) {
         QFile::remove(path);
-        if (error)
-            *error = QStringLiteral("PDF dosyası yazılamadı: %1").arg(path);
-        return false;
+        result.pages = 0;
+        if (!result.cancelled)
+            result.error = QStringLiteral("PDF dosyası yazılamadı: %1").arg(path);
     }
+    return result;
+}
+
+bool exportPdf(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
+               const QString& path, int* pages, QString* error) {
+    const PdfResult result = writePdf(tpl, data, context, path);
     if (pages)
-        *pages = count;
-    return true;
+        *pages = result.pages;
+    if (error)
+        *error = result.error;
+    return result.written;
 }
 
 } // namespace reports

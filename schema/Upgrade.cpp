@@ -168,7 +168,51 @@ bool hasIndex(db::Work& w, const QString& index) {
                .toInt() > 0;
 }
 
+// Whether the step would change the file, and whether it is skipped because its table is absent.
+bool wouldRun(db::Work& w, const Step& step, bool& skipped) {
+    const QString table = text(step.table), name = text(step.name);
+    skipped = false;
+    switch (step.kind) {
+    case Kind::AddColumn:
+        return !hasColumn(w, table, name);
+    case Kind::CreateIndex:
+        return !hasIndex(w, name);
+    case Kind::CreateTable:
+        return !hasTable(w, name);
+    case Kind::IndexOnTable:
+        skipped = !hasTable(w, table);
+        return !skipped && !hasIndex(w, name);
+    }
+    return false;
+}
+
+bool hasTrigger(db::Work& w, const QString& trigger) {
+    return w.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"),
+                    {trigger.toUpper()})
+               .toInt() > 0;
+}
+
 } // namespace
+
+db::Outcome upgradePending(QSqlDatabase db, bool& pending) {
+    pending = false;
+    return db::runUnit(db, [&](db::Work& w) {
+        pending = false;
+        bool skipped = false;
+        for (const Step& step : kSteps)
+            if (wouldRun(w, step, skipped)) {
+                pending = true;
+                return;
+            }
+    });
+}
+
+db::Outcome ensureOwnTrigger(QSqlDatabase db, const OwnTrigger& trigger) {
+    return db::runUnit(db, [&](db::Work& w) {
+        if (hasTable(w, trigger.table) && !hasTrigger(w, trigger.name))
+            w.exec(createTriggerDdl(trigger));
+    });
+}
 
 UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QString&)>& inform) {
     UpgradeReport report;
@@ -184,25 +228,10 @@ UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QStr
     };
 
     for (const Step& step : kSteps) {
-        const QString table = text(step.table), name = text(step.name), sql = text(step.sql);
+        const QString sql = text(step.sql);
         bool ran = false, skipped = false;
         const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
-            ran = skipped = false;
-            switch (step.kind) {
-            case Kind::AddColumn:
-                ran = !hasColumn(w, table, name);
-                break;
-            case Kind::CreateIndex:
-                ran = !hasIndex(w, name);
-                break;
-            case Kind::CreateTable:
-                ran = !hasTable(w, name);
-                break;
-            case Kind::IndexOnTable:
-                skipped = !hasTable(w, table);
-                ran = !skipped && !hasIndex(w, name);
-                break;
-            }
+            ran = wouldRun(w, step, skipped);
             if (ran)
                 w.exec(sql);
         });
@@ -212,7 +241,19 @@ UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QStr
             tell(text(step.message));
     }
 
-    // The program's own tables and indexes, where an earlier version did not create them.
+    // The program's own columns, tables and indexes, where an earlier version did not create them.
+    for (const OwnColumn& oc : ownColumns()) {
+        const Table* t = findTable(oc.table);
+        const Column* c = t ? t->column(oc.column) : nullptr;
+        if (!c)
+            continue;
+        const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
+            if (hasTable(w, oc.table) && !hasColumn(w, oc.table, oc.column))
+                w.exec(QStringLiteral("ALTER TABLE \"%1\" ADD %2").arg(t->name, columnDdl(*c)));
+        });
+        if (!o)
+            return fail(o);
+    }
     auto ensureIndex = [&](const QString& table, const Index& index) {
         return db::runUnit(db, [&](db::Work& w) {
             if (hasTable(w, table) && !hasIndex(w, index.name))
@@ -233,6 +274,9 @@ UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QStr
     for (const OwnIndex& oi : ownIndexes())
         if (const db::Outcome io = ensureIndex(oi.table, oi.index); !io)
             return fail(io);
+    for (const OwnTrigger& t : ownTriggers())
+        if (const db::Outcome to = ensureOwnTrigger(db, t); !to)
+            return fail(to);
     return report;
 }
 

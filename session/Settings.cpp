@@ -1,10 +1,13 @@
 #include "session/Settings.h"
 
+#include "db/Connection.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace {
 const QString kDatabasePath = QStringLiteral("veritabani/yol");
@@ -15,19 +18,36 @@ const QString kBootstrapPassword = QStringLiteral("giris/ilk_parola");
 const QString kTransferCode = QStringLiteral("aktarim/erisim_kodu");
 const QString kHttpTimeout = QStringLiteral("sms/zaman_asimi_ms");
 const QString kBarCommands = QStringLiteral("arayuz/cubuk_komutlari");
+const QString kWorkstation = QStringLiteral("istasyon/ad");
 } // namespace
 
 Settings::Settings(const QString& file) : m_file(file) {
-    QDir().mkpath(QFileInfo(m_file).absolutePath());
-    const bool fresh = !QFileInfo::exists(m_file);
-    if (fresh) {
+    const QFileInfo info(m_file);
+    m_firstStart = !info.exists() && !info.isSymLink();
+    if (m_firstStart) {
         // Create the file owner-only before anything secret is written into it.
+        QDir().mkpath(info.absolutePath());
         QFile f(m_file);
-        if (f.open(QIODevice::WriteOnly))
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        else
+            m_error = QStringLiteral("Ayar dosyası oluşturulamadı:\n%1\n\n%2").arg(m_file, f.errorString());
+    } else if (!info.isFile() || !info.isReadable()) {
+        m_error = QStringLiteral(
+                      "Ayar dosyası okunamıyor:\n%1\n\nDosyanın bir klasör olmadığını ve okuma izninizin "
+                      "bulunduğunu kontrol ediniz. Program varsayılan ayarlarla çalışmaz; "
+                      "veritabanının yeri bu dosyada yazılıdır.")
+                      .arg(m_file);
     }
     m_settings = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
-    if (fresh) {
+    if (m_error.isEmpty() && m_settings->status() != QSettings::NoError)
+        m_error =
+            QStringLiteral("Ayar dosyası okunamıyor, içeriği bozuk:\n%1\n\nProgram varsayılan ayarlarla "
+                           "çalışmaz; veritabanının yeri bu dosyada yazılıdır.")
+                .arg(m_file);
+    if (!m_error.isEmpty())
+        return;
+    if (m_firstStart) {
         // Write the defaults once so an administrator finds every key in the file.
         m_settings->setValue(kDatabasePath, defaultDatabasePath());
         m_settings->setValue(kAdminUser, QStringLiteral("SYSDBA"));
@@ -41,6 +61,9 @@ Settings::Settings(const QString& file) : m_file(file) {
 }
 
 Settings::~Settings() {
+    // A file that could not be read is left exactly as it was.
+    if (!m_error.isEmpty())
+        return;
     m_settings->sync();
     restrictPermissions();
 }
@@ -68,13 +91,20 @@ QString Settings::value(const QString& key, const QString& fallback) const {
 }
 
 void Settings::setValue(const QString& key, const QString& value) {
+    if (!m_error.isEmpty())
+        return;
     m_settings->setValue(key, value);
     m_settings->sync();
     restrictPermissions();
 }
 
 QString Settings::databasePath() const {
-    return value(kDatabasePath, defaultDatabasePath());
+    QString path = value(kDatabasePath);
+    if (path.isEmpty())
+        return defaultDatabasePath();
+    if (db::isRemotePath(path) || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(QFileInfo(m_file).absoluteDir().absoluteFilePath(path));
 }
 void Settings::setDatabasePath(const QString& path) {
     setValue(kDatabasePath, path);
@@ -104,7 +134,18 @@ QStringList Settings::barCommands() const {
     return m_settings->value(kBarCommands).toStringList();
 }
 void Settings::setBarCommands(const QStringList& captions) {
+    if (!m_error.isEmpty())
+        return;
     m_settings->setValue(kBarCommands, captions);
     m_settings->sync();
     restrictPermissions();
+}
+QString Settings::workstation() const {
+    const QString own = value(kWorkstation).trimmed();
+    if (!own.isEmpty())
+        return own.left(60);
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return (QSysInfo::machineHostName() + QLatin1Char('/') + user).left(60);
 }

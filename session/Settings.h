@@ -7,7 +7,9 @@ class QSettings;
 
 // The installation's settings: one INI file, readable by its owner only. LAVINTA_SETTINGS names
 // another file (tests, several installations side by side); otherwise the file lives in the
-// user's XDG config folder.
+// user's XDG config folder. A missing file is the first start: it is created with the defaults. A
+// file that exists but cannot be read is never replaced by the defaults: error() says so, and the
+// program stops before it opens anything.
 class Settings {
 public:
     explicit Settings(const QString& file = defaultFile());
@@ -18,7 +20,12 @@ public:
     static QString defaultFile();
     static QString defaultDatabasePath();
     QString file() const { return m_file; }
+    // True when there was no settings file before this object created it.
+    bool firstStart() const { return m_firstStart; }
+    // The Turkish text when the settings file cannot be read or created; empty when all is well.
+    QString error() const { return m_error; }
 
+    // The database file; a relative path is taken from the settings file's folder.
     QString databasePath() const;
     void setDatabasePath(const QString& path);
     QString adminUser() const;
@@ -31,6 +38,9 @@ public:
     // Captions of the commands this workstation placed on the main window's bar, in bar order.
     QStringList barCommands() const;
     void setBarCommands(const QStringList& captions);
+    // The name that marks this workstation's rows in the shared work lists: "istasyon/ad", by
+    // default the machine's host name and the user's login name.
+    QString workstation() const;
 
     QString value(const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& key, const QString& value);
@@ -38,5 +48,7 @@ public:
 private:
     void restrictPermissions() const;
     QString m_file;
+    QString m_error;
+    bool m_firstStart = false;
     std::unique_ptr<QSettings> m_settings;
 };

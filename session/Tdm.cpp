@@ -3,6 +3,8 @@
 #include "db/DbError.h"
 #include "db/UnitOfWork.h"
 #include "schema/Creation.h"
+#include "schema/Upgrade.h"
+#include "session/SecretStore.h"
 #include "session/Settings.h"
 
 #include <QDir>
@@ -12,6 +14,18 @@
 
 namespace {
 int instanceCounter = 0;
+
+const QString kMissingQuestion =
+    QStringLiteral("Ayarlarda belirtilen veritabanı dosyası bulunamadı:\n%1\n\nDosya taşınmış, silinmiş ya "
+                   "da bulunduğu disk "
+                   "takılı olmayabilir. Bu durumda Hayır deyip dosyayı yerine koyunuz.\n\nBu yolda yeni ve "
+                   "BOŞ bir veritabanı "
+                   "oluşturulsun mu?");
+
+const QString kUpgradeQuestion = QStringLiteral(
+    "Veritabanı dosyası programın bu sürümünden eski bir yapıda; programın eklediği bazı tablo ve alanlar "
+    "eksik:\n%1\n\nVeritabanı şimdi güncellensin mi? Güncellemeden önce dosyanın bir yedeğini almanız "
+    "önerilir. Güncellenmezse bazı ekranlar kayıt yapamayabilir.");
 
 const QString kUnreachable = QStringLiteral(
     "Verilen IP Adresiniz Ulaşılamıyor Network Bağlantınızı ve Client Makinanın IP Numaranızı Kontrol "
@@ -45,11 +59,25 @@ QSqlDatabase Tdm::localDatabase() const {
 }
 
 bool Tdm::open(QString* error, bool* created) {
-    const QString path = localPath();
     if (created)
         *created = false;
-    if (!db::isRemotePath(path) && !QFileInfo::exists(path)) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!m_settings.error().isEmpty()) {
+        *error = m_settings.error();
+        return false;
+    }
+    const QString path = localPath();
+    if (!db::isRemotePath(path) && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        // Only the first start makes a database unasked; later a missing file is a moved file or
+        // an unplugged disk, and a new empty database there would quietly take the centre's work.
+        if (!m_settings.firstStart() && !m_messages.question(kMissingQuestion.arg(path))) {
+            error->clear();
+            return false;
+        }
+        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+            *error = QStringLiteral("Veritabanının klasörü oluşturulamadı:\n%1")
+                         .arg(QFileInfo(path).absolutePath());
+            return false;
+        }
         if (!schema::createDatabase(specFor(path), error))
             return false;
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -58,11 +86,36 @@ bool Tdm::open(QString* error, bool* created) {
     }
     if (!db::openConnection(m_mainName, specFor(path), error))
         return false;
-    if (!db::openConnection(m_localName, specFor(path), error)) {
+    if (!bringUpToDate(error) || !db::openConnection(m_localName, specFor(path), error)) {
         db::closeConnection(m_mainName);
         return false;
     }
     m_databasePath = path;
+    return true;
+}
+
+bool Tdm::bringUpToDate(QString* error) {
+    QString problem;
+    if (!schema::ensureOwnObjects(database(), &problem)) {
+        *error = QStringLiteral("Programın kendi tabloları veritabanına eklenemedi:\n%1\n\n%2")
+                     .arg(localPath(), problem);
+        return false;
+    }
+    bool pending = false;
+    if (const db::Outcome o = schema::upgradePending(database(), pending); !o) {
+        *error = o.error;
+        return false;
+    }
+    if (!pending || !m_messages.question(kUpgradeQuestion.arg(localPath())))
+        return true;
+    const schema::UpgradeReport report = schema::upgradeSchema(
+        database(), [this](const QString& message) { m_messages.information(message); });
+    if (!report.ok) {
+        *error = QStringLiteral("Veritabanı güncellenemedi; o adıma kadar yapılanlar kaldı:\n%1")
+                     .arg(report.error);
+        return false;
+    }
+    m_messages.information(QStringLiteral("Veritabanı güncellendi."));
     return true;
 }
 
@@ -93,6 +146,12 @@ bool Tdm::SwitchToServer() {
     return false;
 }
 
+SecretStore& Tdm::secrets() {
+    if (!m_secrets)
+        m_secrets = std::make_unique<SodiumSecretStore>(m_settings);
+    return *m_secrets;
+}
+
 void Tdm::refreshInstitution() {
     m_institution.clear();
     if (InstitutionCode.isEmpty())
@@ -101,7 +160,7 @@ void Tdm::refreshInstitution() {
     const double code = InstitutionCode.toDouble(&isNumber);
     if (!isNumber)
         return;
-    db::runUnit(localDatabase(), [&](db::Work& w) {
+    const db::Outcome read = db::runUnit(localDatabase(), [&](db::Work& w) {
         QSqlQuery q = w.exec(QStringLiteral("SELECT * FROM KOOPERATIF WHERE BLGLKODU = ?"), {code});
         if (!q.next())
             return;
@@ -109,6 +168,10 @@ void Tdm::refreshInstitution() {
         for (int i = 0; i < r.count(); ++i)
             m_institution.insert(r.fieldName(i).toUpper(), q.value(i));
     });
+    if (!read) {
+        m_institution.clear();
+        m_messages.error(read.error);
+    }
 }
 
 QString Tdm::ReplaceAll(QString source, const QString& find, const QString& replacement) {

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QVariantMap>
+#include <memory>
 
+class SecretStore;
 class Settings;
 class QKeyEvent;
 class QWidget;
@@ -19,8 +21,12 @@ public:
     Tdm(Settings& settings, Messages& messages, QObject* parent = nullptr);
     ~Tdm() override;
 
-    // Opens both connections on the local file. A missing local file is created with the full
-    // schema first (*created tells). On failure *error holds the Turkish text.
+    // Opens both connections on the local file. On the first start (no settings file before) a
+    // missing file is created with the full schema (*created tells); later a missing file is
+    // created only when the user answers yes to the question that names it. The program's own
+    // tables and indexes are added where the file lacks them; a file of an older layout is offered
+    // the upgrade. On failure *error holds the Turkish text (empty when the user declined the new
+    // file and has already been told).
     bool open(QString* error, bool* created = nullptr);
     void close();
 
@@ -43,6 +49,8 @@ public:
 
     Settings& settings() const { return m_settings; }
     Messages& messages() const { return m_messages; }
+    // Protects the secrets that must be recoverable (the SMTP passwords); keyed by the settings.
+    SecretStore& secrets();
 
     static QString ReplaceAll(QString source, const QString& find, const QString& replacement);
     // Enter (carriage return) moves the focus to the next field of the form's tab order, wrapping
@@ -86,8 +94,10 @@ private:
     QString m_mainName;  // Qt connection name of "database"
     QString m_localName; // Qt connection name of "IBDatabase1"
     db::ConnectionSpec specFor(const QString& path) const;
+    bool bringUpToDate(QString* error);
     Settings& m_settings;
     Messages& m_messages;
     QString m_databasePath;
     QVariantMap m_institution;
+    std::unique_ptr<SecretStore> m_secrets;
 };

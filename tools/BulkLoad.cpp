@@ -94,6 +94,26 @@ db::Outcome deactivateIndexes(QSqlDatabase database, const QStringList& tables, 
     return outcome;
 }
 
+db::Outcome activateInactiveIndexes(QSqlDatabase database, const QStringList& tables,
+                                    QStringList* activated) {
+    QStringList names;
+    db::Outcome outcome = db::runUnit(database, [&](db::Work& w) {
+        names.clear();
+        for (const QString& table : tables)
+            for (const db::Row& r : w.rows(QStringLiteral("SELECT RDB$INDEX_NAME FROM RDB$INDICES "
+                                                          "WHERE RDB$RELATION_NAME = ? AND "
+                                                          "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND "
+                                                          "COALESCE(RDB$INDEX_INACTIVE, 0) <> 0"),
+                                           {table}))
+                names.append(r.value(0).toString().trimmed());
+    });
+    if (outcome && !names.isEmpty())
+        outcome = activateIndexes(database, names);
+    if (activated)
+        *activated = outcome ? names : QStringList();
+    return outcome;
+}
+
 db::Outcome activateIndexes(QSqlDatabase database, const QStringList& names) {
     return db::runUnit(database, [&](db::Work& w) {
         for (const QString& name : names)

@@ -19,5 +19,9 @@ bool setForcedWrites(const db::ConnectionSpec& spec, bool on, QString* error);
 // pass, much faster than maintaining them row by row.
 db::Outcome deactivateIndexes(QSqlDatabase database, const QStringList& tables, QStringList* names);
 db::Outcome activateIndexes(QSqlDatabase database, const QStringList& names);
+// Switches on every user index of the tables that is inactive, whoever left it so (a load that was
+// killed between deactivation and activation); *activated receives their names.
+db::Outcome activateInactiveIndexes(QSqlDatabase database, const QStringList& tables,
+                                    QStringList* activated = nullptr);
 
 } // namespace tools

@@ -544,6 +544,7 @@ QStringList demoTables() {
             QStringLiteral("DOKTORTANIM"),
             QStringLiteral("TURTANIM"),
             QStringLiteral("STOKKART"),
+            QStringLiteral("SMSCONNECT"),
             QStringLiteral("KART"),
             QStringLiteral("BORC"),
             QStringLiteral("STOKHAREKETLERI"),
@@ -621,6 +622,16 @@ void fillAppointments(QSqlDatabase db, const DemoOptions& o, const QList<Custome
     }
 }
 
+namespace {
+QStringList programTables() {
+    QStringList names;
+    for (const auto* tables : {&schema::storedTables(), &schema::ownTables()})
+        for (const schema::Table& t : *tables)
+            names.append(t.name);
+    return names;
+}
+} // namespace
+
 db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, DemoSummary* summary) {
     if (options.customers < 0 || options.linesPerCustomer < 0)
         return {false, QStringLiteral("Müşteri ve satır sayıları sıfır veya daha büyük olmalıdır."), {}};
@@ -633,15 +644,22 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
                 busy.append(QStringLiteral("%1 (%2 satır)").arg(table).arg(n));
         }
     });
+    // Whatever happened before (a run killed between switching the indexes off and on again leaves
+    // them off, and every query of the program then reads whole tables), a run ends with every index
+    // of the program's tables active, also when it refuses or fails.
+    const auto withIndexesActive = [&](db::Outcome outcome) {
+        const db::Outcome on = tools::activateInactiveIndexes(database, programTables());
+        return !on && outcome ? on : outcome;
+    };
     if (!checked)
-        return checked;
+        return withIndexesActive(checked);
     if (!busy.isEmpty())
-        return {
-            false,
-            QStringLiteral("Veritabanında zaten kayıt var: %1. Örnek veriler yalnızca boş bir veritabanına "
-                           "yazılır.")
-                .arg(busy.join(QStringLiteral(", "))),
-            {}};
+        return withIndexesActive(
+            {false,
+             QStringLiteral("Veritabanında zaten kayıt var: %1. Örnek veriler yalnızca boş bir veritabanına "
+                            "yazılır.")
+                 .arg(busy.join(QStringLiteral(", "))),
+             {}});
 
     // The large tables load without their indexes, which are rebuilt once at the end.
     QStringList indexes;
@@ -649,7 +667,7 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
             database, {QStringLiteral("KART"), QStringLiteral("BORC"), QStringLiteral("STOKHAREKETLERI")},
             &indexes);
         !off)
-        return off;
+        return withIndexesActive(off);
 
     DemoSummary result;
     db::Outcome outcome = db::runUnit(database, [&](db::Work& w) {
@@ -666,13 +684,22 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
             result.logins = fillUsers(ins);
         }
         fillCodeLists(db, result.rows);
+        {
+            // A gateway account so the SMS screens have something to send through; the gateway
+            // hosts are settings, so nothing leaves the machine until one is configured.
+            Inserter ins(db, QStringLiteral("SMSCONNECT"), result.rows);
+            ins.insert({{"SIRA", 1},
+                        {"KULLANICI", QStringLiteral("lavdemo")},
+                        {"SIFRE", QStringLiteral("demo1234")},
+                        {"CLIENT", QStringLiteral("LAVINTA")},
+                        {"ORGIN", QStringLiteral("CMFCELL")}});
+        }
         const QList<Customer> customers = fillCustomers(db, options, random, result.rows);
         fillServiceLines(db, options, customers, result.logins.last().fullName, random, result.rows);
         fillProductLines(db, options, customers, random, result.rows);
         fillAppointments(db, options, customers, result.rows);
     });
-    if (const db::Outcome on = tools::activateIndexes(database, indexes); !on && outcome)
-        outcome = on;
+    outcome = withIndexesActive(outcome);
     if (outcome && summary)
         *summary = result;
     return outcome;
@@ -692,11 +719,14 @@ db::Outcome seedDatabaseFile(const db::ConnectionSpec& spec, const DemoOptions& 
         if (created)
             *created = true;
     }
-    // A local file loads without synchronous writes (an fsync per page otherwise) and gets its
-    // setting back afterwards. Nobody else can have the file open on the embedded engine.
-    bool wasForced = false;
-    const bool relaxed = local && tools::forcedWrites(spec, &wasForced, &error) && wasForced &&
-                         tools::setForcedWrites(spec, false, &error);
+    // A local file loads without synchronous writes (an fsync per page otherwise). Nobody else can
+    // have the file open on the embedded engine. They are switched on at the end of every run, also
+    // when an earlier run was killed before it could do so and left them off.
+    if (local) {
+        bool forced = false;
+        if (tools::forcedWrites(spec, &forced, &error) && forced)
+            tools::setForcedWrites(spec, false, &error);
+    }
     const QString name = QStringLiteral("lavinta-seed");
     db::Outcome outcome;
     if (db::openConnection(name, spec, &error))
@@ -704,7 +734,7 @@ db::Outcome seedDatabaseFile(const db::ConnectionSpec& spec, const DemoOptions& 
     else
         outcome = {false, error, {}};
     db::closeConnection(name);
-    if (relaxed && !tools::setForcedWrites(spec, true, &error) && outcome)
+    if (local && !tools::setForcedWrites(spec, true, &error) && outcome)
         outcome = {false, error, {}};
     return outcome;
 }

@@ -34,10 +34,12 @@ struct DemoSummary {
 // Fills an empty database (schema in place) in one transaction: every insert is one prepared
 // statement reused with bound values. Rows get the explicit numbers 1..n, so NextNumber later
 // continues after the highest. Refuses (nothing written) when a table to fill already has rows.
+// Whatever the outcome, every index of the program's tables is active afterwards.
 db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, DemoSummary* summary);
 
 // Opens the file (creating it with the program's schema when missing) under a private connection
-// name, fills it and closes it. *created tells whether the file was new.
+// name, fills it and closes it. *created tells whether the file was new. A local file loads without
+// forced writes and has them on afterwards, whatever an earlier, interrupted run left.
 db::Outcome seedDatabaseFile(const db::ConnectionSpec& spec, const DemoOptions& options, DemoSummary* summary,
                              bool* created = nullptr);
 

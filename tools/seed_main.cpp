@@ -1,5 +1,6 @@
 // lavinta-seed: creates a database with the program's schema when missing and fills it with demo
 // data (customers, service lines, product sales, the code lists, two users).
+#include "db/Connection.h"
 #include "tools/DemoData.h"
 
 #include <QCommandLineParser>
@@ -16,6 +17,7 @@ bool positive(const QString& text, int* value) {
 } // namespace
 
 int main(int argc, char** argv) {
+    db::useOwnLockFolder();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lavinta-seed"));
     QTextStream out(stdout);

@@ -50,17 +50,19 @@ bool BoxMessages::question(const QString& text) {
 }
 
 Messages::Answer BoxMessages::questionWithCancel(const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Onay"), shown(text), QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Onay"), shown(text), QMessageBox::NoButton,
                     ownerOf(m_parent));
     QPushButton* yes = box.addButton(texts::yes(), QMessageBox::YesRole);
     QPushButton* no = box.addButton(texts::no(), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(texts::cancel(), QMessageBox::RejectRole);
+    QPushButton* cancel = box.addButton(texts::callOff(), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     box.exec();
     if (box.clickedButton() == yes)
         return Answer::Yes;
-    return box.clickedButton() == no ? Answer::No : Answer::Cancel;
+    if (box.clickedButton() == no)
+        return Answer::No;
+    return Answer::Cancel;
 }
 
 } // namespace ui

@@ -5,7 +5,7 @@ class QWidget;
 
 namespace ui {
 
-// The desktop's message boxes: Turkish buttons ("Evet", "Hayır", "Tamam"), a carriage return in a
+// The desktop's message boxes: Turkish buttons ("Evet", "Hayır", "Vazgeç", "Tamam"), a carriage return in a
 // text shown as a line break. parent (may be null) only places the box.
 class BoxMessages : public Messages {
 public:

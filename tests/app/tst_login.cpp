@@ -14,6 +14,16 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+// The chooser that follows a successful login takes its first row.
+void chooseFirstInstitutionWhenShown() {
+    whenShown<Tfrmkoopsec>([](Tfrmkoopsec* chooser) {
+        chooser->list()->selectRow(0);
+        QTest::keyClick(chooser->list(), Qt::Key_Return);
+    });
+}
+} // namespace
+
 class Login : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -28,6 +38,7 @@ private Q_SLOTS:
     void chooserKeepsEarlierChoice();
     void emptyInstitutionTableAsksForTheFirst();
     void serverHostDialogWritesRegister();
+    void enterGoesFromConnectionToLoginPastServerButton();
 };
 
 void Login::checkLogin_data() {
@@ -53,6 +64,20 @@ void Login::checkLogin_data() {
         << "b" << true << "Ali İki";
     QTest::newRow("quote in user name is literal") << QStringList{"ayse|#h:1|Ayşe|Kaya"} << "x' OR '1'='1"
                                                    << "1" << false << "Admin";
+    QTest::newRow("empty name and password, row with empty KULLANICI")
+        << QStringList{"|#h:|Boş|Satır", "ayse|#h:1|Ayşe|Kaya"} << ""
+        << "" << false << "Admin";
+    QTest::newRow("empty name, row with empty KULLANICI and plain PAROLA")
+        << QStringList{"|gizli|Boş|Satır"} << ""
+        << "gizli" << false << "Admin";
+    QTest::newRow("blank name, row with blank KULLANICI") << QStringList{"  |gizli|Boş|Satır"} << "   "
+                                                          << "gizli" << false << "Admin";
+    QTest::newRow("legacy row with empty PAROLA, empty password") << QStringList{"ali||Ali|Çelik"} << "ali"
+                                                                  << "" << false << "Admin";
+    QTest::newRow("legacy row with empty PAROLA, typed password") << QStringList{"ali||Ali|Çelik"} << "ali"
+                                                                  << "x" << false << "Admin";
+    QTest::newRow("empty password, empty PERSONEL") << QStringList() << "MAVIKUSU"
+                                                    << "" << false << "Admin";
     QTest::newRow("bootstrap refused once a user exists") << QStringList{"ayse|#h:1|Ayşe|Kaya"} << "MAVIKUSU"
                                                           << "MAVIKUSU" << false << "Admin";
 }
@@ -68,9 +93,13 @@ void Login::checkLogin() {
     for (const QString& u : users) {
         const QStringList p = u.split(QLatin1Char('|'));
         const QString stored = p[1].startsWith(QStringLiteral("#h:")) ? PasswordHashForm(p[1].mid(3)) : p[1];
+        // An empty field is stored as '' (a legacy row), not as NULL.
+        const auto text = [](const QString& t) {
+            return t.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(t);
+        };
         f.exec(QStringLiteral(
                    "INSERT INTO PERSONEL (SIRA, KULLANICI, PAROLA, AD, SOYAD) VALUES (?, ?, ?, ?, ?)"),
-               {++n, p[0], stored, p[2], p[3]});
+               {++n, text(p[0]), text(stored), p[2], p[3]});
     }
     QCOMPARE(TLogo::checkLogin(*f.dm, user, password), ok);
     QCOMPARE(f.dm->UserFullName, fullName);
@@ -93,10 +122,7 @@ void Login::emptyPersonelPrefillsBootstrapAndLogsIn() {
     f.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI) VALUES (1, 'Lale Güzellik')"));
     TLogo dialog(*f.dm);
     f.dm->LoginState = 1;
-    whenShown<Tfrmkoopsec>([](Tfrmkoopsec* chooser) {
-        chooser->list()->selectRow(0);
-        QTest::keyClick(chooser->list(), Qt::Key_Return);
-    });
+    chooseFirstInstitutionWhenShown();
     QTimer::singleShot(0, &dialog, [&] {
         QCOMPARE(dialog.userEdit()->text(), QStringLiteral("MAVIKUSU"));
         QCOMPARE(dialog.passwordEdit()->text(), QStringLiteral("MAVIKUSU"));
@@ -240,6 +266,34 @@ void Login::serverHostDialogWritesRegister() {
     Tfrmclient clear(*f.dm);
     clear.save();
     QVERIFY(f.scalar(QStringLiteral("SELECT REGISTER FROM KOOPERATIF WHERE BLGLKODU = 1")).isNull());
+}
+
+void Login::enterGoesFromConnectionToLoginPastServerButton() {
+    DmFixture f;
+    f.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI) VALUES (1, 'Lale Güzellik')"));
+    TLogo dialog(*f.dm);
+    f.dm->LoginState = 1;
+    chooseFirstInstitutionWhenShown();
+    QList<QWidget*> visited;
+    QTimer::singleShot(0, &dialog, [&] {
+        // Kullanıcı, Parola, Dili, Bağlantı, then Giriş; Enter there logs in.
+        for (int i = 0; i < 4; ++i) {
+            QTRY_VERIFY(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            visited << QApplication::focusWidget();
+        }
+        if (QApplication::focusWidget() != dialog.loginButton()) {
+            dialog.reject(); // Enter there would open the server dialog
+            return;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const int result = dialog.exec();
+    const QList<QWidget*> expected = {dialog.passwordEdit(), dialog.languageBox(), dialog.connectionBox(),
+                                      dialog.loginButton()};
+    QCOMPARE(visited, expected);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(f.dm->InstitutionCode, QStringLiteral("1"));
 }
 
 QTEST_MAIN(Login)

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void date();
     void check_data();
     void check();
+    void refusedCharacterIsNamed_data();
+    void refusedCharacterIsNamed();
 };
 
 void CustomerRules::header_data() {
@@ -105,6 +107,17 @@ void CustomerRules::splitName_data() {
     QTest::newRow("no blank") << "KAYA"
                               << ""
                               << "KAYA";
+    QTest::newRow("tab between the words") << "AYŞE\tKAYA"
+                                           << "AYŞE "
+                                           << "KAYA";
+    QTest::newRow("tab and blanks in the surname") << "AYŞE\tNUR \t KAYA"
+                                                   << "AYŞE "
+                                                   << "NUR KAYA";
+    QTest::newRow("several blanks") << "AYŞE   KAYA"
+                                    << "AYŞE "
+                                    << "KAYA";
+    QTest::newRow("no-break space") << QStringLiteral("AYŞE\u00A0KAYA") << "AYŞE "
+                                    << "KAYA";
 }
 
 void CustomerRules::splitName() {
@@ -188,6 +201,10 @@ void CustomerRules::check_data() {
     QTest::newRow("character outside the Turkish set") << "A B"
                                                        << "1"
                                                        << "" << QStringLiteral("x😀@y") << -1 << 1 << "E-Mail";
+    QTest::newRow("byte-order mark before the first name")
+        << QStringLiteral("\uFEFFAYŞE KAYA\nALİ VELİ") << "1\n2"
+        << "\n"
+        << QStringLiteral("\uFEFFa@b\n") << 2 << 0 << "";
     QTest::newRow("nothing to transfer") << "\n\n"
                                          << ""
                                          << ""
@@ -217,6 +234,29 @@ void CustomerRules::check() {
     QVERIFY2(c.error.contains(QLatin1Char('"') + box + QLatin1Char('"')), qPrintable(c.error));
     if (line > 0)
         QVERIFY2(c.error.startsWith(QStringLiteral("%1. satır").arg(line)), qPrintable(c.error));
+}
+
+void CustomerRules::refusedCharacterIsNamed_data() {
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("zero-width space")
+        << QStringLiteral("ayse\u200B@ornek.com") << "görünmeyen U+200B karakteri";
+    QTest::newRow("byte-order mark inside the text")
+        << QStringLiteral("ayse@\uFEFFornek.com") << "görünmeyen U+FEFF karakteri";
+    QTest::newRow("right-to-left mark")
+        << QStringLiteral("ayse\u200F@ornek.com") << "görünmeyen U+200F karakteri";
+    QTest::newRow("emoji") << QStringLiteral("x😀@y") << "\"😀\" (U+1F600) karakteri";
+    QTest::newRow("Arabic letter") << QStringLiteral("ش@y") << "\"ش\" (U+0634) karakteri";
+}
+
+void CustomerRules::refusedCharacterIsNamed() {
+    QFETCH(QString, email);
+    QFETCH(QString, named);
+    const TransferCheck c = checkTransfer({QStringLiteral("AYŞE KAYA"), {}, {}, {}, email, {}, {}, {}});
+    QVERIFY(!c.ok());
+    QCOMPARE(c.line, 1);
+    QVERIFY2(c.error.contains(named), qPrintable(c.error));
+    QVERIFY2(c.error.contains(QStringLiteral("\"E-Mail\"")), qPrintable(c.error));
 }
 
 QTEST_GUILESS_MAIN(CustomerRules)

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void accessCode();
     void storesEveryLineAsItsCustomer();
     void continuesNumbersAfterExistingCustomers();
+    void pastedMarkAndTabsStayOutOfTheNames();
     void badLineStoresNothingAndNamesIt_data();
     void badLineStoresNothingAndNamesIt();
     void existingMembershipTypeIsNotRepeated();
@@ -117,6 +118,22 @@ void CustomerTransfer::continuesNumbersAfterExistingCustomers() {
     QCOMPARE(f.count(QStringLiteral("KART"), QStringLiteral("SIRA IN (1, 8) AND ADI IN ('ALİ', 'VELİ')")), 2);
 }
 
+void CustomerTransfer::pastedMarkAndTabsStayOutOfTheNames() {
+    CustomerFixture f;
+    Tfrmaktar screen(*f.dm);
+    QHash<TransferBox, QStringList> boxes;
+    for (TransferBox b : customers::transferBoxes())
+        boxes.insert(b, {QString(), QString()});
+    // As pasted from a spreadsheet saved as UTF-8 with a byte-order mark: a tab between the columns.
+    boxes[TransferBox::FullName] = {QStringLiteral("\uFEFFAYŞE\tKAYA"), QStringLiteral("ALİ \t VELİ\tCAN")};
+    boxes[TransferBox::Email] = {QStringLiteral("\uFEFFayse@ornek.com"), QString()};
+    fill(screen, boxes);
+    QVERIFY(screen.startTransfer());
+    QCOMPARE(f.messages.texts(), QStringList{kDone});
+    QCOMPARE(f.rows(QStringLiteral("SELECT ADI, SOYADI, COALESCE(E_MAIL, '-') FROM KART ORDER BY SIRA")),
+             (QList<db::Row>{{"AYŞE ", "KAYA", "ayse@ornek.com"}, {"ALİ ", "VELİ CAN", "-"}}));
+}
+
 void CustomerTransfer::badLineStoresNothingAndNamesIt_data() {
     QTest::addColumn<TransferBox>("box");
     QTest::addColumn<QStringList>("lines");
@@ -126,6 +143,9 @@ void CustomerTransfer::badLineStoresNothingAndNamesIt_data() {
     QTest::newRow("date in another form")
         << TransferBox::BirthDate << QStringList{"", "", "1990-02-01"} << "\"Doğum Tarihi\"";
     QTest::newRow("missing line") << TransferBox::Email << QStringList{"a@b", ""} << "\"E-Mail\"";
+    QTest::newRow("invisible character")
+        << TransferBox::Email << QStringList{"", "", QStringLiteral("ayse\u200B@ornek.com")}
+        << "görünmeyen U+200B karakteri";
     QTest::newRow("too long") << TransferBox::District << QStringList{"", "", QString(21, QLatin1Char('x'))}
                               << "\"İlçe\"";
 }

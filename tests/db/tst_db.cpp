@@ -7,6 +7,8 @@
 
 #include <QProcess>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class DataLayer : public QObject {
     Q_OBJECT
@@ -22,7 +24,10 @@ private Q_SLOTS:
     void failedUnitStoresNothing();
     void nextNumberStartsAtOneAndNeverReuses();
     void nextNumberWithCondition();
+    void secondProgramOnSameFileGetsTurkishMessage_data();
     void secondProgramOnSameFileGetsTurkishMessage();
+    void lockFolderIsTheUsersOwn_data();
+    void lockFolderIsTheUsersOwn();
 
 private:
     QSqlDatabase m_db;
@@ -175,16 +180,34 @@ void DataLayer::nextNumberWithCondition() {
     QCOMPARE(c, 1);
     // A name from outside never reaches the SQL text.
     const db::Outcome bad = db::runUnit(m_db, [&](db::Work& w) {
-        db::NextNumber(w, {QStringLiteral("PERSONEL; DROP TABLE KART"), QStringLiteral("SIRA")});
+        static_cast<void>(
+            db::NextNumber(w, {QStringLiteral("PERSONEL; DROP TABLE KART"), QStringLiteral("SIRA")}));
     });
     QVERIFY(!bad);
 }
 
+void DataLayer::secondProgramOnSameFileGetsTurkishMessage_data() {
+    QTest::addColumn<bool>("ownLockFolder");
+    QTest::newRow("same lock folder") << false;
+    // Each user, or a user with another XDG_RUNTIME_DIR, has a lock folder of its own: the engine
+    // still refuses the second program, as it locks the database file itself.
+    QTest::newRow("different lock folders") << true;
+}
+
 void DataLayer::secondProgramOnSameFileGetsTurkishMessage() {
+    QFETCH(bool, ownLockFolder);
     // Another process holds the file open on the embedded engine.
     m_db = QSqlDatabase();
     db::closeConnection(QStringLiteral("t"));
     QProcess other;
+    if (ownLockFolder) {
+        const QString folder = testsupport::scratchDir() + QStringLiteral("/other-lock");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(folder != db::useOwnLockFolder());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), folder);
+        other.setProcessEnvironment(env);
+    }
     other.start(QStringLiteral(NUMBERS_WORKER), {m_path, QStringLiteral("hold"), QStringLiteral("-")});
     QVERIFY(other.waitForStarted());
     QByteArray said;
@@ -199,6 +222,68 @@ void DataLayer::secondProgramOnSameFileGetsTurkishMessage() {
     QVERIFY(!opened);
     QVERIFY2(error.contains(QStringLiteral("başka bir programda açık")), qPrintable(error));
     QVERIFY(error.contains(QStringLiteral("sunucu")));
+}
+
+void DataLayer::lockFolderIsTheUsersOwn_data() {
+    QTest::addColumn<QString>("runtime");  // XDG_RUNTIME_DIR: "" unset, "own", "missing"
+    QTest::addColumn<QString>("planted");  // what already stands at the temporary folder's name
+    QTest::addColumn<QString>("expected"); // "runtime", "temp", "unique"
+    const auto row = [](const char* name, const char* runtime, const char* planted, const char* expected) {
+        QTest::newRow(name) << QString::fromLatin1(runtime) << QString::fromLatin1(planted)
+                            << QString::fromLatin1(expected);
+    };
+    row("runtime folder", "own", "", "runtime");
+    row("no runtime folder", "", "", "temp");
+    row("runtime folder gone", "missing", "", "temp");
+    row("earlier private folder reused", "", "private", "temp");
+    row("open folder at the name", "", "open", "unique");
+    row("link at the name", "", "link", "unique");
+}
+
+void DataLayer::lockFolderIsTheUsersOwn() {
+    QFETCH(QString, runtime);
+    QFETCH(QString, planted);
+    QFETCH(QString, expected);
+    static int n = 0;
+    const QString base = testsupport::scratchDir() + QStringLiteral("/lock%1").arg(++n);
+    const QString tmp = base + QStringLiteral("/tmp");
+    const QString run = base + QStringLiteral("/run");
+    QVERIFY(QDir().mkpath(tmp));
+    if (runtime == QLatin1String("own")) {
+        QVERIFY(QDir().mkpath(run));
+        QVERIFY(QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QString named = tmp + QStringLiteral("/lavinta-firebird-%1").arg(::getuid());
+    if (planted == QLatin1String("private") || planted == QLatin1String("open")) {
+        QVERIFY(QDir().mkpath(named));
+        QVERIFY(QFile::setPermissions(named, planted == QLatin1String("open")
+                                                 ? QFileDevice::Permissions(0x7777)
+                                                 : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    } else if (planted == QLatin1String("link")) {
+        QVERIFY(QDir().mkpath(base + QStringLiteral("/elsewhere")));
+        QVERIFY(QFile::link(base + QStringLiteral("/elsewhere"), named));
+    }
+    const QByteArray oldTmp = qgetenv("TMPDIR"), oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    if (runtime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
+    const QString folder = db::ownLockFolder();
+    oldTmp.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTmp);
+    oldRuntime.isEmpty() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", oldRuntime);
+
+    if (expected == QLatin1String("runtime"))
+        QCOMPARE(folder, run + QStringLiteral("/lavinta-firebird"));
+    else if (expected == QLatin1String("temp"))
+        QCOMPARE(folder, named);
+    else
+        QVERIFY2(folder.startsWith(named + QLatin1Char('-')), qPrintable(folder));
+    struct stat st = {};
+    QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(st.st_uid, ::getuid());
+    QCOMPARE(st.st_mode & 077, 0u);
 }
 
 QTEST_GUILESS_MAIN(DataLayer)

@@ -224,10 +224,12 @@ void setField(CustomerFilter& f, const QString& field, const QString& text) {
 struct Session : DmFixture {
     Session() {
         seedCustomers(dm->database());
-        db::runUnit(dm->database(), [](db::Work& w) {
+        const db::Outcome logo = db::runUnit(dm->database(), [](db::Work& w) {
             w.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI, LOGO) VALUES (1, ?, ?)"),
                    {QStringLiteral("Lale Güzellik Merkezi"), bitmap(Qt::magenta)});
         });
+        if (!logo)
+            qFatal("%s", qPrintable(logo.serverError));
         dm->InstitutionCode = QStringLiteral("1");
         dm->refreshInstitution();
     }
@@ -266,7 +268,9 @@ private:
         ReportData data;
         const db::Outcome o = CustomerReportStore(m_db).readCustomers(columns, f, data);
         if (!o)
-            qWarning("query failed: %s", qPrintable(o.serverError));
+            QTest::qFail(
+                qPrintable(QStringLiteral("query failed: ") + o.error + QLatin1Char(' ') + o.serverError),
+                __FILE__, __LINE__);
         return data;
     }
 
@@ -320,6 +324,14 @@ private slots:
             << QStringLiteral("gender") << QStringLiteral("Kadın") << QList<int>{101, 103, 104};
         QTest::newRow("gender Erkek")
             << QStringLiteral("gender") << QStringLiteral("Erkek") << QList<int>{102, 105};
+        QTest::newRow("blanks around the text")
+            << QStringLiteral("name") << QStringLiteral(" AYŞE ") << QList<int>{104};
+        QTest::newRow("tab after the pattern")
+            << QStringLiteral("surname") << QStringLiteral("IŞIK\t") << QList<int>{105};
+        QTest::newRow("character the database cannot store")
+            << QStringLiteral("name") << QStringLiteral("AYŞE😀") << QList<int>{};
+        QTest::newRow("Arabic letters")
+            << QStringLiteral("district") << QStringLiteral("شيشلي") << QList<int>{};
         QTest::newRow("text longer than the column")
             << QStringLiteral("identity") << QStringLiteral("123456789012345%") << QList<int>{};
     }
@@ -645,6 +657,8 @@ private slots:
                                   << QStringLiteral(
                                          "information: Sorgulanan bilgilere uygun müşteri bulunamadı.")
                                   << true;
+        QTest::newRow("name typed with a blank after it") << 3 << QStringLiteral("AY% ") << QString() << 1
+                                                          << QList<int>{101, 103, 104} << QString() << true;
         QTest::newRow("number not a number")
             << 3 << QString() << QStringLiteral("1O1") << 0 << QList<int>{}
             << QStringLiteral("warning: Müşteri No alanlarına yalnızca rakam giriniz.") << false;

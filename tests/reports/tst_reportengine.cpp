@@ -1,15 +1,24 @@
+#include "reports/CustomerReports.h"
 #include "reports/Provinces.h"
 #include "reports/ReportPreview.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ValueFormat.h"
 #include "tests/reports/PdfText.h"
+#include "tests/support/RecordingMessages.h"
 #include "ui/Formats.h"
+#include "ui/Screenshot.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
 #include <QPdfWriter>
-#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -77,6 +86,45 @@ ReportData peopleWithPhotos(int count) {
     return d;
 }
 
+// The words of a page that start inside area, joined without blanks in reading order; how many
+// lines they make, their lowest edge, and whether every one ends inside the area too.
+struct Block {
+    QString text;
+    int lines = 0;
+    qreal bottom = 0;
+    bool within = true;
+};
+Block wordsIn(const QList<pdftest::Word>& words, const QRectF& area) {
+    Block b;
+    QSet<int> tops;
+    for (const pdftest::Word& w : words) {
+        if (w.box.left() < area.left() || w.box.left() >= area.right() || w.box.top() < area.top() ||
+            w.box.top() >= area.bottom())
+            continue;
+        b.within = b.within && w.box.right() <= area.right();
+        b.text += w.text;
+        tops.insert(qRound(w.box.top()));
+        b.bottom = std::max(b.bottom, w.box.bottom());
+    }
+    b.lines = int(tops.size());
+    return b;
+}
+
+// A picture of a page: mostly white with dark text on it.
+bool darkOnWhite(const QImage& image) {
+    if (image.isNull())
+        return false;
+    int white = 0, dark = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) {
+            const int v = qGray(image.pixel(x, y));
+            white += v > 245;
+            dark += v < 80;
+        }
+    const int all = (image.height() / 3) * (image.width() / 3);
+    return white > all / 4 && dark > all / 500;
+}
+
 bool near(const QColor& c, int r, int g, int b) {
     return std::abs(c.red() - r) < 30 && std::abs(c.green() - g) < 30 && std::abs(c.blue() - b) < 30;
 }
@@ -104,6 +152,17 @@ private:
         if (pages)
             *pages = n;
         return pdftest::text(file);
+    }
+
+    // Saves the shown preview's picture for a look, once the view has drawn its pages: text on white.
+    static void shoot(QWidget& dialog, const QString& name) {
+        const QString dir =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("screenshots"));
+        QDir().mkpath(dir);
+        const QString shot = QDir(dir).filePath(name);
+        // The view draws its pages on threads of its own, which may take a while on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(darkOnWhite(dialog.grab().toImage()), 30000);
+        QVERIFY(ui::saveScreenshot(&dialog, shot));
     }
 
 private slots:
@@ -254,16 +313,177 @@ private slots:
         QVERIFY(secondGroup.contains(QStringLiteral("Toplam Satır Sayısı:3")));
     }
 
-    // A value wider than its column is cut with an ellipsis and leaves the next column intact.
-    void longValueIsCut() {
+    // A value wider than its column goes on onto further lines of the same row, in the file written
+    // directly and through QPainter alike: nothing is cut, the next column keeps its value, and
+    // the next row starts below the last line.
+    void longValueWraps_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("output"); // 0 the file written directly, 1 QPainter at screen resolution
+        const QString address = QStringLiteral("Atatürk Mahallesi Gül Sokak No: 17/4 Kat: 3 Daire: 12 "
+                                               "Çankaya Ankara 06500 Türkiye");
+        const QString word = QStringLiteral("ÇOKUZUNBİRADOLANMÜŞTERİĞİNADIBURADAYAZILIYOR");
+        const QString mail = QStringLiteral("şükrü.çağlayan.ıspartalıoğlu@uzun-bir-alan-adı.example.com.tr");
+        for (int output : {0, 1}) {
+            const char* kind = output == 0 ? "file" : "painter";
+            QTest::addRow("address with blanks, %s", kind) << address << output;
+            QTest::addRow("one long word, %s", kind) << word << output;
+            QTest::addRow("e-mail, %s", kind) << mail << output;
+            QTest::addRow("line breaks in the value, %s", kind)
+                << QStringLiteral("Birinci satır\r\nİkinci satır\nÜçüncü") << output;
+        }
+    }
+    void longValueWraps() {
+        QFETCH(QString, value);
+        QFETCH(int, output);
         ReportTemplate t = personList();
         t.columns[1].width = 0.5;
-        ReportData d = people(1);
-        d.rows[0][1] = QStringLiteral("ÇOKUZUNBİRADOLANMÜŞTERİĞİNADIBURADAYAZILIYOR");
-        const QString text = exported(t, d, context());
-        QVERIFY(!pdftest::has(text, d.rows[0][1].toString()));
-        QVERIFY2(text.contains(QStringLiteral("ÇOKUZUN")) && text.contains(QChar(0x2026)), qPrintable(text));
-        QVERIFY(pdftest::has(text, QStringLiteral("02.01.2024")));
+        ReportData d = people(3);
+        d.rows[1][1] = value;
+        d.rows[1][2] = QString();
+        const ReportContext c = context();
+        const QString file = nextPdf();
+        if (output == 0) {
+            QVERIFY(exportPdf(t, d, c, file));
+        } else {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+            const ReportRenderer renderer(t, d, c);
+            renderer.preparePage(&printer);
+            QCOMPARE(renderer.render(&printer), 1);
+        }
+        const QString text = pdftest::text(file);
+        QVERIFY(!text.contains(QChar(0x2026)));
+        for (const QString& next :
+             {QStringLiteral("Kişi003 IŞIKÇI"), QStringLiteral("03.01.2024"), QStringLiteral("04.01.2024")})
+            QVERIFY2(pdftest::has(text, next), qPrintable(next));
+
+        // The words inside the value's column, from its row's top to the next row, read back as
+        // the value: on two lines or more, none beyond the column.
+        const QList<pdftest::Word> words = pdftest::words(file, 1);
+        qreal left = 0, right = 0, top = 0, nextTop = 0;
+        for (const pdftest::Word& w : words) {
+            if (w.text == QStringLiteral("Adı"))
+                left = w.box.left();
+            else if (w.text == QStringLiteral("Kayıt"))
+                right = w.box.left();
+            else if (w.text == QStringLiteral("03.01.2024"))
+                top = w.box.top();
+            else if (w.text.startsWith(QStringLiteral("Kişi003")))
+                nextTop = w.box.top();
+        }
+        QVERIFY(left > 0 && right > left && nextTop > top && top > 0);
+        const Block shown = wordsIn(words, QRectF(QPointF(left - 0.5, top - 0.5), QPointF(right, nextTop)));
+        const auto bare = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
+        QCOMPARE(shown.text, bare(value));
+        QVERIFY(shown.within);
+        QVERIFY(shown.lines >= 2);
+        QVERIFY(nextTop > shown.bottom);
+    }
+
+    // A value longer than a whole page takes the lines of one page and ends with an ellipsis; the
+    // rows around it print as usual.
+    void valueLongerThanAPage() {
+        ReportTemplate t = personList();
+        t.columns[1].width = 0.5;
+        ReportData d = people(3);
+        d.rows[1][1] = QStringLiteral("kelime ").repeated(4000) + QStringLiteral("SONKELİME");
+        QString file;
+        int pages = 0;
+        const QString text = exported(t, d, context(), &file, &pages);
+        QCOMPARE(pages, 3); // the first row, the long one alone, the last row
+        QVERIFY(pdftest::has(pdftest::text(file, 1, 1), QStringLiteral("Kişi001 IŞIKÇI")));
+        const QString second = pdftest::text(file, 2, 2);
+        QVERIFY(second.contains(QChar(0x2026)));
+        QVERIFY(pdftest::count(second, QStringLiteral("kelime")) > 100);
+        QVERIFY(!text.contains(QStringLiteral("SONKELİME")));
+        QVERIFY(pdftest::has(pdftest::text(file, 3, 3), QStringLiteral("Kişi003 IŞIKÇI")));
+    }
+
+    // On a card too a long value goes on onto further lines, and the card grows to hold them.
+    void longCardValueWraps() {
+        ReportTemplate t;
+        t.name = QStringLiteral("Kart");
+        t.pageHeader = false;
+        CardSection s;
+        s.left = {{QStringLiteral("Adres"), {{QStringLiteral("ADI")}}}};
+        s.right = {{QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}}};
+        t.card = CardLayout{QStringLiteral("ÜYE KARTI"), {s}};
+        ReportData d = people(2);
+        const QString value = QStringLiteral("Atatürk Mahallesi Gül Sokak No: 17/4 Kat: 3 Daire: 12 Çankaya "
+                                             "Ankara 06500 Türkiye, site girişindeki mavi kapılı blok");
+        d.rows[0][1] = value;
+        const QString file = nextPdf();
+        QVERIFY(exportPdf(t, d, context(), file));
+        // The words right of the label "Adres :" and left of the right side's label, above the
+        // second card, read back as the value.
+        const QList<pdftest::Word> words = pdftest::words(file, 1);
+        qreal left = 0, right = 0, top = 0, nextCard = 0;
+        for (const pdftest::Word& w : words) {
+            if (w.text == QStringLiteral("Adres") && top == 0) {
+                top = w.box.top();
+            } else if (w.text == QStringLiteral(":") && left == 0) {
+                left = w.box.right();
+            } else if (w.text == QStringLiteral("Kayıt") && right == 0) {
+                right = w.box.left();
+            } else if (w.text == QStringLiteral("ÜYE") && top > 0) {
+                nextCard = w.box.top();
+            }
+        }
+        QVERIFY(left > 0 && right > left && nextCard > top);
+        const Block read = wordsIn(words, QRectF(QPointF(left + 0.01, top - 0.5), QPointF(right, nextCard)));
+        QCOMPARE(read.text, QString(value).remove(QLatin1Char(' ')));
+        QVERIFY(read.within);
+        QVERIFY(read.lines >= 2);
+        QVERIFY(nextCard > read.bottom);
+        QVERIFY(!pdftest::text(file).contains(QChar(0x2026)));
+    }
+
+    // A tall row moves to the next page whole, and pages hold the same rows in the file and on a
+    // printer at any resolution: one layout decides the pages for both.
+    void pagesAgreeAcrossOutputs_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("tallRows");
+        for (int dpi : {96, 300, 1200})
+            for (bool tall : {false, true})
+                QTest::addRow("%d dpi%s", dpi, tall ? ", rows of three lines" : "") << dpi << tall;
+    }
+    void pagesAgreeAcrossOutputs() {
+        QFETCH(int, dpi);
+        QFETCH(bool, tallRows);
+        ReportTemplate t = personList();
+        ReportData d = people(tallRows ? 200 : 700);
+        if (tallRows) {
+            t.columns[1].width = 0.7;
+            for (QVariantList& row : d.rows)
+                row[2] = QStringLiteral("IŞIKÇI UZUNSOYADLIOĞULLARI KARAMAHMUTOĞLU SON");
+        }
+        const ReportContext c = context();
+        const QString direct = nextPdf();
+        int pages = 0;
+        QVERIFY(exportPdf(t, d, c, direct, &pages));
+        const QString printed = nextPdf();
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setResolution(dpi);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            const ReportRenderer renderer(t, d, c);
+            renderer.preparePage(&printer);
+            QCOMPARE(renderer.render(&printer), pages);
+        }
+        QCOMPARE(pdftest::pages(printed), pages);
+        int rows = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QString a = pdftest::text(direct, page, page);
+            const QString b = pdftest::text(printed, page, page);
+            const int here = pdftest::count(a, QStringLiteral("IŞIKÇI"));
+            QCOMPARE(pdftest::count(b, QStringLiteral("IŞIKÇI")), here);
+            if (tallRows) // the row's last line came with it
+                QCOMPARE(pdftest::count(a, QStringLiteral("SON")), here);
+            rows += here;
+        }
+        QCOMPARE(rows, int(d.rows.size()));
     }
 
     void logoAndOrientation_data() {
@@ -470,21 +690,239 @@ private slots:
         QVERIFY(!QFile::exists(file));
     }
 
+    // The preview shows the pages of the one layout: the same count as the file, and its print goes
+    // through that layout onto a screen-resolution printer with the same rows on every page. The
+    // toolbar moves between pages and zooms; its picture is saved for a look.
     void previewDialog() {
         int exportedPages = 0;
-        exported(personList(), people(150), context(), nullptr, &exportedPages);
-        ReportPreviewDialog dialog(personList(), people(150), context());
-        dialog.previewWidget()->updatePreview();
-        QCOMPARE(dialog.previewWidget()->pageCount(), exportedPages);
+        QString exportedFile;
+        const ReportData d = people(400);
+        exported(personList(), d, context(), &exportedFile, &exportedPages);
+        ReportPreviewDialog dialog(personList(), d, context());
+        QVERIFY(dialog.prepare());
         QCOMPARE(dialog.pageCount(), exportedPages);
+        QCOMPARE(dialog.document()->pageCount(), exportedPages);
+        QCOMPARE(dialog.view()->document(), dialog.document());
         QCOMPARE(dialog.savePdfAction()->text(), QStringLiteral("PDF olarak kaydet"));
         bool onToolBar = false;
         for (QToolBar* bar : dialog.findChildren<QToolBar*>())
-            onToolBar = onToolBar || bar->actions().contains(dialog.savePdfAction());
+            onToolBar = onToolBar || (bar->actions().contains(dialog.savePdfAction()) &&
+                                      bar->actions().contains(dialog.printAction()));
         QVERIFY(onToolBar);
+
+        const QString printed = nextPdf();
+        {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            ReportRenderer(personList(), d, context()).preparePage(&printer);
+            QVERIFY(dialog.print(&printer));
+        }
+        QCOMPARE(pdftest::pages(printed), exportedPages);
+        const QString range = nextPdf(); // the print dialog's page range
+        {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(range);
+            ReportRenderer(personList(), d, context()).preparePage(&printer);
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 3);
+            QVERIFY(dialog.print(&printer));
+        }
+        QCOMPARE(pdftest::pages(range), 2);
+        QVERIFY(pdftest::has(pdftest::text(range, 1, 1), QStringLiteral("Sayfa No : 2")));
+        QCOMPARE(pdftest::text(range, 2, 2), pdftest::text(exportedFile, 3, 3));
+        for (int page = 1; page <= exportedPages; ++page)
+            QCOMPARE(pdftest::count(pdftest::text(printed, page, page), QStringLiteral("IŞIKÇI")),
+                     pdftest::count(pdftest::text(exportedFile, page, page), QStringLiteral("IŞIKÇI")));
+
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* box = dialog.findChild<QSpinBox*>(QStringLiteral("page"));
+        QVERIFY(box);
+        QCOMPARE(box->maximum(), exportedPages);
+        dialog.findChild<QAction*>(QStringLiteral("lastPage"))->trigger();
+        QTRY_COMPARE(dialog.currentPage(), exportedPages - 1);
+        QCOMPARE(box->value(), exportedPages);
+        dialog.findChild<QAction*>(QStringLiteral("previousPage"))->trigger();
+        QTRY_COMPARE(dialog.currentPage(), exportedPages - 2);
+        box->setValue(2);
+        QTRY_COMPARE(dialog.currentPage(), 1);
+        dialog.view()->verticalScrollBar()->setValue(dialog.view()->verticalScrollBar()->maximum());
+        QTRY_COMPARE(dialog.currentPage(), exportedPages - 1); // scrolling moves the page number too
+        QTRY_COMPARE(box->value(), exportedPages);
+        dialog.findChild<QAction*>(QStringLiteral("firstPage"))->trigger();
+        QTRY_COMPARE(dialog.currentPage(), 0);
+        dialog.findChild<QAction*>(QStringLiteral("fitPage"))->trigger();
+        QCOMPARE(dialog.view()->zoomMode(), QPdfView::ZoomMode::FitInView);
+        dialog.findChild<QAction*>(QStringLiteral("zoomIn"))->trigger();
+        QCOMPARE(dialog.view()->zoomMode(), QPdfView::ZoomMode::Custom);
+        const qreal zoomed = dialog.view()->zoomFactor();
+        dialog.findChild<QAction*>(QStringLiteral("zoomOut"))->trigger();
+        QVERIFY(dialog.view()->zoomFactor() < zoomed);
+        dialog.findChild<QAction*>(QStringLiteral("fitWidth"))->trigger();
+        QCOMPARE(dialog.view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
+
+        shoot(dialog, QStringLiteral("tst_reportengine_preview.png"));
+    }
+
+    // The customer address list over a few thousand customers, long addresses wrapped: the preview
+    // has the file's pages; its picture is saved for a look.
+    void previewOfLongAddressList() {
+        const ReportTemplate t = *customerReport(8);
+        const QStringList names = {QStringLiteral("AYŞE"), QStringLiteral("MEHMET"), QStringLiteral("ŞÜKRÜ"),
+                                   QStringLiteral("İSMAİL"), QStringLiteral("ÇAĞLA")};
+        const QStringList surnames = {QStringLiteral("YILMAZ"), QStringLiteral("ÖZTÜRK"),
+                                      QStringLiteral("ÇELİK"), QStringLiteral("KILIÇ"),
+                                      QStringLiteral("ŞAHİN")};
+        ReportData d;
+        d.columns = t.dataColumns();
+        for (int i = 1; i <= 3000; ++i) {
+            QVariantList row;
+            for (const QString& c : d.columns) {
+                if (c == QStringLiteral("EVADRESI"))
+                    row << (i % 3 ? QStringLiteral("Çiçek Sok. No:%1").arg(i)
+                                  : QStringLiteral("Atatürk Mah. Gül Sok. No: %1/4 Kat: 3 Daire: 12 "
+                                                   "Yeşil Vadi Sitesi B Blok, site girişinin karşısı")
+                                        .arg(i));
+                else if (c == QStringLiteral("ADI"))
+                    row << names.at(i % names.size());
+                else if (c == QStringLiteral("SOYADI"))
+                    row << surnames.at(i / names.size() % surnames.size());
+                else if (c == QStringLiteral("EVIL"))
+                    row << QStringLiteral("Ankara");
+                else if (c == QStringLiteral("EVILCE"))
+                    row << QStringLiteral("Çankaya");
+                else if (c == QStringLiteral("TCKIMLIKNO"))
+                    row << QString::number(10000000000LL + i * 7919LL);
+                else
+                    row << 1000 + i;
+            }
+            d.rows << row;
+        }
+        int pages = 0;
+        exported(t, d, context(), nullptr, &pages);
+        ReportPreviewDialog dialog(t, d, context());
+        QVERIFY(dialog.prepare());
+        QCOMPARE(dialog.pageCount(), pages);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.showPage(pages / 2);
+        shoot(dialog, QStringLiteral("tst_reportengine_addresses.png"));
+    }
+
+    // While the preview is laid out a progress window with "İptal" is up; İptal stops the work and
+    // the preview shows nothing, with no message.
+    void cancelPreview() {
+        ReportPreviewDialog dialog(personList(), people(60000), context());
+        testsupport::RecordingMessages messages;
+        dialog.setMessages(messages);
+        dialog.setProgressDelay(0);
+        bool seen = false;
+        QTimer press;
+        connect(&press, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+                    seen = progress->labelText() == QStringLiteral("Rapor hazırlanıyor...");
+                    progress->cancel();
+                    press.stop();
+                }
+        });
+        press.start(5);
+        QVERIFY(!dialog.prepare());
+        QVERIFY(seen);
+        QCOMPARE(dialog.pageCount(), 0);
+        QVERIFY(messages.entries().isEmpty());
+    }
+
+    // "PDF olarak kaydet" proposes the documents folder and a file named after the report, never a
+    // path that the title could lead elsewhere; it writes the preview's file, and a file it cannot
+    // write is told through the message service.
+    void savePdf_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("titleLines");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("name") << QStringLiteral("Kişi Listesi") << QStringList()
+                              << QStringLiteral("Kişi Listesi.pdf");
+        QTest::newRow("slash") << QStringLiteral("Adres/Telefon Listesi") << QStringList()
+                               << QStringLiteral("Adres Telefon Listesi.pdf");
+        QTest::newRow("climbing out")
+            << QStringLiteral("../../etc/passwd") << QStringList() << QStringLiteral("etc passwd.pdf");
+        QTest::newRow("backslash, colon, star, tab")
+            << QStringLiteral("C:\\a*b?\t<c>|\"d\"") << QStringList() << QStringLiteral("C a b c d.pdf");
+        QTest::newRow("title lines without a name")
+            << QString() << QStringList{QStringLiteral("MÜŞTERİ"), QStringLiteral("LİSTESİ")}
+            << QStringLiteral("MÜŞTERİ LİSTESİ.pdf");
+        QTest::newRow("nothing") << QString() << QStringList() << QStringLiteral("rapor.pdf");
+        QTest::newRow("only dots") << QStringLiteral("..") << QStringList() << QStringLiteral("rapor.pdf");
+    }
+    void savePdf() {
+        QFETCH(QString, name);
+        QFETCH(QStringList, titleLines);
+        QFETCH(QString, file);
+        ReportTemplate t = personList();
+        t.name = name;
+        t.titleLines = titleLines;
+        ReportPreviewDialog dialog(t, people(5), context());
+        testsupport::RecordingMessages messages;
+        dialog.setMessages(messages);
+        QVERIFY(dialog.prepare());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(dialog.suggestedPdfPath(), QDir(documents).filePath(file));
+        QCOMPARE(QFileInfo(dialog.suggestedPdfPath()).absolutePath(), QDir(documents).absolutePath());
+
+        QString proposed;
+        QString chosen = m_dir.filePath(QStringLiteral("kayit%1").arg(++m_files));
+        {
+            QFile before(chosen + QStringLiteral(".pdf")); // replaced by the saved report
+            QVERIFY(before.open(QIODevice::WriteOnly));
+            before.write("eski");
+        }
+        dialog.setFileChooser([&](const QString& p) {
+            proposed = p;
+            return chosen;
+        });
+        dialog.savePdfAction()->trigger();
+        QCOMPARE(proposed, dialog.suggestedPdfPath());
+        QFile copy(chosen + QStringLiteral(".pdf"));
+        QVERIFY(copy.exists());
+        QVERIFY(pdftest::has(pdftest::text(copy.fileName()), QStringLiteral("Kişi005 IŞIKÇI")));
+        QCOMPARE(pdftest::text(copy.fileName()), pdftest::text(dialog.previewFile())); // the same pages
+        QVERIFY(!QFile::exists(copy.fileName() + QStringLiteral(".part")));
+        QVERIFY(messages.entries().isEmpty());
+
+        chosen = m_dir.filePath(QStringLiteral("yok/rapor.pdf"));
+        dialog.savePdfAction()->trigger();
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Warning),
+                 QStringList{QStringLiteral("PDF dosyası yazılamadı: %1").arg(chosen)});
+        QVERIFY(!QFile::exists(chosen));
+        QVERIFY(!QFile::exists(chosen + QStringLiteral(".part")));
+    }
+
+    // The layout reports its progress over the rows and stops when told to: nothing is left then.
+    void progressAndCancel() {
+        const ReportData d = people(2000);
+        QList<int> seen;
         const QString file = nextPdf();
-        QVERIFY(dialog.saveAs(file));
-        QVERIFY(pdftest::has(pdftest::text(file), QStringLiteral("Kişi150 IŞIKÇI")));
+        PdfResult r = writePdf(personList(), d, context(), file, [&](int done, int total) {
+            seen.append(done);
+            return total == 2000;
+        });
+        QVERIFY(r.written && !r.cancelled);
+        QCOMPARE(seen.last(), 2000);
+        QVERIFY(seen.size() >= 5);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QCOMPARE(pdftest::pages(file), r.pages);
+
+        const QString stopped = nextPdf();
+        int calls = 0;
+        r = writePdf(personList(), d, context(), stopped,
+                     [&](int done, int) { return ++calls < 3 && done < 1000; });
+        QVERIFY(r.cancelled && !r.written);
+        QCOMPARE(r.pages, 0);
+        QVERIFY(r.error.isEmpty());
+        QCOMPARE(calls, 3);
+        QVERIFY(!QFile::exists(stopped));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -15,6 +16,8 @@ class Session : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void settingsFileIsOwnerOnlyWithDefaults();
+    void databasePathForms_data();
+    void databasePathForms();
     void replaceAll_data();
     void replaceAll();
     void passwordForms_data();
@@ -43,6 +46,31 @@ void Session::settingsFileIsOwnerOnlyWithDefaults() {
     qputenv("LAVINTA_SETTINGS", QFile::encodeName(testsupport::scratchDir() + QStringLiteral("/x.ini")));
     QCOMPARE(Settings::defaultFile(), testsupport::scratchDir() + QStringLiteral("/x.ini"));
     qunsetenv("LAVINTA_SETTINGS");
+}
+
+void Session::databasePathForms_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected"); // "@" stands for the settings file's folder
+    QTest::newRow("relative") << QStringLiteral("veri/LAVKOOP.GDB") << QStringLiteral("@/veri/LAVKOOP.GDB");
+    QTest::newRow("dot") << QStringLiteral("./LAVKOOP.GDB") << QStringLiteral("@/LAVKOOP.GDB");
+    QTest::newRow("parent") << QStringLiteral("../ortak/LAVKOOP.GDB")
+                            << QStringLiteral("@/../ortak/LAVKOOP.GDB");
+    QTest::newRow("absolute") << QStringLiteral("/srv/veri/LAVKOOP.GDB")
+                              << QStringLiteral("/srv/veri/LAVKOOP.GDB");
+    QTest::newRow("server") << QStringLiteral("sunucu:/srv/LAVKOOP.GDB")
+                            << QStringLiteral("sunucu:/srv/LAVKOOP.GDB");
+    QTest::newRow("server with port") << QStringLiteral("10.0.0.5/3051:/srv/LAVKOOP.GDB")
+                                      << QStringLiteral("10.0.0.5/3051:/srv/LAVKOOP.GDB");
+}
+
+void Session::databasePathForms() {
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    const QString folder = testsupport::scratchDir() + QStringLiteral("/forms/ayarlar");
+    Settings s(folder + QStringLiteral("/lavinta.ini"));
+    s.setDatabasePath(stored);
+    expected.replace(QLatin1Char('@'), folder);
+    QCOMPARE(s.databasePath(), QDir::cleanPath(expected));
 }
 
 void Session::replaceAll_data() {

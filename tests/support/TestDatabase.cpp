@@ -9,6 +9,12 @@
 
 namespace testsupport {
 
+namespace {
+// Every test binary opens the embedded engine; give it the user's own lock folder before anything
+// attaches, as the programs do at their start.
+[[maybe_unused]] const QString lockFolder = db::useOwnLockFolder();
+} // namespace
+
 QString scratchDir() {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/lavinta-test-XXXXXX"));
     return dir.path();

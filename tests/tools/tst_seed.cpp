@@ -1,12 +1,15 @@
 #include "db/NextNumber.h"
+#include "schema/Creation.h"
 #include "schema/Schema.h"
 #include "session/PasswordHash.h"
 #include "tests/support/TestDatabase.h"
+#include "tools/BulkLoad.h"
 #include "tools/DemoData.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,6 +62,7 @@ private slots:
         QTest::addColumn<int>("expected"); // -1: some rows
         QTest::newRow("KOOPERATIF") << "KOOPERATIF" << 2;
         QTest::newRow("PERSONEL") << "PERSONEL" << 2;
+        QTest::newRow("SMSCONNECT") << "SMSCONNECT" << 1;
         QTest::newRow("KART") << "KART" << 200;
         QTest::newRow("BORC") << "BORC" << 600;
         QTest::newRow("STOKHAREKETLERI: 50 sales, 8 purchases") << "STOKHAREKETLERI" << 58;
@@ -250,6 +254,72 @@ private slots:
             QCOMPARE(rows(db, "SELECT MON$FORCED_WRITES FROM MON$DATABASE").first().first().toInt(), 1);
         }
         db::closeConnection(QStringLiteral("seeded-file"));
+    }
+
+    // A run killed during the load leaves the indexes it switched off inactive and forced writes
+    // off; the next run ends with both restored, whether it loads or refuses.
+    void runAfterAnInterruptedRun_data() {
+        QTest::addColumn<bool>("indexesOff");
+        QTest::addColumn<bool>("forcedWritesOff");
+        QTest::addColumn<bool>("rowsLeft"); // the killed run had committed its rows: this run refuses
+        QTest::newRow("killed during the load") << true << true << false;
+        QTest::newRow("killed before switching the indexes on") << true << true << true;
+        QTest::newRow("forced writes off only") << false << true << false;
+        QTest::newRow("indexes off only, rows left") << true << false << true;
+    }
+    void runAfterAnInterruptedRun() {
+        QFETCH(bool, indexesOff);
+        QFETCH(bool, forcedWritesOff);
+        QFETCH(bool, rowsLeft);
+        static int n = 0;
+        const QString path = testsupport::scratchDir() + QStringLiteral("/interrupted%1.gdb").arg(++n);
+        const db::ConnectionSpec spec = testsupport::specFor(path);
+        QString error;
+        QVERIFY2(schema::createDatabase(spec, &error), qPrintable(error));
+        const QString name = QStringLiteral("interrupted");
+        QVERIFY2(db::openConnection(name, spec, &error), qPrintable(error));
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (indexesOff) {
+                QStringList off;
+                QVERIFY(tools::deactivateIndexes(db, {"KART", "BORC", "STOKHAREKETLERI"}, &off));
+                // One of the program's own indexes on a table the load does not touch, too.
+                const auto own = std::find_if(schema::ownIndexes().begin(), schema::ownIndexes().end(),
+                                              [](const schema::OwnIndex& i) { return i.table == "RANDEVU"; });
+                QVERIFY(own != schema::ownIndexes().end());
+                QVERIFY(db::runUnit(db, [&](db::Work& w) {
+                    w.exec(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(own->index.name));
+                }));
+                QVERIFY(off.size() > 3);
+                QCOMPARE(inactiveIndexes(db), off.size() + 1);
+            }
+            if (rowsLeft)
+                QVERIFY(db::runUnit(db, [](db::Work& w) {
+                    w.exec(QStringLiteral("INSERT INTO KART (SIRA, CARIKODU, ADI) VALUES (1, 1, 'ALİ')"));
+                }));
+        }
+        db::closeConnection(name);
+        if (forcedWritesOff)
+            QVERIFY2(tools::setForcedWrites(spec, false, &error), qPrintable(error));
+        bool forced = true;
+        QVERIFY2(tools::forcedWrites(spec, &forced, &error), qPrintable(error));
+        QCOMPARE(forced, !forcedWritesOff);
+
+        tools::DemoOptions o = options();
+        o.customers = 20;
+        const db::Outcome outcome = tools::seedDatabaseFile(spec, o, nullptr);
+        QCOMPARE(outcome.ok, !rowsLeft);
+        if (rowsLeft)
+            QVERIFY2(outcome.error.contains("KART (1 satır)"), qPrintable(outcome.error));
+
+        QVERIFY2(db::openConnection(name, spec, &error), qPrintable(error));
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            QCOMPARE(inactiveIndexes(db), 0);
+            QCOMPARE(rows(db, "SELECT MON$FORCED_WRITES FROM MON$DATABASE").first().first().toInt(), 1);
+            QCOMPARE(count(db, "KART"), rowsLeft ? 1 : 20);
+        }
+        db::closeConnection(name);
     }
 };
 
