@@ -6,8 +6,21 @@
 
 namespace appointments {
 
-CalendarModel::CalendarModel(QSqlDatabase db, QObject* parent) : QObject(parent), m_store(std::move(db)) {
+CalendarModel::CalendarModel(QSqlDatabase db, QObject* parent) : QObject(parent), m_store(db) {
     m_range = {QDate::currentDate(), QDate::currentDate()};
+    m_events = db::ChangeEvents::of(db);
+    if (m_events) {
+        m_events->listen(QStringLiteral("RANDEVU"));
+        connect(m_events, &db::ChangeEvents::changed, this, [this](const QString& table) {
+            if (table.compare(QLatin1String("RANDEVU"), Qt::CaseInsensitive) == 0)
+                emit changedElsewhere();
+        });
+    }
+}
+
+CalendarModel::~CalendarModel() {
+    if (m_events)
+        m_events->unlisten(QStringLiteral("RANDEVU"));
 }
 
 db::Outcome CalendarModel::loadResources() {

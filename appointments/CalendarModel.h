@@ -2,7 +2,10 @@
 #include "appointments/AppointmentStore.h"
 #include "appointments/CalendarRules.h"
 
+#include "db/ChangeEvents.h"
+
 #include <QObject>
+#include <QPointer>
 
 namespace appointments {
 
@@ -13,6 +16,11 @@ class CalendarModel : public QObject {
     Q_OBJECT
 public:
     explicit CalendarModel(QSqlDatabase db, QObject* parent = nullptr);
+    ~CalendarModel() override;
+
+    // True when the server reports other workstations' commits to RANDEVU (changedElsewhere);
+    // false on the embedded engine, where no other program can open the file.
+    bool followsChanges() const { return m_events != nullptr; }
 
     db::Outcome loadResources();
     const QStringList& resources() const { return m_resources; }
@@ -47,6 +55,8 @@ public:
 
 signals:
     void changed();
+    // A transaction, of this or another workstation, committed changes to RANDEVU.
+    void changedElsewhere();
 
 private:
     void refreshRow(qint64 id);
@@ -58,6 +68,7 @@ private:
     QList<Appointment> m_shown;
     DateRange m_range;
     WriteRules m_rules;
+    QPointer<db::ChangeEvents> m_events;
 };
 
 } // namespace appointments

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 namespace appointments {
@@ -54,6 +55,11 @@ CalendarView::CalendarView(CalendarModel& model, Messages& messages, QWidget* pa
         relayout();
         update();
     });
+    // Other workstations' commits: the visible days are read again, after a drag or typing ends.
+    connect(&m_model, &CalendarModel::changedElsewhere, this, [this] {
+        m_reloadPending = true;
+        reloadWhenFree();
+    });
     m_selStart = QDateTime(m_date, QTime(9, 0));
     m_selFinish = m_selStart.addSecs(m_slotMinutes * 60);
 }
@@ -96,6 +102,14 @@ void CalendarView::reloadRange() {
         relayout();
         update();
     }
+}
+
+void CalendarView::reloadWhenFree() {
+    if (!m_reloadPending || busy())
+        return;
+    m_reloadPending = false;
+    if (const db::Outcome o = m_model.reload(); !o)
+        m_messages.error(o.error);
 }
 
 bool CalendarView::busy() const {
@@ -999,6 +1013,7 @@ void CalendarView::mouseReleaseEvent(QMouseEvent* event) {
         m_dragMoved = false;
         update();
     }
+    reloadWhenFree();
 }
 
 void CalendarView::applyDrag() {
@@ -1133,6 +1148,7 @@ void CalendarView::finishInlineEditor(bool accept) {
     m_inline->hide();
     const QString caption = m_inline->text().trimmed();
     setFocus();
+    QTimer::singleShot(0, this, &CalendarView::reloadWhenFree);
     if (!accept || caption.isEmpty())
         return;
     Appointment e;

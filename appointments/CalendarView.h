@@ -157,6 +157,7 @@ private:
     void finishInlineEditor(bool accept);
     void applyDrag();
     void askDelete();
+    void reloadWhenFree();
 
     CalendarModel& m_model;
     Messages& m_messages;
@@ -199,6 +200,7 @@ private:
     Appointment m_dragNow;
     bool m_dragMoved = false;
     QLineEdit* m_inline = nullptr;
+    bool m_reloadPending = false; // a change elsewhere arrived while the user was busy
 };
 
 } // namespace appointments

@@ -207,14 +207,21 @@ TStylesMainForm::TStylesMainForm(Tdm& dm, QWidget* parent) : QDialog(parent), m_
     connect(m_statusTimer, &QTimer::timeout, this, &TStylesMainForm::refreshStatus);
     m_statusTimer->start();
     refreshStatus();
-    // Other workstations' changes: the visible days are read again every second.
+    // Other workstations' changes without change events: the visible days are read every second.
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setInterval(1000);
     connect(m_refreshTimer, &QTimer::timeout, this, [this] {
-        if (!m_view->busy())
-            m_model->reload();
+        if (m_view->busy())
+            return;
+        // A lost connection is said once, not every second; the next good read clears it.
+        const db::Outcome o = m_model->reload();
+        if (!o && !m_refreshFailed)
+            m_dm.messages().error(o.error);
+        m_refreshFailed = !o;
     });
-    m_refreshTimer->start();
+    // With the server's change events the calendar follows them itself; otherwise it reads again.
+    if (!m_model->followsChanges())
+        m_refreshTimer->start();
     resize(1100, 720);
     QTimer::singleShot(0, this, [this] { m_scroll->verticalScrollBar()->setValue(8 * 2 * 22); });
 }
@@ -584,7 +591,8 @@ void TStylesMainForm::importCalendar(const QString& path) {
         m_dm.messages().error(o.error);
         return;
     }
-    m_model->reload();
+    if (const db::Outcome read = m_model->reload(); !read)
+        m_dm.messages().error(read.error);
     m_dm.messages().information(
         QStringLiteral("%1 randevu eklendi, %2 randevu güncellendi.").arg(inserted).arg(updated));
 }

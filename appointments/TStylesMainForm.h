@@ -66,6 +66,7 @@ private:
     QLabel* m_status;
     QTimer* m_statusTimer;
     QTimer* m_refreshTimer;
+    bool m_refreshFailed = false;
     QHash<QString, QAction*> m_actions;
     QMenu* m_resourcesMenu = nullptr;
 };

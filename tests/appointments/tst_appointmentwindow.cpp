@@ -277,7 +277,7 @@ void AppointmentWindow::editorSaveRules() {
     QCOMPARE(model.shown().size(), 3);
     {
         AppointmentEditor editor(*f.dm, model, model.shown()[1]);
-        f.messages.answerNext(true); // this occurrence only
+        f.messages.answerNext(Messages::Answer::Yes); // this occurrence only
         editor.remove();
         QCOMPARE(editor.outcome(), AppointmentEditor::Outcome::Deleted);
     }
@@ -292,7 +292,7 @@ void AppointmentWindow::editorSaveRules() {
                  QStringLiteral("This item has been changed. Are you sure you want to delete it?"));
         QCOMPARE(editor.outcome(), AppointmentEditor::Outcome::Unchanged);
         f.messages.answerNext(true);
-        f.messages.answerNext(false); // the whole series
+        f.messages.answerNext(Messages::Answer::No); // the whole series
         editor.remove();
     }
     QCOMPARE(f.count(), 0);
@@ -368,7 +368,7 @@ void AppointmentWindow::editorCloseQuestion() {
     for (const bool yes : {false, true}) {
         AppointmentEditor editor(*f.dm, model, e);
         QTest::keyClicks(editor.nameField(), QStringLiteral("YENI"));
-        f.messages.answerNext(yes);
+        f.messages.answerNext(yes ? Messages::Answer::Yes : Messages::Answer::No);
         editor.reject();
         QCOMPARE(f.messages.last(), QStringLiteral("Do you want to save changes?"));
         QCOMPARE(f.count(), yes ? 1 : 0);
@@ -522,7 +522,7 @@ void AppointmentWindow::screenshots() {
     w.action("Kaynaklar/Grupla/Kaynak")->trigger();
     w.action("Görünüm/Kontrol Kutusu")->trigger();
     QVERIFY(ui::saveScreenshot(&w, shotPath(QStringLiteral("TStylesMainForm-week-by-practitioner.png"))));
-    w.model().setRange(today, today);
+    QVERIFY(w.model().setRange(today, today));
     AppointmentEditor editor(*f.dm, w.model(), w.model().shown().first(), false, &w);
     editor.setRecurrence(QStringLiteral("FREQ=WEEKLY;BYDAY=MO,TH;COUNT=10"));
     editor.show();

@@ -77,10 +77,11 @@ void CalendarOnServer::twoDesks() {
     e.resource = ayse;
     e.start = QDateTime(kMonday, QTime(10, 0));
     e.finish = QDateTime(kMonday, QTime(11, 0));
-    QVERIFY(a.model->create(&e));
+    QVERIFY(a.model->followsChanges());
     QVERIFY(b.model->shown().isEmpty());
-    QVERIFY(b.model->reload());
-    QCOMPARE(b.model->shown().size(), 1);
+    QVERIFY(a.model->create(&e));
+    // Within a second, through the server's change event, without any command at desk B.
+    QTRY_COMPARE_WITH_TIMEOUT(b.model->shown().size(), 1, 1000);
     QVERIFY(!b.view->eventRect(e.id).isNull());
 
     // Desk B moves it to 14:00; desk A, still showing 10:00, cannot store its own move over it.
@@ -92,8 +93,7 @@ void CalendarOnServer::twoDesks() {
     QCOMPARE(a.messages.texts(testsupport::RecordingMessages::Kind::Error),
              QStringList{changedElsewhereText()});
     QCOMPARE(a.model->storedById(e.id)->start, QDateTime(kMonday, QTime(14, 0)));
-    QVERIFY(b.model->reload());
-    QCOMPARE(b.model->storedById(e.id)->start, QDateTime(kMonday, QTime(14, 0)));
+    QTRY_COMPARE_WITH_TIMEOUT(b.model->storedById(e.id)->start, QDateTime(kMonday, QTime(14, 0)), 1000);
 
     // With "Kesişim" off, a booking over the other desk's appointment is refused at once.
     a.model->rules().allowOverlap = false;
