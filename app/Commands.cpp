@@ -3,6 +3,9 @@
 #include "app/CodeListEditors.h"
 #include "app/Tfrmkoop.h"
 #include "customers/CustomerLookup.h"
+#include "appointments/TStylesMainForm.h"
+#include "appointments/Tfrmrandevu.h"
+#include "appointments/Tfrmrandevusorgu.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
 #include "messaging/CustomerSms.h"
@@ -112,6 +115,9 @@ const CommandTable& CommandTable::standard() {
         treatment<Tfrmbotox>(treatments::botoxKind()),
         treatment<Tfrmpower>(treatments::powerPlateKind()),
         treatment<Tfrmlenf>(treatments::lymphDrainageKind()),
+        screen<appointments::TStylesMainForm>("Randevu Kayıt İşlemi", true),
+        screen<Tfrmrandevu>("Randevu Toplu Seans Tanımla İşlemi"),
+        screen<Tfrmrandevusorgu>("Randevu İşlem Listesi"),
         {t("Bilgi Aktar"),
          {},
          [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmaktar(dm, parent)); },

@@ -548,7 +548,8 @@ QStringList demoTables() {
             QStringLiteral("SMSCONNECT"),
             QStringLiteral("KART"),
             QStringLiteral("BORC"),
-            QStringLiteral("STOKHAREKETLERI")};
+            QStringLiteral("STOKHAREKETLERI"),
+            QStringLiteral("RANDEVU")};
 }
 
 QString identityNumber(qint64 firstNine) {
@@ -566,6 +567,60 @@ QString identityNumber(qint64 firstNine) {
         sum += d[i];
     d[10] = sum % 10;
     return digits + QString::number(d[9]) + QString::number(d[10]);
+}
+
+// The appointment book: every practitioner who takes appointments gets a working day of
+// appointments one after the other (Monday to Saturday), with customers of the demo, as the entry
+// form writes them. A generator of its own keeps the other tables as they were.
+void fillAppointments(QSqlDatabase db, const DemoOptions& o, const QList<Customer>& customers,
+                      QMap<QString, int>& counts) {
+    if (customers.isEmpty() || o.appointmentWeeks <= 0)
+        return;
+    DemoRandom r(o.seed * 7919 + 17);
+    Inserter ins(db, QStringLiteral("RANDEVU"), counts);
+    const QDate first = o.today.addDays(1 - o.today.dayOfWeek()).addDays(-7 * (o.appointmentWeeks * 2 / 3));
+    const QList<int> lengths = {30, 45, 60, 60, 90};
+    const QStringList notes = {QStringLiteral("Cilt bakımı"), QStringLiteral("Lazer epilasyon seansı"),
+                               QStringLiteral("Kontrol"), QStringLiteral("Masaj"), QString()};
+    int id = 0;
+    for (QDate day = first; day < first.addDays(7 * o.appointmentWeeks); day = day.addDays(1)) {
+        if (day.dayOfWeek() == 7)
+            continue;
+        for (const Practitioner& p : practitioners()) {
+            QTime at(9, 0);
+            const int count = r.between(2, 5);
+            for (int k = 0; k < count; ++k) {
+                at = at.addSecs(60 * 15 * r.between(0, 4));
+                const QTime end = at.addSecs(60 * r.pick(lengths));
+                if (end > QTime(19, 0) || end < at)
+                    break;
+                const Customer& c = r.pick(customers);
+                const QString note = r.pick(notes);
+                ins.insert({{"ID", ++id},
+                            {"TYPE", 0},
+                            {"START", QDateTime(day, at)},
+                            {"FINISH", QDateTime(day, end)},
+                            {"OPTIONS", 2},
+                            {"CAPTION", c.first + QLatin1Char(' ') + c.last},
+                            {"RECURRENCEINDEX", -1},
+                            {"RESOURCEID", p.first},
+                            {"LOCATION", QStringLiteral("05%1 %2 %3")
+                                             .arg(r.between(30, 55))
+                                             .arg(r.between(100, 999))
+                                             .arg(r.between(1000, 9999))},
+                            {"MESSAGE", note.isEmpty() ? QVariant() : QVariant(note)},
+                            {"REMINDERDATE", day},
+                            {"REMINDERMINUTES", 15},
+                            {"STATE", 2},
+                            {"LABELCOLOR", QStringLiteral("536870912")},
+                            {"ACTUALSTART", day},
+                            {"ACTUALFINISH", day},
+                            {"SEANS", QStringLiteral("%1. Seans").arg(r.between(1, 8))},
+                            {"ISLEMDURUM", QStringLiteral("İşlem Tamamlandı")}});
+                at = end;
+            }
+        }
+    }
 }
 
 namespace {
@@ -643,6 +698,7 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
         const QList<Customer> customers = fillCustomers(db, options, random, result.rows);
         fillServiceLines(db, options, customers, result.logins.last().fullName, random, result.rows);
         fillProductLines(db, options, customers, random, result.rows);
+        fillAppointments(db, options, customers, result.rows);
     });
     outcome = withIndexesActive(outcome);
     if (outcome && summary)

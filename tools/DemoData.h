@@ -17,6 +17,7 @@ struct DemoOptions {
     int linesPerCustomer = 3; // BORC service lines of every customer
     quint64 seed = 1;
     QDate today = QDate::currentDate(); // the last day any line may carry
+    int appointmentWeeks = 6;           // RANDEVU: the weeks around today (two thirds before it)
 };
 
 struct DemoLogin {

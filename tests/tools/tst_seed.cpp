@@ -67,7 +67,7 @@ private slots:
         QTest::newRow("BORC") << "BORC" << 600;
         QTest::newRow("STOKHAREKETLERI: 50 sales, 8 purchases") << "STOKHAREKETLERI" << 58;
         for (const char* t : {"KURAGRUPTANIM", "GRUPTANIM", "HIZMETGRUPTANIM", "GIDERGRUPTANIM",
-                              "GELIRGRUPTANIM", "DOKTORTANIM", "TURTANIM", "STOKKART"})
+                              "GELIRGRUPTANIM", "DOKTORTANIM", "TURTANIM", "STOKKART", "RANDEVU"})
             QTest::newRow(t) << t << -1;
     }
     void counts() {
@@ -79,6 +79,20 @@ private slots:
             QCOMPARE(n, expected);
         else
             QVERIFY(n > 1);
+    }
+
+    void appointmentBook() {
+        // Weeks of appointments around today, for every practitioner, never overlapping one another.
+        const QList<db::Row> span = rows(m_db, "SELECT MIN(ACTUALSTART), MAX(ACTUALSTART), "
+                                               "COUNT(DISTINCT CAST(RESOURCEID AS VARCHAR(60))) FROM RANDEVU");
+        QVERIFY(span[0][0].toDate() < kToday.addDays(-14));
+        QVERIFY(span[0][1].toDate() > kToday.addDays(7));
+        QCOMPARE(span[0][2].toInt(), count(m_db, "DOKTORTANIM WHERE HESAPNO = 'True'"));
+        QCOMPARE(count(m_db, "RANDEVU WHERE NOT (FINISH > \"START\") OR ACTUALSTART <> REMINDERDATE"), 0);
+        QCOMPARE(count(m_db, "RANDEVU a JOIN RANDEVU b ON a.ID < b.ID AND "
+                             "CAST(a.RESOURCEID AS VARCHAR(60)) = CAST(b.RESOURCEID AS VARCHAR(60)) AND "
+                             "a.\"START\" < b.FINISH AND b.\"START\" < a.FINISH"),
+                 0);
     }
 
     void customersLookTurkish() {

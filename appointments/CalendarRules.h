@@ -1,0 +1,94 @@
+#pragma once
+#include "appointments/Appointment.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The calendar's pure rules: which practitioners are resources, what the views show, how the
+// events of one day column share its width, and when two events collide.
+namespace appointments {
+
+// The notice of a refused overlap, as the calendar words it.
+QString conflictNotice();
+
+// A practitioner is a resource only when the "Randevu Verilebilsin" flag is exactly "True".
+bool isResourceFlag(const QString& flag);
+
+// The resource of an event, or empty when it names nobody in the resource list.
+QString resourceOf(const Appointment& event, const QStringList& resources);
+
+enum class View { Day, WorkWeek, Week, Month, TimeGrid, Year };
+enum class Grouping { None, Resource, Date };
+
+// The days a view shows when it starts from the given date: one day; Monday to Friday or Monday
+// to Sunday of that week; six weeks from the Monday on or before the first of its month; the
+// date's day for the time grid; its whole year.
+struct DateRange {
+    QDate first;
+    QDate last;
+    bool contains(const QDate& d) const { return d >= first && d <= last; }
+};
+DateRange visibleRange(View view, const QDate& date);
+
+// True when the two time spans share a moment (touching ends do not).
+bool intersects(const QDateTime& aStart, const QDateTime& aFinish, const QDateTime& bStart,
+                const QDateTime& bFinish);
+// True when the candidate collides with one of the others of the same practitioner (the others
+// are the events as shown, occurrences included; the candidate's own key is skipped).
+bool conflicts(const Appointment& candidate, const QList<Appointment>& others);
+
+// Side-by-side layout of the events of one day column: every event gets a lane, and the number
+// of lanes of its cluster of overlapping events; events in the same lane never overlap.
+struct Lane {
+    int lane = 0;
+    int lanes = 1;
+};
+QList<Lane> layoutColumn(const QList<QPair<QDateTime, QDateTime>>& spans);
+// The same over wall-clock seconds (wallSeconds), for the views' hot loops.
+QList<Lane> layoutColumn(const QList<QPair<qint64, qint64>>& spans);
+
+// A local date and time as seconds on the wall clock, without the time-zone lookup that comparing
+// two local QDateTime values costs (on a full week that lookup took most of the painting time).
+inline qint64 wallSeconds(const QDateTime& t) {
+    return t.date().toJulianDay() * 86400 + t.time().msecsSinceStartOfDay() / 1000;
+}
+
+// A time rounded down to the slot grid of the time ruler.
+QDateTime snapToSlot(const QDateTime& t, int slotMinutes);
+
+} // namespace appointments
+
+namespace appointments {
+
+// The calendar's label colours: caption and stored LABELCOLOR (the first is "no label colour").
+struct LabelChoice {
+    QString caption;
+    QString stored;
+};
+QList<LabelChoice> labelChoices();
+
+// The next start at or after from, on the slot grid, where an event of the given length fits
+// between workStart and workEnd of a day without colliding with the others of its practitioner;
+// invalid when there is none before the limit.
+QDateTime findFreeTime(const Appointment& event, const QList<Appointment>& others, const QDateTime& from,
+                       const QDateTime& limit, int slotMinutes, const QTime& workStart, const QTime& workEnd);
+
+} // namespace appointments
+
+namespace appointments {
+
+// The entry form's proposed end of a new appointment: one hour after the start, at the latest
+// 23:59 of the same day, so that the end never falls before the start on the appointment's date.
+QTime proposedFinish(const QTime& start);
+
+// The calendar columns the entry form writes on save, for an appointment on the given day from
+// start to finish: a plain busy event with its reminder 15 minutes before and no label colour,
+// found by the calendar and the reminder list on its date.
+QVariantMap entryFormValues(const QDate& day, const QTime& start, const QTime& finish);
+
+// A text matched anywhere in a column with LIKE ... ESCAPE '\': the wildcards typed are plain.
+QString containsPattern(const QString& text);
+
+} // namespace appointments

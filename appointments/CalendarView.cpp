@@ -1,0 +1,1175 @@
+#include "appointments/CalendarView.h"
+
+#include "session/Messages.h"
+#include "ui/Texts.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+
+namespace appointments {
+
+namespace {
+constexpr int kRuler = 56;
+constexpr int kHeaderRow = 20;
+constexpr int kSlotHeight = 22;
+constexpr int kAllDayRow = 20;
+constexpr int kMonthLine = 16;
+constexpr int kGridLeft = 110;
+constexpr int kGridSlotWidth = 24;
+constexpr int kGridRow = 48;
+constexpr int kYearLeft = 70;
+constexpr int kEdge = 4;
+
+QLocale turkish() {
+    return QLocale(QLocale::Turkish, QLocale::Turkey);
+}
+bool weekend(const QDate& d) {
+    return d.dayOfWeek() >= 6;
+}
+QColor stateColor(ShowTimeAs s) {
+    switch (s) {
+    case ShowTimeAs::Free:
+        return QColor(255, 255, 255);
+    case ShowTimeAs::Tentative:
+        return QColor(160, 190, 240);
+    case ShowTimeAs::Busy:
+        return QColor(40, 90, 200);
+    case ShowTimeAs::OutOfOffice:
+        return QColor(130, 40, 150);
+    }
+    return Qt::blue;
+}
+} // namespace
+
+CalendarView::CalendarView(CalendarModel& model, Messages& messages, QWidget* parent)
+    : QWidget(parent), m_model(model), m_messages(messages), m_date(QDate::currentDate()) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    connect(&m_model, &CalendarModel::changed, this, [this] {
+        relayout();
+        update();
+    });
+    // Other workstations' commits: the visible days are read again, after a drag or typing ends.
+    connect(&m_model, &CalendarModel::changedElsewhere, this, [this] {
+        m_reloadPending = true;
+        reloadWhenFree();
+    });
+    m_selStart = QDateTime(m_date, QTime(9, 0));
+    m_selFinish = m_selStart.addSecs(m_slotMinutes * 60);
+}
+
+void CalendarView::setView(View view) {
+    finishInlineEditor(false);
+    m_view = view;
+    reloadRange();
+    updateGeometry();
+    emit viewChanged(view);
+}
+
+void CalendarView::setDate(const QDate& date) {
+    if (!date.isValid())
+        return;
+    finishInlineEditor(false);
+    const bool same = visibleRange(m_view, date).first == visibleRange(m_view, m_date).first &&
+                      m_model.range().contains(date);
+    m_date = date;
+    const int minutes =
+        m_selStart.isValid() ? m_selStart.time().hour() * 60 + m_selStart.time().minute() : 540;
+    const qint64 length = m_selStart.isValid() ? m_selStart.secsTo(m_selFinish) : m_slotMinutes * 60;
+    m_selStart = QDateTime(date, QTime(minutes / 60, minutes % 60));
+    m_selFinish = m_selStart.addSecs(length);
+    if (same) {
+        relayout();
+        update();
+    } else {
+        reloadRange();
+    }
+    emit dateChanged(date);
+}
+
+void CalendarView::reloadRange() {
+    const DateRange r = visibleRange(m_view, m_date);
+    // On success the model's change signal lays the view out.
+    const db::Outcome o = m_model.setRange(r.first, r.last);
+    if (!o) {
+        m_messages.error(o.error);
+        relayout();
+        update();
+    }
+}
+
+void CalendarView::reloadWhenFree() {
+    if (!m_reloadPending || busy())
+        return;
+    m_reloadPending = false;
+    if (const db::Outcome o = m_model.reload(); !o)
+        m_messages.error(o.error);
+}
+
+bool CalendarView::busy() const {
+    return m_drag != Drag::None || (m_inline && !m_inline->isHidden());
+}
+
+void CalendarView::setGrouping(Grouping grouping) {
+    m_grouping = grouping;
+    m_page = 0;
+    relayout();
+    updateGeometry();
+    update();
+}
+
+void CalendarView::setResourcesPerPage(int count) {
+    m_perPage = std::max(0, count);
+    m_page = 0;
+    relayout();
+    updateGeometry();
+    update();
+}
+
+int CalendarView::resourcePages() const {
+    const int n = int(m_model.resources().size());
+    if (m_perPage <= 0 || n == 0)
+        return 1;
+    return (n + m_perPage - 1) / m_perPage;
+}
+
+void CalendarView::setResourcePage(int page) {
+    m_page = std::clamp(page, 0, resourcePages() - 1);
+    relayout();
+    update();
+}
+
+#define LAV_SETTER(name, member)                                                                             \
+    void CalendarView::name(bool on) {                                                                       \
+        member = on;                                                                                         \
+        relayout();                                                                                          \
+        updateGeometry();                                                                                    \
+        update();                                                                                            \
+    }
+LAV_SETTER(setShowMinutes, m_showMinutes)
+LAV_SETTER(setWorkTimeOnly, m_workTimeOnly)
+LAV_SETTER(setTimeGridWorkTimeOnly, m_gridWorkTimeOnly)
+LAV_SETTER(setAlwaysShowTimes, m_alwaysShowTimes)
+LAV_SETTER(setShowDayHeader, m_dayHeader)
+LAV_SETTER(setYearAllDayOnly, m_yearAllDayOnly)
+LAV_SETTER(setWeekSingleColumn, m_weekSingleColumn)
+LAV_SETTER(setFlat, m_flat)
+#undef LAV_SETTER
+
+void CalendarView::setAllDayArea(bool shown, int events) {
+    m_allDayShown = shown;
+    m_allDayEvents = std::max(1, events);
+    relayout();
+    updateGeometry();
+    update();
+}
+
+void CalendarView::setHideWeekends(View view, bool on) {
+    (view == View::Month ? m_hideWeekendsMonth : m_hideWeekendsWeek) = on;
+    relayout();
+    update();
+}
+
+void CalendarView::setCompressWeekends(View view, bool on) {
+    (view == View::Month ? m_compressMonth : m_compressWeek) = on;
+    relayout();
+    update();
+}
+
+void CalendarView::setStyle(StylePart part, bool on) {
+    m_stylesOff.removeAll(part);
+    if (!on)
+        m_stylesOff.append(part);
+    update();
+}
+
+bool CalendarView::styleOn(StylePart part) const {
+    return !m_stylesOff.contains(part);
+}
+
+QColor CalendarView::styled(StylePart part, const QColor& styledColor, const QColor& plain) const {
+    return styleOn(part) ? styledColor : plain;
+}
+
+void CalendarView::select(const QDateTime& start, const QDateTime& finish, const QString& resource) {
+    m_selStart = start;
+    m_selFinish = finish;
+    m_selResource = resource;
+    m_hasSelectedEvent = false;
+    update();
+    emit selectionChanged();
+}
+
+void CalendarView::selectEvent(const Appointment& e) {
+    m_hasSelectedEvent = true;
+    m_selId = e.id;
+    m_selIndex = e.type == EventType::Occurrence ? e.recurrenceIndex : -1;
+    update();
+    emit selectionChanged();
+}
+
+std::optional<Appointment> CalendarView::selectedEvent() const {
+    if (!m_hasSelectedEvent)
+        return std::nullopt;
+    for (const Appointment& e : m_model.shown())
+        if (e.id == m_selId && (e.type != EventType::Occurrence || e.recurrenceIndex == m_selIndex))
+            return e;
+    return std::nullopt;
+}
+
+QList<QDate> CalendarView::shownDates() const {
+    QList<QDate> out;
+    const DateRange r = visibleRange(m_view, m_date);
+    for (QDate d = r.first; d <= r.last; d = d.addDays(1))
+        if (!(m_view == View::Week && m_hideWeekendsWeek && weekend(d)))
+            out.append(d);
+    return out;
+}
+
+QStringList CalendarView::laneResources() const {
+    const QStringList& all = m_model.resources();
+    if (m_grouping == Grouping::None || all.isEmpty())
+        return {};
+    QStringList page = all;
+    if (m_perPage > 0)
+        page = all.mid(m_page * m_perPage, m_perPage);
+    // Events that name nobody in the resource list get a column of their own, without caption.
+    const DateRange r = m_model.range();
+    for (const Appointment& e : m_model.shown())
+        if (resourceOf(e, all).isEmpty() && r.contains(e.start.date())) {
+            page.append(QString());
+            break;
+        }
+    return page;
+}
+
+QStringList CalendarView::shownResources() const {
+    return laneResources();
+}
+
+int CalendarView::firstHour() const {
+    if (m_view == View::TimeGrid)
+        return m_gridWorkTimeOnly ? 8 : 0;
+    return m_workTimeOnly ? 8 : 0;
+}
+
+int CalendarView::lastHour() const {
+    if (m_view == View::TimeGrid)
+        return m_gridWorkTimeOnly ? 18 : 24;
+    return m_workTimeOnly ? 18 : 24;
+}
+
+int CalendarView::contentTop() const {
+    const bool grouped = !laneResources().isEmpty();
+    const int rows = (m_dayHeader ? 1 : 0) + (grouped ? 1 : 0);
+    return rows * kHeaderRow + (m_allDayShown ? kAllDayRow * m_allDayEvents + 4 : 0);
+}
+
+bool CalendarView::belongs(const Appointment& e, const Lane& lane) const {
+    if (!lane.byResource)
+        return true;
+    return resourceOf(e, m_model.resources()) == lane.resource;
+}
+
+void CalendarView::relayout() {
+    m_lanes.clear();
+    m_segments.clear();
+    const QList<Appointment>& shown = m_model.shown();
+    const QStringList resources = laneResources();
+    QList<QPair<QString, bool>> groups;
+    for (const QString& r : resources)
+        groups.append({r, true});
+    if (groups.isEmpty())
+        groups.append({QString(), false});
+
+    if (timeViews()) {
+        const QList<QDate> dates = shownDates();
+        QList<QPair<QDate, QPair<QString, bool>>> cols;
+        if (m_grouping == Grouping::Resource)
+            for (const auto& g : groups)
+                for (const QDate& d : dates)
+                    cols.append({d, g});
+        else
+            for (const QDate& d : dates)
+                for (const auto& g : groups)
+                    cols.append({d, g});
+        double weights = 0;
+        for (const auto& c : cols)
+            weights += m_compressWeek && m_view == View::Week && weekend(c.first) ? 0.5 : 1.0;
+        const double unit = std::max(40.0, (width() - kRuler) / std::max(1.0, weights));
+        const int top = contentTop();
+        double x = kRuler;
+        for (const auto& c : cols) {
+            const double w = unit * (m_compressWeek && m_view == View::Week && weekend(c.first) ? 0.5 : 1.0);
+            m_lanes.append({QRect(int(x), top, int(x + w) - int(x), slotCount() * kSlotHeight), c.first,
+                            c.second.first, c.second.second});
+            x += w;
+        }
+        const int allDayTop = top - (m_allDayShown ? kAllDayRow * m_allDayEvents + 4 : 0) + 2;
+        // Wall-clock seconds of every event, once: the lanes below compare only numbers.
+        QList<qint64> starts;
+        QList<qint64> finishes;
+        QList<QString> owners;
+        for (const Appointment& e : shown) {
+            starts.append(wallSeconds(e.start));
+            finishes.append(std::max(wallSeconds(e.finish), wallSeconds(e.start)));
+            owners.append(resourceOf(e, m_model.resources()));
+        }
+        const int minimum = m_slotMinutes * 60 / 2;
+        for (const Lane& lane : m_lanes) {
+            const qint64 midnight = lane.date.toJulianDay() * 86400;
+            const qint64 nextMidnight = midnight + 86400;
+            const qint64 dayStart = midnight + firstHour() * 3600;
+            const qint64 dayEnd = midnight + lastHour() * 3600;
+            QList<int> timed;
+            QList<QPair<qint64, qint64>> spans;
+            int allDayRow = 0;
+            for (int i = 0; i < shown.size(); ++i) {
+                const Appointment& e = shown[i];
+                if ((lane.byResource && owners[i] != lane.resource) || starts[i] >= nextMidnight ||
+                    std::max(finishes[i], starts[i] + 60) <= midnight)
+                    continue;
+                if (e.allDay() || finishes[i] - starts[i] >= 24 * 3600) {
+                    if (m_allDayShown && allDayRow < m_allDayEvents)
+                        m_segments.append({i,
+                                           QRect(lane.rect.x() + 1, allDayTop + allDayRow * kAllDayRow,
+                                                 lane.rect.width() - 2, kAllDayRow - 2),
+                                           starts[i] >= midnight, finishes[i] <= nextMidnight});
+                    ++allDayRow;
+                    continue;
+                }
+                const qint64 s0 = std::max(starts[i], dayStart);
+                const qint64 f0 = std::min(std::max(finishes[i], starts[i] + minimum), dayEnd);
+                if (s0 >= dayEnd || f0 <= dayStart)
+                    continue;
+                timed.append(i);
+                spans.append({s0, f0});
+            }
+            const QList<appointments::Lane> lanes = layoutColumn(spans);
+            const double perMinute = double(kSlotHeight) / m_slotMinutes;
+            for (int k = 0; k < timed.size(); ++k) {
+                const auto& [s0, f0] = spans[k];
+                const int y0 = lane.rect.top() + int((s0 - dayStart) / 60 * perMinute);
+                const int y1 = lane.rect.top() + int((f0 - dayStart) / 60 * perMinute);
+                const int inner = lane.rect.width() - 8;
+                const int x0 = lane.rect.x() + 4 + inner * lanes[k].lane / lanes[k].lanes;
+                const int x1 = lane.rect.x() + 4 + inner * (lanes[k].lane + 1) / lanes[k].lanes;
+                const int i = timed[k];
+                m_segments.append({i, QRect(x0, y0, std::max(8, x1 - x0 - 2), std::max(6, y1 - y0 - 1)),
+                                   starts[i] >= dayStart, finishes[i] <= dayEnd});
+            }
+        }
+        return;
+    }
+
+    if (m_view == View::Week && m_weekSingleColumn) {
+        const QList<QDate> dates = shownDates();
+        const int cellH = std::max(60, (height() - kHeaderRow) / std::max<int>(1, int(dates.size())));
+        for (int k = 0; k < dates.size(); ++k)
+            m_lanes.append({QRect(0, kHeaderRow + k * cellH, width(), cellH), dates[k], QString(), false});
+    }
+    if (dayCells()) {
+        const DateRange r = visibleRange(View::Month, m_date);
+        QList<int> weekdays;
+        for (int d = 1; d <= 7; ++d)
+            if (!(m_hideWeekendsMonth && d >= 6))
+                weekdays.append(d);
+        // Compressed weekends share one column: Saturday above Sunday.
+        const bool compress = m_compressMonth && !m_hideWeekendsMonth;
+        const int columns = compress ? 6 : int(weekdays.size());
+        const int cellW = std::max(60, width() / columns);
+        const int cellH = std::max(60, (height() - kHeaderRow) / 6);
+        for (QDate d = r.first; m_view == View::Month && d <= r.last; d = d.addDays(1)) {
+            if (m_hideWeekendsMonth && weekend(d))
+                continue;
+            const int week = int(r.first.daysTo(d) / 7);
+            int col = int(weekdays.indexOf(d.dayOfWeek()));
+            QRect cell(col * cellW, kHeaderRow + week * cellH, cellW, cellH);
+            if (compress && d.dayOfWeek() >= 6)
+                cell = QRect(5 * cellW, kHeaderRow + week * cellH + (d.dayOfWeek() == 7 ? cellH / 2 : 0),
+                             cellW, cellH / 2);
+            m_lanes.append({cell, d, QString(), false});
+        }
+        for (const Lane& lane : m_lanes) {
+            int line = 0;
+            const QDateTime midnight(lane.date, QTime(0, 0));
+            for (int i = 0; i < shown.size(); ++i) {
+                const Appointment& e = shown[i];
+                if (!intersects(e.start, std::max(e.finish, e.start.addSecs(60)), midnight,
+                                midnight.addDays(1)))
+                    continue;
+                const QRect r2(lane.rect.x() + 2, lane.rect.y() + 16 + line * kMonthLine,
+                               lane.rect.width() - 4, kMonthLine - 2);
+                if (r2.bottom() > lane.rect.bottom())
+                    break;
+                m_segments.append({i, r2, true, true});
+                ++line;
+            }
+        }
+        return;
+    }
+
+    if (m_view == View::TimeGrid) {
+        const int slotTotal = slotCount();
+        const int slotW = std::max(kGridSlotWidth, (width() - kGridLeft) / std::max(1, slotTotal));
+        int row = 0;
+        const QDateTime dayStart(m_date, QTime(firstHour(), 0));
+        const QDateTime dayEnd = lastHour() == 24 ? QDateTime(m_date.addDays(1), QTime(0, 0))
+                                                  : QDateTime(m_date, QTime(lastHour(), 0));
+        for (const auto& g : groups) {
+            Lane lane{QRect(kGridLeft, 2 * kHeaderRow + row * kGridRow, slotTotal * slotW, kGridRow), m_date,
+                      g.first, g.second};
+            m_lanes.append(lane);
+            ++row;
+            QList<int> timed;
+            QList<QPair<QDateTime, QDateTime>> spans;
+            for (int i = 0; i < shown.size(); ++i) {
+                const Appointment& e = shown[i];
+                if (!belongs(e, lane) || e.finish <= dayStart || e.start >= dayEnd)
+                    continue;
+                timed.append(i);
+                spans.append(
+                    {std::max(e.start, dayStart), std::min(std::max(e.finish, e.start.addSecs(60)), dayEnd)});
+            }
+            const QList<appointments::Lane> lanes = layoutColumn(spans);
+            const double perMinute = double(slotW) / m_slotMinutes;
+            for (int k = 0; k < timed.size(); ++k) {
+                const int x0 = lane.rect.x() + int(dayStart.secsTo(spans[k].first) / 60 * perMinute);
+                const int x1 = lane.rect.x() + int(dayStart.secsTo(spans[k].second) / 60 * perMinute);
+                const int inner = kGridRow - 6;
+                const int y0 = lane.rect.y() + 3 + inner * lanes[k].lane / lanes[k].lanes;
+                const int y1 = lane.rect.y() + 3 + inner * (lanes[k].lane + 1) / lanes[k].lanes;
+                const Appointment& e = shown[timed[k]];
+                m_segments.append({timed[k],
+                                   QRect(x0, y0, std::max(6, x1 - x0 - 1), std::max(6, y1 - y0 - 1)),
+                                   e.start >= dayStart, e.finish <= dayEnd});
+            }
+        }
+        return;
+    }
+
+    // Year: one row per month, days placed under their weekday columns.
+    const int cellW = std::max(14, (width() - kYearLeft) / 37);
+    const int cellH = std::max(18, (height() - kHeaderRow) / 12);
+    for (int m = 1; m <= 12; ++m) {
+        const QDate first(m_date.year(), m, 1);
+        const int offset = first.dayOfWeek() - 1;
+        for (int d = 0; d < first.daysInMonth(); ++d)
+            m_lanes.append(
+                {QRect(kYearLeft + (offset + d) * cellW, kHeaderRow + (m - 1) * cellH, cellW, cellH),
+                 first.addDays(d), QString(), false});
+    }
+}
+
+void CalendarView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+QSize CalendarView::minimumSizeHint() const {
+    switch (m_view) {
+    case View::Day:
+    case View::WorkWeek:
+    case View::Week: {
+        if (m_weekSingleColumn && m_view == View::Week)
+            return {7 * 60, kHeaderRow + int(shownDates().size()) * 60};
+        const int groups = std::max<int>(1, int(laneResources().size()));
+        return {kRuler + int(shownDates().size()) * groups * 40, contentTop() + slotCount() * kSlotHeight};
+    }
+    case View::Month:
+        return {7 * 60, kHeaderRow + 6 * 60};
+    case View::TimeGrid:
+        return {kGridLeft + slotCount() * kGridSlotWidth,
+                2 * kHeaderRow + std::max<int>(1, int(laneResources().size())) * kGridRow};
+    case View::Year:
+        return {kYearLeft + 37 * 14, kHeaderRow + 12 * 18};
+    }
+    return {400, 300};
+}
+
+QSize CalendarView::sizeHint() const {
+    const QSize m = minimumSizeHint();
+    return {std::max(m.width(), 760), std::max(m.height(), 520)};
+}
+
+CalendarView::Slot CalendarView::slotAt(const QPoint& p) const {
+    for (const Lane& lane : m_lanes) {
+        if (timeViews()) {
+            if (p.x() < lane.rect.left() || p.x() > lane.rect.right())
+                continue;
+            const int y = std::clamp(p.y(), lane.rect.top(), lane.rect.bottom());
+            const int slot = (y - lane.rect.top()) / kSlotHeight;
+            const int minutes = firstHour() * 60 + slot * m_slotMinutes;
+            return {QDateTime(lane.date, QTime(0, 0)).addSecs(minutes * 60), lane.resource, lane.byResource,
+                    true};
+        }
+        if (m_view == View::TimeGrid) {
+            if (p.y() < lane.rect.top() || p.y() > lane.rect.bottom())
+                continue;
+            const int slotTotal = slotCount();
+            const int slotW = lane.rect.width() / std::max(1, slotTotal);
+            const int x = std::clamp(p.x(), lane.rect.left(), lane.rect.right());
+            const int minutes =
+                firstHour() * 60 + (x - lane.rect.left()) / std::max(1, slotW) * m_slotMinutes;
+            return {QDateTime(lane.date, QTime(0, 0)).addSecs(minutes * 60), lane.resource, lane.byResource,
+                    true};
+        }
+        if (lane.rect.contains(p))
+            return {QDateTime(lane.date, QTime(0, 0)), QString(), false, true};
+    }
+    return {};
+}
+
+QRect CalendarView::slotRect(const Slot& s) const {
+    for (const Lane& lane : m_lanes) {
+        if (lane.date != s.time.date() || (lane.byResource && lane.resource != s.resource))
+            continue;
+        const int minutes = s.time.time().hour() * 60 + s.time.time().minute() - firstHour() * 60;
+        if (timeViews())
+            return QRect(lane.rect.x(), lane.rect.y() + minutes / m_slotMinutes * kSlotHeight,
+                         lane.rect.width(), kSlotHeight);
+        if (m_view == View::TimeGrid) {
+            const int slotW = lane.rect.width() / std::max(1, slotCount());
+            return QRect(lane.rect.x() + minutes / m_slotMinutes * slotW, lane.rect.y(), slotW,
+                         lane.rect.height());
+        }
+        return lane.rect;
+    }
+    return {};
+}
+
+QPoint CalendarView::slotPoint(const QDateTime& time, const QString& resource) const {
+    return slotRect({snapToSlot(time, m_slotMinutes), resource, !resource.isEmpty(), true}).center();
+}
+
+QRect CalendarView::eventRect(qint64 id, int recurrenceIndex) const {
+    for (const Segment& s : m_segments) {
+        const Appointment& e = m_model.shown()[s.index];
+        if (e.id == id && (recurrenceIndex < 0 || e.recurrenceIndex == recurrenceIndex))
+            return s.rect;
+    }
+    return {};
+}
+
+int CalendarView::segmentAt(const QPoint& p) const {
+    for (int i = int(m_segments.size()) - 1; i >= 0; --i)
+        if (m_segments[i].rect.contains(p))
+            return i;
+    return -1;
+}
+
+void CalendarView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), styled(StylePart::Content, QColor(255, 255, 245), palette().base().color()));
+    switch (m_view) {
+    case View::Day:
+    case View::WorkWeek:
+    case View::Week:
+        if (timeViews())
+            paintTimeViews(p);
+        else
+            paintMonth(p);
+        break;
+    case View::Month:
+        paintMonth(p);
+        break;
+    case View::TimeGrid:
+        paintTimeGrid(p);
+        break;
+    case View::Year:
+        paintYear(p);
+        break;
+    }
+    if (m_drag == Drag::Move || m_drag == Drag::ResizeStart || m_drag == Drag::ResizeFinish) {
+        if (m_dragMoved) {
+            // The event where it would land.
+            const QRect a = slotRect({m_dragNow.start, m_dragNow.resource, true, true});
+            const Slot endSlot{m_dragNow.finish.addSecs(-60), m_dragNow.resource, true, true};
+            const QRect b = slotRect(endSlot);
+            if (!a.isNull() && !b.isNull()) {
+                p.setPen(QPen(Qt::black, 2, Qt::DashLine));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(a.united(b).adjusted(2, 1, -2, -1));
+            }
+        }
+    }
+}
+
+void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r, bool selected) {
+    const QString label = labelColorName(e.labelColor);
+    QColor fill = styled(StylePart::Events, label.isEmpty() ? QColor(225, 235, 255) : QColor(label),
+                         palette().button().color());
+    p.setPen(selected ? QPen(Qt::black, 2) : QPen(QColor(90, 110, 160)));
+    p.setBrush(fill);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    if (!m_flat)
+        p.fillRect(QRect(r.left() + 1, r.top() + 1, 4, r.height() - 2), stateColor(e.state));
+    p.setPen(Qt::black);
+    QString text = e.caption;
+    const bool showTimes = m_alwaysShowTimes || m_view == View::Month || m_view == View::Week ||
+                           m_view == View::WorkWeek || m_view == View::Day;
+    if (showTimes && !e.allDay())
+        text = e.start.toString(QStringLiteral("HH:mm")) + QLatin1Char('-') +
+               e.finish.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + text;
+    if (!e.location.isEmpty() && m_view != View::Month)
+        text += QLatin1Char('\n') + e.location;
+    if (e.type == EventType::Occurrence || e.type == EventType::ChangedOccurrence)
+        text = QStringLiteral("↻ ") + text;
+    // Line by line, each cut to the width: a wrapping layout per event costs too much on a full week.
+    const QRect inner = r.adjusted(7, 1, -2, -1);
+    const QFontMetrics fm = p.fontMetrics();
+    const int lines = std::max(1, inner.height() / fm.height());
+    QStringList parts = text.split(QLatin1Char('\n'));
+    if (lines > parts.size() && fm.horizontalAdvance(parts.first()) > inner.width()) {
+        // A caption longer than the width goes on below its times when there is room.
+        const QString first = parts.takeFirst();
+        const int cut = first.indexOf(QLatin1Char(' '));
+        if (cut > 0) {
+            parts.prepend(first.mid(cut + 1));
+            parts.prepend(first.left(cut));
+        } else {
+            parts.prepend(first);
+        }
+    }
+    const int shown = std::min<int>(lines, int(parts.size()));
+    const int y0 = shown == 1 ? inner.top() + (inner.height() - fm.height()) / 2 : inner.top();
+    for (int i = 0; i < shown; ++i)
+        p.drawText(QPoint(inner.left(), y0 + i * fm.height() + fm.ascent()),
+                   fm.elidedText(parts[i], Qt::ElideRight, inner.width()));
+}
+
+void CalendarView::paintTimeViews(QPainter& p) {
+    const QLocale tr = turkish();
+    const QColor header = styled(StylePart::Headers, QColor(205, 220, 240), palette().button().color());
+    const QColor ruler = styled(StylePart::TimeRuler, QColor(230, 236, 245), palette().button().color());
+    const QColor work = styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color());
+    const QColor off =
+        styled(StylePart::DayContent, QColor(245, 240, 215), palette().alternateBase().color());
+    const QColor selection =
+        styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
+    const QColor resourceHeader =
+        styled(StylePart::Resources, QColor(225, 210, 240), palette().button().color());
+    const int top = contentTop();
+    p.fillRect(QRect(0, 0, width(), top),
+               styled(StylePart::DayContainer, QColor(240, 240, 240), palette().window().color()));
+    p.fillRect(QRect(0, top, kRuler, slotCount() * kSlotHeight), ruler);
+    const bool grouped = !laneResources().isEmpty();
+    const int resourceRow = m_grouping == Grouping::Resource ? 0 : (m_dayHeader ? 1 : 0);
+    const int dateRow = m_grouping == Grouping::Resource ? (grouped ? 1 : 0) : 0;
+    // Backgrounds by bands, not by cell: off hours, work hours, the selection, then the slot lines.
+    const double perMinute = double(kSlotHeight) / m_slotMinutes;
+    auto yOf = [&](int minutes) { return top + int((minutes - firstHour() * 60) * perMinute); };
+    const int workTop = yOf(std::clamp(8 * 60, firstHour() * 60, lastHour() * 60));
+    const int workBottom = yOf(std::clamp(18 * 60, firstHour() * 60, lastHour() * 60));
+    for (const Lane& lane : m_lanes) {
+        p.fillRect(lane.rect, off);
+        if (!weekend(lane.date))
+            p.fillRect(QRect(lane.rect.x(), workTop, lane.rect.width(), workBottom - workTop), work);
+        if (m_selStart.isValid() && !m_hasSelectedEvent &&
+            (!lane.byResource || lane.resource == m_selResource)) {
+            const QDateTime dayStart(lane.date, QTime(firstHour(), 0));
+            const QDateTime a = std::max(m_selStart, dayStart);
+            const QDateTime b = std::min(m_selFinish, dayStart.addSecs(slotCount() * m_slotMinutes * 60));
+            if (a < b)
+                p.fillRect(QRect(lane.rect.x(), lane.rect.y() + int(dayStart.secsTo(a) / 60 * perMinute),
+                                 lane.rect.width(), int(a.secsTo(b) / 60 * perMinute)),
+                           selection);
+        }
+    }
+    if (!m_lanes.isEmpty()) {
+        p.setPen(QColor(220, 215, 190));
+        const int right = m_lanes.last().rect.right();
+        for (int s = 1; s <= slotCount(); ++s)
+            p.drawLine(kRuler, top + s * kSlotHeight - 1, right, top + s * kSlotHeight - 1);
+    }
+    for (const Lane& lane : m_lanes) {
+        p.setPen(styled(StylePart::GroupSeparator, QColor(120, 140, 180), palette().mid().color()));
+        p.drawLine(lane.rect.topLeft(), QPoint(lane.rect.left(), lane.rect.bottom()));
+    }
+    p.setPen(Qt::black);
+    for (int s = 0; s < slotCount(); ++s) {
+        const int minutes = firstHour() * 60 + s * m_slotMinutes;
+        const int y = top + s * kSlotHeight;
+        if (minutes % 60 == 0) {
+            p.drawLine(0, y, kRuler, y);
+            QFont f = p.font();
+            f.setBold(true);
+            p.setFont(f);
+            p.drawText(QRect(0, y, m_showMinutes ? kRuler / 2 + 6 : kRuler - 4, kSlotHeight),
+                       Qt::AlignRight | Qt::AlignVCenter,
+                       QString::number(minutes / 60).rightJustified(2, QLatin1Char('0')));
+            p.setFont(QFont());
+        }
+        if (m_showMinutes)
+            p.drawText(QRect(kRuler / 2 + 8, y, kRuler / 2 - 10, kSlotHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::number(minutes % 60).rightJustified(2, QLatin1Char('0')));
+    }
+    auto paintSegments = [&](bool allDayArea) {
+        for (const Segment& s : m_segments) {
+            if ((s.rect.top() < top) != allDayArea)
+                continue;
+            const Appointment& e = m_model.shown()[s.index];
+            const bool selected = m_hasSelectedEvent && e.id == m_selId &&
+                                  (e.type != EventType::Occurrence || e.recurrenceIndex == m_selIndex);
+            paintEvent(p, e, s.rect, selected);
+        }
+    };
+    paintSegments(false);
+    // The headers and the all-day area stay on top when the day is scrolled.
+    const int stick = std::max(0, visibleRegion().boundingRect().top());
+    p.save();
+    p.translate(0, stick);
+    p.fillRect(QRect(0, 0, width(), top),
+               styled(StylePart::DayContainer, QColor(240, 240, 240), palette().window().color()));
+    for (const Lane& lane : m_lanes) {
+        // Headers: the date and, when grouped, the practitioner.
+        if (m_dayHeader || grouped) {
+            const int dr = m_grouping == Grouping::Resource ? dateRow : 0;
+            if (m_dayHeader) {
+                const QRect h(lane.rect.x(), dr * kHeaderRow, lane.rect.width(), kHeaderRow);
+                p.fillRect(h, lane.date == QDate::currentDate() ? header.darker(110) : header);
+                p.setPen(Qt::black);
+                p.drawRect(h.adjusted(0, 0, -1, -1));
+                const QString wide = tr.toString(lane.date, QStringLiteral("dd MMMM dddd"));
+                const QString narrow = tr.toString(lane.date, QStringLiteral("dd.MM ddd"));
+                p.drawText(h, Qt::AlignCenter,
+                           p.fontMetrics().horizontalAdvance(wide) + 6 < h.width() ? wide : narrow);
+            }
+            if (lane.byResource) {
+                const int row = m_dayHeader ? resourceRow : 0;
+                const QRect h(lane.rect.x(), row * kHeaderRow, lane.rect.width(), kHeaderRow);
+                p.fillRect(h, resourceHeader);
+                p.setPen(Qt::black);
+                p.drawRect(h.adjusted(0, 0, -1, -1));
+                p.drawText(h, Qt::AlignCenter, lane.resource);
+            }
+        }
+    }
+    paintSegments(true);
+    p.restore();
+}
+
+void CalendarView::paintMonth(QPainter& p) {
+    const QLocale tr = turkish();
+    const QColor header = styled(StylePart::MonthHeaders, QColor(205, 220, 240), palette().button().color());
+    const QColor selection =
+        styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
+    p.fillRect(QRect(0, 0, width(), kHeaderRow), header);
+    QList<int> shownDays;
+    for (const Lane& lane : m_lanes)
+        if (lane.date.daysTo(m_lanes.first().date) > -7) {
+            const QRect h(lane.rect.x(), 0, lane.rect.width(), kHeaderRow);
+            p.setPen(Qt::black);
+            if (lane.rect.y() == kHeaderRow && m_view == View::Month)
+                p.drawText(h, Qt::AlignCenter, tr.dayName(lane.date.dayOfWeek(), QLocale::LongFormat));
+        }
+    for (const Lane& lane : m_lanes) {
+        const bool inMonth = m_view != View::Month || lane.date.month() == m_date.month();
+        QColor bg =
+            inMonth ? styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color())
+                    : styled(StylePart::DayContent, QColor(235, 235, 225), palette().alternateBase().color());
+        p.fillRect(lane.rect, bg);
+        if (!m_hasSelectedEvent && m_selStart.isValid() && lane.date >= m_selStart.date() &&
+            lane.date < std::max(m_selFinish.date(), m_selStart.date().addDays(1)))
+            p.fillRect(lane.rect, selection);
+        p.setPen(QColor(150, 150, 150));
+        p.drawRect(lane.rect.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::black);
+        const QString day = m_view != View::Month
+                                ? tr.toString(lane.date, QStringLiteral("d MMMM yyyy, dddd"))
+                            : lane.date.day() == 1 ? tr.toString(lane.date, QStringLiteral("d MMMM"))
+                                                   : QString::number(lane.date.day());
+        p.drawText(lane.rect.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignTop, day);
+    }
+    if (m_view != View::Month && !m_lanes.isEmpty())
+        p.drawText(QRect(0, 0, width(), kHeaderRow), Qt::AlignCenter,
+                   tr.toString(m_lanes.first().date, QStringLiteral("d MMMM")) + QStringLiteral(" - ") +
+                       tr.toString(m_lanes.last().date, QStringLiteral("d MMMM yyyy")));
+    for (const Segment& s : m_segments) {
+        const Appointment& e = m_model.shown()[s.index];
+        paintEvent(p, e, s.rect, m_hasSelectedEvent && e.id == m_selId);
+    }
+}
+
+void CalendarView::paintTimeGrid(QPainter& p) {
+    const QColor header = styled(StylePart::Headers, QColor(205, 220, 240), palette().button().color());
+    const QColor resourceHeader =
+        styled(StylePart::Resources, QColor(225, 210, 240), palette().button().color());
+    const QColor selection =
+        styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
+    const QColor work = styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color());
+    p.fillRect(QRect(0, 0, width(), 2 * kHeaderRow), header);
+    p.setPen(Qt::black);
+    p.drawText(QRect(kGridLeft, 0, width() - kGridLeft, kHeaderRow), Qt::AlignLeft | Qt::AlignVCenter,
+               turkish().toString(m_date, QStringLiteral("dd MMMM yyyy dddd")));
+    const int slotTotal = slotCount();
+    for (const Lane& lane : m_lanes) {
+        const int slotW = lane.rect.width() / std::max(1, slotTotal);
+        p.fillRect(QRect(0, lane.rect.y(), kGridLeft, lane.rect.height()), resourceHeader);
+        p.setPen(Qt::black);
+        p.drawRect(QRect(0, lane.rect.y(), kGridLeft - 1, lane.rect.height() - 1));
+        p.drawText(QRect(4, lane.rect.y(), kGridLeft - 8, lane.rect.height()),
+                   Qt::AlignVCenter | Qt::AlignLeft, lane.resource);
+        for (int s = 0; s < slotTotal; ++s) {
+            const QRect cell(lane.rect.x() + s * slotW, lane.rect.y(), slotW, lane.rect.height());
+            p.fillRect(cell, work);
+            const QDateTime at = QDateTime(lane.date, QTime(firstHour(), 0)).addSecs(s * m_slotMinutes * 60);
+            if (!m_hasSelectedEvent && at >= m_selStart && at < m_selFinish &&
+                (!lane.byResource || lane.resource == m_selResource))
+                p.fillRect(cell, selection);
+            p.setPen(QColor(215, 210, 190));
+            p.drawLine(cell.topRight(), cell.bottomRight());
+        }
+        p.setPen(QColor(150, 150, 150));
+        p.drawLine(lane.rect.bottomLeft(), lane.rect.bottomRight());
+    }
+    if (!m_lanes.isEmpty()) {
+        const int slotW = m_lanes.first().rect.width() / std::max(1, slotTotal);
+        p.setPen(Qt::black);
+        for (int s = 0; s < slotTotal; ++s) {
+            const int minutes = firstHour() * 60 + s * m_slotMinutes;
+            if (minutes % 60 == 0 || m_showMinutes)
+                p.drawText(QRect(kGridLeft + s * slotW, kHeaderRow, slotW, kHeaderRow), Qt::AlignCenter,
+                           minutes % 60 == 0
+                               ? QString::number(minutes / 60).rightJustified(2, QLatin1Char('0'))
+                               : QString::number(minutes % 60));
+        }
+    }
+    for (const Segment& s : m_segments) {
+        const Appointment& e = m_model.shown()[s.index];
+        paintEvent(p, e, s.rect, m_hasSelectedEvent && e.id == m_selId);
+    }
+}
+
+void CalendarView::paintYear(QPainter& p) {
+    const QLocale tr = turkish();
+    const QColor header = styled(StylePart::MonthHeaders, QColor(205, 220, 240), palette().button().color());
+    const QColor busy = styled(StylePart::Events, QColor(70, 120, 210), palette().highlight().color());
+    p.fillRect(QRect(0, 0, width(), kHeaderRow), header);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, kYearLeft, kHeaderRow), Qt::AlignCenter, QString::number(m_date.year()));
+    if (!m_lanes.isEmpty()) {
+        const int cellW = m_lanes.first().rect.width();
+        for (int c = 0; c < 37; ++c)
+            p.drawText(QRect(kYearLeft + c * cellW, 0, cellW, kHeaderRow), Qt::AlignCenter,
+                       tr.dayName(c % 7 + 1, QLocale::NarrowFormat));
+    }
+    QHash<QDate, int> counts;
+    for (const Appointment& e : m_model.shown()) {
+        if (m_yearAllDayOnly && !e.allDay())
+            continue;
+        for (QDate d = e.start.date(); d <= e.finish.addSecs(-1).date() && d <= m_model.range().last;
+             d = d.addDays(1))
+            ++counts[d];
+    }
+    for (int m = 1; m <= 12; ++m)
+        p.drawText(QRect(4, kHeaderRow + (m - 1) * m_lanes.first().rect.height(), kYearLeft - 8,
+                         m_lanes.first().rect.height()),
+                   Qt::AlignVCenter | Qt::AlignLeft, tr.monthName(m, QLocale::LongFormat));
+    for (const Lane& lane : m_lanes) {
+        const int n = counts.value(lane.date);
+        QColor bg = weekend(lane.date) ? QColor(240, 235, 220) : QColor(255, 255, 240);
+        if (n > 0) {
+            bg = busy;
+            bg.setAlpha(std::min(255, 70 + n * 30));
+        }
+        p.fillRect(lane.rect.adjusted(0, 0, -1, -1), bg);
+        if (lane.date == m_date) {
+            p.setPen(QPen(Qt::red, 2));
+            p.drawRect(lane.rect.adjusted(1, 1, -2, -2));
+        }
+        p.setPen(n > 3 ? Qt::white : Qt::black);
+        p.drawText(lane.rect, Qt::AlignCenter, QString::number(lane.date.day()));
+    }
+}
+
+void CalendarView::mousePressEvent(QMouseEvent* event) {
+    const bool right = event->button() == Qt::RightButton;
+    if (event->button() != Qt::LeftButton && !(right && m_rightClickSelects))
+        return;
+    finishInlineEditor(true);
+    setFocus();
+    const QPoint pos = event->position().toPoint();
+    const int seg = segmentAt(pos);
+    if (seg >= 0) {
+        const Appointment e = m_model.shown()[m_segments[seg].index];
+        selectEvent(e);
+        if (right || m_view == View::Year)
+            return;
+        const QRect r = m_segments[seg].rect;
+        m_drag = Drag::Move;
+        if (timeViews() && !e.allDay() && e.start.secsTo(e.finish) < 24 * 3600) {
+            if (pos.y() >= r.bottom() - kEdge && m_segments[seg].last)
+                m_drag = Drag::ResizeFinish;
+            else if (pos.y() <= r.top() + kEdge && m_segments[seg].first)
+                m_drag = Drag::ResizeStart;
+        } else if (m_view == View::TimeGrid) {
+            if (pos.x() >= r.right() - kEdge && m_segments[seg].last)
+                m_drag = Drag::ResizeFinish;
+            else if (pos.x() <= r.left() + kEdge && m_segments[seg].first)
+                m_drag = Drag::ResizeStart;
+        }
+        m_anchor = slotAt(pos);
+        m_dragBefore = e;
+        m_dragNow = e;
+        m_dragMoved = false;
+        return;
+    }
+    const Slot s = slotAt(pos);
+    if (!s.valid)
+        return;
+    m_hasSelectedEvent = false;
+    if (m_view == View::Year) {
+        setDate(s.time.date());
+        return;
+    }
+    m_drag = right ? Drag::None : Drag::Select;
+    m_anchor = s;
+    const qint64 step = (dayCells() ? 24 * 60 : m_slotMinutes) * 60;
+    select(s.time, s.time.addSecs(step), s.resource);
+    if (m_date != s.time.date()) {
+        m_date = s.time.date();
+        emit dateChanged(m_date);
+    }
+}
+
+void CalendarView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (m_drag == Drag::None) {
+        const int seg = segmentAt(pos);
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        if (seg >= 0 && timeViews()) {
+            const QRect r = m_segments[seg].rect;
+            if (pos.y() >= r.bottom() - kEdge || pos.y() <= r.top() + kEdge)
+                shape = Qt::SizeVerCursor;
+        } else if (seg >= 0 && m_view == View::TimeGrid) {
+            const QRect r = m_segments[seg].rect;
+            if (pos.x() >= r.right() - kEdge || pos.x() <= r.left() + kEdge)
+                shape = Qt::SizeHorCursor;
+        }
+        setCursor(shape);
+        return;
+    }
+    const Slot s = slotAt(pos);
+    if (!s.valid)
+        return;
+    const qint64 step = (dayCells() ? 24 * 60 : m_slotMinutes) * 60;
+    switch (m_drag) {
+    case Drag::Select: {
+        const QDateTime a = std::min(m_anchor.time, s.time);
+        const QDateTime b = std::max(m_anchor.time, s.time).addSecs(step);
+        m_selStart = a;
+        m_selFinish = b;
+        update();
+        break;
+    }
+    case Drag::Move: {
+        const qint64 delta = m_anchor.time.secsTo(s.time);
+        m_dragNow.start = m_dragBefore.start.addSecs(delta);
+        m_dragNow.finish = m_dragBefore.finish.addSecs(delta);
+        if (s.byResource)
+            m_dragNow.resource = s.resource;
+        m_dragMoved = m_dragNow.start != m_dragBefore.start || m_dragNow.resource != m_dragBefore.resource;
+        update();
+        break;
+    }
+    case Drag::ResizeFinish: {
+        QDateTime f = s.time.addSecs(step);
+        if (f <= m_dragNow.start)
+            f = m_dragNow.start.addSecs(step);
+        m_dragNow.finish = f;
+        m_dragMoved = m_dragNow.finish != m_dragBefore.finish;
+        update();
+        break;
+    }
+    case Drag::ResizeStart: {
+        QDateTime st = s.time;
+        if (st >= m_dragNow.finish)
+            st = m_dragNow.finish.addSecs(-step);
+        m_dragNow.start = st;
+        m_dragMoved = m_dragNow.start != m_dragBefore.start;
+        update();
+        break;
+    }
+    case Drag::None:
+        break;
+    }
+}
+
+void CalendarView::mouseReleaseEvent(QMouseEvent* event) {
+    const Drag drag = std::exchange(m_drag, Drag::None);
+    if (drag == Drag::Move || drag == Drag::ResizeStart || drag == Drag::ResizeFinish) {
+        mouseMoveEvent(event);
+        m_drag = Drag::None;
+        if (m_dragMoved)
+            applyDrag();
+        m_dragMoved = false;
+        update();
+    }
+    reloadWhenFree();
+}
+
+void CalendarView::applyDrag() {
+    const db::Outcome o = m_model.change(m_dragBefore, m_dragNow);
+    if (!o) {
+        if (o.error == conflictNotice())
+            m_messages.warning(o.error);
+        else
+            m_messages.error(o.error);
+    }
+}
+
+void CalendarView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint pos = event->position().toPoint();
+    const int seg = segmentAt(pos);
+    if (seg >= 0) {
+        m_drag = Drag::None;
+        emit editEventRequested(m_model.shown()[m_segments[seg].index]);
+        return;
+    }
+    const Slot s = slotAt(pos);
+    if (!s.valid)
+        return;
+    if (m_view == View::Year) {
+        setDate(s.time.date());
+        setView(View::Day);
+        return;
+    }
+    if (!(s.time >= m_selStart && s.time < m_selFinish && s.resource == m_selResource)) {
+        const qint64 step = (dayCells() ? 24 * 60 : m_slotMinutes) * 60;
+        select(s.time, s.time.addSecs(step), s.resource);
+    }
+    m_drag = Drag::None;
+    emit newEventRequested(m_selStart, m_selFinish, m_selResource);
+}
+
+void CalendarView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete) {
+        askDelete();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (m_hasSelectedEvent) {
+            if (const auto e = selectedEvent())
+                emit editEventRequested(*e);
+        } else if (m_selStart.isValid() && m_view != View::Year) {
+            emit newEventRequested(m_selStart, m_selFinish, m_selResource);
+        }
+        return;
+    }
+    // The arrows move the selected time: up and down by a slot (a week in the month), left and
+    // right by a day; with Shift, up and down stretch or shrink its end.
+    const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    const bool horizontal = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    if ((vertical || horizontal) && m_selStart.isValid()) {
+        const int sign = event->key() == Qt::Key_Up || event->key() == Qt::Key_Left ? -1 : 1;
+        const qint64 slot = qint64(m_slotMinutes) * 60;
+        m_hasSelectedEvent = false;
+        if (horizontal || dayCells() || m_view == View::Year) {
+            const int days = vertical && m_view != View::Week ? 7 * sign : sign;
+            m_selStart = m_selStart.addDays(days);
+            m_selFinish = m_selFinish.addDays(days);
+            setDate(m_selStart.date());
+            m_selStart = QDateTime(m_date, m_selStart.time());
+        } else if (event->modifiers() & Qt::ShiftModifier) {
+            m_selFinish = std::max(m_selStart.addSecs(slot), m_selFinish.addSecs(sign * slot));
+        } else {
+            const QDateTime start = m_selStart.addSecs(sign * slot);
+            if (start.date() == m_selStart.date()) {
+                m_selFinish = start.addSecs(m_selStart.secsTo(m_selFinish));
+                m_selStart = start;
+            }
+        }
+        update();
+        emit selectionChanged();
+        return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !m_hasSelectedEvent && m_selStart.isValid() &&
+        m_view != View::Year) {
+        startInlineEditor(text);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CalendarView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_inline && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        finishInlineEditor(false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CalendarView::askDelete() {
+    const auto e = selectedEvent();
+    if (!e)
+        return;
+    if (!m_messages.question(ui::texts::deleteQuestion()))
+        return;
+    const db::Outcome o = m_model.remove(*e);
+    if (!o)
+        m_messages.error(o.error);
+    m_hasSelectedEvent = false;
+    update();
+}
+
+void CalendarView::startInlineEditor(const QString& text) {
+    if (!m_inline) {
+        m_inline = new QLineEdit(this);
+        m_inline->setObjectName(QStringLiteral("inlineCaption"));
+        m_inline->setMaxLength(120);
+        connect(m_inline, &QLineEdit::returnPressed, this, [this] { finishInlineEditor(true); });
+        m_inline->installEventFilter(this);
+    }
+    QRect r = slotRect({m_selStart, m_selResource, !m_selResource.isEmpty(), true});
+    if (r.isNull())
+        return;
+    r.setHeight(std::max(r.height(), 22));
+    m_inline->setGeometry(r.adjusted(4, 0, -4, 0));
+    m_inline->setText(text);
+    m_inline->show();
+    m_inline->setFocus();
+}
+
+void CalendarView::finishInlineEditor(bool accept) {
+    if (!m_inline || m_inline->isHidden())
+        return;
+    m_inline->hide();
+    const QString caption = m_inline->text().trimmed();
+    setFocus();
+    QTimer::singleShot(0, this, &CalendarView::reloadWhenFree);
+    if (!accept || caption.isEmpty())
+        return;
+    Appointment e;
+    e.caption = caption;
+    e.start = m_selStart;
+    e.finish = m_selFinish;
+    e.resource = m_selResource;
+    e.options = dayCells() ? (AllDay | Reminder) : Reminder;
+    if (dayCells()) {
+        e.start = QDateTime(m_selStart.date(), QTime(0, 0));
+        e.finish = QDateTime(std::max(m_selFinish.date(), m_selStart.date().addDays(1)), QTime(0, 0));
+    }
+    const db::Outcome o = m_model.create(&e);
+    if (!o) {
+        if (o.error == conflictNotice())
+            m_messages.warning(o.error);
+        else
+            m_messages.error(o.error);
+        return;
+    }
+    selectEvent(e);
+}
+
+} // namespace appointments

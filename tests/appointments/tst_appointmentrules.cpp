@@ -1,0 +1,280 @@
+#include "appointments/Appointment.h"
+#include "appointments/CalendarRules.h"
+#include "appointments/Recurrence.h"
+
+#include <QtTest>
+
+using namespace appointments;
+
+class AppointmentRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void storageMapRoundTrip();
+    void storageMapReadsStoredForms();
+    void actualRange_data();
+    void actualRange();
+    void resourceRule();
+    void visibleRange_data();
+    void visibleRange();
+    void layout_data();
+    void layout();
+    void overlap_data();
+    void overlap();
+    void weeklyRecurrenceWithExceptions();
+    void seriesEnds_data();
+    void seriesEnds();
+    void labelColours();
+};
+
+namespace {
+QDateTime at(int day, int h, int m = 0) {
+    return QDateTime(QDate(2025, 3, day), QTime(h, m));
+}
+Appointment ev(qint64 id, const QDateTime& s, const QDateTime& f,
+               const QString& who = QStringLiteral("Ayşe")) {
+    Appointment e;
+    e.id = id;
+    e.start = s;
+    e.finish = f;
+    e.resource = who;
+    e.caption = QStringLiteral("Müşteri %1").arg(id);
+    return e;
+}
+} // namespace
+
+void AppointmentRules::storageMapRoundTrip() {
+    Appointment e;
+    e.id = 42;
+    e.parentId = 7;
+    e.type = EventType::ChangedOccurrence;
+    e.start = at(3, 10, 30);
+    e.finish = at(3, 11, 15);
+    e.options = AllDay | Reminder;
+    e.caption = QStringLiteral("Çağla Kılıç");
+    e.recurrenceIndex = 4;
+    e.recurrence = QStringLiteral("FREQ=WEEKLY;COUNT=5");
+    e.resource = QStringLiteral("Şule");
+    e.location = QStringLiteral("5321234567");
+    e.message = QStringLiteral("İlk seans");
+    e.reminderDate = QDate(2025, 3, 3);
+    e.reminderMinutes = 30;
+    e.state = ShowTimeAs::Tentative;
+    e.labelColor = QStringLiteral("255");
+    e.actualStart = QDate(2025, 3, 3);
+    e.actualFinish = QDate(2025, 3, 3);
+    e.syncId = QStringLiteral("uid-1@lavinta");
+    const QVariantMap m = toColumns(e);
+    QCOMPARE(m.keys().size(), storageColumns().size());
+    for (const QString& c : storageColumns())
+        QVERIFY2(m.contains(c), qPrintable(c));
+    QCOMPARE(m.value("CAPTION").toString(), e.caption);
+    QCOMPARE(m.value("RESOURCEID").toString(), QStringLiteral("Şule"));
+    QCOMPARE(m.value("TYPE").toInt(), 3);
+    QCOMPARE(m.value("OPTIONS").toInt(), 3);
+    QCOMPARE(m.value("STATE").toInt(), 1);
+    QCOMPARE(fromColumns(m), e);
+    // Empty texts and a missing parent are stored as NULL, not as empty strings or 0.
+    Appointment plain;
+    const QVariantMap p = toColumns(plain);
+    QVERIFY(p.value("PARENTID").isNull());
+    QVERIFY(p.value("CAPTION").isNull());
+    QVERIFY(p.value("RECURRENCEINFO").isNull());
+    QCOMPARE(p.value("LABELCOLOR").toString(), QStringLiteral("536870912"));
+}
+
+void AppointmentRules::storageMapReadsStoredForms() {
+    // Text blobs arrive as UTF-8 bytes; NULL numbers take the plain-event defaults.
+    QVariantMap row;
+    row.insert("ID", 5);
+    row.insert("RESOURCEID", QByteArray("Gülşen"));
+    row.insert("RECURRENCEINFO", QByteArray("FREQ=DAILY"));
+    row.insert("TYPE", QVariant());
+    row.insert("RECURRENCEINDEX", QVariant());
+    row.insert("STATE", QVariant());
+    const Appointment e = fromColumns(row);
+    QCOMPARE(e.resource, QStringLiteral("Gülşen"));
+    QCOMPARE(e.recurrence, QStringLiteral("FREQ=DAILY"));
+    QCOMPARE(e.type, EventType::Plain);
+    QCOMPARE(e.recurrenceIndex, -1);
+    QCOMPARE(e.state, ShowTimeAs::Busy);
+}
+
+void AppointmentRules::actualRange_data() {
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("finish");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::newRow("within a day") << at(3, 10) << at(3, 11) << QDate(2025, 3, 3) << QDate(2025, 3, 3);
+    QTest::newRow("over midnight") << at(3, 23) << at(4, 1) << QDate(2025, 3, 3) << QDate(2025, 3, 4);
+    QTest::newRow("ends at midnight") << at(3, 0) << at(4, 0) << QDate(2025, 3, 3) << QDate(2025, 3, 3);
+    QTest::newRow("two whole days") << at(3, 0) << at(5, 0) << QDate(2025, 3, 3) << QDate(2025, 3, 4);
+}
+
+void AppointmentRules::actualRange() {
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, finish);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    Appointment e = ev(1, start, finish);
+    e.options = Reminder;
+    setActualRange(e);
+    QCOMPARE(e.actualStart, first);
+    QCOMPARE(e.actualFinish, last);
+    QCOMPARE(e.reminderDate, first);
+}
+
+void AppointmentRules::resourceRule() {
+    QVERIFY(isResourceFlag("True"));
+    QVERIFY(!isResourceFlag("False"));
+    QVERIFY(!isResourceFlag(""));
+    QVERIFY(!isResourceFlag("true"));
+    const QStringList resources{"Ayşe", "Fatma"};
+    QCOMPARE(resourceOf(ev(1, at(3, 9), at(3, 10), "Fatma"), resources), QStringLiteral("Fatma"));
+    QCOMPARE(resourceOf(ev(1, at(3, 9), at(3, 10), "Zehra"), resources), QString());
+    QCOMPARE(resourceOf(ev(1, at(3, 9), at(3, 10), ""), resources), QString());
+}
+
+void AppointmentRules::visibleRange_data() {
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    const QDate wed(2025, 3, 5);
+    QTest::newRow("day") << int(View::Day) << wed << wed << wed;
+    QTest::newRow("work week") << int(View::WorkWeek) << wed << QDate(2025, 3, 3) << QDate(2025, 3, 7);
+    QTest::newRow("week") << int(View::Week) << wed << QDate(2025, 3, 3) << QDate(2025, 3, 9);
+    QTest::newRow("week from sunday")
+        << int(View::Week) << QDate(2025, 3, 9) << QDate(2025, 3, 3) << QDate(2025, 3, 9);
+    QTest::newRow("month") << int(View::Month) << wed << QDate(2025, 2, 24) << QDate(2025, 4, 6);
+    QTest::newRow("time grid") << int(View::TimeGrid) << wed << wed << wed;
+    QTest::newRow("year") << int(View::Year) << wed << QDate(2025, 1, 1) << QDate(2025, 12, 31);
+}
+
+void AppointmentRules::visibleRange() {
+    QFETCH(int, view);
+    QFETCH(QDate, date);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    const DateRange r = appointments::visibleRange(View(view), date);
+    QCOMPARE(r.first, first);
+    QCOMPARE(r.last, last);
+}
+
+void AppointmentRules::layout_data() {
+    QTest::addColumn<QList<int>>("spans"); // pairs of start and finish hours
+    QTest::addColumn<QList<int>>("lanes"); // lane of each event
+    QTest::addColumn<QList<int>>("counts");
+    QTest::newRow("apart") << QList<int>{9, 10, 11, 12} << QList<int>{0, 0} << QList<int>{1, 1};
+    QTest::newRow("touching") << QList<int>{9, 10, 10, 11} << QList<int>{0, 0} << QList<int>{1, 1};
+    QTest::newRow("overlapping") << QList<int>{9, 11, 10, 12} << QList<int>{0, 1} << QList<int>{2, 2};
+    QTest::newRow("chain reuses the freed lane")
+        << QList<int>{9, 11, 10, 12, 11, 13} << QList<int>{0, 1, 0} << QList<int>{2, 2, 2};
+    QTest::newRow("three at once, then alone")
+        << QList<int>{9, 12, 9, 10, 10, 11, 14, 15} << QList<int>{0, 1, 1, 0} << QList<int>{2, 2, 2, 1};
+}
+
+void AppointmentRules::layout() {
+    QFETCH(QList<int>, spans);
+    QFETCH(QList<int>, lanes);
+    QFETCH(QList<int>, counts);
+    QList<QPair<QDateTime, QDateTime>> in;
+    for (int i = 0; i + 1 < spans.size(); i += 2)
+        in.append({at(3, spans[i]), at(3, spans[i + 1])});
+    const QList<Lane> out = layoutColumn(in);
+    QCOMPARE(out.size(), lanes.size());
+    for (int i = 0; i < out.size(); ++i) {
+        QCOMPARE(out[i].lane, lanes[i]);
+        QCOMPARE(out[i].lanes, counts[i]);
+    }
+}
+
+void AppointmentRules::overlap_data() {
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("finish");
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("inside") << at(3, 10, 15) << at(3, 10, 45) << "Ayşe" << true;
+    QTest::newRow("overlaps the start") << at(3, 9, 30) << at(3, 10, 30) << "Ayşe" << true;
+    QTest::newRow("touches the end") << at(3, 11) << at(3, 12) << "Ayşe" << false;
+    QTest::newRow("touches the start") << at(3, 9) << at(3, 10) << "Ayşe" << false;
+    QTest::newRow("other practitioner") << at(3, 10) << at(3, 11) << "Fatma" << false;
+    QTest::newRow("free time of another event") << at(3, 13) << at(3, 14) << "Ayşe" << false;
+}
+
+void AppointmentRules::overlap() {
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, finish);
+    QFETCH(QString, who);
+    QFETCH(bool, refused);
+    Appointment freeTime = ev(2, at(3, 13), at(3, 14));
+    freeTime.state = ShowTimeAs::Free;
+    const QList<Appointment> others{ev(1, at(3, 10), at(3, 11)), freeTime};
+    QCOMPARE(conflicts(ev(9, start, finish, who), others), refused);
+    // An event never collides with itself when it is moved.
+    QVERIFY(!conflicts(ev(1, at(3, 10, 30), at(3, 11, 30)), others));
+}
+
+void AppointmentRules::weeklyRecurrenceWithExceptions() {
+    Appointment pattern = ev(10, at(3, 10), at(3, 11)); // Monday
+    pattern.type = EventType::Pattern;
+    pattern.recurrence = QStringLiteral("FREQ=WEEKLY;BYDAY=MO;COUNT=4");
+    QVERIFY(validRule(pattern.recurrence));
+    QVERIFY(!validRule(QStringLiteral("HAFTALIK")));
+    QCOMPARE(seriesEnd(pattern), QDate(2025, 3, 24));
+    Appointment moved = ev(11, at(11, 15), at(11, 16));
+    moved.type = EventType::ChangedOccurrence;
+    moved.parentId = 10;
+    moved.recurrenceIndex = 1;
+    Appointment removed = ev(12, at(17, 10), at(17, 11));
+    removed.type = EventType::DeletedOccurrence;
+    removed.parentId = 10;
+    removed.recurrenceIndex = 2;
+    const QList<Appointment> shown = expand({pattern, moved, removed}, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    QList<QDateTime> starts;
+    for (const Appointment& e : shown)
+        starts.append(e.start);
+    std::sort(starts.begin(), starts.end());
+    QCOMPARE(starts, (QList<QDateTime>{at(3, 10), at(11, 15), at(24, 10)}));
+    for (const Appointment& e : shown)
+        if (e.start == at(24, 10)) {
+            QCOMPARE(e.type, EventType::Occurrence);
+            QCOMPARE(e.recurrenceIndex, 3);
+            QCOMPARE(e.parentId, qint64(10));
+            QCOMPARE(e.finish, at(24, 11));
+        }
+    // Only the occurrences inside the range are produced.
+    QCOMPARE(expand({pattern}, QDate(2025, 3, 10), QDate(2025, 3, 16)).size(), 1);
+    QCOMPARE(occurrence(pattern, 2).start, at(17, 10));
+    QVERIFY(!occurrence(pattern, 9).start.isValid());
+    QCOMPARE(describeRule(pattern.recurrence), QStringLiteral("Her hafta Pazartesi, 4 kez"));
+}
+
+void AppointmentRules::seriesEnds_data() {
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QDate>("end");
+    QTest::newRow("count") << "FREQ=DAILY;COUNT=3" << QDate(2025, 3, 5);
+    QTest::newRow("until") << "FREQ=WEEKLY;UNTIL=20250320T235959" << QDate(2025, 3, 17);
+    QTest::newRow("unbounded") << "FREQ=MONTHLY" << QDate();
+}
+
+void AppointmentRules::seriesEnds() {
+    QFETCH(QString, rule);
+    QFETCH(QDate, end);
+    Appointment p = ev(1, at(3, 10), at(3, 11));
+    p.type = EventType::Pattern;
+    p.recurrence = rule;
+    QCOMPARE(seriesEnd(p), end);
+    setActualRange(p, seriesEnd(p));
+    QCOMPARE(p.actualFinish, end.isValid() ? end : QDate(9999, 12, 31));
+}
+
+void AppointmentRules::labelColours() {
+    QCOMPARE(labelColorName("536870912"), QString());
+    QCOMPARE(labelColorName(""), QString());
+    QCOMPARE(labelColorName("255"), QStringLiteral("#ff0000")); // Windows colours keep red in the low byte
+    QCOMPARE(storedLabelColor(0, 128, 255), QString::number(0xFF8000));
+    QCOMPARE(labelColorName(storedLabelColor(0, 128, 255)), QStringLiteral("#0080ff"));
+}
+
+QTEST_GUILESS_MAIN(AppointmentRules)
+#include "tst_appointmentrules.moc"

@@ -1,0 +1,399 @@
+#include "AppointmentFixture.h"
+#include "appointments/CalendarView.h"
+#include "ui/Screenshot.h"
+#include "ui/Texts.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QtTest>
+
+#ifndef SCREENSHOT_DIR
+#error "SCREENSHOT_DIR names the folder of the screenshots"
+#endif
+
+using namespace appointments;
+
+namespace {
+const QDate kMonday(2025, 3, 3);
+
+// A calendar over the fixture's database, sized like the window's calendar area.
+struct Calendar {
+    explicit Calendar(AppointmentFixture& f) : model(f.dm->database()), view(model, f.messages) {
+        const db::Outcome o = model.loadResources();
+        if (!o)
+            qFatal("%s", qPrintable(o.serverError));
+        view.resize(900, 700);
+        view.setDate(kMonday);
+    }
+    CalendarModel model;
+    CalendarView view;
+};
+
+void drag(QWidget* w, const QPoint& from, const QPoint& to) {
+    QTest::mousePress(w, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, to);
+}
+} // namespace
+
+class CalendarTests : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entryFormRowShowsOnItsDateAndTime();
+    void resourceRule();
+    void noFlaggedPractitioner();
+    void dragMovesAndResizes();
+    void dragToAnotherPractitioner();
+    void overlapRefusedWhenNotAllowed();
+    void typingCreates();
+    void deleteKeyAsks();
+    void keyboardSelectsAndOpens();
+    void weekAsOneColumn();
+    void changedElsewhereIsNotOverwritten();
+    void occurrenceMovedAlone();
+    void screenshots_data();
+    void screenshots();
+};
+
+void CalendarTests::entryFormRowShowsOnItsDateAndTime() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AYŞE YILMAZ"),
+                      QStringLiteral("Ayşe"));
+    f.addEntryFormRow(2, kMonday.addDays(1), QTime(10, 0), QTime(11, 0), QStringLiteral("ALİ"),
+                      QStringLiteral("Ayşe"));
+    Calendar c(f);
+    QCOMPARE(c.view.view(), View::Day);
+    QCOMPARE(c.model.shown().size(), 1);
+    const Appointment& e = c.model.shown().first();
+    QCOMPARE(e.caption, QStringLiteral("AYŞE YILMAZ"));
+    QCOMPARE(e.start, QDateTime(kMonday, QTime(10, 0)));
+    QCOMPARE(e.type, EventType::Plain);
+    QCOMPARE(e.state, ShowTimeAs::Busy);
+    QVERIFY(e.reminder());
+    // Drawn in Ayşe's column from 10:00 to 11:00.
+    const QRect r = c.view.eventRect(1);
+    QVERIFY(!r.isNull());
+    QVERIFY(r.contains(c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), QStringLiteral("Ayşe"))));
+    QVERIFY(r.contains(c.view.slotPoint(QDateTime(kMonday, QTime(10, 30)), QStringLiteral("Ayşe"))));
+    QVERIFY(!r.contains(c.view.slotPoint(QDateTime(kMonday, QTime(11, 0)), QStringLiteral("Ayşe"))));
+    QVERIFY(!r.contains(c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), QStringLiteral("Fatma"))));
+    // The next day's appointment appears when the view moves there.
+    c.view.setDate(kMonday.addDays(1));
+    QVERIFY(!c.view.eventRect(2).isNull());
+    QVERIFY(c.view.eventRect(1).isNull());
+}
+
+void CalendarTests::resourceRule() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addPractitioner(4, QStringLiteral("Gül"), QVariant()); // never set: no resource either
+    f.addEntryFormRow(1, kMonday, QTime(9, 0), QTime(10, 0), QStringLiteral("KİMSESİZ"),
+                      QStringLiteral("Zehra"));
+    Calendar c(f);
+    QCOMPARE(c.model.resources(), (QStringList{"Ayşe", "Fatma"}));
+    // Zehra is no resource: her appointment stands in the column without practitioner.
+    QCOMPARE(c.view.shownResources(), (QStringList{"Ayşe", "Fatma", ""}));
+    const QRect r = c.view.eventRect(1);
+    QVERIFY(r.contains(c.view.slotPoint(QDateTime(kMonday, QTime(9, 0)), QString())));
+    QVERIFY(!r.contains(c.view.slotPoint(QDateTime(kMonday, QTime(9, 0)), QStringLiteral("Ayşe"))));
+    c.view.setGrouping(Grouping::None);
+    QVERIFY(c.view.shownResources().isEmpty());
+    QVERIFY(!c.view.eventRect(1).isNull());
+    // Resources per page: one practitioner a page.
+    c.view.setGrouping(Grouping::Resource);
+    c.view.setResourcesPerPage(1);
+    QCOMPARE(c.view.resourcePages(), 2);
+    QCOMPARE(c.view.shownResources().first(), QStringLiteral("Ayşe"));
+    c.view.setResourcePage(1);
+    QCOMPARE(c.view.shownResources().first(), QStringLiteral("Fatma"));
+}
+
+void CalendarTests::noFlaggedPractitioner() {
+    AppointmentFixture f;
+    f.addPractitioner(1, QStringLiteral("Zehra"), QStringLiteral("False"));
+    f.addEntryFormRow(1, kMonday, QTime(9, 0), QTime(10, 0), QStringLiteral("X"), QStringLiteral("Zehra"));
+    Calendar c(f);
+    QVERIFY(c.model.resources().isEmpty());
+    QVERIFY(c.view.shownResources().isEmpty());
+    QVERIFY(!c.view.eventRect(1).isNull());
+}
+
+void CalendarTests::dragMovesAndResizes() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AYŞE YILMAZ"),
+                      QStringLiteral("Ayşe"));
+    Calendar c(f);
+    c.view.setView(View::Week);
+    const QString ayse = QStringLiteral("Ayşe");
+    // Move: grab at 10:00 on Monday, drop at 14:00 on Wednesday.
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), ayse),
+         c.view.slotPoint(QDateTime(kMonday.addDays(2), QTime(14, 0)), ayse));
+    const QDate wed = kMonday.addDays(2);
+    QCOMPARE(f.times(1), (db::Row{QDateTime(wed, QTime(14, 0)), QDateTime(wed, QTime(15, 0)), wed, wed}));
+    QCOMPARE(c.model.shown().first().start, QDateTime(wed, QTime(14, 0)));
+    // Resize: the bottom edge down to 16:30.
+    const QRect r = c.view.eventRect(1);
+    drag(&c.view, QPoint(r.center().x(), r.bottom() - 1),
+         c.view.slotPoint(QDateTime(wed, QTime(16, 0)), ayse));
+    QCOMPARE(f.times(1), (db::Row{QDateTime(wed, QTime(14, 0)), QDateTime(wed, QTime(16, 30)), wed, wed}));
+    // Resize over midnight: the finish moves to the next day and so does ACTUALFINISH.
+    const QRect r2 = c.view.eventRect(1);
+    drag(&c.view, QPoint(r2.center().x(), r2.top() + 1),
+         c.view.slotPoint(QDateTime(wed, QTime(13, 0)), ayse));
+    QCOMPARE(f.times(1), (db::Row{QDateTime(wed, QTime(13, 0)), QDateTime(wed, QTime(16, 30)), wed, wed}));
+    QVERIFY(f.messages.entries().isEmpty());
+}
+
+void CalendarTests::dragToAnotherPractitioner() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AYŞE YILMAZ"),
+                      QStringLiteral("Ayşe"));
+    Calendar c(f);
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), QStringLiteral("Ayşe")),
+         c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), QStringLiteral("Fatma")));
+    QCOMPARE(QString::fromUtf8(
+                 f.scalar(QStringLiteral("SELECT RESOURCEID FROM RANDEVU WHERE ID = 1")).toByteArray()),
+             QStringLiteral("Fatma"));
+}
+
+void CalendarTests::overlapRefusedWhenNotAllowed() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("BİR"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(2, kMonday, QTime(12, 0), QTime(13, 0), QStringLiteral("İKİ"), QStringLiteral("Ayşe"));
+    Calendar c(f);
+    c.model.rules().allowOverlap = false;
+    const QString ayse = QStringLiteral("Ayşe");
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(12, 0)), ayse),
+         c.view.slotPoint(QDateTime(kMonday, QTime(10, 30)), ayse));
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning),
+             QStringList{QStringLiteral("Conflicts with another event in your schedule.")});
+    QCOMPARE(f.times(2).value(0).toDateTime(), QDateTime(kMonday, QTime(12, 0)));
+    QCOMPARE(c.model.shown().last().start, QDateTime(kMonday, QTime(12, 0)));
+    // Beside another practitioner's appointment it is no collision.
+    f.messages.clear();
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(12, 0)), ayse),
+         c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), QStringLiteral("Fatma")));
+    QVERIFY(f.messages.entries().isEmpty());
+    QCOMPARE(f.times(2).value(0).toDateTime(), QDateTime(kMonday, QTime(10, 0)));
+    // With "Kesişim" on, the same overlap is stored.
+    c.model.rules().allowOverlap = true;
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), QStringLiteral("Fatma")),
+         c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), ayse));
+    QVERIFY(f.messages.entries().isEmpty());
+    QCOMPARE(f.count(QStringLiteral("\"START\" = ?"), {QDateTime(kMonday, QTime(10, 0))}), 2);
+}
+
+void CalendarTests::typingCreates() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    Calendar c(f);
+    const QString fatma = QStringLiteral("Fatma");
+    // Select 09:00 to 10:30 by dragging over the empty slots, then type a name.
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(9, 0)), fatma),
+         c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), fatma));
+    QCOMPARE(c.view.selectionStart(), QDateTime(kMonday, QTime(9, 0)));
+    QCOMPARE(c.view.selectionFinish(), QDateTime(kMonday, QTime(10, 30)));
+    QTest::keyClick(&c.view, 'Z');
+    auto* inlineEdit = c.view.findChild<QLineEdit*>(QStringLiteral("inlineCaption"));
+    QVERIFY(inlineEdit && !inlineEdit->isHidden());
+    QTest::keyClicks(inlineEdit, QStringLiteral("eynep "));
+    inlineEdit->insert(QStringLiteral("Şahin")); // the test keyboard types ASCII only
+    QTest::keyClick(inlineEdit, Qt::Key_Return);
+    const QList<db::Row> rows = f.rows(QStringLiteral("SELECT ID, CAPTION, \"START\", FINISH, RESOURCEID, "
+                                                      "TYPE, STATE, ACTUALSTART, ACTUALFINISH FROM RANDEVU"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0][0].toInt(), 1);
+    QCOMPARE(rows[0][1].toString(), QStringLiteral("Zeynep Şahin"));
+    QCOMPARE(rows[0][2].toDateTime(), QDateTime(kMonday, QTime(9, 0)));
+    QCOMPARE(rows[0][3].toDateTime(), QDateTime(kMonday, QTime(10, 30)));
+    QCOMPARE(QString::fromUtf8(rows[0][4].toByteArray()), fatma);
+    QCOMPARE(rows[0][5].toInt(), 0);
+    QCOMPARE(rows[0][6].toInt(), 2);
+    QCOMPARE(rows[0][7].toDate(), kMonday);
+    QVERIFY(!c.view.eventRect(1).isNull());
+    // Escape leaves the typed text without an appointment.
+    c.view.select(QDateTime(kMonday, QTime(15, 0)), QDateTime(kMonday, QTime(15, 30)), fatma);
+    QTest::keyClick(&c.view, Qt::Key_A);
+    QTest::keyClick(inlineEdit, Qt::Key_Escape);
+    QCOMPARE(f.count(), 1);
+}
+
+void CalendarTests::deleteKeyAsks() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("BİR"), QStringLiteral("Ayşe"));
+    Calendar c(f);
+    QTest::mouseClick(&c.view, Qt::LeftButton, {}, c.view.eventRect(1).center());
+    QVERIFY(c.view.selectedEvent());
+    f.messages.answerNext(false);
+    QTest::keyClick(&c.view, Qt::Key_Delete);
+    QCOMPARE(f.messages.last(), ui::texts::deleteQuestion());
+    QCOMPARE(f.count(), 1);
+    f.messages.answerNext(true);
+    QTest::keyClick(&c.view, Qt::Key_Delete);
+    QCOMPARE(f.count(), 0);
+    QVERIFY(c.model.shown().isEmpty());
+}
+
+void CalendarTests::keyboardSelectsAndOpens() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    Calendar c(f);
+    c.view.select(QDateTime(kMonday, QTime(9, 0)), QDateTime(kMonday, QTime(9, 30)), QStringLiteral("Fatma"));
+    QTest::keyClick(&c.view, Qt::Key_Down);
+    QTest::keyClick(&c.view, Qt::Key_Down);
+    QTest::keyClick(&c.view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&c.view, Qt::Key_Right);
+    QCOMPARE(c.view.date(), kMonday.addDays(1));
+    QSignalSpy opened(&c.view, &CalendarView::newEventRequested);
+    QTest::keyClick(&c.view, Qt::Key_Return);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened[0][0].toDateTime(), QDateTime(kMonday.addDays(1), QTime(10, 0)));
+    QCOMPARE(opened[0][1].toDateTime(), QDateTime(kMonday.addDays(1), QTime(11, 0)));
+    QCOMPARE(opened[0][2].toString(), QStringLiteral("Fatma"));
+}
+
+void CalendarTests::weekAsOneColumn() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    const QDate wed = kMonday.addDays(2);
+    f.addEntryFormRow(1, wed, QTime(10, 0), QTime(11, 0), QStringLiteral("ÇARŞAMBA"), QStringLiteral("Ayşe"));
+    Calendar c(f);
+    c.view.setWeekSingleColumn(true);
+    c.view.setView(View::Week);
+    const QRect r = c.view.eventRect(1);
+    QVERIFY(!r.isNull());
+    QVERIFY(r.top() > c.view.slotPoint(QDateTime(wed, QTime(0, 0))).y() - 60);
+    QVERIFY(r.bottom() < c.view.slotPoint(QDateTime(wed.addDays(1), QTime(0, 0))).y());
+    // A double click on a free day opens a whole-day event there.
+    QSignalSpy opened(&c.view, &CalendarView::newEventRequested);
+    const QPoint friday = c.view.slotPoint(QDateTime(kMonday.addDays(4), QTime(0, 0)));
+    QTest::mouseClick(&c.view, Qt::LeftButton, {}, friday);
+    QTest::mouseDClick(&c.view, Qt::LeftButton, {}, friday);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened[0][0].toDateTime(), QDateTime(kMonday.addDays(4), QTime(0, 0)));
+    QCOMPARE(opened[0][1].toDateTime(), QDateTime(kMonday.addDays(5), QTime(0, 0)));
+    // Dragging the appointment to Thursday keeps its times.
+    drag(&c.view, r.center(), c.view.slotPoint(QDateTime(wed.addDays(1), QTime(0, 0))));
+    QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(wed.addDays(1), QTime(10, 0)));
+}
+
+void CalendarTests::changedElsewhereIsNotOverwritten() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("BİR"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(2, kMonday, QTime(13, 0), QTime(14, 0), QStringLiteral("İKİ"), QStringLiteral("Ayşe"));
+    Calendar c(f);
+    // Another desk moves the first appointment and deletes the second.
+    const db::Outcome o = db::runUnit(f.other(), [](db::Work& w) {
+        w.exec(QStringLiteral("UPDATE RANDEVU SET \"START\" = ?, FINISH = ? WHERE ID = 1"),
+               {QDateTime(kMonday, QTime(8, 0)), QDateTime(kMonday, QTime(9, 0))});
+        w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE ID = 2"));
+    });
+    QVERIFY(o);
+    const QString ayse = QStringLiteral("Ayşe");
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), ayse),
+         c.view.slotPoint(QDateTime(kMonday, QTime(16, 0)), ayse));
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error),
+             QStringList{changedElsewhereText()});
+    QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(kMonday, QTime(8, 0)));
+    // The calendar now shows what the other desk stored.
+    QCOMPARE(c.model.storedById(1)->start, QDateTime(kMonday, QTime(8, 0)));
+    f.messages.clear();
+    QTest::mouseClick(&c.view, Qt::LeftButton, {}, c.view.eventRect(2).center());
+    f.messages.answerNext(true);
+    QTest::keyClick(&c.view, Qt::Key_Delete);
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error),
+             QStringList{changedElsewhereText()});
+    QVERIFY(!c.model.storedById(2));
+}
+
+void CalendarTests::occurrenceMovedAlone() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    Calendar c(f);
+    Appointment p;
+    p.type = EventType::Pattern;
+    p.caption = QStringLiteral("HAFTALIK BAKIM");
+    p.resource = QStringLiteral("Ayşe");
+    p.start = QDateTime(kMonday, QTime(9, 0));
+    p.finish = QDateTime(kMonday, QTime(10, 0));
+    p.recurrence = QStringLiteral("FREQ=DAILY;COUNT=5");
+    QVERIFY(c.model.create(&p));
+    c.view.setView(View::WorkWeek);
+    QCOMPARE(c.model.shown().size(), 5);
+    const QString ayse = QStringLiteral("Ayşe");
+    const QDate wed = kMonday.addDays(2);
+    drag(&c.view, c.view.slotPoint(QDateTime(wed, QTime(9, 0)), ayse),
+         c.view.slotPoint(QDateTime(wed, QTime(15, 0)), ayse));
+    QCOMPARE(f.count(), 2);
+    const QList<db::Row> ex =
+        f.rows(QStringLiteral("SELECT PARENTID, RECURRENCEINDEX, TYPE, \"START\" FROM RANDEVU WHERE ID <> ?"),
+               {p.id});
+    QCOMPARE(ex.size(), 1);
+    QCOMPARE(ex[0][0].toLongLong(), p.id);
+    QCOMPARE(ex[0][1].toInt(), 2);
+    QCOMPARE(ex[0][2].toInt(), int(EventType::ChangedOccurrence));
+    QCOMPARE(ex[0][3].toDateTime(), QDateTime(wed, QTime(15, 0)));
+    QCOMPARE(c.model.shown().size(), 5);
+    // Deleting Thursday's occurrence alone leaves four.
+    QTest::mouseClick(&c.view, Qt::LeftButton, {}, c.view.eventRect(p.id, 3).center());
+    f.messages.answerNext(true);
+    QTest::keyClick(&c.view, Qt::Key_Delete);
+    QCOMPARE(c.model.shown().size(), 4);
+    QCOMPARE(f.count(QStringLiteral("TYPE = ?"), {int(EventType::DeletedOccurrence)}), 1);
+}
+
+void CalendarTests::screenshots_data() {
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("grouping");
+    QTest::newRow("day") << int(View::Day) << int(Grouping::Date);
+    QTest::newRow("workweek") << int(View::WorkWeek) << int(Grouping::None);
+    QTest::newRow("week-by-practitioner") << int(View::Week) << int(Grouping::Resource);
+    QTest::newRow("month") << int(View::Month) << int(Grouping::None);
+    QTest::newRow("week-one-column") << -1 << int(Grouping::None);
+    QTest::newRow("timegrid") << int(View::TimeGrid) << int(Grouping::Resource);
+    QTest::newRow("year") << int(View::Year) << int(Grouping::None);
+}
+
+void CalendarTests::screenshots() {
+    QFETCH(int, view);
+    QFETCH(int, grouping);
+    AppointmentFixture f;
+    seedPractitioners(f);
+    const QStringList names{"AYŞE YILMAZ", "MEHMET ÖZTÜRK", "ŞÜKRÜ ÇELİK", "İSMAİL GÜNEŞ", "ÇAĞLA KILIÇ"};
+    int id = 1;
+    for (int d = -7; d < 21; ++d)
+        for (int k = 0; k < 3; ++k) {
+            const QDate day = kMonday.addDays(d);
+            if (day.dayOfWeek() == 7)
+                continue;
+            f.addEntryFormRow(id, day, QTime(9 + 2 * k + d % 2, 0),
+                              QTime(10 + 2 * k + d % 2, k == 1 ? 30 : 0), names[id % names.size()],
+                              k == 2 ? QStringLiteral("Fatma") : QStringLiteral("Ayşe"));
+            ++id;
+        }
+    // Two that overlap for the side-by-side layout.
+    f.addEntryFormRow(id++, kMonday, QTime(9, 30), QTime(10, 30), QStringLiteral("ZEYNEP ŞAHİN"),
+                      QStringLiteral("Ayşe"));
+    Calendar c(f);
+    c.view.setGrouping(Grouping(grouping));
+    c.view.setWeekSingleColumn(view < 0);
+    c.view.setView(view < 0 ? View::Week : View(view));
+    c.view.resize(c.view.sizeHint().expandedTo(QSize(1000, 700)));
+    c.view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.view));
+    const QString path =
+        shotPath(QStringLiteral("calendar-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(ui::saveScreenshot(&c.view, path));
+    QVERIFY(!QImage(path).isNull());
+}
+
+QTEST_MAIN(CalendarTests)
+#include "tst_calendar.moc"
