@@ -62,6 +62,28 @@ template <class Screen> ScreenCommand treatment(const treatments::TreatmentKind&
     return c;
 }
 
+template <class Screen> void addTreatmentCommand(Tdm& dm, Tfrmkart& card, const treatments::TreatmentKind& kind) {
+    card.addCustomerCommand(kind.command, [&dm, &card, serviceKind = kind.serviceKind] {
+        dm.ServiceKind = serviceKind;
+        Screen screen(dm, &card);
+        screen.exec();
+    });
+}
+
+// The card opens every treatment kind for its own customer, as the main window does after a lookup.
+void addTreatmentCommands(Tdm& dm, Tfrmkart& card) {
+    addTreatmentCommand<Tfrmkuafor>(dm, card, treatments::hairdressingKind());
+    addTreatmentCommand<Tfrmakapunktur>(dm, card, treatments::acupunctureKind());
+    addTreatmentCommand<Tfrmborcislemi>(dm, card, treatments::laserKind());
+    addTreatmentCommand<Tfrmkav>(dm, card, treatments::cavitationKind());
+    addTreatmentCommand<Tfrmspa>(dm, card, treatments::spaKind());
+    addTreatmentCommand<Tfrmmezoterapi>(dm, card, treatments::mesotherapyKind());
+    addTreatmentCommand<Tfrmbio>(dm, card, treatments::bioresonanceKind());
+    addTreatmentCommand<Tfrmbotox>(dm, card, treatments::botoxKind());
+    addTreatmentCommand<Tfrmpower>(dm, card, treatments::powerPlateKind());
+    addTreatmentCommand<Tfrmlenf>(dm, card, treatments::lymphDrainageKind());
+}
+
 ScreenCommand customerReport(const char* caption, int mode) {
     return {
         t(caption), [mode](Tdm& dm) { dm.ReportMode = mode; },
@@ -103,6 +125,7 @@ const CommandTable& CommandTable::standard() {
              auto* card = new Tfrmkart(dm, parent);
              card->setSmsOpener(
                  [&dm, card](const QString& mobile) { messaging::openSmsForCustomer(dm, mobile, card); });
+             addTreatmentCommands(dm, *card);
              return std::unique_ptr<QDialog>(card);
          }},
         treatment<Tfrmkuafor>(treatments::hairdressingKind()),

@@ -342,6 +342,14 @@ void Tfrmkart::buildCommands() {
             m_smsOpener(dataset().value(QStringLiteral("EVCEP")).toString());
     });
 
+    m_customerCommands = new QMenu(QStringLiteral("Uygulama İşlemleri"), this);
+    m_customerCommandsButton = new QToolButton(commandBar());
+    m_customerCommandsButton->setObjectName(QStringLiteral("customerCommands"));
+    m_customerCommandsButton->setText(m_customerCommands->title());
+    m_customerCommandsButton->setMenu(m_customerCommands);
+    m_customerCommandsButton->setPopupMode(QToolButton::InstantPopup);
+    commandBar()->insertWidget(action(Command::Close), m_customerCommandsButton)->setVisible(false);
+
     auto* reports = new QToolButton(commandBar());
     reports->setObjectName(QStringLiteral("reports"));
     reports->setText(m_reportsMenu->title());
@@ -353,6 +361,38 @@ void Tfrmkart::buildCommands() {
 void Tfrmkart::setSmsOpener(SmsOpener opener) {
     m_smsOpener = std::move(opener);
     m_sms->setVisible(bool(m_smsOpener));
+}
+
+void Tfrmkart::addCustomerCommand(const QString& caption, CustomerOpener opener) {
+    QAction* a = m_customerCommands->addAction(caption);
+    connect(a, &QAction::triggered, this, [this, caption] { runCustomerCommand(caption); });
+    a->setData(QVariant::fromValue(m_customerOpeners.size()));
+    m_customerOpeners.append(std::move(opener));
+    for (QAction* onBar : commandBar()->actions())
+        if (commandBar()->widgetForAction(onBar) == m_customerCommandsButton)
+            onBar->setVisible(true);
+}
+
+bool Tfrmkart::runCustomerCommand(const QString& caption) {
+    for (QAction* a : m_customerCommands->actions()) {
+        if (a->text() != caption)
+            continue;
+        ui::Dataset& card = dataset();
+        // The screen works on a stored customer: a new or changed card is saved first.
+        if (card.isEditing() && !save())
+            return false;
+        const QString id = customers::customerIdText(card.key());
+        if (id.isEmpty()) {
+            messages().warning(QStringLiteral("Önce bir müşteri seçiniz veya kaydediniz."));
+            return false;
+        }
+        m_dm.CustomerId = id;
+        m_customerOpeners.at(a->data().toInt())();
+        m_history->refresh();
+        m_movements->refresh();
+        return true;
+    }
+    return false;
 }
 
 void Tfrmkart::showEvent(QShowEvent* event) {

@@ -52,6 +52,13 @@ public:
     using SmsOpener = std::function<void(const QString& mobile)>;
     void setSmsOpener(SmsOpener opener);
     QAction* smsAction() const { return m_sms; }
+    // "Uygulama İşlemleri": screens that work on the card's customer (the treatment kinds). The
+    // application adds them; the card saves a pending edit first, sets CustomerId to its customer
+    // and runs the opener, then shows the customer's history again.
+    using CustomerOpener = std::function<void()>;
+    void addCustomerCommand(const QString& caption, CustomerOpener opener);
+    QMenu* customerCommandsMenu() const { return m_customerCommands; }
+    bool runCustomerCommand(const QString& caption);
 
     // The commands, as the toolbar and the fields run them.
     void searchCustomers(const QString& text); // "Tc Ad Soyad Arama" (typing runs it after a pause)
@@ -90,6 +97,9 @@ private:
     QTabWidget* m_subPages = nullptr;
     QAction* m_lookup = nullptr;
     QAction* m_sms = nullptr;
+    QMenu* m_customerCommands = nullptr;
+    QToolButton* m_customerCommandsButton = nullptr;
+    QList<CustomerOpener> m_customerOpeners;
     SmsOpener m_smsOpener;
     QMenu* m_reportsMenu = nullptr;
     Tfrmraporfihrist::Previewer m_previewer;

@@ -2,6 +2,8 @@
 #include "app/Tfrmmain.h"
 #include "customers/Tfrmkart.h"
 #include "messaging/Tfrmteksms.h"
+#include "treatments/TreatmentKind.h"
+#include "treatments/TreatmentKindScreens.h"
 #include "tests/support/WhenShown.h"
 #include "tests/support/DmFixture.h"
 
@@ -10,6 +12,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void messagingCommandsOpenTheirScreens_data();
     void messagingCommandsOpenTheirScreens();
     void cardSendsAnSmsToItsCustomer();
+    void cardOpensATreatmentForItsCustomer();
     void transferAskForTheAccessCode_data();
     void transferAskForTheAccessCode();
 
@@ -278,6 +282,25 @@ void MainWindow::cardSendsAnSmsToItsCustomer() {
     card->smsAction()->trigger();
     QCOMPARE(numbers, QStringList{QStringLiteral("5421112233")});
     QVERIFY(f->dm->SmsRecipientName.isEmpty());
+}
+
+void MainWindow::cardOpensATreatmentForItsCustomer() {
+    QVERIFY(db::runUnit(f->dm->database(), [](db::Work& w) {
+        w.exec(QStringLiteral("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI) VALUES (7, 7, 'AYŞE', 'KAYA')"));
+    }));
+    const ScreenCommand* command = CommandTable::standard().find(QStringLiteral("Müşteri Kayıt İşlemi"));
+    const std::unique_ptr<QDialog> dialog = command->create(*f->dm, nullptr);
+    auto* card = qobject_cast<Tfrmkart*>(dialog.get());
+    QVERIFY(card);
+    QCOMPARE(card->customerCommandsMenu()->actions().size(), 10);
+    const treatments::TreatmentKind& laser = treatments::laserKind();
+    QString openedFor;
+    whenShown<Tfrmborcislemi>([&](Tfrmborcislemi* screen) {
+        openedFor = f->dm->CustomerId + QLatin1Char('/') + f->dm->ServiceKind;
+        screen->reject();
+    });
+    QVERIFY(card->runCustomerCommand(laser.command));
+    QCOMPARE(openedFor, QStringLiteral("7/") + laser.serviceKind);
 }
 
 void MainWindow::transferAskForTheAccessCode_data() {
