@@ -65,6 +65,14 @@ int expectedTables() {
     return int(schema::storedTables().size() + schema::ownTables().size());
 }
 
+// The program's own indexes: those on stored tables and those of its own tables.
+int ownIndexCount() {
+    int n = int(schema::ownIndexes().size());
+    for (const schema::Table& t : schema::ownTables())
+        n += int(t.indexes.size());
+    return n;
+}
+
 // Reads the worker's output until it says text, ends, or the time is up.
 bool waitFor(QProcess& p, QByteArray& said, const QByteArray& text, int ms = 30000) {
     if (!p.waitForStarted())
@@ -455,7 +463,7 @@ void Start::olderFile() {
     QCOMPARE(scalar(path, QStringLiteral(
                               "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'LAV_'"))
                  .toInt(),
-             int(schema::ownIndexes().size() + 1));
+             ownIndexCount());
     QCOMPARE(scalar(path, QStringLiteral(
                               "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'KART' "
                               "AND RDB$FIELD_NAME = 'WEBPAROLA'"))
