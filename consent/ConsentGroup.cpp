@@ -1,11 +1,13 @@
 #include "consent/ConsentGroup.h"
 
+#include "consent/ConsentForms.h"
 #include "consent/ConsentSettings.h"
 #include "consent/ConsentStore.h"
 #include "session/Tdm.h"
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -84,7 +86,28 @@ ConsentGroup::ConsentGroup(Tdm& dm, QWidget* parent)
     m_note->setMaxLength(200);
     grid->addWidget(new QLabel(QStringLiteral("Açıklama"), this), row, 0);
     grid->addWidget(m_note, row, 1, 1, 5);
+    ++row;
+    auto* buttons = new QHBoxLayout;
+    m_printCommercial = new QPushButton(QStringLiteral("Onay Formu Yazdır"), this);
+    m_printHealth = new QPushButton(QStringLiteral("Açık Rıza Formu Yazdır"), this);
+    m_printCommercial->setObjectName(QStringLiteral("printCommercialForm"));
+    m_printHealth->setObjectName(QStringLiteral("printHealthForm"));
+    buttons->addStretch(1);
+    buttons->addWidget(m_printCommercial);
+    buttons->addWidget(m_printHealth);
+    grid->addLayout(buttons, row, 0, 1, 6);
     grid->setColumnStretch(2, 1);
+    connect(m_printCommercial, &QPushButton::clicked, this, [this] {
+        if (m_printForm)
+            m_printForm(m_customer, Channel::Sms);
+    });
+    connect(m_printHealth, &QPushButton::clicked, this, [this] {
+        if (m_printForm)
+            m_printForm(m_customer, Channel::Health);
+    });
+    m_printForm = [this](int customer, Channel c) {
+        printForm(m_dm, customer, c == Channel::Health, window());
+    };
     setCustomer(0);
 }
 

@@ -32,8 +32,8 @@ public:
     bool recordChosen(Channel channel);
 
     // What prints a consent form for the customer: the commercial-message form for the message
-    // channels, the information notice with explicit consent for health data. Set by the owner of
-    // the group; without one the forms are not offered after a consent from a signed form.
+    // channels, the information notice with explicit consent for health data. The print preview of
+    // the form unless set otherwise (tests record the calls instead).
     using FormPrinter = std::function<void(int customer, Channel channel)>;
     void setFormPrinter(FormPrinter printer) { m_printForm = std::move(printer); }
 
@@ -49,6 +49,8 @@ public:
     const QList<Line>& lines() const { return m_lines; }
     const Line* line(Channel channel) const;
     QLineEdit* noteEdit() const { return m_note; }
+    QPushButton* printCommercialButton() const { return m_printCommercial; }
+    QPushButton* printHealthButton() const { return m_printHealth; }
 
 Q_SIGNALS:
     // A change was recorded.
@@ -59,6 +61,8 @@ private:
     int m_customer = 0;
     QList<Line> m_lines;
     QLineEdit* m_note;
+    QPushButton* m_printCommercial;
+    QPushButton* m_printHealth;
     FormPrinter m_printForm;
 };
 
