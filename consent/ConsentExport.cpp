@@ -1,0 +1,62 @@
+#include "consent/ConsentExport.h"
+
+#include <QSaveFile>
+
+namespace consent {
+
+namespace {
+
+QString quoted(QString s) {
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString freeText(const QString& s) {
+    if (!s.isEmpty() && QStringLiteral("=+-@").contains(s.front()))
+        return QLatin1Char('\'') + s;
+    return s;
+}
+
+} // namespace
+
+QByteArray consentCsv(const QList<ExportRow>& rows) {
+    const QStringList head{
+        QStringLiteral("Kayıt No"), QStringLiteral("Müşteri No"),   QStringLiteral("Adı"),
+        QStringLiteral("Soyadı"),   QStringLiteral("Cep Telefonu"), QStringLiteral("E-posta"),
+        QStringLiteral("Kanal"),    QStringLiteral("Durum"),        QStringLiteral("Tarih"),
+        QStringLiteral("Kaynak"),   QStringLiteral("Kullanıcı"),    QStringLiteral("Form Sürümü"),
+        QStringLiteral("Açıklama")};
+    QString out;
+    auto line = [&out](const QStringList& fields) {
+        QStringList q;
+        for (const QString& f : fields)
+            q << quoted(f);
+        out += q.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    };
+    line(head);
+    for (const ExportRow& r : rows)
+        line({QString::number(r.sira),
+              r.customerCode.isEmpty() ? QString::number(r.change.customer) : r.customerCode,
+              freeText(r.firstName), freeText(r.lastName), r.mobile, r.email, r.channelText, r.stateText,
+              r.change.at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), r.change.source,
+              freeText(r.change.user), r.change.formVersion, freeText(r.change.note)});
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+db::Outcome exportConsentCsv(QSqlDatabase db, const QString& path, int* count) {
+    QList<ExportRow> rows;
+    db::Outcome o = exportRows(db, rows);
+    if (!o)
+        return o;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(consentCsv(rows)) < 0 || !file.commit()) {
+        o.ok = false;
+        o.error = QStringLiteral("İzin kayıtları dosyası yazılamadı: %1").arg(path);
+        return o;
+    }
+    if (count)
+        *count = int(rows.size());
+    return o;
+}
+
+} // namespace consent
