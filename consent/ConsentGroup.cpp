@@ -3,13 +3,17 @@
 #include "consent/ConsentForms.h"
 #include "consent/ConsentSettings.h"
 #include "consent/ConsentStore.h"
+#include "consent/PersonalData.h"
 #include "session/Tdm.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace consent {
 
@@ -92,6 +96,12 @@ ConsentGroup::ConsentGroup(Tdm& dm, QWidget* parent)
     m_printHealth = new QPushButton(QStringLiteral("Açık Rıza Formu Yazdır"), this);
     m_printCommercial->setObjectName(QStringLiteral("printCommercialForm"));
     m_printHealth->setObjectName(QStringLiteral("printHealthForm"));
+    m_dump = new QPushButton(QStringLiteral("Kişisel Veri Dökümü"), this);
+    m_anonymise = new QPushButton(QStringLiteral("Kişisel Verileri Anonimleştir"), this);
+    m_dump->setObjectName(QStringLiteral("personalDataDump"));
+    m_anonymise->setObjectName(QStringLiteral("personalDataAnonymise"));
+    buttons->addWidget(m_dump);
+    buttons->addWidget(m_anonymise);
     buttons->addStretch(1);
     buttons->addWidget(m_printCommercial);
     buttons->addWidget(m_printHealth);
@@ -105,6 +115,13 @@ ConsentGroup::ConsentGroup(Tdm& dm, QWidget* parent)
         if (m_printForm)
             m_printForm(m_customer, Channel::Health);
     });
+    connect(m_dump, &QPushButton::clicked, this, [this] { dumpPersonalData(); });
+    connect(m_anonymise, &QPushButton::clicked, this, [this] { anonymisePersonalData(); });
+    m_chooseFolder = [this] {
+        return QFileDialog::getExistingDirectory(
+            window(), QStringLiteral("Dökümün Kaydedileceği Klasör"),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    };
     m_printForm = [this](int customer, Channel c) {
         printForm(m_dm, customer, c == Channel::Health, window());
     };
@@ -165,6 +182,31 @@ bool ConsentGroup::recordChosen(Channel channel) {
     if (m_printForm && c.state == State::Approved && c.source == wetSignatureSource() &&
         m_dm.messages().question(QStringLiteral("İmzalanacak formu yazdırmak ister misiniz?")))
         m_printForm(m_customer, channel);
+    return true;
+}
+
+bool ConsentGroup::dumpPersonalData() {
+    if (m_customer <= 0)
+        return false;
+    const QString folder = m_chooseFolder ? m_chooseFolder() : QString();
+    if (folder.isEmpty())
+        return false;
+    QString pdf, json;
+    const db::Outcome o = writePersonalData(m_dm, m_customer, folder, &pdf, &json);
+    if (!o) {
+        m_dm.messages().error(o.error);
+        return false;
+    }
+    m_dm.messages().information(QStringLiteral("Kişisel veri dökümü kaydedildi:\n%1\n%2")
+                                    .arg(QDir::toNativeSeparators(pdf), QDir::toNativeSeparators(json)));
+    return true;
+}
+
+bool ConsentGroup::anonymisePersonalData() {
+    if (m_customer <= 0 || !anonymiseWithQuestion(m_dm, m_customer))
+        return false;
+    refresh();
+    Q_EMIT anonymised(m_customer);
     return true;
 }
 

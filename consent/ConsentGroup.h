@@ -50,11 +50,24 @@ public:
     const Line* line(Channel channel) const;
     QLineEdit* noteEdit() const { return m_note; }
     QPushButton* printCommercialButton() const { return m_printCommercial; }
+    QPushButton* dumpButton() const { return m_dump; }
+    QPushButton* anonymiseButton() const { return m_anonymise; }
+
+    // Asks for the folder "Kişisel Veri Dökümü" writes into (empty: cancelled); a folder dialog
+    // unless set.
+    using FolderChooser = std::function<QString()>;
+    void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
+    // Writes the customer's data dump (PDF and JSON) into the chosen folder and says where.
+    bool dumpPersonalData();
+    // Anonymises the customer's card after the question; the card re-reads its row on anonymised().
+    bool anonymisePersonalData();
     QPushButton* printHealthButton() const { return m_printHealth; }
 
 Q_SIGNALS:
     // A change was recorded.
     void changed(int customer, consent::Channel channel);
+    // The customer's card was anonymised: the card re-reads its row.
+    void anonymised(int customer);
 
 private:
     Tdm& m_dm;
@@ -63,6 +76,9 @@ private:
     QLineEdit* m_note;
     QPushButton* m_printCommercial;
     QPushButton* m_printHealth;
+    QPushButton* m_dump;
+    QPushButton* m_anonymise;
+    FolderChooser m_chooseFolder;
     FormPrinter m_printForm;
 };
 

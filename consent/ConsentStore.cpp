@@ -57,6 +57,14 @@ db::Outcome history(QSqlDatabase db, int customer, QList<Change>& out) {
     return o;
 }
 
+State stateOf(QSqlDatabase db, int customer, Channel channel, db::Outcome* outcome) {
+    QList<Change> h;
+    const db::Outcome o = history(db, customer, h);
+    if (outcome)
+        *outcome = o;
+    return currentState(h, channel);
+}
+
 void record(db::Work& work, const Change& c) {
     insertRow(work, c.customer, channelText(c.channel), stateText(c.state), c.at, c.source, c.user,
               c.channel == Channel::Health ? c.formVersion : QString(), c.note);

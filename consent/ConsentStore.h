@@ -10,6 +10,10 @@ namespace consent {
 // Every change of one customer, in recording order (SIRA).
 db::Outcome history(QSqlDatabase db, int customer, QList<Change>& out);
 
+// The customer's current state for one channel (Unknown without a row, or when the read failed:
+// *outcome says which).
+State stateOf(QSqlDatabase db, int customer, Channel channel, db::Outcome* outcome = nullptr);
+
 // Records one change inside the caller's unit: a new LAV_IZIN row numbered by NextNumber. A change
 // without a time is stamped now. The caller has checked it with changeFault.
 void record(db::Work& work, const Change& change);

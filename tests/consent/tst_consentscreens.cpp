@@ -1,5 +1,6 @@
 #include "ConsentFixture.h"
 #include "consent/ConsentGroup.h"
+#include "tests/support/TestDatabase.h"
 #include "ui/Screenshot.h"
 
 #include <QComboBox>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void approvalNeedsSource();
     void signedFormOffersPrint();
     void noticeWhileNoHealthConsent();
+    void personalDataCommands();
 };
 
 void ConsentScreensTest::groupShowsAndRecords() {
@@ -158,6 +160,39 @@ void ConsentScreensTest::noticeWhileNoHealthConsent() {
     QVERIFY(notice->isVisible());
     notice->setCustomer(0);
     QVERIFY(!notice->isVisible());
+}
+
+void ConsentScreensTest::personalDataCommands() {
+    ConsentFixture f;
+    f.addCustomer(6, QStringLiteral("CAN"), QStringLiteral("YILDIZ"), QStringLiteral("5301112233"));
+    f.addCharge(6, 1, QDate(2025, 5, 1), QStringLiteral("Yüz"), 300);
+    ConsentGroup group(*f.dm);
+    group.setCustomer(6);
+    const QString folder = testsupport::scratchDir() + QStringLiteral("/screens-dump");
+    QDir().mkpath(folder);
+    group.setFolderChooser([&] { return folder; });
+    QTest::mouseClick(group.dumpButton(), Qt::LeftButton);
+    QVERIFY(QFile::exists(folder + QStringLiteral("/Kişisel Veri Dökümü 6.pdf")));
+    QVERIFY(QFile::exists(folder + QStringLiteral("/Kişisel Veri Dökümü 6.json")));
+    QVERIFY(f.messages.last().startsWith(QStringLiteral("Kişisel veri dökümü kaydedildi:")));
+    group.setFolderChooser([] { return QString(); }); // cancelled: nothing said, nothing written
+    f.messages.clear();
+    QVERIFY(!group.dumpPersonalData());
+    QVERIFY(f.messages.entries().isEmpty());
+
+    QSignalSpy anonymised(&group, &ConsentGroup::anonymised);
+    f.messages.answerNext(false);
+    QTest::mouseClick(group.anonymiseButton(), Qt::LeftButton);
+    QCOMPARE(anonymised.size(), 0);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT ADI FROM KART WHERE SIRA = 6")).toString(),
+             QStringLiteral("CAN"));
+    f.messages.answerNext(true);
+    QTest::mouseClick(group.anonymiseButton(), Qt::LeftButton);
+    QCOMPARE(anonymised.size(), 1);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT ADI FROM KART WHERE SIRA = 6")).toString(),
+             QStringLiteral("ANONİM"));
+    QVERIFY(f.scalar(QStringLiteral("SELECT EVCEP FROM KART WHERE SIRA = 6")).isNull());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT SUM(TUTAR) FROM BORC WHERE KARTID = 6")).toDouble(), 300.0);
 }
 
 QTEST_MAIN(ConsentScreensTest)

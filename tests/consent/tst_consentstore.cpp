@@ -38,6 +38,9 @@ void ConsentStoreTest::historyKeptOverThreeChanges() {
     QCOMPARE(currentState(h, Channel::Call), State::Unknown);
     // Every change is its own row; nothing was overwritten.
     QCOMPARE(f.count(QStringLiteral("LAV_IZIN"), QStringLiteral("KARTID = 4 AND KANAL = 'SMS'")), 3);
+    // What the single-message screen asks before it warns.
+    QCOMPARE(stateOf(f.other(), 4, Channel::Email), State::Refused);
+    QCOMPARE(stateOf(f.other(), 4, Channel::Sms), State::Approved);
     // Another customer's history stays apart.
     QVERIFY(history(f.other(), 5, h));
     QVERIFY(h.isEmpty());

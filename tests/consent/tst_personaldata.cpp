@@ -38,8 +38,8 @@ void seed(ConsentFixture& f) {
     f.exec(movement,
            {2, QStringLiteral("7"), QStringLiteral("Giriş"), QStringLiteral("Alış: firma 7"), 90.0});
     f.exec(movement, {3, QStringLiteral("8"), QStringLiteral("Çıkış"), QStringLiteral("Tonik"), 80.0});
-    const QString appointment =
-        QStringLiteral("INSERT INTO RANDEVU (ID, CAPTION, LOCATION, MESSAGE, \"START\") VALUES (?, ?, ?, ?, ?)");
+    const QString appointment = QStringLiteral(
+        "INSERT INTO RANDEVU (ID, CAPTION, LOCATION, MESSAGE, \"START\") VALUES (?, ?, ?, ?, ?)");
     const QDateTime at(QDate(2025, 3, 1), QTime(14, 0));
     f.exec(appointment,
            {1, QStringLiteral("SELİN AKSOY"), QStringLiteral("5321234567"), QStringLiteral("3. seans"), at});
