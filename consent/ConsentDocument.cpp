@@ -14,21 +14,13 @@ namespace consent {
 
 namespace {
 
-QFont documentFont(qreal points, bool bold) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setStyleStrategy(QFont::PreferOutline);
-    return f;
-}
-
 class Layout {
 public:
     Layout(const Document& doc, reports::ReportCanvas& canvas)
-        : m_doc(doc), m_canvas(canvas), m_body(documentFont(9.5, false), canvas.dpi()),
-          m_bold(documentFont(9.5, true), canvas.dpi()), m_title(documentFont(13, true), canvas.dpi()),
-          m_small(documentFont(7.5, false), canvas.dpi()), m_width(canvas.pageSize().width()),
+        : m_doc(doc), m_canvas(canvas), m_body(reports::printFont(9.5, false), canvas.dpi()),
+          m_bold(reports::printFont(9.5, true), canvas.dpi()),
+          m_title(reports::printFont(13, true), canvas.dpi()),
+          m_small(reports::printFont(7.5, false), canvas.dpi()), m_width(canvas.pageSize().width()),
           m_bottom(canvas.pageSize().height() - m_small.lineHeight() * 2) {}
 
     int run() {

@@ -75,22 +75,24 @@ void header(Document& d, const Centre& centre, const QString& title) {
         centre.address, centre.phone.isEmpty() ? QString() : QStringLiteral("Telefon: %1").arg(centre.phone)};
 }
 
-void customerFields(Document& d, const CustomerInfo& c) {
+// A form's top: the centre, the title and the customer's identity and contact lines.
+Document formFor(const Centre& centre, const QString& title, const CustomerInfo& c) {
+    Document d;
+    header(d, centre, title);
+    d.heading(QStringLiteral("Müşteri Bilgileri"));
     d.field(QStringLiteral("Müşteri No"), c.code);
     d.field(QStringLiteral("Adı Soyadı"), c.fullName());
     d.field(QStringLiteral("T.C. Kimlik No"), c.identity);
     d.field(QStringLiteral("Cep Telefonu"), c.mobile);
     d.field(QStringLiteral("E-posta"), c.email);
+    return d;
 }
 
 } // namespace
 
 Document commercialConsentForm(const Centre& centre, const CustomerInfo& customer, const QDate& date) {
-    Document d;
-    header(d, centre, commercialFormTitle());
+    Document d = formFor(centre, commercialFormTitle(), customer);
     const QString name = centreName(centre);
-    d.heading(QStringLiteral("Müşteri Bilgileri"));
-    customerFields(d, customer);
     d.heading(QStringLiteral("Onay Beyanı"));
     d.paragraph(QStringLiteral(
                     "%1 (bundan sonra \"Merkez\") tarafından; kampanya, indirim ve yeni hizmet duyuruları "
@@ -124,11 +126,8 @@ Document commercialConsentForm(const Centre& centre, const CustomerInfo& custome
 
 Document healthConsentForm(const Centre& centre, const CustomerInfo& customer, const QString& formVersion,
                            const QString& retention, const QDate& date) {
-    Document d;
-    header(d, centre, healthFormTitle());
+    Document d = formFor(centre, healthFormTitle(), customer);
     const QString name = centreName(centre);
-    d.heading(QStringLiteral("Müşteri Bilgileri"));
-    customerFields(d, customer);
     d.heading(QStringLiteral("1. Veri Sorumlusu"));
     d.paragraph(QStringLiteral("6698 sayılı Kişisel Verilerin Korunması Kanunu (\"Kanun\") uyarınca kişisel "
                                "verilerinizin veri sorumlusu: %1 (bundan sonra \"Merkez\").%2")
