@@ -115,17 +115,22 @@ std::optional<Channel> consentChannel(WorkListKind kind) {
     return std::nullopt;
 }
 
-QString leftOutSummary(const WorkListSplit& split) {
-    if (split.leftOut() == 0)
+QString leftOutSummary(const WorkListCounts& counts) {
+    if (counts.leftOut() == 0)
         return {};
     QStringList reasons;
-    if (!split.refused.isEmpty())
-        reasons << QStringLiteral("%1 müşteri ileti iznini reddetti").arg(split.refused.size());
-    if (!split.unknown.isEmpty())
-        reasons << QStringLiteral("%1 müşterinin ileti izni bilinmiyor").arg(split.unknown.size());
+    if (counts.refused > 0)
+        reasons << QStringLiteral("%1 müşteri ileti iznini reddetti").arg(counts.refused);
+    if (counts.unknown > 0)
+        reasons << QStringLiteral("%1 müşterinin ileti izni bilinmiyor").arg(counts.unknown);
     return QStringLiteral("%1 müşteri listeye alınmadı: %2.")
-        .arg(split.leftOut())
+        .arg(counts.leftOut())
         .arg(reasons.join(QStringLiteral(", ")));
+}
+
+QString leftOutSummary(const WorkListSplit& split) {
+    return leftOutSummary(
+        WorkListCounts{int(split.included.size()), int(split.refused.size()), int(split.unknown.size())});
 }
 
 QString refusedWarning(Channel c) {

@@ -74,6 +74,15 @@ struct WorkListSplit {
     int leftOut() const { return int(refused.size() + unknown.size()); }
 };
 
+// The same as counts, for lists built in one statement.
+struct WorkListCounts {
+    int included = 0;
+    int refused = 0;
+    int unknown = 0; // left out
+    int leftOut() const { return refused + unknown; }
+};
+QString leftOutSummary(const WorkListCounts& counts);
+
 // The text the screens show before they send, e.g. "3 müşteri listeye alınmadı: 2 müşteri ileti
 // iznini reddetti, 1 müşterinin izni bilinmiyor." Empty when nobody was left out.
 QString leftOutSummary(const WorkListSplit& split);

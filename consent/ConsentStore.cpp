@@ -149,6 +149,33 @@ SqlCondition workListCondition(Channel channel, bool unknownIncluded, const QStr
     return c;
 }
 
+db::Outcome countWorkList(QSqlDatabase db, Channel channel, bool unknownIncluded, const QString& customers,
+                          const db::Params& params, WorkListCounts& out) {
+    out = {};
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(
+        db,
+        QStringLiteral(
+            "SELECT l.DURUM, COUNT(*) FROM (SELECT COALESCE((SELECT FIRST 1 i.DURUM FROM LAV_IZIN i "
+            "WHERE i.KARTID = k.SIRA AND i.KANAL = ? ORDER BY i.SIRA DESC), CAST(? AS VARCHAR(30))) DURUM "
+            "%1) l GROUP BY l.DURUM")
+            .arg(customers),
+        db::Params{channelText(channel), stateText(State::Unknown)} + params, rows);
+    if (!o)
+        return o;
+    for (const db::Row& r : rows) {
+        const State s = stateFromText(r.value(0).toString());
+        const int n = r.value(1).toInt();
+        if (includedInWorkList(s, unknownIncluded))
+            out.included += n;
+        else if (s == State::Refused)
+            out.refused += n;
+        else
+            out.unknown += n;
+    }
+    return o;
+}
+
 db::Outcome exportRows(QSqlDatabase db, QList<ExportRow>& out, int customer) {
     out.clear();
     QList<db::Row> rows;

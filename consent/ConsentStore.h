@@ -42,6 +42,12 @@ struct SqlCondition {
 };
 SqlCondition workListCondition(Channel channel, bool unknownIncluded, const QString& customerColumn);
 
+// Counts the customers of a one-statement list by their state for the channel, in one query.
+// customers is the FROM and WHERE part of the list's own SELECT, written in code, naming KART as
+// k (e.g. "FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> ''"); params are its values.
+db::Outcome countWorkList(QSqlDatabase db, Channel channel, bool unknownIncluded, const QString& customers,
+                          const db::Params& params, WorkListCounts& out);
+
 // Every consent row with the customer's number, names, mobile and e-mail, ordered by customer and
 // recording order: what the export writes, and the consent part of a data dump.
 struct ExportRow {

@@ -130,6 +130,23 @@ void ConsentStoreTest::leftOutCount() {
     QVERIFY(splitWorkList(f.other(), Channel::Sms, all, true, split));
     QCOMPARE(split.included.size(), 447);
     QCOMPARE(split.leftOut(), 3);
+
+    // A one-statement list counts the same way over the customers its own condition takes.
+    f.setConsent(5, Channel::Sms, State::Refused);
+    WorkListCounts counts;
+    const QString customers = QStringLiteral("FROM KART k WHERE k.SIRA <= ?");
+    QVERIFY(countWorkList(f.other(), Channel::Sms, false, customers, {4}, counts));
+    QCOMPARE(counts.included, 1);
+    QCOMPARE(counts.refused, 2);
+    QCOMPARE(counts.unknown, 1);
+    QCOMPARE(
+        leftOutSummary(counts),
+        QStringLiteral("3 müşteri listeye alınmadı: 2 müşteri ileti iznini reddetti, 1 müşterinin ileti izni "
+                       "bilinmiyor."));
+    QVERIFY(countWorkList(f.other(), Channel::Sms, true, customers, {5}, counts));
+    QCOMPARE(counts.included, 2); // 1, and 4 whose SMS state is unknown
+    QCOMPARE(counts.refused, 3);
+    QCOMPARE(counts.leftOut(), 3);
 }
 
 void ConsentStoreTest::settingsDefaults() {
