@@ -1,6 +1,11 @@
 #include "consent/ConsentExport.h"
 
+#include "session/Tdm.h"
+
+#include <QDir>
+#include <QFileDialog>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace consent {
 
@@ -57,6 +62,28 @@ db::Outcome exportConsentCsv(QSqlDatabase db, const QString& path, int* count) {
     if (count)
         *count = int(rows.size());
     return o;
+}
+
+bool exportConsentRecords(Tdm& dm, QWidget* parent, const FileChooser& chooseFile) {
+    const QString proposed =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(QStringLiteral("izin-kayitlari-%1.csv")
+                          .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
+    const QString path =
+        chooseFile ? chooseFile(proposed)
+                   : QFileDialog::getSaveFileName(parent, QStringLiteral("İzin Kayıtlarını Dışa Aktar"),
+                                                  proposed, QStringLiteral("CSV dosyası (*.csv)"));
+    if (path.isEmpty())
+        return false;
+    int count = 0;
+    const db::Outcome o = exportConsentCsv(dm.database(), path, &count);
+    if (!o) {
+        dm.messages().error(o.error);
+        return false;
+    }
+    dm.messages().information(
+        QStringLiteral("%1 izin kaydı dışa aktarıldı:\n%2").arg(count).arg(QDir::toNativeSeparators(path)));
+    return true;
 }
 
 } // namespace consent

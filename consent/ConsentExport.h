@@ -2,6 +2,10 @@
 #include "consent/ConsentStore.h"
 
 #include <QByteArray>
+#include <functional>
+
+class Tdm;
+class QWidget;
 
 // Export of the consent records for an upload to the national consent system or an audit.
 namespace consent {
@@ -15,5 +19,11 @@ QByteArray consentCsv(const QList<ExportRow>& rows);
 // Writes every consent row into path, replacing the file only when complete. *count receives the
 // number of rows written.
 db::Outcome exportConsentCsv(QSqlDatabase db, const QString& path, int* count = nullptr);
+
+// The command "İzin Kayıtlarını Dışa Aktar": asks for the file (a save dialog unless chooseFile is
+// given; it gets the proposed path and returns the chosen one, empty when cancelled), writes it and
+// says how many rows went into it.
+using FileChooser = std::function<QString(const QString& proposed)>;
+bool exportConsentRecords(Tdm& dm, QWidget* parent = nullptr, const FileChooser& chooseFile = {});
 
 } // namespace consent

@@ -11,6 +11,7 @@ class ConsentExportTest : public QObject {
 private Q_SLOTS:
     void oneLinePerChange();
     void unwritableFileIsSaid();
+    void commandTellsTheCount();
 };
 
 void ConsentExportTest::oneLinePerChange() {
@@ -63,5 +64,23 @@ void ConsentExportTest::unwritableFileIsSaid() {
     QVERIFY(!QFile::exists(path));
 }
 
-QTEST_GUILESS_MAIN(ConsentExportTest)
+void ConsentExportTest::commandTellsTheCount() {
+    ConsentFixture f;
+    f.addCustomer(1, QStringLiteral("ALİ"), QStringLiteral("KAYA"));
+    f.setConsent(1, Channel::Sms, State::Refused);
+    f.setConsent(1, Channel::Email, State::Approved);
+    QVERIFY(!exportConsentRecords(*f.dm, nullptr, [](const QString&) { return QString(); })); // cancelled
+    QVERIFY(f.messages.entries().isEmpty());
+    const QString path = testsupport::scratchDir() + QStringLiteral("/komut.csv");
+    QString proposed;
+    QVERIFY(exportConsentRecords(*f.dm, nullptr, [&](const QString& p) {
+        proposed = p;
+        return path;
+    }));
+    QVERIFY(proposed.endsWith(QStringLiteral(".csv")));
+    QCOMPARE(f.messages.last(), QStringLiteral("2 izin kaydı dışa aktarıldı:\n") + path);
+    QVERIFY(QFile::exists(path));
+}
+
+QTEST_MAIN(ConsentExportTest)
 #include "tst_consentexport.moc"
