@@ -1,11 +1,18 @@
 #include "app/CloseAllScreens.h"
 
+#include "ui/RecordScreen.h"
+
 #include <QApplication>
 #include <QDialog>
 
 void closeAllScreens() {
     while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        dialog->reject();
+        // A record screen would ask whether to save a pending edit; an ending session discards it,
+        // as the user's "Hayır" does, without a question nobody is there to answer.
+        if (auto* screen = qobject_cast<ui::RecordScreen*>(dialog))
+            screen->closeDiscardingEdits();
+        else
+            dialog->reject();
         if (QApplication::activeModalWidget() == dialog)
             break;
     }

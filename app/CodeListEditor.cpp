@@ -3,10 +3,9 @@
 #include "db/NextNumber.h"
 #include "session/Tdm.h"
 #include "ui/FormView.h"
+#include "ui/Texts.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace {
 const QString kNumber = QStringLiteral("SIRA");
@@ -25,13 +24,9 @@ CodeListEditor::CodeListEditor(Tdm& dm, CodeListSpec spec, QWidget* parent)
     setObjectName(metaObject()->className());
     setWindowTitle(m_spec.windowTitle);
 
-    const QList<std::pair<ui::Command, QString>> captions = {
-        {ui::Command::First, QStringLiteral("İlk")},  {ui::Command::Previous, QStringLiteral("Önce")},
-        {ui::Command::Next, QStringLiteral("Sonra")}, {ui::Command::Last, QStringLiteral("Son")},
-        {ui::Command::New, QStringLiteral("Yeni")},   {ui::Command::Save, QStringLiteral("Kaydet")},
-        {ui::Command::Delete, QStringLiteral("Sil")}, {ui::Command::Close, QStringLiteral("Çıkış")}};
-    for (const auto& [command, caption] : captions)
-        setCommand(command, caption);
+    const QStringList captions = ui::texts::shortCommandCaptions();
+    for (int i = 0; i < captions.size(); ++i)
+        setCommand(ui::Command(i), captions.at(i));
 
     ui::Dataset& d = dataset();
     d.setCaption(kNumber, QStringLiteral("Sıra"));
@@ -47,35 +42,29 @@ CodeListEditor::CodeListEditor(Tdm& dm, CodeListSpec spec, QWidget* parent)
             m_provisional = 0;
     });
 
-    ui::FormView* form =
-        addForm({{.column = kNumber,
-                  .caption = QStringLiteral("Sıra"),
-                  .editor = ui::Editor::Number,
-                  .readOnly = true,
-                  .width = 90},
-                 {.column = kName,
-                  .caption = m_spec.nameCaption,
-                  .editor = m_spec.nameEditor,
-                  .values = m_spec.nameValues},
-                 {.column = kSecond, .caption = m_spec.secondCaption, .editor = m_spec.secondEditor}});
-    // A name that is an item number needs little room; the description takes the rest.
-    m_grid = addGrid(
-        {{.column = kName, .caption = m_spec.nameCaption, .width = m_spec.nameFollowsNumber ? 110 : 220},
-         {.column = kSecond, .caption = m_spec.secondCaption}});
-
-    // The list beside the edit panel: take both out of the kit's column and set them side by side.
-    body()->removeWidget(form);
-    body()->removeWidget(m_grid);
-    m_panel = new QGroupBox(m_spec.panelTitle, this);
-    auto* panelLayout = new QVBoxLayout(m_panel);
-    panelLayout->addWidget(form);
-    panelLayout->addStretch(1);
-    m_panel->setMinimumWidth(330);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(8);
-    row->addWidget(m_grid, 1);
-    row->addWidget(m_panel);
-    body()->addLayout(row, 1);
+    // The list beside the edit panel. A name that is an item number needs little room; the
+    // description takes the rest.
+    m_grid = new ui::DataGrid(
+        d, {{.column = kName, .caption = m_spec.nameCaption, .width = m_spec.nameFollowsNumber ? 110 : 220},
+            {.column = kSecond, .caption = m_spec.secondCaption}});
+    const QList<ui::Field> fields = {
+        {.column = kNumber,
+         .caption = QStringLiteral("Sıra"),
+         .editor = ui::Editor::Number,
+         .readOnly = true,
+         .width = 90},
+        {.column = kName,
+         .caption = m_spec.nameCaption,
+         .editor = m_spec.nameEditor,
+         .values = m_spec.nameValues},
+        {.column = kSecond, .caption = m_spec.secondCaption, .editor = m_spec.secondEditor}};
+    ui::CardView* card = addCard({.row = {{.widget = m_grid, .stretch = 1},
+                                          {.title = m_spec.panelTitle,
+                                           .fields = fields,
+                                           .name = QStringLiteral("panel"),
+                                           .framed = true,
+                                           .minimumWidth = 330}}});
+    m_panel = qobject_cast<QGroupBox*>(card->part(QStringLiteral("panel")));
 
     resize(760, 420);
 }

@@ -1,10 +1,19 @@
 #include "app/Commands.h"
 
 #include "app/CodeListEditors.h"
+#include "app/Tfrmkoop.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
+#include "messaging/CustomerSms.h"
+#include "messaging/OccasionScreen.h"
+#include "messaging/Tfrmmailsend.h"
+#include "messaging/Tfrmsmshesaptanim.h"
+#include "messaging/Tfrmtaksitsms.h"
+#include "messaging/Tfrmtoplusms.h"
 #include "reports/Tfrmraporfihrist.h"
 #include "session/Tdm.h"
+#include "staff/Tfrmdoktor.h"
+#include "staff/Tfrmpersonel.h"
 
 #include <QDialog>
 
@@ -66,7 +75,14 @@ const CommandTable& CommandTable::standard() {
         customerReport("Müşteri Ev Telefon Listesi", 10),
         customerReport("Müşteri E- Mail Adres Listesi", 11),
         customerReport("Müşteri Mesleklerine Göre Liste", 12),
-        screen<Tfrmkart>("Müşteri Kayıt İşlemi"),
+        {t("Müşteri Kayıt İşlemi"),
+         {},
+         [](Tdm& dm, QWidget* parent) {
+             auto* card = new Tfrmkart(dm, parent);
+             card->setSmsOpener(
+                 [&dm, card](const QString& mobile) { messaging::openSmsForCustomer(dm, mobile, card); });
+             return std::unique_ptr<QDialog>(card);
+         }},
         {t("Bilgi Aktar"),
          {},
          [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmaktar(dm, parent)); },
@@ -76,6 +92,15 @@ const CommandTable& CommandTable::standard() {
         screen<Tfrmhizmetgrup>("İşlem Tanım"),
         screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
         screen<Tfrmgidergruptanim>("Masraf Grup Tanım"),
+        screen<Tfrmkoop>("Güzellik Merkezi Tanımlama"),
+        screen<Tfrmdoktor>("Personel ve Doktor Tanım"),
+        screen<Tfrmpersonel>("Kullanıcı Tanımı"),
+        screen<Tfrmtaksitsms>("Randevu Hatırlatma İşlemi"),
+        screen<Tfrmtoplusms>("Toplu Sms Gönderme İşlemi", true),
+        screen<Tfrmsmsdogum>("Doğum Günü Yaklaşan Müşteriler"),
+        screen<Tfrmsmsevlilik>("Evlilik YılDönümü Yaklaşan Müşteriler"),
+        screen<Tfrmsmshesaptanim>("Sms Hesap Tanım"),
+        screen<Tfrmmailsend>("Toplu E Mail Gönderme İşlemi"),
         {t("Güzellik Merkezi Seçimi"), {}, {}, false, ScreenCommand::Kind::ChooseInstitution},
         {t("Çıkış"), {}, {}, false, ScreenCommand::Kind::Exit},
     });

@@ -152,7 +152,12 @@ bool TLogo::checkLogin(Tdm& dm, const QString& user, const QString& password) {
             // A legacy plain password has just proved itself: store it in hashed form from now on.
             const QString hash = PasswordHashForm(password);
             if (!hash.isEmpty())
-                loginStore::replacePlainPassword(dm.database(), user, u.password, hash);
+                if (const db::Outcome o = loginStore::replacePlainPassword(dm.database(), user, u.password, hash);
+                    !o)
+                    dm.messages().warning(
+                        QStringLiteral("Parola güvenli biçimde saklanamadı; bir sonraki girişte yeniden "
+                                       "denenecek.\n%1")
+                            .arg(o.error));
         }
         return true;
     }
@@ -166,7 +171,10 @@ bool TLogo::checkLogin(Tdm& dm, const QString& user, const QString& password) {
 void TLogo::login() {
     loginStore::FirstRow first;
     if (loginStore::readFirstRow(m_dm.database(), first) && first.exists)
-        loginStore::saveLoginChoices(m_dm.database(), m_connection->currentText(), m_language->currentText());
+        if (const db::Outcome o = loginStore::saveLoginChoices(m_dm.database(), m_connection->currentText(),
+                                                               m_language->currentText());
+            !o)
+            m_dm.messages().warning(o.error);
     m_dm.SwitchToServer();
     if (!checkLogin(m_dm, m_user->text(), m_password->text())) {
         m_dm.LoginState = 2;

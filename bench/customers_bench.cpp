@@ -1,9 +1,12 @@
-// The customer card on a large database: opening the screen until its list is filled and painted,
-// and one keystroke of "Tc Ad Soyad Arama" until the list is refreshed and painted, each beside the
-// same query run alone through QtSql in the same run. The database: see BenchDatabase.h.
+// The customer card on a large database: opening the screen until its first rows are shown and
+// painted, and one keystroke of "Tc Ad Soyad Arama" until its first screenful is shown and painted
+// (the pause the search waits for included), each beside the full list query (every matching row
+// in the list's order) run alone through QtSql in the same run; then the time until "Toplam : N",
+// counted off the window's thread, is there. The database: see BenchDatabase.h.
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
+#include "bench/BenchSession.h"
 #include "customers/CustomerStore.h"
 #include "customers/Tfrmkart.h"
 #include "db/Connection.h"
@@ -14,12 +17,15 @@
 #include "session/Tdm.h"
 #include "tests/support/RecordingMessages.h"
 #include "ui/Dataset.h"
+#include "ui/DebouncedSearch.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -69,6 +75,39 @@ void typeKey(QWidget* w, QChar c) {
     QApplication::sendEvent(w, &release);
 }
 
+// Runs the event loop until the condition holds (at most 30 s).
+template <class Condition> void waitFor(Condition done) {
+    QElapsedTimer limit;
+    limit.start();
+    while (!done() && limit.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+// One keystroke: until its first screenful is painted, then until its total is shown.
+void keystroke(Tfrmkart* card, QSqlDatabase db, const QString& typed, QChar key) {
+    const customers::Condition condition = customers::customerSearch(typed);
+    int rows = 0;
+    const double queryMs = queryAlone(db, listSql(condition.where), condition.params, &rows);
+    QElapsedTimer timer;
+    timer.start();
+    typeKey(card->searchEdit(), key);
+    waitFor([card] { return !card->searchDelay()->isWaiting(); });
+    card->grab();
+    const double screenMs = timer.nsecsElapsed() / 1e6;
+    const QString expected = QStringLiteral("Toplam : %L1").arg(rows);
+    waitFor([card, expected] { return card->totalLabel()->text() == expected; });
+    const double totalMs = timer.nsecsElapsed() / 1e6;
+    if (card->totalLabel()->text() != expected || card->list().rowCount() != std::min(rows, 100))
+        std::fprintf(stderr, "\"%s\": the screen shows %d rows and %s, the query found %d\n",
+                     qPrintable(typed), card->list().rowCount(), qPrintable(card->totalLabel()->text()),
+                     rows);
+    printCase(
+        QStringLiteral("keystroke \"%1\" -> first screenful of %2 rows").arg(typed).arg(rows).toStdString(),
+        "screen", screenMs, "full query alone", queryMs);
+    printCase(QStringLiteral("keystroke \"%1\" -> Toplam : %2").arg(typed).arg(rows).toStdString(),
+              "total shown", totalMs, "full query alone", queryMs);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,15 +118,10 @@ int main(int argc, char** argv) {
     if (path.isEmpty())
         return 1;
 
-    Settings settings(scratch.filePath(QStringLiteral("bench.ini")));
-    settings.setDatabasePath(path);
-    testsupport::RecordingMessages messages;
-    Tdm dm(settings, messages);
-    QString error;
-    if (!dm.open(&error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error));
+    BenchSession session(scratch, path);
+    if (!session.open())
         return 1;
-    }
+    Tdm& dm = session.dm;
     {
         const QSqlDatabase db = dm.database();
         int rows = 0;
@@ -100,41 +134,35 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         card->grab();
         const double screen = timer.nsecsElapsed() / 1e6;
-        printCase(
-            QStringLiteral("open the card, list of %1 customers").arg(card->list().rowCount()).toStdString(),
-            "screen", screen, "query alone", alone);
+        printCase(QStringLiteral("open the card, first %1 of %2 customers")
+                      .arg(card->list().rowCount())
+                      .arg(rows)
+                      .toStdString(),
+                  "screen", screen, "full query alone", alone);
+        waitFor([card] { return !card->totalLabel()->text().isEmpty(); });
 
         // Each keystroke narrows the list of the one before it.
         QString typed;
         for (const QChar c : QStringLiteral("ayşe")) {
             typed += c;
-            const customers::Condition condition = customers::customerSearch(typed);
-            const double queryMs = queryAlone(db, listSql(condition.where), condition.params, &rows);
-            timer.restart();
-            typeKey(card->searchEdit(), c);
-            card->grab();
-            const double screenMs = timer.nsecsElapsed() / 1e6;
-            if (card->list().rowCount() != rows)
-                std::fprintf(stderr, "the screen lists %d rows, the query %d\n", card->list().rowCount(),
-                             rows);
-            printCase(QStringLiteral("keystroke \"%1\" -> %2 rows").arg(typed).arg(rows).toStdString(),
-                      "screen", screenMs, "query alone", queryMs);
+            keystroke(card, db, typed, c);
         }
         // A narrow search, as the card is mostly used: the last letter of a surname.
         card->searchEdit()->clear();
         for (const QChar c : QStringLiteral("kılı"))
             typeKey(card->searchEdit(), c);
-        const customers::Condition narrow = customers::customerSearch(QStringLiteral("kılıç"));
-        const double narrowQuery = queryAlone(db, listSql(narrow.where), narrow.params, &rows);
+        waitFor([card] { return !card->searchDelay()->isWaiting(); });
+        keystroke(card, db, QStringLiteral("kılıç"), QChar(0x00E7)); // ç
+
+        // "Son Kayıt" on every customer: the list reads on, in growing pages, to its last row.
+        card->searchEdit()->clear();
+        waitFor([card] { return !card->searchDelay()->isWaiting(); });
         timer.restart();
-        typeKey(card->searchEdit(), QChar(0x00E7)); // ç
+        card->action(ui::Command::Last)->trigger();
         card->grab();
-        printCase(QStringLiteral("keystroke \"kılıç\" -> %1 rows").arg(card->list().rowCount()).toStdString(),
-                  "screen", timer.nsecsElapsed() / 1e6, "query alone", narrowQuery);
+        printCase(QStringLiteral("Son Kayıt, %1 customers read").arg(card->list().rowCount()).toStdString(),
+                  "screen", timer.nsecsElapsed() / 1e6, "full query alone", alone);
         delete card;
     }
-    if (!messages.texts().isEmpty())
-        std::fprintf(stderr, "messages: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
-    dm.close();
     return 0;
 }

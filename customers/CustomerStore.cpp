@@ -2,12 +2,15 @@
 
 #include "customers/CustomerRules.h"
 #include "db/NextNumber.h"
+#include "db/Win1254.h"
 #include "schema/Schema.h"
 
 namespace customers {
 
 namespace {
 const QStringList kListColumns = {"SIRA", "CARIKODU", "TCKIMLIKNO", "ADI", "SOYADI"};
+// Rows a customer list reads at a time: a few screenfuls.
+constexpr int kListPage = 100;
 
 int declaredLength(const QString& table, const QString& column) {
     const schema::Table* t = schema::findTable(table);
@@ -23,16 +26,28 @@ bool fits(const QString& text, const QString& column) {
 } // namespace
 
 ui::DatasetSpec cardListSpec() {
-    return {.table = "KART", .keyColumn = "SIRA", .columns = kListColumns, .orderBy = "CARIKODU, GRUBU"};
+    return {.table = "KART",
+            .keyColumn = "SIRA",
+            .columns = kListColumns,
+            .orderBy = "CARIKODU, GRUBU",
+            .pageSize = kListPage};
 }
 
 ui::DatasetSpec lookupListSpec() {
-    return {.table = "KART", .keyColumn = "SIRA", .columns = kListColumns, .orderBy = "CARIKODU"};
+    return {.table = "KART",
+            .keyColumn = "SIRA",
+            .columns = kListColumns,
+            .orderBy = "CARIKODU",
+            .pageSize = kListPage};
 }
 
 Condition customerSearch(const QString& text) {
     if (text.isEmpty())
         return {};
+    // No stored name holds a character outside the Turkish code page: such a text finds nothing
+    // (the database would refuse to compare it).
+    if (!db::fitsWin1254(text))
+        return {QStringLiteral("1 = 0"), {}};
     // The parameter takes the type of the column it meets, so a text longer than the column would
     // fail with "string right truncation"; cast to the text's own length instead. CONTAINING takes
     // the text literally and compares by the column's collation (Turkish case rules).
@@ -71,14 +86,15 @@ ui::DatasetSpec productMovementsSpec(const QStringList& columns) {
     return {.table = "STOKHAREKETLERI",
             .keyColumn = "SIRA",
             .columns = columns,
-            .where = "KARTID = ?",
-            .whereParams = {QVariant()},
+            .where = "KARTID = ? AND ISLEMTIPI = ?",
+            .whereParams = {QVariant(), QVariant()},
             .orderBy = "TARIHI"};
 }
 
 Condition productMovementsOf(const QVariant& sira) {
-    // STOKHAREKETLERI.KARTID is a text column holding the customer number.
-    return {QStringLiteral("KARTID = ?"), {customerIdText(sira)}};
+    // STOKHAREKETLERI.KARTID is a text column holding the customer number for a sale ("Çıkış")
+    // and the supplier's code for a purchase: only the customer's own lines.
+    return {QStringLiteral("KARTID = ? AND ISLEMTIPI = ?"), {customerIdText(sira), QStringLiteral("Çıkış")}};
 }
 
 void deleteCharges(db::Work& work, const QVariant& sira) {

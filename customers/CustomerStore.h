@@ -15,14 +15,16 @@ struct Condition {
     db::Params params;
 };
 
-// The card's customer list: SIRA, CARIKODU, TCKIMLIKNO, ADI, SOYADI in CARIKODU, GRUBU order.
+// The card's customer list: SIRA, CARIKODU, TCKIMLIKNO, ADI, SOYADI in CARIKODU, GRUBU order, read
+// a page at a time.
 ui::DatasetSpec cardListSpec();
 // The lookup's customer list: the same columns in CARIKODU order.
 ui::DatasetSpec lookupListSpec();
 
 // Customers whose identity number, first name or surname contains the text, ignoring case by the
 // Turkish rules of the columns' collation. The text is taken literally (quotes, % and _ are plain
-// characters) and may be longer than the columns. An empty text gives no condition (all rows).
+// characters) and may be longer than the columns. An empty text gives no condition (all rows); a
+// text with a character outside the Turkish code page (an emoji, Arabic) a condition no row meets.
 Condition customerSearch(const QString& text);
 
 // One KART row by SIRA, with the given columns (the card's fields).
@@ -30,7 +32,8 @@ ui::DatasetSpec cardSpec(const QStringList& columns);
 Condition cardBySira(const QVariant& sira);
 
 // The customer's treatment history (BORC by ISLEMTAR) and product movements (STOKHAREKETLERI by
-// TARIHI), with the given columns. Conditions for a customer number (KART.SIRA).
+// TARIHI: the customer's own sale lines, never a supplier's purchases under the same code), with
+// the given columns. Conditions for a customer number (KART.SIRA).
 ui::DatasetSpec treatmentHistorySpec(const QStringList& columns);
 Condition treatmentHistoryOf(const QVariant& sira);
 ui::DatasetSpec productMovementsSpec(const QStringList& columns);

@@ -8,22 +8,17 @@
 #include "reports/CustomerReports.h"
 #include "reports/ReportPreview.h"
 #include "session/Tdm.h"
-#include "ui/FormView.h"
+#include "ui/DebouncedSearch.h"
+#include "ui/ListBesideCard.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +29,7 @@ using ui::Editor;
 using ui::Field;
 using ui::Format;
 using ui::GridColumn;
+using ui::Section;
 using ui::Summary;
 
 namespace {
@@ -44,8 +40,14 @@ const QString kDuplicateName = QStringLiteral("Aynı ad ve soyad da kayıt bulun
 QList<Field> generalFields(QSqlDatabase db) {
     ui::PickerSource membership{.captions = {QStringLiteral("Üyelik Tipi")}, .load = [db] {
                                     QStringList types;
-                                    reports::CustomerReportStore(db).membershipTypes(types);
                                     QList<db::Row> rows;
+                                    // A failed read leaves the drop-down empty; the typed value stays.
+                                    if (const db::Outcome o =
+                                            reports::CustomerReportStore(db).membershipTypes(types);
+                                        !o) {
+                                        qWarning("Üyelik tipleri okunamadı: %s", qPrintable(o.serverError));
+                                        return rows;
+                                    }
                                     for (const QString& t : types)
                                         rows.append({t});
                                     return rows;
@@ -53,7 +55,7 @@ QList<Field> generalFields(QSqlDatabase db) {
     return {
         {.column = "CARIKODU", .caption = "Müşteri No", .editor = Editor::Number},
         {.column = "ADI", .caption = "Adı Soyadı", .upperCase = true},
-        {.column = "SOYADI", .caption = "", .upperCase = true},
+        {.column = "SOYADI", .caption = "Soyadı", .upperCase = true, .besidePrevious = true},
         {.column = "TCKIMLIKNO", .caption = "TC Kimlik No"},
         {.column = "UNVANI", .caption = "Görüşen Kişi"},
         {.column = "BELGE4", .caption = "Mesleği"},
@@ -115,6 +117,7 @@ const QList<GridColumn> kListColumns = {
     {.column = "SOYADI", .caption = "Soyadı", .width = 110},
 };
 
+// The amounts of the lines add up per currency.
 const QList<GridColumn> kHistoryColumns = {
     {.column = "ISLEMTAR", .caption = "İşlem Tarihi", .format = Format::Date},
     {.column = "ISLEMTIPI", .caption = "İşlem Tipi", .width = 130},
@@ -123,14 +126,17 @@ const QList<GridColumn> kHistoryColumns = {
     {.column = "DURUMU", .caption = "Seans"},
     {.column = "SURE", .caption = "Sure(dk)", .format = Format::Number},
     {.column = "PUAN", .caption = "Puan", .format = Format::Number},
-    {.column = "TUTAR", .caption = "Tutar", .format = Format::Money, .summary = Summary::Sum},
+    {.column = "TUTAR",
+     .caption = "Tutar",
+     .format = Format::Money,
+     .summary = Summary::Sum,
+     .currencyColumn = "PARABIRIMI"},
     {.column = "PARABIRIMI", .caption = "Birimi"},
     {.column = "ODEME", .caption = "İşlem Durumu"},
-    {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money},
-    {.column = "KDV", .caption = "Kdv %", .format = Format::Number},
-    {.column = "ISKONTO", .caption = "İnd %", .format = Format::Number},
+    {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money, .hidden = true},
+    {.column = "KDV", .caption = "Kdv %", .format = Format::Number, .hidden = true},
+    {.column = "ISKONTO", .caption = "İnd %", .format = Format::Number, .hidden = true},
 };
-const QStringList kHiddenHistoryColumns = {"FIYATI", "KDV", "ISKONTO"};
 
 const QList<GridColumn> kMovementColumns = {
     {.column = "TARIHI", .caption = "Tarih", .format = Format::Date},
@@ -146,7 +152,11 @@ const QList<GridColumn> kMovementColumns = {
     {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money},
     {.column = "KDV", .caption = "Kdv", .format = Format::Number},
     {.column = "ISKONTO", .caption = "İskonto", .format = Format::Number},
-    {.column = "TUTAR", .caption = "Tutarı", .format = Format::Money, .summary = Summary::Sum},
+    {.column = "TUTAR",
+     .caption = "Tutarı",
+     .format = Format::Money,
+     .summary = Summary::Sum,
+     .currencyColumn = "BIRIMI"},
 };
 
 // The "Raporlar {Dökümler}" entries that open the customer reports, with their report modes.
@@ -164,91 +174,92 @@ const QList<std::pair<QString, int>> kListReports = {
     {QStringLiteral("Müşteri Mesleklerine Göre Liste"), 12},
 };
 
-QList<QList<Field>> cardFieldGroups(QSqlDatabase db) {
-    return {generalFields(db), kContactFields, kPhotoFields,   kPersonalFields,
-            kNoteFields,       kSurvey1Fields, kSurvey2Fields, kSurgeryFields};
+// The list panel beside the card: the header over the card's pages, groups and sub-pages, with
+// the two history grids.
+Section cardLayout(QSqlDatabase db, QWidget* list, QWidget* header, QWidget* history, QWidget* movements) {
+    const Section pages =
+        {.pages =
+             {{.title = "Genel Özellikler",
+               .column = {{.row = {{.title = "Genel Bilgiler", .fields = generalFields(db), .stretch = 3},
+                                   {.title = "İletişim Bilgileri", .fields = kContactFields, .stretch = 3},
+                                   {.title = "Resim", .fields = kPhotoFields}}},
+                          {.pages = {{.title = "Kişisel Bilgiler", .fields = kPersonalFields, .columns = 2},
+                                     {.title = "Özel Notlar", .fields = kNoteFields},
+                                     {.title = "Müşteri Anketi 1", .fields = kSurvey1Fields},
+                                     {.title = "Müşteri Anketi 2", .fields = kSurvey2Fields},
+                                     {.title = kSurgeryPage, .fields = kSurgeryFields}},
+                           .stretch = 1,
+                           .name = "subPages"}}},
+              {.title = "Müşteri İşlem Hareketleri", .widget = history},
+              {.title = "Müşteri Ürün Hareketleri", .widget = movements}},
+         .name = "pages"};
+    return {.row = {{.widget = list, .minimumWidth = 400},
+                    {.column = {{.widget = header, .stretch = 0}, pages}, .stretch = 1}},
+            .split = true};
 }
 
 QStringList cardColumns(QSqlDatabase db) {
     QStringList columns = kHiddenCardColumns;
-    for (const QList<Field>& group : cardFieldGroups(db))
+    for (const QList<Field>& group : {generalFields(db), kContactFields, kPhotoFields, kPersonalFields,
+                                      kNoteFields, kSurvey1Fields, kSurvey2Fields, kSurgeryFields})
         for (const Field& f : group)
             columns.append(f.column);
     return columns;
 }
 
-QStringList datasetColumns(const QList<GridColumn>& grid) {
+QStringList datasetColumns(const QList<GridColumn>& grid, const QStringList& more = {}) {
     QStringList columns{QStringLiteral("SIRA")};
     for (const GridColumn& c : grid)
         columns.append(c.column);
-    return columns;
-}
-
-QWidget* group(const QString& title, QWidget* content, QWidget* parent) {
-    auto* box = new QGroupBox(title, parent);
-    auto* layout = new QVBoxLayout(box);
-    layout->addWidget(content);
-    return box;
-}
-
-QWidget* page(QWidget* content, QWidget* parent) {
-    auto* w = new QWidget(parent);
-    auto* layout = new QVBoxLayout(w);
-    layout->addWidget(content);
-    layout->addStretch();
-    return w;
-}
-
-void hideColumns(ui::DataGrid* grid, const QList<GridColumn>& columns, const QStringList& hidden) {
-    for (int i = 0; i < columns.size(); ++i)
-        if (hidden.contains(columns.at(i).column))
-            grid->view()->setColumnHidden(i, true);
+    return columns + more;
 }
 
 } // namespace
 
 Tfrmkart::Tfrmkart(Tdm& dm, QWidget* parent)
     : RecordScreen(dm.database(), dm.messages(), customers::cardSpec(cardColumns(dm.database())), parent),
-      m_dm(dm), m_list(new ui::Dataset(dm.database(), dm.messages(), customers::cardListSpec(), this)),
+      m_dm(dm),
       m_history(new ui::Dataset(dm.database(), dm.messages(),
                                 customers::treatmentHistorySpec(datasetColumns(kHistoryColumns)), this)),
-      m_movements(new ui::Dataset(dm.database(), dm.messages(),
-                                  customers::productMovementsSpec(datasetColumns(kMovementColumns)), this)),
+      m_movements(new ui::Dataset(
+          dm.database(), dm.messages(),
+          customers::productMovementsSpec(datasetColumns(kMovementColumns, {"BIRIMI"})), this)),
       m_previewer(&reports::ReportPreview::show) {
     setObjectName(QStringLiteral("Tfrmkart"));
     setWindowTitle(QStringLiteral("Müşteri Kayıt Ekranı"));
     setSavedMessage(QStringLiteral("Müşteri Bilgileri Kayıt Edildi"));
+    setNewRecordFocus(QStringLiteral("ADI"));
 
     ui::Dataset& card = dataset();
     card.setNewKey([this](db::Work& w) { return claimCardNumber(w); });
     card.setPostExtra([this](db::Work& w) { followClaimedNumber(w); });
     card.setDeleteExtra([](db::Work& w, const QVariant& key) { customers::deleteCharges(w, key); });
 
+    // The list for choosing beside the one-row card; a customer outside the searched rows is
+    // shown with every customer listed again.
+    ui::ListBesideCard* chooser = useListBesideCard(customers::cardListSpec());
+    m_list = listDataset();
+    chooser->setOutsideList([this] {
+        if (m_search->text().isEmpty())
+            return false;
+        m_search->clear();
+        m_searchDelay->flush();
+        return true;
+    });
+
     buildPages();
     buildCommands();
 
-    connect(m_list, &ui::Dataset::currentChanged, this, &Tfrmkart::followList);
-    connect(m_list, &ui::Dataset::reloaded, this,
-            [this] { m_total->setText(QStringLiteral("Toplam : %L1").arg(m_list->rowCount())); });
-    connect(&card, &ui::Dataset::posted, this, &Tfrmkart::cardPosted);
-    connect(&card, &ui::Dataset::removed, this, &Tfrmkart::cardRemoved);
+    connect(chooser, &ui::ListBesideCard::totalChanged, this, [this](qint64 n) {
+        m_total->setText(n < 0 ? QString() : QStringLiteral("Toplam : %L1").arg(n));
+    });
     connect(&card, &ui::Dataset::currentChanged, this, &Tfrmkart::updateHeader);
     connect(&card, &ui::Dataset::fieldChanged, this, [this](const QString& column) {
         if (column == QLatin1String("ADI") || column == QLatin1String("SOYADI"))
             updateHeader();
     });
-    // After the record screen has set its commands by the card, the navigation follows the list.
-    for (auto* source : {&card, m_list}) {
-        connect(source, &ui::Dataset::stateChanged, this, &Tfrmkart::updateNavigation);
-        connect(source, &ui::Dataset::currentChanged, this, &Tfrmkart::updateNavigation);
-    }
 
-    m_following = true;
-    m_list->open();
-    m_following = false;
-    showCustomer(m_list->key());
     load(); // an empty table starts a new card
-    updateNavigation();
     resize(1270, 720);
 }
 
@@ -268,7 +279,7 @@ void Tfrmkart::buildPages() {
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setMaxLength(60);
     m_search->setClearButtonEnabled(true);
-    connect(m_search, &QLineEdit::textChanged, this, &Tfrmkart::searchCustomers);
+    m_searchDelay = new ui::DebouncedSearch(m_search, [this](const QString& text) { searchCustomers(text); });
     searches->addRow(QStringLiteral("Kart No Arama"), m_cardNumber);
     searches->addRow(QStringLiteral("Tc Ad Soyad Arama"), m_search);
     leftLayout->addLayout(searches);
@@ -279,69 +290,25 @@ void Tfrmkart::buildPages() {
     m_total->setAlignment(Qt::AlignCenter);
     leftLayout->addWidget(m_total);
 
-    // The card: header, pages and sub-pages.
-    auto* right = new QWidget(this);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    m_header = new QLabel(right);
+    // The header over the card.
+    m_header = new QLabel(this);
     m_header->setObjectName(QStringLiteral("header"));
     QFont headerFont = m_header->font();
     headerFont.setPointSizeF(headerFont.pointSizeF() * 1.5);
     headerFont.setBold(true);
     m_header->setFont(headerFont);
-    m_header->setMinimumHeight(m_header->fontMetrics().height() + 8);
-    rightLayout->addWidget(m_header);
-    m_pages = new QTabWidget(right);
-    rightLayout->addWidget(m_pages, 1);
-
-    // Forms are added through the record screen (the first one takes the focus on "Yeni") and then
-    // placed on their pages.
-    const QList<QList<Field>> groups = cardFieldGroups(m_dm.database());
-    for (int i = 0; i < groups.size(); ++i) {
-        ui::FormView* form = addForm(groups.at(i), i == 3 ? 2 : 1); // "Kişisel Bilgiler" in two columns
-        body()->removeWidget(form);
-        m_forms.append(form);
-    }
-    dataset().setCaption(QStringLiteral("ADI"), QStringLiteral("Adı"));
-    dataset().setCaption(QStringLiteral("SOYADI"), QStringLiteral("Soyadı"));
-    dataset().setCaption(QStringLiteral("RESIM"), QStringLiteral("Resim"));
-    if (QWidget* surname = editor(QStringLiteral("SOYADI")))
-        surname->installEventFilter(this);
-    if (QWidget* name = editor(QStringLiteral("ADI")))
-        name->installEventFilter(this);
-    if (QWidget* photo = editor(QStringLiteral("RESIM")))
-        photo->setFixedSize(150, 180);
-
-    auto* general = new QWidget(m_pages);
-    auto* generalLayout = new QVBoxLayout(general);
-    auto* top = new QHBoxLayout;
-    top->addWidget(group(QStringLiteral("Genel Bilgiler"), m_forms.at(0), general), 3);
-    top->addWidget(group(QStringLiteral("İletişim Bilgileri"), m_forms.at(1), general), 3);
-    top->addWidget(group(QStringLiteral("Resim"), m_forms.at(2), general), 0);
-    generalLayout->addLayout(top);
-    m_subPages = new QTabWidget(general);
-    m_subPages->addTab(page(m_forms.at(3), m_subPages), QStringLiteral("Kişisel Bilgiler"));
-    m_subPages->addTab(page(m_forms.at(4), m_subPages), QStringLiteral("Özel Notlar"));
-    m_subPages->addTab(page(m_forms.at(5), m_subPages), QStringLiteral("Müşteri Anketi 1"));
-    m_subPages->addTab(page(m_forms.at(6), m_subPages), QStringLiteral("Müşteri Anketi 2"));
-    m_subPages->addTab(page(m_forms.at(7), m_subPages), kSurgeryPage);
-    generalLayout->addWidget(m_subPages, 1);
-    m_pages->addTab(general, QStringLiteral("Genel Özellikler"));
-
-    m_historyGrid = new ui::DataGrid(*m_history, kHistoryColumns, m_pages);
-    hideColumns(m_historyGrid, kHistoryColumns, kHiddenHistoryColumns);
-    m_pages->addTab(m_historyGrid, QStringLiteral("Müşteri İşlem Hareketleri"));
-    m_movementsGrid = new ui::DataGrid(*m_movements, kMovementColumns, m_pages);
-    m_pages->addTab(m_movementsGrid, QStringLiteral("Müşteri Ürün Hareketleri"));
+    m_header->setFixedHeight(m_header->fontMetrics().height() + 8);
+    m_historyGrid = new ui::DataGrid(*m_history, kHistoryColumns);
+    m_movementsGrid = new ui::DataGrid(*m_movements, kMovementColumns);
+    ui::CardView* view = addCard(cardLayout(m_dm.database(), left, m_header, m_historyGrid, m_movementsGrid));
+    m_pages = view->pages(QStringLiteral("pages"));
+    m_subPages = view->pages(QStringLiteral("subPages"));
     connect(m_pages, &QTabWidget::currentChanged, this, &Tfrmkart::pageChanged);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(0, 0);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({400, 860});
-    body()->addWidget(splitter, 1);
+    dataset().setCaption(QStringLiteral("RESIM"), QStringLiteral("Resim"));
+    for (const char* name : {"ADI", "SOYADI"})
+        editor(QLatin1String(name))->installEventFilter(this);
+    editor(QStringLiteral("RESIM"))->setFixedSize(150, 180);
 }
 
 void Tfrmkart::buildCommands() {
@@ -353,24 +320,6 @@ void Tfrmkart::buildCommands() {
     setCommand(Command::Save, QStringLiteral("Bilgileri Kaydet"), Qt::Key_F2);
     setCommand(Command::Delete, QStringLiteral("Kaydını Sil"), Qt::Key_F3);
     setCommand(Command::Close, QStringLiteral("Kapat"), Qt::Key_F5);
-
-    // Navigation moves in the customer list; the card follows the list's current row.
-    const QList<std::pair<Command, bool (ui::Dataset::*)()>> moves = {
-        {Command::First, &ui::Dataset::first},
-        {Command::Previous, &ui::Dataset::previous},
-        {Command::Next, &ui::Dataset::next},
-        {Command::Last, &ui::Dataset::last},
-    };
-    for (const auto& [command, move] : moves) {
-        QAction* a = action(command);
-        disconnect(a, &QAction::triggered, this, nullptr);
-        connect(a, &QAction::triggered, this, [this, move = move] { std::invoke(move, *m_list); });
-    }
-    // "Yeni" puts the focus in the first-name field.
-    connect(action(Command::New), &QAction::triggered, this, [this] {
-        if (QWidget* name = editor(QStringLiteral("ADI")))
-            name->setFocus(Qt::OtherFocusReason);
-    });
 
     m_lookup = new QAction(QStringLiteral("Kayıt Arama"), this);
     m_lookup->setShortcut(Qt::Key_F4);
@@ -384,6 +333,14 @@ void Tfrmkart::buildCommands() {
     m_reportsMenu->addAction(QStringLiteral("Müşteri Kart Detay Listesi"), this, &Tfrmkart::printDetailCard);
     for (const auto& [caption, mode] : kListReports)
         m_reportsMenu->addAction(caption, this, [this, mode = mode] { openCustomerReports(mode); });
+    m_sms = new QAction(QStringLiteral("Müşteriye Sms Gönder"), this);
+    m_sms->setVisible(false);
+    commandBar()->insertAction(action(Command::Close), m_sms);
+    connect(m_sms, &QAction::triggered, this, [this] {
+        if (m_smsOpener)
+            m_smsOpener(dataset().value(QStringLiteral("EVCEP")).toString());
+    });
+
     auto* reports = new QToolButton(commandBar());
     reports->setObjectName(QStringLiteral("reports"));
     reports->setText(m_reportsMenu->title());
@@ -392,11 +349,9 @@ void Tfrmkart::buildCommands() {
     commandBar()->insertWidget(action(Command::Close), reports);
 }
 
-QWidget* Tfrmkart::editor(const QString& column) const {
-    for (const ui::FormView* form : m_forms)
-        if (QWidget* e = form->editor(column))
-            return e;
-    return nullptr;
+void Tfrmkart::setSmsOpener(SmsOpener opener) {
+    m_smsOpener = std::move(opener);
+    m_sms->setVisible(bool(m_smsOpener));
 }
 
 void Tfrmkart::showEvent(QShowEvent* event) {
@@ -454,68 +409,6 @@ void Tfrmkart::followClaimedNumber(db::Work& work) {
         work.exec(QStringLiteral("UPDATE KART SET CARIKODU = ? WHERE SIRA = ?"), {claimed, claimed});
 }
 
-void Tfrmkart::showCustomer(const QVariant& key) {
-    const customers::Condition c = customers::cardBySira(key);
-    dataset().setFilter(c.where, c.params);
-}
-
-void Tfrmkart::followList() {
-    if (m_following)
-        return;
-    ui::Dataset& card = dataset();
-    const QVariant target = m_list->key();
-    if (card.state() != ui::Dataset::State::Insert && ui::sameKey(card.key(), target))
-        return;
-    if (card.isEditing()) {
-        // Moving to another customer saves the card first; when that is refused the list goes back.
-        m_keepListAt = target;
-        const bool posted = card.post();
-        m_keepListAt = QVariant();
-        if (!posted) {
-            if (card.state() == ui::Dataset::State::Edit) {
-                m_following = true;
-                m_list->locate(card.key());
-                m_following = false;
-            }
-            return;
-        }
-    }
-    showCustomer(target);
-}
-
-void Tfrmkart::moveListTo(const QVariant& key) {
-    if (m_list->locate(key))
-        return;
-    if (!m_search->text().isEmpty()) {
-        // The customer is outside the searched rows: show all customers again.
-        m_search->clear();
-        m_list->locate(key);
-    }
-}
-
-void Tfrmkart::cardPosted(const QVariant& key, bool inserted) {
-    Q_UNUSED(inserted);
-    const QVariant keep = m_keepListAt.isValid() ? m_keepListAt : key;
-    m_following = true;
-    m_list->refresh();
-    m_list->locate(keep);
-    m_following = false;
-    // After an insert the card still reads by the previous key: show the saved row.
-    if (!m_keepListAt.isValid())
-        showCustomer(key);
-}
-
-void Tfrmkart::cardRemoved() {
-    m_following = true;
-    m_list->refresh();
-    m_following = false;
-    if (m_list->isEmpty()) {
-        newRecord();
-        return;
-    }
-    showCustomer(m_list->key());
-}
-
 void Tfrmkart::searchCustomers(const QString& text) {
     const customers::Condition c = customers::customerSearch(text);
     m_list->setFilter(c.where, c.params);
@@ -530,7 +423,7 @@ void Tfrmkart::findCardNumber() {
     if (!o)
         messages().error(o.error);
     else if (!sira.isNull())
-        moveListTo(sira);
+        listBesideCard()->moveTo(sira);
     m_cardNumber->clear();
 }
 
@@ -538,7 +431,7 @@ void Tfrmkart::lookupCustomer() {
     const int chosen = ChooseCustomer(m_dm, this);
     m_dm.CustomerId = QString::number(chosen);
     if (chosen > 0)
-        moveListTo(chosen);
+        listBesideCard()->moveTo(chosen);
 }
 
 void Tfrmkart::checkDuplicateName() {
@@ -558,6 +451,7 @@ void Tfrmkart::checkDuplicateName() {
 }
 
 void Tfrmkart::pageChanged() {
+    // The history pages show the customer of the moment the page was switched to.
     const QVariant key = dataset().key();
     m_dm.CustomerId = customers::customerIdText(key);
     if (m_dm.CustomerId.isEmpty())
@@ -572,18 +466,6 @@ void Tfrmkart::updateHeader() {
     const ui::Dataset& card = dataset();
     m_header->setText(customers::customerHeader(card.value(QStringLiteral("ADI")).toString(),
                                                 card.value(QStringLiteral("SOYADI")).toString()));
-}
-
-void Tfrmkart::updateNavigation() {
-    const bool rows = m_list->rowCount() > 0;
-    const bool editing = dataset().isEditing();
-    const int at = m_list->currentRow();
-    const bool back = rows && (editing || at > 0);
-    const bool forward = rows && (editing || at < m_list->rowCount() - 1);
-    action(Command::First)->setEnabled(back);
-    action(Command::Previous)->setEnabled(back);
-    action(Command::Next)->setEnabled(forward);
-    action(Command::Last)->setEnabled(forward);
 }
 
 void Tfrmkart::printDetailCard() {

@@ -10,16 +10,17 @@ class QToolButton;
 class Tdm;
 
 namespace ui {
-class FormView;
+class DebouncedSearch;
 }
 
 // "Müşteri Kayıt Ekranı": the customer list beside the card of the current customer, with the
 // customer's treatment history and product movements on their own pages.
 //
-// The list holds only the columns it shows (number, identity number, names) and the card reads the
-// one current row with all its fields; both re-read after each command. The record screen's
-// dataset is the card, so new, save, delete, the questions and the messages are the kit's; the
-// navigation commands move in the list, and the card follows.
+// The kit's list-beside-card mode: the list holds only the columns it shows (number, identity
+// number, names) and is read a page at a time; the card reads the one current row with all its
+// fields. New, save, delete, the questions, the messages and the coupling of list and card are the
+// kit's. The search runs once typing pauses and shows its first rows at once; "Toplam : N" is
+// counted by the database.
 class Tfrmkart : public ui::RecordScreen {
     Q_OBJECT
 public:
@@ -43,18 +44,23 @@ public:
     QTabWidget* subPages() const { return m_subPages; }
     QMenu* reportsMenu() const { return m_reportsMenu; }
     QAction* lookupAction() const { return m_lookup; }
-    QWidget* editor(const QString& column) const; // the card's editor of a KART column
 
     // The printed detail card goes through this (tests record it).
     void setPreviewer(Tfrmraporfihrist::Previewer previewer) { m_previewer = std::move(previewer); }
+    // "Müşteriye Sms Gönder": the application hands in what opens the single-SMS screen with the
+    // card's mobile number; the command is on the bar only when there is one.
+    using SmsOpener = std::function<void(const QString& mobile)>;
+    void setSmsOpener(SmsOpener opener);
+    QAction* smsAction() const { return m_sms; }
 
     // The commands, as the toolbar and the fields run them.
-    void searchCustomers(const QString& text); // "Tc Ad Soyad Arama"
-    void findCardNumber();                     // "Kart No Arama", when its field is left
-    void lookupCustomer();                     // "Kayıt Arama"
-    void checkDuplicateName();                 // when a name field of a new card is left
-    void printDetailCard();                    // "Müşteri Kart Detay Listesi"
-    void openCustomerReports(int reportMode);  // the other entries of "Raporlar {Dökümler}"
+    void searchCustomers(const QString& text); // "Tc Ad Soyad Arama" (typing runs it after a pause)
+    ui::DebouncedSearch* searchDelay() const { return m_searchDelay; }
+    void findCardNumber();                    // "Kart No Arama", when its field is left
+    void lookupCustomer();                    // "Kayıt Arama"
+    void checkDuplicateName();                // when a name field of a new card is left
+    void printDetailCard();                   // "Müşteri Kart Detay Listesi"
+    void openCustomerReports(int reportMode); // the other entries of "Raporlar {Dökümler}"
 
 protected:
     QString validate() override;
@@ -65,36 +71,30 @@ protected:
 private:
     void buildPages();
     void buildCommands();
-    void followList();
-    void showCustomer(const QVariant& key);
-    void moveListTo(const QVariant& key);
-    void cardPosted(const QVariant& key, bool inserted);
-    void cardRemoved();
     void pageChanged();
     void updateHeader();
-    void updateNavigation();
     QVariant claimCardNumber(db::Work& work);
     void followClaimedNumber(db::Work& work);
 
     Tdm& m_dm;
-    ui::Dataset* m_list;
+    ui::Dataset* m_list = nullptr;
     ui::DataGrid* m_listGrid = nullptr;
     ui::Dataset* m_history;
     ui::DataGrid* m_historyGrid = nullptr;
     ui::Dataset* m_movements;
     ui::DataGrid* m_movementsGrid = nullptr;
-    QList<ui::FormView*> m_forms;
     QLineEdit* m_search = nullptr;
+    ui::DebouncedSearch* m_searchDelay = nullptr;
     QLineEdit* m_cardNumber = nullptr;
     QLabel* m_header = nullptr;
     QLabel* m_total = nullptr;
     QTabWidget* m_pages = nullptr;
     QTabWidget* m_subPages = nullptr;
     QAction* m_lookup = nullptr;
+    QAction* m_sms = nullptr;
+    SmsOpener m_smsOpener;
     QMenu* m_reportsMenu = nullptr;
     Tfrmraporfihrist::Previewer m_previewer;
-    bool m_following = false;   // the list is being moved by the screen, not by the user
-    QVariant m_keepListAt;      // where the list stays while a pending card is posted by a move
     QVariant m_suggestedNumber; // "Müşteri No" suggested for the new card
     QVariant m_claimedNumber;   // SIRA claimed by the inserting unit
 };

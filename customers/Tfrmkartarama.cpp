@@ -3,8 +3,10 @@
 #include "customers/CustomerLookup.h"
 #include "customers/CustomerStore.h"
 #include "session/Tdm.h"
+#include "ui/BackgroundCount.h"
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
+#include "ui/DebouncedSearch.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -28,7 +30,7 @@ Tfrmkartarama::Tfrmkartarama(Tdm& dm, QWidget* parent)
     m_search->setMaxLength(kSearchLength);
     m_search->setClearButtonEnabled(true);
     m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, this, &Tfrmkartarama::search);
+    m_searchDelay = new ui::DebouncedSearch(m_search, [this](const QString& text) { search(text); });
 
     m_grid =
         new ui::DataGrid(*m_list,
@@ -42,9 +44,26 @@ Tfrmkartarama::Tfrmkartarama(Tdm& dm, QWidget* parent)
             chooseCurrent();
     });
     m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("total"));
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    connect(m_list, &ui::Dataset::reloaded, this,
-            [this] { m_count->setText(QStringLiteral("Toplam : %L1").arg(m_list->rowCount())); });
+    // The list is read a page at a time; the database counts the rows off the window's thread.
+    m_counter = new ui::BackgroundCount(m_list->database(), this);
+    connect(m_counter, &ui::BackgroundCount::counted, this, &Tfrmkartarama::showCount);
+    connect(m_counter, &ui::BackgroundCount::failed, this, [this] {
+        qint64 n = 0;
+        if (m_list->countRows(&n))
+            showCount(n);
+    });
+    connect(m_list, &ui::Dataset::reloaded, this, [this] {
+        if (!m_list->canFetchMore()) {
+            showCount(m_list->rowCount());
+            return;
+        }
+        m_count->clear(); // no total of other rows while counting
+        db::Params params;
+        const QString sql = m_list->summarySql(QStringLiteral("COUNT(*)"), {}, &params);
+        m_counter->request(sql, params);
+    });
 
     auto* searchRow = new QFormLayout;
     searchRow->addRow(QStringLiteral(" Tc Ad Soyad Arama"), m_search);
@@ -59,6 +78,10 @@ Tfrmkartarama::Tfrmkartarama(Tdm& dm, QWidget* parent)
 }
 
 Tfrmkartarama::~Tfrmkartarama() = default;
+
+void Tfrmkartarama::showCount(qint64 n) {
+    m_count->setText(QStringLiteral("Toplam : %L1").arg(n));
+}
 
 void Tfrmkartarama::search(const QString& text) {
     const customers::Condition c = customers::customerSearch(text);
@@ -78,11 +101,13 @@ bool Tfrmkartarama::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_search && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_searchDelay->flush(); // the rows of what was typed, not of the text before
             chooseCurrent();
             return true;
         }
         // The arrows move in the list without leaving the search field.
         if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            m_searchDelay->flush();
             if (key == Qt::Key_Down)
                 m_list->next();
             else

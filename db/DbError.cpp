@@ -1,12 +1,49 @@
 #include "db/DbError.h"
 
+#include "db/NextNumber.h"
+
 #include <QRegularExpression>
 
 namespace db {
 
-DbFailure::DbFailure(QString userText, QString serverText)
+DbFailure::DbFailure(QString userText, QString serverText, Fault fault)
     : std::runtime_error(userText.toStdString()), m_user(std::move(userText)),
-      m_server(std::move(serverText)) {}
+      m_server(std::move(serverText)), m_fault(fault) {}
+
+DbFailure failureFor(const QSqlError& error) {
+    const QString server = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return DbFailure(userTextFor(server), server, faultFor(server));
+}
+
+QString busyText(int seconds) {
+    const QString waited = seconds > 0 ? QStringLiteral(" (%1 saniye beklendi)").arg(seconds) : QString();
+    return QStringLiteral("Bu kayıt şu anda başka bir iş istasyonunda kaydediliyor%1. Bilgiler kaydedilmedi; "
+                          "lütfen biraz sonra tekrar deneyiniz.")
+        .arg(waited);
+}
+
+QString rowChangedText() {
+    return QStringLiteral("Bu kayıt siz okuduktan sonra başka bir iş istasyonunda değiştirilmiş. "
+                          "Sizin değişiklikleriniz kaydedilmedi.");
+}
+
+QString rowGoneText() {
+    return QStringLiteral("Bu kayıt siz okuduktan sonra başka bir iş istasyonunda silinmiş. "
+                          "Sizin değişiklikleriniz kaydedilmedi.");
+}
+
+Fault faultFor(const QString& serverText) {
+    auto has = [&](const char* part) {
+        return serverText.contains(QLatin1String(part), Qt::CaseInsensitive);
+    };
+    if (has(kClaimsIndex))
+        return Fault::Collision;
+    if (has("update conflicts with concurrent update"))
+        return Fault::RowChanged;
+    if (has("lock conflict on no wait transaction") || has("deadlock"))
+        return Fault::Busy;
+    return Fault::Error;
+}
 
 bool isOpenedElsewhere(const QString& serverText) {
     return serverText.contains(QLatin1String("opened with engine instance"), Qt::CaseInsensitive) ||
@@ -33,7 +70,14 @@ QString userTextFor(const QString& serverText) {
             "Veritabanı dosyası şu anda başka bir programda açık. Aynı dosya tek bilgisayarda "
             "yalnızca bir program tarafından kullanılabilir; birden fazla yerden çalışmak için "
             "veritabanını Firebird sunucusu üzerinden paylaşınız.");
-    return serverText;
+    switch (faultFor(serverText)) {
+    case Fault::RowChanged:
+        return rowChangedText();
+    case Fault::Busy:
+        return busyText(0);
+    default:
+        return serverText;
+    }
 }
 
 QString userTextFor(const QSqlError& error) {

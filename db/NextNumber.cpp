@@ -26,7 +26,8 @@ QString NumberScope::key() const {
     return k.left(200);
 }
 
-qint64 NextNumber(Work& work, const NumberScope& scope) {
+namespace {
+qint64 highestInUse(Work& work, const NumberScope& scope) {
     QString sql =
         QStringLiteral("SELECT MAX(%1) FROM %2").arg(identifier(scope.column), identifier(scope.table));
     Params params;
@@ -40,7 +41,24 @@ qint64 NextNumber(Work& work, const NumberScope& scope) {
         QStringLiteral("SELECT FIRST 1 NUMARA FROM %1 WHERE KAPSAM = ? ORDER BY KAPSAM DESC, NUMARA DESC")
             .arg(QLatin1String(kClaimsTable)),
         {key}));
-    const qint64 next = std::max(inTable, claimed) + 1;
+    return std::max(inTable, claimed);
+}
+} // namespace
+
+qint64 PreviewNextNumber(Work& work, const NumberScope& scope) {
+    return highestInUse(work, scope) + 1;
+}
+
+Outcome previewNextNumber(QSqlDatabase db, const NumberScope& scope, qint64* number) {
+    qint64 n = 0;
+    Outcome o = runUnit(db, [&](Work& w) { n = PreviewNextNumber(w, scope); });
+    *number = o ? n : 0;
+    return o;
+}
+
+qint64 NextNumber(Work& work, const NumberScope& scope) {
+    const qint64 next = highestInUse(work, scope) + 1;
+    const QString key = scope.key();
     work.exec(
         QStringLiteral("INSERT INTO %1 (KAPSAM, NUMARA) VALUES (?, ?)").arg(QLatin1String(kClaimsTable)),
         {key, next});

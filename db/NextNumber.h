@@ -20,6 +20,12 @@ struct NumberScope {
 
 // Highest number in use plus one (1 for an empty table), claimed inside the caller's unit of
 // work. A number once claimed is never handed out again, even when its row is later deleted.
-qint64 NextNumber(Work& work, const NumberScope& scope);
+[[nodiscard]] qint64 NextNumber(Work& work, const NumberScope& scope);
+
+// The number NextNumber would hand out now, without claiming it: what a new row shows until its
+// save claims the real one (another workstation may claim it first). Honours the claims, so a
+// number whose row was deleted is not shown again.
+[[nodiscard]] qint64 PreviewNextNumber(Work& work, const NumberScope& scope);
+Outcome previewNextNumber(QSqlDatabase db, const NumberScope& scope, qint64* number);
 
 } // namespace db

@@ -1,13 +1,16 @@
 #include "db/UnitOfWork.h"
 
 #include "db/DbError.h"
-#include "db/NextNumber.h"
+#include "db/LockWatch.h"
 #include "db/Win1254.h"
 
+#include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+#include <optional>
 
 namespace db {
 
@@ -24,21 +27,51 @@ void checkTexts(const Params& params) {
     }
 }
 
+namespace {
+// Statements that may wait for a row another unit holds; plain reads never wait under a snapshot.
+bool mayWaitForRows(const QString& sql) {
+    static const QRegularExpression writing(
+        QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE|EXECUTE)\\b|\\bWITH\\s+LOCK\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return writing.match(sql).hasMatch();
+}
+} // namespace
+
 QSqlQuery Work::prepare(const QString& sql) {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbFailure(userTextFor(q.lastError()), q.lastError().databaseText());
+        throw failureFor(q.lastError());
     return q;
 }
 
-QSqlQuery Work::exec(const QString& sql, const Params& params) {
+void Work::run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch) {
+    // SELECT ... WITH LOCK takes its locks while the rows are fetched, so the fetch is watched too.
+    std::optional<LockWatch> watch;
+    if (m_lockWaitSeconds > 0 && mayWaitForRows(sql))
+        watch.emplace(m_db, m_lockWaitSeconds);
+    bool ok = q.exec();
+    if (ok && fetch) {
+        fetch(q);
+        ok = q.lastError().type() == QSqlError::NoError; // a failed fetch ends the rows early
+    }
+    if (watch && watch->finish())
+        throw DbFailure(busyText(m_lockWaitSeconds), q.lastError().databaseText(), Fault::Busy);
+    if (!ok)
+        throw failureFor(q.lastError());
+}
+
+QSqlQuery Work::bound(const QString& sql, const Params& params) {
     checkTexts(params);
     QSqlQuery q = prepare(sql);
     for (const QVariant& v : params)
         q.addBindValue(v);
-    if (!q.exec())
-        throw DbFailure(userTextFor(q.lastError()), q.lastError().databaseText());
+    return q;
+}
+
+QSqlQuery Work::exec(const QString& sql, const Params& params) {
+    QSqlQuery q = bound(sql, params);
+    run(q, sql);
     return q;
 }
 
@@ -48,65 +81,104 @@ QSqlQuery Work::exec(const QString& sql, const NamedParams& params) {
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(),
                     it.value());
-    if (!q.exec())
-        throw DbFailure(userTextFor(q.lastError()), q.lastError().databaseText());
+    run(q, sql);
     return q;
 }
 
+int Work::write(const QString& sql, const Params& params) {
+    return exec(sql, params).numRowsAffected();
+}
+
 QVariant Work::scalar(const QString& sql, const Params& params) {
-    QSqlQuery q = exec(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    QSqlQuery q = bound(sql, params);
+    QVariant v;
+    run(q, sql, [&](QSqlQuery& r) {
+        if (r.next())
+            v = r.value(0);
+    });
+    return v;
 }
 
 QList<Row> Work::rows(const QString& sql, const Params& params) {
-    QSqlQuery q = exec(sql, params);
+    QSqlQuery q = bound(sql, params);
     QList<Row> out;
-    const int n = q.record().count();
-    while (q.next()) {
-        Row r;
-        r.reserve(n);
-        for (int i = 0; i < n; ++i)
-            r.append(q.value(i));
-        out.append(std::move(r));
-    }
+    run(q, sql, [&](QSqlQuery& r) {
+        const int n = r.record().count();
+        while (r.next()) {
+            Row row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row.append(r.value(i));
+            out.append(std::move(row));
+        }
+    });
     return out;
 }
 
 namespace {
-bool isNumberCollision(const QString& serverText) {
-    return serverText.contains(QLatin1String(kClaimsIndex), Qt::CaseInsensitive) ||
-           serverText.contains(QLatin1String("deadlock"), Qt::CaseInsensitive) ||
-           serverText.contains(QLatin1String("update conflicts with concurrent update"), Qt::CaseInsensitive);
-}
+// The unit running on each connection of this thread, so that a unit started inside it joins it.
+thread_local QHash<QString, Work*> t_running;
+
+class Running {
+public:
+    Running(const QString& connection, Work* work) : m_connection(connection) {
+        t_running.insert(connection, work);
+    }
+    ~Running() { t_running.remove(m_connection); }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    QString m_connection;
+};
 } // namespace
 
-Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body) {
+Work* runningUnit(const QSqlDatabase& db) {
+    return t_running.value(db.connectionName(), nullptr);
+}
+
+Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const UnitOptions& options) {
+    if (Work* running = runningUnit(db)) {
+        body(*running);
+        return {};
+    }
     constexpr int kAttempts = 200;
     for (int attempt = 1;; ++attempt) {
         if (!db.transaction()) {
-            const QString server = db.lastError().databaseText().isEmpty() ? db.lastError().text()
-                                                                           : db.lastError().databaseText();
-            return {false, userTextFor(server), server};
+            const QSqlError e = db.lastError();
+            QString server = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+            if (server.isEmpty())
+                server = db.isOpen() ? QStringLiteral("transaction could not be started")
+                                     : QStringLiteral("connection is not open");
+            const QString reason =
+                db.isOpen() ? userTextFor(server) : QStringLiteral("Veritabanı bağlantısı açık değil.");
+            return {false, QStringLiteral("Veritabanı işlemi başlatılamadı: %1").arg(reason), server,
+                    Fault::Error};
         }
-        QString user, server;
+        std::optional<DbFailure> failure;
         try {
-            Work w(db);
+            Work w(db, options.lockWaitSeconds);
+            const Running running(db.connectionName(), &w);
             body(w);
+        } catch (const DbFailure& f) {
+            failure = f;
+        } catch (...) {
+            // Not a database error: leave the connection outside any transaction and let it pass.
+            db.rollback();
+            throw;
+        }
+        if (!failure) {
             if (db.commit())
                 return {};
-            server = db.lastError().databaseText();
-            user = userTextFor(db.lastError());
-        } catch (const DbFailure& f) {
-            user = f.userText();
-            server = f.serverText();
+            failure = failureFor(db.lastError());
         }
         db.rollback();
-        if (attempt < kAttempts && isNumberCollision(server)) {
+        if (attempt < kAttempts && failure->fault() == Fault::Collision) {
             // Another workstation took the same number first: start over on a fresh snapshot.
             QThread::usleep(QRandomGenerator::global()->bounded(200, 2000 + 100 * attempt));
             continue;
         }
-        return {false, user, server};
+        return {false, failure->userText(), failure->serverText(), failure->fault()};
     }
 }
 

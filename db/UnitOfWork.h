@@ -1,4 +1,6 @@
 #pragma once
+#include "db/DbError.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -13,34 +15,65 @@ using Params = QVariantList;
 using NamedParams = QVariantMap;
 using Row = QVariantList;
 
+// How long a writing statement may wait for a row that another workstation's unit holds before
+// the unit gives up with a message. Qt starts every transaction in Firebird's wait mode without a
+// timeout, so without this a workstation would hang for as long as the other unit runs.
+inline constexpr int kLockWaitSeconds = 5;
+
 // The statements of one short transaction. Every failing statement raises DbFailure, which ends
-// the unit; callers write the happy path only.
+// the unit; callers write the happy path only. A writing statement (INSERT, UPDATE, DELETE, MERGE,
+// EXECUTE, SELECT ... WITH LOCK) that waits longer than the unit's lock wait for another unit's row
+// is cancelled and fails with Fault::Busy.
 class Work {
 public:
-    explicit Work(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit Work(QSqlDatabase db, int lockWaitSeconds = kLockWaitSeconds)
+        : m_db(std::move(db)), m_lockWaitSeconds(lockWaitSeconds) {}
 
     QSqlQuery exec(const QString& sql, const Params& params = {});
     QSqlQuery exec(const QString& sql, const NamedParams& params);
+    // scalar and rows fetch inside the unit: an error while fetching (a search text longer than
+    // its column, a lock wait that ended) fails the unit instead of returning fewer rows.
     QVariant scalar(const QString& sql, const Params& params = {});
     QList<Row> rows(const QString& sql, const Params& params = {});
+    // Runs a writing statement and returns how many rows it touched (QSqlQuery::numRowsAffected).
+    int write(const QString& sql, const Params& params = {});
     QSqlDatabase database() const { return m_db; }
 
 private:
     QSqlQuery prepare(const QString& sql);
+    QSqlQuery bound(const QString& sql, const Params& params);
+    // Executes q, then fetch(q) when given; a failed fetch fails like a failed statement.
+    void run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch = {});
     QSqlDatabase m_db;
+    int m_lockWaitSeconds;
 };
 
-struct Outcome {
+struct [[nodiscard]] Outcome {
     bool ok = true;
     QString error;       // Turkish text for the user
     QString serverError; // the server's own text, for logs and tests
+    Fault fault = Fault::None;
     explicit operator bool() const { return ok; }
 };
 
-// Runs body in one fresh transaction: commit when it returns, roll back on any database error.
-// A unit that collides with another workstation over a new row number (NextNumber) is run again
-// from the start in a fresh transaction, so body must not keep state across attempts.
-Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body);
+struct UnitOptions {
+    // 0: wait as long as the other unit runs (bulk tools that own the file alone).
+    int lockWaitSeconds = kLockWaitSeconds;
+};
+
+// Runs body in one fresh transaction: commit when it returns, roll back on any database error. Any
+// other exception rolls back too and is thrown on, so the connection is never left inside a
+// transaction. A unit that collides with another workstation over a new row number (NextNumber)
+// is run again from the start in a fresh transaction, so body must not keep state across attempts;
+// no other failure is retried (a row held by another unit is not a number collision).
+//
+// Called while a unit already runs on the same connection in this thread (a store called from a
+// dataset's hook), body joins that unit: it runs in the same transaction, and a failure fails the
+// whole outer unit (it is thrown on to the running unit instead of being returned here).
+Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const UnitOptions& options = {});
+
+// The unit running on this connection in this thread, or nullptr.
+Work* runningUnit(const QSqlDatabase& db);
 
 // Reads rows in one short transaction of its own (forward-only, nothing kept open afterwards).
 Outcome readRows(QSqlDatabase db, const QString& sql, const Params& params, QList<Row>& out);

@@ -41,4 +41,24 @@ bool fitsWin1254(QStringView text, QString* firstBad) {
     return true;
 }
 
+QByteArray toWin1254(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            out.append(char(u));
+            continue;
+        }
+        char byte = '?';
+        for (int i = 0; i < 128; ++i)
+            if (kHighHalf[i] != 0 && kHighHalf[i] == u) {
+                byte = char(0x80 + i);
+                break;
+            }
+        out.append(byte);
+    }
+    return out;
+}
+
 } // namespace db

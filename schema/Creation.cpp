@@ -25,6 +25,15 @@ bool hasTable(db::Work& w, const QString& table) {
 bool hasIndex(db::Work& w, const QString& index) {
     return exists(w, QStringLiteral("RDB$INDICES"), QStringLiteral("RDB$INDEX_NAME"), index);
 }
+bool hasTrigger(db::Work& w, const QString& trigger) {
+    return exists(w, QStringLiteral("RDB$TRIGGERS"), QStringLiteral("RDB$TRIGGER_NAME"), trigger);
+}
+bool hasColumn(db::Work& w, const QString& table, const QString& column) {
+    return w.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
+                                   "AND RDB$FIELD_NAME = ?"),
+                    {table.toUpper(), column.toUpper()})
+               .toInt() > 0;
+}
 
 // Files an earlier creation left behind when it was killed: their process is gone. A file whose
 // process still runs is another creation in progress and stays.
@@ -111,9 +120,23 @@ bool ensureOwnObjects(QSqlDatabase db, QString* error, int* created) {
                     ++added;
                 }
         }
+        // Own columns come before the own indexes, which may name them.
+        for (const OwnColumn& oc : ownColumns()) {
+            const Table* t = findTable(oc.table);
+            const Column* c = t ? t->column(oc.column) : nullptr;
+            if (c && hasTable(w, oc.table) && !hasColumn(w, oc.table, oc.column)) {
+                w.exec(QStringLiteral("ALTER TABLE \"%1\" ADD %2").arg(t->name, columnDdl(*c)));
+                ++added;
+            }
+        }
         for (const OwnIndex& oi : ownIndexes())
             if (hasTable(w, oi.table) && !hasIndex(w, oi.index.name)) {
                 w.exec(createIndexDdl(oi.table, oi.index));
+                ++added;
+            }
+        for (const OwnTrigger& ot : ownTriggers())
+            if (hasTable(w, ot.table) && !hasTrigger(w, ot.name)) {
+                w.exec(createTriggerDdl(ot));
                 ++added;
             }
     });

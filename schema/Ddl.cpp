@@ -99,6 +99,8 @@ QStringList creationStatements() {
         }
     for (const OwnIndex& oi : ownIndexes())
         out << createIndexDdl(oi.table, oi.index);
+    for (const OwnTrigger& t : ownTriggers())
+        out << createTriggerDdl(t);
     return out;
 }
 

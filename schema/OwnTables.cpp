@@ -1,3 +1,4 @@
+#include "db/ChangeEvents.h"
 #include "db/NextNumber.h"
 #include "schema/Schema.h"
 
@@ -26,6 +27,11 @@ const std::vector<Table>& ownTables() {
           varchar(QStringLiteral("FORMSURUM"), 20),
           varchar(QStringLiteral("ACIKLAMA"), 200)},
          {{QStringLiteral("LAV_IZIN_KARTID_KANAL"), {QStringLiteral("KARTID"), QStringLiteral("KANAL")}}}},
+        // The protected SMTP password of an institution (KOOPERATIF.FAX holds only a legacy clear
+        // value, and is too short for a sealed one).
+        {QStringLiteral("LAV_KOOP_GIZLI"),
+         {dbl(QStringLiteral("BLGLKODU"), Null::Required), varchar(QStringLiteral("PAROLA"), 400)},
+         {{QStringLiteral("LAV_KOOP_GIZLI_KOD"), {QStringLiteral("BLGLKODU")}, Uniqueness::Unique}}},
     };
     return tables;
 }
@@ -43,14 +49,69 @@ const std::vector<OwnIndex>& ownIndexes() {
         // instead of by scanning the table; equality lookups use it just as well.
         {QStringLiteral("KART"),
          {QStringLiteral("LAV_KART_SIRA"), {QStringLiteral("SIRA")}, Uniqueness::Plain, Order::Descending}},
+        // The customer list's order, so its first page is read from the index instead of sorting
+        // every customer.
+        {QStringLiteral("KART"),
+         {QStringLiteral("LAV_KART_CARIKODU_GRUBU"), {QStringLiteral("CARIKODU"), QStringLiteral("GRUBU")}}},
         {QStringLiteral("BORC"),
          {QStringLiteral("LAV_BORC_SIRA"), {QStringLiteral("SIRA")}, Uniqueness::Plain, Order::Descending}},
         {QStringLiteral("RANDEVU"),
          {QStringLiteral("LAV_RANDEVU_ID"), {QStringLiteral("ID")}, Uniqueness::Plain, Order::Descending}},
         {QStringLiteral("RANDEVU"),
          {QStringLiteral("LAV_RANDEVU_ACTUALSTART"), {QStringLiteral("ACTUALSTART")}}},
+        // Each workstation reads its own work list in order.
+        {QStringLiteral("TEMPSMS"),
+         {QStringLiteral("LAV_TEMPSMS_MASA"), {QStringLiteral("LAV_MASA"), QStringLiteral("SIRA")}}},
+        {QStringLiteral("TEMPKART"),
+         {QStringLiteral("LAV_TEMPKART_MASA"), {QStringLiteral("LAV_MASA"), QStringLiteral("GUN")}}},
     };
     return indexes;
+}
+
+const std::vector<OwnColumn>& ownColumns() {
+    // The work lists were shared by every workstation; each row now names the one that built it.
+    static const std::vector<OwnColumn> columns = {
+        {QStringLiteral("TEMPSMS"), QStringLiteral("LAV_MASA")},
+        {QStringLiteral("TEMPKART"), QStringLiteral("LAV_MASA")},
+    };
+    return columns;
+}
+
+const std::vector<OwnTrigger>& ownTriggers() {
+    // The tables the screens show and edit; scratch tables (TEMP..., CARIDURUM) are left out.
+    static const std::vector<OwnTrigger> triggers = [] {
+        const QStringList tables = {
+            QStringLiteral("KOOPERATIF"),     QStringLiteral("PERSONEL"),
+            QStringLiteral("KART"),           QStringLiteral("KURAGRUPTANIM"),
+            QStringLiteral("GRUPTANIM"),      QStringLiteral("AILE"),
+            QStringLiteral("KISIDETAY"),      QStringLiteral("BORC"),
+            QStringLiteral("TURTANIM"),       QStringLiteral("HIZMETGRUPTANIM"),
+            QStringLiteral("STOKKART"),       QStringLiteral("STOKHAREKETLERI"),
+            QStringLiteral("STOKFISLERI"),    QStringLiteral("STOKHAREKET"),
+            QStringLiteral("TANIMLAR"),       QStringLiteral("DEPOTANIM"),
+            QStringLiteral("TUKETIMMALZEME"), QStringLiteral("CARI"),
+            QStringLiteral("CARIKART"),       QStringLiteral("CARIGRUP"),
+            QStringLiteral("GIDERGRUPTANIM"), QStringLiteral("GELIRGRUPTANIM"),
+            QStringLiteral("TAHAKKUK"),       QStringLiteral("DURUM"),
+            QStringLiteral("ODEME"),          QStringLiteral("BANKAHAREKET"),
+            QStringLiteral("HESAPTANIM"),     QStringLiteral("RANDEVU"),
+            QStringLiteral("SMSCONNECT"),     QStringLiteral("DOKTORTANIM"),
+            QStringLiteral("ISLEM"),          QStringLiteral("BANKA"),
+            QStringLiteral("BESLENME"),       QStringLiteral("SABLON"),
+        };
+        std::vector<OwnTrigger> out;
+        for (const QString& t : tables)
+            out.push_back({t, QStringLiteral("LAV_EV_") + t});
+        return out;
+    }();
+    return triggers;
+}
+
+QString createTriggerDdl(const OwnTrigger& t) {
+    // Last among the table's triggers, so that an earlier trigger that refuses the row posts nothing.
+    return QStringLiteral("CREATE TRIGGER \"%1\" FOR \"%2\" ACTIVE AFTER INSERT OR UPDATE OR DELETE "
+                          "POSITION 32000 AS BEGIN POST_EVENT '%3'; END")
+        .arg(t.name, t.table, db::changeEventName(t.table));
 }
 
 } // namespace schema

@@ -92,6 +92,24 @@ struct OwnIndex {
     Index index;
 };
 const std::vector<OwnIndex>& ownIndexes();
+// The program's own columns on stored tables: declared with their table (so the creation makes
+// them), added by the upgrade where an older file lacks them.
+struct OwnColumn {
+    QString table;
+    QString column;
+};
+const std::vector<OwnColumn>& ownColumns();
+
+// The program's own triggers: one per table that screens show, posting the table's change event
+// (db::changeEventName, "LAV_KART") after every insert, update and delete, so that datasets on
+// other workstations re-read. Firebird delivers an event once per committed transaction however
+// many rows it wrote, and never for a unit that rolled back.
+struct OwnTrigger {
+    QString table;
+    QString name; // LAV_EV_<table>
+};
+const std::vector<OwnTrigger>& ownTriggers();
+QString createTriggerDdl(const OwnTrigger& t);
 
 const Table* findTable(const QString& name); // stored or own, case-insensitive
 
@@ -99,7 +117,7 @@ const Table* findTable(const QString& name); // stored or own, case-insensitive
 QString columnDdl(const Column& c);
 QString createTableDdl(const Table& t);
 QString createIndexDdl(const QString& table, const Index& i);
-// Every statement that builds the full schema on an empty database, in order.
+// Every statement that builds the full schema on an empty database, in order (the own triggers last).
 QStringList creationStatements();
 
 } // namespace schema

@@ -979,14 +979,18 @@ Table tempsms() {
              varchar(s("CEPTEL"), 30), varchar(s("GRUBU"), 30), varchar(s("GOREVI"), 30),
              varchar(s("DURUMU"), 30), varchar(s("DEGER1"), 30), varchar(s("DEGER2"), 30),
              varchar(s("DEGER3"), 30), varchar(s("DEGER4"), 30), varchar(s("SMS"), 30),
-             varchar(s("ACIKLAMA"), 300)}};
+             varchar(s("ACIKLAMA"), 300),
+             // The program's own: the workstation whose list the row belongs to (ownColumns).
+             varchar(s("LAV_MASA"), 60)}};
 }
 
 Table tempkart() {
     return {s("TEMPKART"),
             {integer(s("SIRA")), integer(s("GUN")), integer(s("KARTID")), varchar(s("CARIKODU"), 30),
              varchar(s("AD"), 30), varchar(s("SOYAD"), 30), varchar(s("CEPTEL"), 30), varchar(s("EMAIL"), 30),
-             varchar(s("BARKODU"), 30), blob(s("RESIM")), date(s("TARIH"))},
+             varchar(s("BARKODU"), 30), blob(s("RESIM")), date(s("TARIH")),
+             // The program's own: the workstation whose list the row belongs to (ownColumns).
+             varchar(s("LAV_MASA"), 60)},
             {{s("TEMPKART_GUN"), {s("GUN")}}}};
 }
 

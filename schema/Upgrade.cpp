@@ -186,6 +186,12 @@ bool wouldRun(db::Work& w, const Step& step, bool& skipped) {
     return false;
 }
 
+bool hasTrigger(db::Work& w, const QString& trigger) {
+    return w.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"),
+                    {trigger.toUpper()})
+               .toInt() > 0;
+}
+
 } // namespace
 
 db::Outcome upgradePending(QSqlDatabase db, bool& pending) {
@@ -198,6 +204,13 @@ db::Outcome upgradePending(QSqlDatabase db, bool& pending) {
                 pending = true;
                 return;
             }
+    });
+}
+
+db::Outcome ensureOwnTrigger(QSqlDatabase db, const OwnTrigger& trigger) {
+    return db::runUnit(db, [&](db::Work& w) {
+        if (hasTable(w, trigger.table) && !hasTrigger(w, trigger.name))
+            w.exec(createTriggerDdl(trigger));
     });
 }
 
@@ -228,7 +241,19 @@ UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QStr
             tell(text(step.message));
     }
 
-    // The program's own tables and indexes, where an earlier version did not create them.
+    // The program's own columns, tables and indexes, where an earlier version did not create them.
+    for (const OwnColumn& oc : ownColumns()) {
+        const Table* t = findTable(oc.table);
+        const Column* c = t ? t->column(oc.column) : nullptr;
+        if (!c)
+            continue;
+        const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
+            if (hasTable(w, oc.table) && !hasColumn(w, oc.table, oc.column))
+                w.exec(QStringLiteral("ALTER TABLE \"%1\" ADD %2").arg(t->name, columnDdl(*c)));
+        });
+        if (!o)
+            return fail(o);
+    }
     auto ensureIndex = [&](const QString& table, const Index& index) {
         return db::runUnit(db, [&](db::Work& w) {
             if (hasTable(w, table) && !hasIndex(w, index.name))
@@ -249,6 +274,9 @@ UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QStr
     for (const OwnIndex& oi : ownIndexes())
         if (const db::Outcome io = ensureIndex(oi.table, oi.index); !io)
             return fail(io);
+    for (const OwnTrigger& t : ownTriggers())
+        if (const db::Outcome to = ensureOwnTrigger(db, t); !to)
+            return fail(to);
     return report;
 }
 

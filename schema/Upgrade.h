@@ -23,6 +23,11 @@ struct UpgradeReport {
 // missing (the program's own additions are not counted; the open adds those by itself).
 db::Outcome upgradePending(QSqlDatabase db, bool& pending);
 
+// Creates one of the program's own change-event triggers when its table exists and it does not
+// (part of the upgrade; also for the creation of the own objects at open).
+struct OwnTrigger;
+db::Outcome ensureOwnTrigger(QSqlDatabase db, const OwnTrigger& trigger);
+
 UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QString&)>& inform);
 
 } // namespace schema

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace {
 const QString kDatabasePath = QStringLiteral("veritabani/yol");
@@ -17,6 +18,7 @@ const QString kBootstrapPassword = QStringLiteral("giris/ilk_parola");
 const QString kTransferCode = QStringLiteral("aktarim/erisim_kodu");
 const QString kHttpTimeout = QStringLiteral("sms/zaman_asimi_ms");
 const QString kBarCommands = QStringLiteral("arayuz/cubuk_komutlari");
+const QString kWorkstation = QStringLiteral("istasyon/ad");
 } // namespace
 
 Settings::Settings(const QString& file) : m_file(file) {
@@ -137,4 +139,13 @@ void Settings::setBarCommands(const QStringList& captions) {
     m_settings->setValue(kBarCommands, captions);
     m_settings->sync();
     restrictPermissions();
+}
+QString Settings::workstation() const {
+    const QString own = value(kWorkstation).trimmed();
+    if (!own.isEmpty())
+        return own.left(60);
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return (QSysInfo::machineHostName() + QLatin1Char('/') + user).left(60);
 }

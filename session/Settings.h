@@ -38,6 +38,9 @@ public:
     // Captions of the commands this workstation placed on the main window's bar, in bar order.
     QStringList barCommands() const;
     void setBarCommands(const QStringList& captions);
+    // The name that marks this workstation's rows in the shared work lists: "istasyon/ad", by
+    // default the machine's host name and the user's login name.
+    QString workstation() const;
 
     QString value(const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& key, const QString& value);

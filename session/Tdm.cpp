@@ -4,6 +4,7 @@
 #include "db/UnitOfWork.h"
 #include "schema/Creation.h"
 #include "schema/Upgrade.h"
+#include "session/SecretStore.h"
 #include "session/Settings.h"
 
 #include <QDir>
@@ -145,6 +146,12 @@ bool Tdm::SwitchToServer() {
     return false;
 }
 
+SecretStore& Tdm::secrets() {
+    if (!m_secrets)
+        m_secrets = std::make_unique<SodiumSecretStore>(m_settings);
+    return *m_secrets;
+}
+
 void Tdm::refreshInstitution() {
     m_institution.clear();
     if (InstitutionCode.isEmpty())
@@ -153,7 +160,7 @@ void Tdm::refreshInstitution() {
     const double code = InstitutionCode.toDouble(&isNumber);
     if (!isNumber)
         return;
-    db::runUnit(localDatabase(), [&](db::Work& w) {
+    const db::Outcome read = db::runUnit(localDatabase(), [&](db::Work& w) {
         QSqlQuery q = w.exec(QStringLiteral("SELECT * FROM KOOPERATIF WHERE BLGLKODU = ?"), {code});
         if (!q.next())
             return;
@@ -161,6 +168,10 @@ void Tdm::refreshInstitution() {
         for (int i = 0; i < r.count(); ++i)
             m_institution.insert(r.fieldName(i).toUpper(), q.value(i));
     });
+    if (!read) {
+        m_institution.clear();
+        m_messages.error(read.error);
+    }
 }
 
 QString Tdm::ReplaceAll(QString source, const QString& find, const QString& replacement) {

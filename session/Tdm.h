@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QVariantMap>
+#include <memory>
 
+class SecretStore;
 class Settings;
 class QKeyEvent;
 class QWidget;
@@ -47,6 +49,8 @@ public:
 
     Settings& settings() const { return m_settings; }
     Messages& messages() const { return m_messages; }
+    // Protects the secrets that must be recoverable (the SMTP passwords); keyed by the settings.
+    SecretStore& secrets();
 
     static QString ReplaceAll(QString source, const QString& find, const QString& replacement);
     // Enter (carriage return) moves the focus to the next field of the form's tab order, wrapping
@@ -95,4 +99,5 @@ private:
     Messages& m_messages;
     QString m_databasePath;
     QVariantMap m_institution;
+    std::unique_ptr<SecretStore> m_secrets;
 };

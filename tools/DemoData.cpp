@@ -544,6 +544,7 @@ QStringList demoTables() {
             QStringLiteral("DOKTORTANIM"),
             QStringLiteral("TURTANIM"),
             QStringLiteral("STOKKART"),
+            QStringLiteral("SMSCONNECT"),
             QStringLiteral("KART"),
             QStringLiteral("BORC"),
             QStringLiteral("STOKHAREKETLERI")};
@@ -628,6 +629,16 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
             result.logins = fillUsers(ins);
         }
         fillCodeLists(db, result.rows);
+        {
+            // A gateway account so the SMS screens have something to send through; the gateway
+            // hosts are settings, so nothing leaves the machine until one is configured.
+            Inserter ins(db, QStringLiteral("SMSCONNECT"), result.rows);
+            ins.insert({{"SIRA", 1},
+                        {"KULLANICI", QStringLiteral("lavdemo")},
+                        {"SIFRE", QStringLiteral("demo1234")},
+                        {"CLIENT", QStringLiteral("LAVINTA")},
+                        {"ORGIN", QStringLiteral("CMFCELL")}});
+        }
         const QList<Customer> customers = fillCustomers(db, options, random, result.rows);
         fillServiceLines(db, options, customers, result.logins.last().fullName, random, result.rows);
         fillProductLines(db, options, customers, random, result.rows);

@@ -49,4 +49,20 @@ bool BoxMessages::question(const QString& text) {
     return box.clickedButton() == yes;
 }
 
+Messages::Answer BoxMessages::questionWithCancel(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Onay"), shown(text), QMessageBox::NoButton,
+                    ownerOf(m_parent));
+    QPushButton* yes = box.addButton(texts::yes(), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(texts::no(), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(texts::callOff(), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    if (box.clickedButton() == no)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
 } // namespace ui

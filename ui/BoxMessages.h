@@ -5,7 +5,7 @@ class QWidget;
 
 namespace ui {
 
-// The desktop's message boxes: Turkish buttons ("Evet", "Hayır", "Tamam"), a carriage return in a
+// The desktop's message boxes: Turkish buttons ("Evet", "Hayır", "Vazgeç", "Tamam"), a carriage return in a
 // text shown as a line break. parent (may be null) only places the box.
 class BoxMessages : public Messages {
 public:
@@ -14,6 +14,7 @@ public:
     void warning(const QString& text) override;
     void error(const QString& text) override;
     bool question(const QString& text) override;
+    Answer questionWithCancel(const QString& text) override;
 
 private:
     QWidget* m_parent;

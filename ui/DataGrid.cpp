@@ -18,7 +18,10 @@ GridModel::GridModel(Dataset& dataset, QList<GridColumn> columns, QObject* paren
     connect(&dataset, &Dataset::aboutToReload, this, [this] { beginResetModel(); });
     connect(&dataset, &Dataset::reloaded, this, [this] {
         resolveColumns();
+        // A view asks for more rows while it takes the reset in; they are read once it is done.
+        m_resetting = true;
         endResetModel();
+        m_resetting = false;
     });
     auto current = [this] {
         const int row = m_dataset.currentRow();
@@ -27,6 +30,18 @@ GridModel::GridModel(Dataset& dataset, QList<GridColumn> columns, QObject* paren
     };
     connect(&dataset, &Dataset::fieldChanged, this, current);
     connect(&dataset, &Dataset::stateChanged, this, current);
+    connect(&dataset, &Dataset::aboutToAppendRows, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&dataset, &Dataset::rowsAppended, this, [this] { endInsertRows(); });
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !m_resetting && m_dataset.canFetchMore();
+}
+
+void GridModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid() && !m_resetting)
+        m_dataset.fetchMore();
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -115,6 +130,7 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
     m_view->setSortingEnabled(true);
     const QList<GridColumn>& cols = m_model->gridColumns();
     for (int i = 0; i < cols.size(); ++i) {
+        m_view->setColumnHidden(i, cols.at(i).hidden);
         if (cols.at(i).width > 0)
             m_view->setColumnWidth(i, cols.at(i).width);
         else
@@ -130,24 +146,31 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
     layout->setSpacing(2);
     layout->addWidget(m_view);
     layout->addWidget(m_footer);
-    bool anySummary = false;
     for (const GridColumn& c : cols)
-        anySummary = anySummary || c.summary != Summary::None;
-    m_footer->setVisible(anySummary);
+        if (c.summary != Summary::None)
+            m_totals.append({{.caption = c.caption.isEmpty() ? c.column : c.caption,
+                              .column = c.column,
+                              .summary = c.summary,
+                              .currencyColumn = c.currencyColumn,
+                              .format = c.format == Format::Money ? Format::Money : Format::Number},
+                             {},
+                             {}});
+    m_footer->setVisible(!m_totals.isEmpty());
 
     connect(&dataset, &Dataset::currentChanged, this, [this] {
         followDataset();
-        updateFooter();
+        pendingChanged();
     });
-    connect(&dataset, &Dataset::reloaded, this, [this] { updateFooter(); });
-    connect(&dataset, &Dataset::fieldChanged, this, [this] { updateFooter(); });
+    connect(&dataset, &Dataset::reloaded, this, [this] { refreshTotals(); });
+    connect(&dataset, &Dataset::stateChanged, this, [this] { pendingStarted(); });
+    connect(&dataset, &Dataset::fieldChanged, this, [this] { pendingChanged(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { followView(); });
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { followDataset(); });
     connect(m_view, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { emit rowActivated(m_proxy->mapToSource(index).row()); });
     followDataset();
-    updateFooter();
+    refreshTotals();
 }
 
 QAbstractItemModel* DataGrid::viewModel() const {
@@ -182,37 +205,196 @@ void DataGrid::followView() {
         followDataset();
 }
 
-QVariant DataGrid::summaryValue(const QString& column) const {
-    const QList<GridColumn>& cols = m_model->gridColumns();
-    for (int i = 0; i < cols.size(); ++i) {
-        if (cols.at(i).column != column)
-            continue;
-        if (cols.at(i).summary == Summary::Count)
-            return m_model->rowCount();
-        double sum = 0;
-        for (int r = 0; r < m_model->rowCount(); ++r)
-            sum += m_model->raw(r, i).toDouble();
-        return sum;
+void DataGrid::setFooterTotals(const QList<FooterTotal>& totals) {
+    for (const FooterTotal& t : totals)
+        m_totals.append({t, {}, {}});
+    m_footer->setVisible(!m_totals.isEmpty());
+    refreshTotals();
+}
+
+namespace {
+// The SQL of one total: COUNT(*) or SUM of the column, with its condition as a CASE.
+QString totalSql(const FooterTotal& t, db::Params* params) {
+    if (t.summary == Summary::Count && t.whenColumn.isEmpty())
+        return QStringLiteral("COUNT(*)");
+    const QString value =
+        t.summary == Summary::Count ? QStringLiteral("1") : QStringLiteral("\"%1\"").arg(t.column);
+    if (t.whenColumn.isEmpty())
+        return QStringLiteral("SUM(%1)").arg(value);
+    QStringList marks;
+    for (const QString& v : t.whenValues) {
+        marks.append(QStringLiteral("?"));
+        params->append(v);
     }
-    return {};
+    const QString test = QStringLiteral("\"%1\" IN (%2)").arg(t.whenColumn, marks.join(QStringLiteral(", ")));
+    return t.whenNot ? QStringLiteral("SUM(CASE WHEN %1 THEN 0 ELSE %2 END)").arg(test, value)
+                     : QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(test, value);
+}
+
+QString currencyOf(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+} // namespace
+
+void DataGrid::refreshTotals() {
+    m_pendingBase.clear();
+    for (Total& t : m_totals) {
+        t.stored.clear();
+        t.pending.clear();
+    }
+    if (m_totals.isEmpty()) {
+        updateFooter();
+        return;
+    }
+    // The totals without a currency in one statement; one statement per currency column.
+    QStringList plain;
+    db::Params plainParams;
+    QList<int> plainTotals;
+    for (int i = 0; i < m_totals.size(); ++i) {
+        const FooterTotal& d = m_totals.at(i).declared;
+        if (!d.currencyColumn.isEmpty()) {
+            db::Params params;
+            const QString sql = QStringLiteral("\"%1\", ").arg(d.currencyColumn) + totalSql(d, &params);
+            QList<db::Row> rows;
+            if (m_dataset.summarize(sql, params, QStringLiteral("\"%1\"").arg(d.currencyColumn), &rows))
+                for (const db::Row& r : rows)
+                    m_totals[i].stored[currencyOf(r.value(0))] += r.value(1).toDouble();
+            continue;
+        }
+        plain.append(totalSql(d, &plainParams));
+        plainTotals.append(i);
+    }
+    if (!plain.isEmpty()) {
+        QList<db::Row> rows;
+        if (m_dataset.summarize(plain.join(QStringLiteral(", ")), plainParams, {}, &rows) && !rows.isEmpty())
+            for (int k = 0; k < plainTotals.size(); ++k)
+                m_totals[plainTotals.at(k)].stored.insert(QString(), rows.first().value(k).toDouble());
+    }
+    pendingStarted();
+}
+
+QMap<QString, double> DataGrid::contribution(const Total& t, const Dataset& d) {
+    const FooterTotal& f = t.declared;
+    QMap<QString, double> out;
+    if (!f.whenColumn.isEmpty()) {
+        const QVariant v = d.value(f.whenColumn);
+        const bool listed = !v.isNull() && f.whenValues.contains(v.toString());
+        if (listed == f.whenNot)
+            return out;
+    }
+    const QString currency = f.currencyColumn.isEmpty() ? QString() : currencyOf(d.value(f.currencyColumn));
+    out.insert(currency, f.summary == Summary::Count ? 1.0 : d.value(f.column).toDouble());
+    return out;
+}
+
+void DataGrid::pendingStarted() {
+    // What the row held when its edit began; a new row held nothing.
+    m_pendingBase.clear();
+    if (m_dataset.state() == Dataset::State::Edit)
+        for (const Total& t : m_totals)
+            m_pendingBase.append(contribution(t, m_dataset));
+    pendingChanged();
+}
+
+void DataGrid::pendingChanged() {
+    const bool editing = m_dataset.isEditing();
+    for (int i = 0; i < m_totals.size(); ++i) {
+        Total& t = m_totals[i];
+        t.pending.clear();
+        if (!editing)
+            continue;
+        // Counting rows: only a new row changes the count.
+        if (t.declared.summary == Summary::Count && t.declared.whenColumn.isEmpty() &&
+            m_dataset.state() == Dataset::State::Edit)
+            continue;
+        const QMap<QString, double> now = contribution(t, m_dataset);
+        for (auto it = now.begin(); it != now.end(); ++it)
+            t.pending[it.key()] += it.value();
+        if (i < m_pendingBase.size()) {
+            const QMap<QString, double>& was = m_pendingBase.at(i);
+            for (auto it = was.begin(); it != was.end(); ++it)
+                t.pending[it.key()] -= it.value();
+        }
+    }
+    updateFooter();
+}
+
+const DataGrid::Total* DataGrid::findTotal(const QString& columnOrCaption) const {
+    for (const Total& t : m_totals)
+        if (t.declared.column == columnOrCaption && !t.declared.column.isEmpty())
+            return &t;
+    for (const Total& t : m_totals)
+        if (t.declared.caption == columnOrCaption)
+            return &t;
+    return nullptr;
+}
+
+QMap<QString, double> DataGrid::sums(const Total& t) {
+    QMap<QString, double> out = t.stored;
+    for (auto it = t.pending.begin(); it != t.pending.end(); ++it)
+        out[it.key()] += it.value();
+    return out;
+}
+
+QMap<QString, double> DataGrid::summaryByCurrency(const QString& columnOrCaption) const {
+    const Total* t = findTotal(columnOrCaption);
+    return t ? sums(*t) : QMap<QString, double>();
+}
+
+QVariant DataGrid::summaryValue(const QString& column) const {
+    const Total* t = findTotal(column);
+    return t ? value(t) : QVariant();
+}
+
+QVariant DataGrid::value(const Total* t) {
+    QMap<QString, double> byCurrency = sums(*t);
+    if (!t->declared.currencyColumn.isEmpty()) {
+        // Lines of a currency that add up to nothing (a new line's) are no other currency.
+        for (auto it = byCurrency.begin(); it != byCurrency.end();)
+            it = it.value() == 0 && byCurrency.size() > 1 ? byCurrency.erase(it) : std::next(it);
+        if (byCurrency.size() > 1)
+            return {}; // amounts of different currencies do not add up
+    }
+    double sum = 0;
+    for (double v : std::as_const(byCurrency))
+        sum += v;
+    if (t->declared.summary == Summary::Count)
+        return qlonglong(std::llround(sum));
+    return sum;
 }
 
 QString DataGrid::footerText() const {
     return m_footer->text();
 }
 
+namespace {
+// One currency's amount in the cells' own form; the plain number for lines without a currency.
+QString amountIn(double amount, const QString& currency, Format format) {
+    return format == Format::Money ? formatMoney(amount, currency) : formatValue(amount, Format::Number);
+}
+} // namespace
+
 void DataGrid::updateFooter() {
     QStringList parts;
-    for (const GridColumn& c : m_model->gridColumns()) {
-        if (c.summary == Summary::None)
-            continue;
-        const QString caption = c.caption.isEmpty() ? c.column : c.caption;
-        const QVariant v = summaryValue(c.column);
-        const QString shown =
-            c.summary == Summary::Count
-                ? formatValue(v, Format::Number)
-                : formatValue(v, c.format == Format::Money ? Format::Money : Format::Number);
-        parts.append(caption + QStringLiteral(": ") + shown);
+    for (const Total& t : m_totals) {
+        const FooterTotal& d = t.declared;
+        QString shown;
+        if (d.summary == Summary::Count) {
+            shown = formatValue(value(&t), Format::Number);
+        } else if (d.currencyColumn.isEmpty()) {
+            shown = formatValue(value(&t), d.format);
+        } else {
+            const QMap<QString, double> sums = DataGrid::sums(t);
+            QStringList amounts;
+            // TL first, then the other currencies by name.
+            if (sums.contains(QStringLiteral("TL")))
+                amounts.append(amountIn(sums.value(QStringLiteral("TL")), QStringLiteral("TL"), d.format));
+            for (auto it = sums.begin(); it != sums.end(); ++it)
+                if (it.key() != QLatin1String("TL") && (it.value() != 0 || sums.size() == 1))
+                    amounts.append(amountIn(it.value(), it.key(), d.format));
+            shown = amounts.isEmpty() ? formatValue(0.0, d.format) : amounts.join(QStringLiteral("  "));
+        }
+        parts.append(d.caption + QStringLiteral(": ") + shown);
     }
     m_footer->setText(parts.join(QStringLiteral("     ")));
 }

@@ -1,8 +1,12 @@
 #pragma once
 #include "ui/Formats.h"
 
+#include "db/UnitOfWork.h"
+
 #include <QAbstractTableModel>
 #include <QList>
+#include <QMap>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -25,7 +29,25 @@ struct GridColumn {
     int width = 0; // pixels; 0 sizes to the contents
     // Money only: the dataset column holding each row's currency ("PARABIRIMI"), so a EURO line
     // shows "100,00 €"; a row without a currency shows the amount alone. Empty: every row in TL.
+    // The column's footer sum is then one sum per currency ("1.234,56 TL  100,00 €").
     QString currencyColumn = {};
+    bool hidden = false;
+};
+
+// A footer total the database computes over the grid's whole condition (not only the rows read),
+// declared with the grid. A conditional sum takes only the lines whose whenColumn is one of
+// whenValues (or, with whenNot, none of them, NULL included): paid and unpaid of the same lines.
+//   {.caption = "Ödenen", .column = "TUTAR", .whenColumn = "ODEME", .whenValues = {"Ödendi"},
+//    .currencyColumn = "PARABIRIMI"}
+struct FooterTotal {
+    QString caption;
+    QString column = {}; // the summed column; none for Summary::Count
+    Summary summary = Summary::Sum;
+    QString whenColumn = {};
+    QStringList whenValues = {};
+    bool whenNot = false;
+    QString currencyColumn = {};
+    Format format = Format::Money;
 };
 
 // The grid's own model: the chosen columns in their order, formatted for display; Qt::UserRole
@@ -39,6 +61,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     const QList<GridColumn>& gridColumns() const { return m_columns; }
     QVariant raw(int row, int gridColumn) const;
 
@@ -49,6 +73,7 @@ private:
     QString shown(int row, int gridColumn) const;
     QList<int> m_sourceColumns;
     QList<int> m_currencyColumns; // -1: TL
+    bool m_resetting = false;
 };
 
 // A read-only grid over a dataset: captions, display formats, sorting by a click on a caption
@@ -63,9 +88,16 @@ public:
     GridModel* gridModel() const { return m_model; }
     QAbstractItemModel* viewModel() const; // the sorted model the view shows
 
-    // The footer text ("Tutar: 1.234,56 TL   Kayıt: 3"), and one summary as a value.
+    // Totals shown under the grid besides the columns' own summaries, in this order.
+    void setFooterTotals(const QList<FooterTotal>& totals);
+    // The footer text ("Tutar: 1.234,56 TL   Kayıt: 3"), and one summary as a value: a column's
+    // summary (by column) or a footer total (by caption); NULL for a sum over several currencies.
     QString footerText() const;
     QVariant summaryValue(const QString& column) const;
+    // A total per currency (the empty text for lines without one).
+    QMap<QString, double> summaryByCurrency(const QString& columnOrCaption) const;
+    // Computes the totals again from the database (after each re-read of the dataset).
+    void refreshTotals();
     // The displayed text of a cell, counted in the view's (sorted) order.
     QString cellText(int viewRow, const QString& column) const;
 
@@ -73,11 +105,24 @@ signals:
     void rowActivated(int datasetRow); // double-click or Enter on a row
 
 private:
+    struct Total {
+        FooterTotal declared;
+        QMap<QString, double> stored;  // from the database, per currency ("" without one)
+        QMap<QString, double> pending; // what the unsaved row adds (minus what it held)
+    };
     void followDataset();
     void followView();
     void updateFooter();
+    void pendingStarted();
+    void pendingChanged();
+    const Total* findTotal(const QString& columnOrCaption) const;
+    static QMap<QString, double> contribution(const Total& t, const Dataset& d);
+    static QMap<QString, double> sums(const Total& t);
+    static QVariant value(const Total* t);
 
     Dataset& m_dataset;
+    QList<Total> m_totals;
+    QList<QMap<QString, double>> m_pendingBase; // what the edited row held when the edit began
     GridModel* m_model;
     QSortFilterProxyModel* m_proxy;
     QTableView* m_view;

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/NextNumber.h"
 #include "db/UnitOfWork.h"
 #include "session/Messages.h"
 
@@ -8,6 +9,9 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+class QTimer;
 
 namespace schema {
 struct Table;
@@ -32,6 +36,9 @@ struct DatasetSpec {
     QString select = {};
     // Column types and lengths; by default the schema's declaration of table.
     const schema::Table* declaration = nullptr;
+    // Rows read at a time: the first pageSize rows on open, then more as asked for (fetchMore), so
+    // a long table opens at once. 0 reads every matching row. Not for a select.
+    int pageSize = 0;
 };
 
 // The editable current row over a table. It copies the rows it shows (only the declared columns,
@@ -55,6 +62,36 @@ public:
     bool refresh();
     // Replaces the condition and its parameters, then reads from the first row.
     bool setFilter(const QString& where, const db::Params& params);
+
+    // Bounded reading (spec.pageSize): whether rows beyond the ones read match the condition, and
+    // reading the next page of them. False (message shown) on a database error.
+    bool canFetchMore() const { return m_more; }
+    bool fetchMore();
+    bool fetchAll(); // every row left, in one read (the last row)
+    // Counts, sums and other aggregates computed by the database over the whole condition (not
+    // only the rows read). selectList is code's own SQL ("COUNT(*), SUM(TUTAR)"), params its
+    // parameters; groupBy optional ("PARABIRIMI": one row per value). Rows in *out.
+    bool summarize(const QString& selectList, const db::Params& params, const QString& groupBy,
+                   QList<db::Row>* out) const;
+    bool countRows(qint64* count) const;
+    // The statement summarize runs, with every parameter in *params (for running it elsewhere).
+    QString summarySql(const QString& selectList, const QString& groupBy, db::Params* params) const;
+
+    // Master-detail: this dataset shows the rows whose column equals the parent's current
+    // parentColumn (its key when empty), on top of its own condition. It re-reads when the parent
+    // moves; the parent saves (or refuses) this dataset's pending edit before it moves; a new row
+    // gets the parent's value. Without a saved parent row it shows nothing and takes no new row.
+    void setParentLink(Dataset& parent, const QString& column, const QString& parentColumn = {});
+    Dataset* parentDataset() const { return m_parent; }
+    QVariant parentValue() const; // NULL without a saved parent row
+    bool canAppend() const;
+    QList<Dataset*> details() const { return m_details; }
+    // Saves the pending edits of the detail datasets (deepest first) and then this one's; false
+    // when one is refused (its row stays pending).
+    bool postPending();
+    // Whether this dataset or one of its details holds an unsaved edit.
+    bool hasPendingEdit() const;
+    void cancelPending(); // forgets the pending rows of this dataset and its details
 
     const DatasetSpec& spec() const { return m_spec; }
     QSqlDatabase database() const { return m_db; }
@@ -91,6 +128,16 @@ public:
     void append(); // a new row with NULL values; the on-new hook fills defaults
     // Writes the pending row in one unit of work. Refused (warning, state kept) by the validate hook,
     // a text longer than its column or a character Windows-1254 lacks; a database error is shown.
+    //
+    // An update and a delete touch exactly the record shown, found by the RDB$DB_KEY read with the
+    // rows (numbers such as BORC.SIRA are not unique). Inside the unit the record is read again
+    // WITH LOCK: when it is gone, or when a newer version (RDB$RECORD_VERSION) differs in a column
+    // written (an update) or in any column shown (a delete), nothing is stored, a warning says that
+    // another workstation changed or deleted it, the rows are read again and false is returned.
+    // The comparison is made on the values as this driver returned them, never in SQL, so that
+    // timestamps, floats and text blobs compare exactly. Changes of other workstations to columns
+    // an update does not write are kept, not overwritten. A record another workstation's unit
+    // holds ends the wait after db::kLockWaitSeconds with a message, the typed row kept.
     bool post();
     void cancel(); // forgets the pending row
     bool remove(); // deletes the current row (no question: screens ask); cancels a pending insert
@@ -116,6 +163,32 @@ public:
     // A read-only table model of the rows (column headers are the column names).
     DatasetModel* model();
 
+    // Numbering of new rows, declared instead of a newKey hook. On append the key column shows the
+    // number the save will most likely get (PreviewNextNumber, which honours the claims) and every
+    // mirror column shows the same number. post claims the real number inside the inserting unit
+    // (NextNumber) and writes it into the key, and into each mirror still equal to the shown
+    // number, in the INSERT itself; a mirror the user changed keeps what was typed. A text mirror
+    // holds the number as text. Example, a customer card whose customer number follows its row
+    // number and a code list whose name follows the number:
+    //     card.setNumbering({.scope = {"KART", "SIRA"}, .mirrors = {"CARIKODU"}});
+    //     list.setNumbering({.scope = {"GRUPTANIM", "SIRA"}, .mirrors = {"GRUPAD"}});
+    // The onNew hook runs after the preview and may change any of it.
+    struct Numbering {
+        db::NumberScope scope;
+        QStringList mirrors = {};
+    };
+    void setNumbering(Numbering numbering);
+    // The number shown on the pending new row (0 when none or when it could not be read).
+    qint64 previewNumber() const { return m_preview; }
+
+    // Changes from other workstations: on a server connection the dataset listens to the event
+    // that the program's own trigger posts for each table (schema::ownTriggers) and re-reads what
+    // it shows, keeping the current key, when another workstation commits a change. A pending edit
+    // is never replaced: the re-read waits until the edit is saved or cancelled. A table dataset
+    // follows its own table; a query dataset names its tables here (an empty list stops following).
+    void followTables(const QStringList& tables);
+    QStringList followedTables() const { return m_followed; }
+
     // newKey hook: NextNumber over table.column, claimed inside the inserting unit.
     static std::function<QVariant(db::Work&)> nextNumberKey(const QString& table, const QString& column);
 
@@ -123,19 +196,35 @@ signals:
     void stateChanged(ui::Dataset::State state);
     void currentChanged(); // another row, or the current row's values were reloaded
     void fieldChanged(const QString& column, const QVariant& value);
-    void aboutToReload(); // the rows are about to be replaced
-    void reloaded();      // the rows were replaced
+    void aboutToReload();                        // the rows are about to be replaced
+    void reloaded();                             // the rows were replaced
+    void aboutToAppendRows(int first, int last); // fetchMore is about to add these rows
+    void rowsAppended();
     void posted(const QVariant& key, bool inserted);
     void removed(const QVariant& key);
 
 private:
-    bool read(const QVariant& keepKey, int fallbackRow);
+    bool read(const QVariant& keepKey, int fallbackRow, bool keepLoaded = false);
+    bool readRows(int skip, int count, QList<db::Row>* rows, QStringList* queryColumns) const;
+    QString condition(db::Params* params) const;
+    bool holds(const QVariant& key) const;
+    bool readOn(bool toTheEnd);
+    void followParent();
+    bool leaveRow();
     void settle(const QVariant& keepKey, int fallbackRow);
     bool isLazy(int column) const;
     QVariant fetchLazy(int column) const;
     QString checkTexts() const;
     void setState(State s);
     void moved();
+    // The write path: each row read from a table carries its record's identity after the columns.
+    bool hasRowIdentity() const { return m_spec.select.isEmpty(); }
+    QString rowCondition(int row, db::Params& params) const;
+    // Locks the record of row and raises Fault::RowGone or Fault::RowChanged when it is gone or any
+    // of the compared columns differs from what was read.
+    void lockAsRead(db::Work& w, int row, QList<int> compared) const;
+    void fillNumbering();
+    void changedElsewhere(const QString& table);
 
     QSqlDatabase m_db;
     Messages& m_messages;
@@ -157,6 +246,18 @@ private:
     std::function<void(db::Work&)> m_postExtra;
     std::function<void(db::Work&, const QVariant&)> m_deleteExtra;
     QList<std::function<QString()>> m_editorChecks;
+    bool m_more = false;
+    Dataset* m_parent = nullptr;
+    QString m_linkColumn;
+    QString m_parentColumn;
+    QVariant m_linkedValue;
+    QList<Dataset*> m_details;
+    std::optional<Numbering> m_numbering;
+    qint64 m_preview = 0;
+    QVariant m_keepRecord; // the record a re-read after a save stays on, among rows sharing a key
+    QStringList m_followed;
+    bool m_staleElsewhere = false; // another workstation changed a followed table meanwhile
+    QTimer* m_elsewhereTimer = nullptr;
 };
 
 // Keys compare as numbers when both are numbers (DOUBLE and INTEGER keys meet), else as texts.

@@ -7,9 +7,26 @@ namespace ui {
 DatasetModel::DatasetModel(Dataset& dataset, QObject* parent)
     : QAbstractTableModel(parent), m_dataset(dataset) {
     connect(&dataset, &Dataset::aboutToReload, this, [this] { beginResetModel(); });
-    connect(&dataset, &Dataset::reloaded, this, [this] { endResetModel(); });
+    connect(&dataset, &Dataset::reloaded, this, [this] {
+        // A view asks for more rows while it takes the reset in; they are read once it is done.
+        m_resetting = true;
+        endResetModel();
+        m_resetting = false;
+    });
     connect(&dataset, &Dataset::fieldChanged, this, [this] { currentRowChanged(); });
     connect(&dataset, &Dataset::stateChanged, this, [this] { currentRowChanged(); });
+    connect(&dataset, &Dataset::aboutToAppendRows, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&dataset, &Dataset::rowsAppended, this, [this] { endInsertRows(); });
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !m_resetting && m_dataset.canFetchMore();
+}
+
+void DatasetModel::fetchMore(const QModelIndex& parent) {
+    if (!parent.isValid() && !m_resetting)
+        m_dataset.fetchMore();
 }
 
 void DatasetModel::currentRowChanged() {

@@ -41,6 +41,9 @@ struct Field {
     int maxLength = 0;      // 0: the column's declared length
     int width = 0;          // editor width in pixels; 0: the layout decides
     PickerSource picker = {};
+    // Shares the row of the field before it: its editor stands beside that editor, under that
+    // caption ("Adı Soyadı" [ADI] [SOYADI]).
+    bool besidePrevious = false;
 };
 
 } // namespace ui

@@ -13,12 +13,14 @@
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimeEdit>
+#include <algorithm>
 
 namespace ui {
 
@@ -374,7 +376,9 @@ FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fie
     int row = 0;
     int slot = 0; // caption/editor pair within the row
     QWidget* previous = nullptr;
-    for (const Field& f : fields) {
+    QHBoxLayout* shared = nullptr; // the cell of the previous editor, when a field stands beside it
+    for (int at = 0; at < fields.size(); ++at) {
+        const Field& f = fields.at(at);
         FieldBinding* b = makeBinding(dataset, messages, f, this);
         QWidget* e = b->widget();
         if (f.width > 0)
@@ -383,24 +387,37 @@ FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fie
         m_editors.insert(f.column, e);
         if (!f.caption.isEmpty())
             dataset.setCaption(f.column, f.caption);
-        auto* label = new QLabel(f.caption, this);
-        label->setBuddy(e);
         const bool wide = f.editor == Editor::Memo || f.editor == Editor::Picture;
-        if (wide && slot > 0) {
-            ++row;
-            slot = 0;
-        }
-        label->setAlignment(Qt::AlignRight | (wide ? Qt::AlignTop : Qt::AlignVCenter));
-        grid->addWidget(label, row, slot * 2);
-        if (wide) {
-            grid->addWidget(e, row, 1, 1, columns * 2 - 1,
-                            f.editor == Editor::Picture ? Qt::AlignLeft : Qt::Alignment());
-            ++row;
+        const bool nextBeside = at + 1 < fields.size() && fields.at(at + 1).besidePrevious;
+        if (f.besidePrevious && shared) {
+            shared->addWidget(e, 1);
         } else {
-            grid->addWidget(e, row, slot * 2 + 1);
-            if (++slot == columns) {
-                slot = 0;
+            auto* label = new QLabel(f.caption, this);
+            label->setBuddy(e);
+            if (wide && slot > 0) {
                 ++row;
+                slot = 0;
+            }
+            label->setAlignment(Qt::AlignRight | (wide ? Qt::AlignTop : Qt::AlignVCenter));
+            grid->addWidget(label, row, slot * 2);
+            shared = nullptr;
+            if (wide) {
+                grid->addWidget(e, row, 1, 1, columns * 2 - 1,
+                                f.editor == Editor::Picture ? Qt::AlignLeft : Qt::Alignment());
+                ++row;
+            } else {
+                if (nextBeside) {
+                    shared = new QHBoxLayout;
+                    shared->setSpacing(4);
+                    shared->addWidget(e, 1);
+                    grid->addLayout(shared, row, slot * 2 + 1);
+                } else {
+                    grid->addWidget(e, row, slot * 2 + 1);
+                }
+                if (++slot == columns) {
+                    slot = 0;
+                    ++row;
+                }
             }
         }
         if (previous)
@@ -417,6 +434,12 @@ FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fie
     }
     for (int c = 0; c < columns; ++c)
         grid->setColumnStretch(c * 2 + 1, 1);
+    // Check boxes and fixed-width editors stay beside their captions; the room is left after them.
+    const bool noneGrows = std::all_of(fields.begin(), fields.end(), [](const Field& f) {
+        return f.editor == Editor::Check || f.width > 0;
+    });
+    if (noneGrows)
+        grid->setColumnStretch(columns * 2, 100);
     grid->setRowStretch(row + 1, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/RecordScreen.h"
 
 #include "ui/FormView.h"
+#include "ui/ListBesideCard.h"
 #include "ui/Texts.h"
 
 #include <QAction>
@@ -11,8 +12,9 @@ namespace ui {
 
 RecordScreen::RecordScreen(QSqlDatabase database, Messages& messages, DatasetSpec spec, QWidget* parent)
     : QDialog(parent), m_messages(messages),
-      m_dataset(new Dataset(database, messages, std::move(spec), this)), m_bar(new QToolBar(this)),
-      m_body(new QVBoxLayout), m_savedMessage(texts::saved()) {
+      m_dataset(new Dataset(database, messages, std::move(spec), this)),
+      m_controller(new RecordController(*m_dataset, messages, this)), m_bar(new QToolBar(this)),
+      m_body(new QVBoxLayout), m_close(new QAction(texts::closeScreen(), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 8);
     layout->setSpacing(8);
@@ -21,41 +23,32 @@ RecordScreen::RecordScreen(QSqlDatabase database, Messages& messages, DatasetSpe
     m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_bar->setMovable(false);
 
-    const QList<std::pair<QString, std::function<void()>>> commands = {
-        {texts::firstRecord(), [this] { first(); }},
-        {texts::previousRecord(), [this] { previous(); }},
-        {texts::nextRecord(), [this] { next(); }},
-        {texts::lastRecord(), [this] { last(); }},
-        {texts::newRecord(), [this] { newRecord(); }},
-        {texts::saveRecord(), [this] { save(); }},
-        {texts::deleteRecord(), [this] { deleteRecord(); }},
-        {texts::closeScreen(), [this] { close(); }},
-    };
-    for (const auto& [caption, run] : commands) {
-        QAction* a = m_bar->addAction(caption);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        connect(a, &QAction::triggered, this, run);
-        m_actions.append(a);
-    }
+    m_controller->addTo(m_bar, this);
+    m_close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_bar->addAction(m_close);
+    addAction(m_close);
+    connect(m_close, &QAction::triggered, this, [this] { close(); });
 
     m_dataset->setValidate([this] { return validate(); });
     m_dataset->setOnNew([this] { onNew(); });
     connect(m_dataset, &Dataset::posted, this,
             [this](const QVariant&, bool inserted) { afterSave(inserted); });
-    connect(m_dataset, &Dataset::stateChanged, this, [this] { updateCommands(); });
-    connect(m_dataset, &Dataset::currentChanged, this, [this] { updateCommands(); });
-    updateCommands();
+    connect(m_controller, &RecordController::newRecordStarted, this, &RecordScreen::focusNewRecord);
 }
 
 RecordScreen::~RecordScreen() = default;
 
 bool RecordScreen::load() {
     m_loaded = true;
-    if (!m_dataset->open())
-        return false;
-    if (m_dataset->isEmpty() && !m_dataset->isReadOnly())
-        m_dataset->append();
+    if (m_listBesideCard) {
+        if (!m_listBesideCard->open())
+            return false;
+    } else {
+        if (!m_dataset->open())
+            return false;
+        if (m_dataset->isEmpty() && !m_dataset->isReadOnly())
+            m_controller->newRecord();
+    }
     if (m_form)
         m_form->focusFirst();
     return true;
@@ -72,6 +65,7 @@ FormView* RecordScreen::addForm(const QList<Field>& fields, int columns) {
     m_body->addWidget(form);
     if (!m_form)
         m_form = form;
+    m_forms.append(form);
     return form;
 }
 
@@ -81,78 +75,121 @@ DataGrid* RecordScreen::addGrid(const QList<GridColumn>& columns) {
     return grid;
 }
 
+CardView* RecordScreen::addCard(const Section& layout) {
+    auto* card = new CardView(*m_dataset, m_messages, layout, this);
+    m_body->addWidget(card, 1);
+    m_forms.append(card->forms());
+    if (!m_form)
+        m_form = card->firstForm();
+    return card;
+}
+
+QWidget* RecordScreen::editor(const QString& column) const {
+    for (const FormView* form : m_forms)
+        if (QWidget* e = form->editor(column))
+            return e;
+    return nullptr;
+}
+
+void RecordScreen::focusNewRecord() {
+    if (QWidget* e = m_newFocus.isEmpty() ? nullptr : editor(m_newFocus))
+        e->setFocus(Qt::OtherFocusReason);
+    else if (m_form)
+        m_form->focusFirst();
+}
+
+Dataset* RecordScreen::addDetail(DatasetSpec spec, const QString& column, const QString& parentColumn) {
+    auto* lines = new Dataset(m_dataset->database(), m_messages, std::move(spec), this);
+    lines->setParentLink(*m_dataset, column, parentColumn);
+    return lines;
+}
+
+ListBesideCard* RecordScreen::useListBesideCard(DatasetSpec listSpec) {
+    if (m_listBesideCard)
+        return m_listBesideCard;
+    m_list = new Dataset(m_dataset->database(), m_messages, std::move(listSpec), this);
+    m_listBesideCard = new ListBesideCard(*m_list, *m_dataset, *m_controller, this);
+    return m_listBesideCard;
+}
+
 QAction* RecordScreen::action(Command command) const {
-    return m_actions.value(int(command));
+    return command == Command::Close ? m_close : m_controller->action(command);
 }
 
 void RecordScreen::setCommand(Command command, const QString& caption, const QKeySequence& key) {
-    QAction* a = action(command);
-    a->setText(caption);
-    a->setShortcut(key);
-    a->setToolTip(key.isEmpty() ? caption
-                                : caption + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
-                                      QLatin1Char(')'));
+    if (command == Command::Close)
+        setCommandAction(m_close, caption, key);
+    else
+        m_controller->setCommand(command, caption, key);
 }
 
 void RecordScreen::setCommandVisible(Command command, bool visible) {
     action(command)->setVisible(visible);
 }
 
-void RecordScreen::updateCommands() {
-    const Dataset& d = *m_dataset;
-    const bool rows = d.rowCount() > 0;
-    const bool editing = d.isEditing();
-    const int at = d.currentRow();
-    const bool writable = !d.isReadOnly();
-    action(Command::First)->setEnabled(rows && (editing || at > 0));
-    action(Command::Previous)->setEnabled(rows && (editing || at > 0));
-    action(Command::Next)->setEnabled(rows && (editing || at < d.rowCount() - 1));
-    action(Command::Last)->setEnabled(rows && (editing || at < d.rowCount() - 1));
-    action(Command::New)->setEnabled(writable);
-    action(Command::Save)->setEnabled(writable && editing);
-    action(Command::Delete)->setEnabled(writable && (editing || at >= 0));
+void RecordScreen::setSavedMessage(const QString& text) {
+    m_controller->setSavedMessage(text);
 }
 
 bool RecordScreen::first() {
-    return m_dataset->first();
+    return m_controller->first();
 }
 bool RecordScreen::previous() {
-    return m_dataset->previous();
+    return m_controller->previous();
 }
 bool RecordScreen::next() {
-    return m_dataset->next();
+    return m_controller->next();
 }
 bool RecordScreen::last() {
-    return m_dataset->last();
+    return m_controller->last();
 }
 
 void RecordScreen::newRecord() {
-    m_dataset->append();
-    if (m_form)
-        m_form->focusFirst();
+    m_controller->newRecord();
 }
 
 bool RecordScreen::save() {
-    if (!m_dataset->isEditing())
-        return true;
-    if (!m_dataset->post())
-        return false;
-    if (!m_savedMessage.isEmpty())
-        m_messages.information(m_savedMessage);
-    return true;
+    return m_controller->save();
 }
 
 bool RecordScreen::deleteRecord() {
-    if (!m_dataset->isEditing() && m_dataset->currentRow() < 0)
-        return false;
-    if (!m_messages.question(texts::deleteQuestion()))
-        return false;
-    return m_dataset->remove();
+    return m_controller->deleteRecord();
+}
+
+bool RecordScreen::hasPendingEdit() const {
+    if (m_dataset->hasPendingEdit())
+        return true;
+    for (const Dataset* d : m_watched)
+        if (d->hasPendingEdit())
+            return true;
+    return false;
+}
+
+void RecordScreen::closeDiscardingEdits() {
+    m_discarding = true;
+    close();
+    m_discarding = false;
 }
 
 void RecordScreen::done(int result) {
-    // Closing forgets a row that was not saved.
-    m_dataset->cancel();
+    if (!m_discarding && hasPendingEdit()) {
+        switch (m_messages.questionWithCancel(texts::saveBeforeClosing())) {
+        case Messages::Answer::Yes:
+            if (!m_dataset->postPending())
+                return; // refused: the screen stays with the typed values
+            for (Dataset* d : std::as_const(m_watched))
+                if (!d->postPending())
+                    return;
+            break;
+        case Messages::Answer::No:
+            break;
+        case Messages::Answer::Cancel:
+            return;
+        }
+    }
+    for (Dataset* d : std::as_const(m_watched))
+        d->cancelPending();
+    m_dataset->cancelPending();
     QDialog::done(result);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
+#include "ui/CardLayout.h"
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
 #include "ui/Field.h"
+#include "ui/RecordController.h"
 
 #include <QDialog>
 #include <QKeySequence>
@@ -13,14 +15,17 @@ class QVBoxLayout;
 namespace ui {
 
 class FormView;
-
-// The shared command set of record screens.
-enum class Command { First, Previous, Next, Last, New, Save, Delete, Close };
+class ListBesideCard;
 
 // Base of the record screens: a command bar over one dataset (first, previous, next, last, new,
-// save, delete, close), the dataset states, a new record at once on an empty table, navigation
-// that posts a pending edit, closing that discards one, the delete question and the save message.
+// save, delete, close) run by the kit's RecordController, the dataset states, a new record at once
+// on an empty table, navigation that posts a pending edit, the delete question and the save
+// message. Closing with a pending edit (of the dataset or of its detail datasets) asks first:
+// "Evet" saves (a refused save stays open), "Hayır" discards, "Vazgeç" stays.
 // A screen declares its fields and grids, names its captions and keys, and overrides the hooks.
+// Larger screens declare their layout as a Section (addCard), link sub-grids to the dataset
+// (addDetail + DetailGrid) and may show a list for choosing beside the one-row card
+// (useListBesideCard).
 //
 //   class Tfrmgruptanim : public ui::RecordScreen {
 //   public:
@@ -64,6 +69,26 @@ public:
     DataGrid* addGrid(const QList<GridColumn>& columns);
     QVBoxLayout* body() const { return m_body; }
     FormView* form() const { return m_form; } // the first form added
+    // A declared layout of the dataset's fields (pages, groups, rows), added below the bar.
+    CardView* addCard(const Section& layout);
+    // The editor of a column on any form of the screen; null when none shows it.
+    QWidget* editor(const QString& column) const;
+    // The field that takes the focus on "Yeni" (default: the first editable field).
+    void setNewRecordFocus(const QString& column) { m_newFocus = column; }
+
+    // A dataset of lines linked to this screen's dataset (column = the parent's parentColumn,
+    // its key when empty), owned by the screen; show it with a DetailGrid.
+    Dataset* addDetail(DatasetSpec spec, const QString& column, const QString& parentColumn = {});
+    // The list-beside-card mode: the screen's dataset becomes the one-row card of the list's
+    // current row, and the navigation commands move the list. Call once, before load().
+    ListBesideCard* useListBesideCard(DatasetSpec listSpec);
+    Dataset* listDataset() const { return m_list; }
+    ListBesideCard* listBesideCard() const { return m_listBesideCard; }
+    // Another dataset whose pending edit closing asks about.
+    void watchPending(Dataset& dataset) { m_watched.append(&dataset); }
+    // Closes without the question, forgetting every pending edit (a session that ends).
+    void closeDiscardingEdits();
+    RecordController* controller() const { return m_controller; }
 
     // Captions and keys of the command bar; hidden commands leave the bar (not the behaviour).
     void setCommand(Command command, const QString& caption, const QKeySequence& key = {});
@@ -71,7 +96,7 @@ public:
     QAction* action(Command command) const;
     QToolBar* commandBar() const { return m_bar; }
     // The message after a successful save; an empty text shows none.
-    void setSavedMessage(const QString& text) { m_savedMessage = text; }
+    void setSavedMessage(const QString& text);
 
     // The commands, as the bar runs them.
     bool first();
@@ -93,16 +118,23 @@ protected:
     void done(int result) override;
 
 private:
-    void updateCommands();
+    bool hasPendingEdit() const;
+    void focusNewRecord();
 
     Messages& m_messages;
     Dataset* m_dataset;
+    RecordController* m_controller;
     QToolBar* m_bar;
     QVBoxLayout* m_body;
     FormView* m_form = nullptr;
-    QList<QAction*> m_actions;
-    QString m_savedMessage;
+    QList<FormView*> m_forms;
+    QAction* m_close;
+    Dataset* m_list = nullptr;
+    ListBesideCard* m_listBesideCard = nullptr;
+    QList<Dataset*> m_watched;
+    QString m_newFocus;
     bool m_loaded = false;
+    bool m_discarding = false;
 };
 
 } // namespace ui

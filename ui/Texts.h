@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // Texts shared by many screens, kept once so that every screen says the same thing.
 namespace ui::texts {
@@ -27,6 +28,13 @@ inline QString ok() {
 inline QString cancel() {
     return QStringLiteral("İptal");
 }
+inline QString callOff() {
+    return QStringLiteral("Vazgeç");
+}
+// Asked when a screen with an unsaved edit is closed.
+inline QString saveBeforeClosing() {
+    return QStringLiteral("Kaydedilmemiş değişiklikler var.\rKaydetmek istiyor musunuz ?");
+}
 
 // Default captions of the record screen's command bar.
 inline QString firstRecord() {
@@ -52,6 +60,13 @@ inline QString deleteRecord() {
 }
 inline QString closeScreen() {
     return QStringLiteral("Kapat");
+}
+
+// The shorter captions of the command bar used by the small definition screens, in the order
+// first, previous, next, last, new, save, delete, close.
+inline QStringList shortCommandCaptions() {
+    return {QStringLiteral("İlk"),  QStringLiteral("Önce"),   QStringLiteral("Sonra"), QStringLiteral("Son"),
+            QStringLiteral("Yeni"), QStringLiteral("Kaydet"), QStringLiteral("Sil"),   QStringLiteral("Çıkış")};
 }
 
 // Picture box menu and its messages.

@@ -1,5 +1,8 @@
 #include "app/Tfrmkoopsec.h"
 #include "app/Tfrmmain.h"
+#include "customers/Tfrmkart.h"
+#include "messaging/Tfrmteksms.h"
+#include "tests/support/WhenShown.h"
 #include "tests/support/DmFixture.h"
 
 #include <QAction>
@@ -35,6 +38,9 @@ private Q_SLOTS:
     void institutionChangeKeepsTheHeader();
     void barCustomisationPlacesOffBarCommands();
     void barCommandsComeBackAtTheNextStart();
+    void messagingCommandsOpenTheirScreens_data();
+    void messagingCommandsOpenTheirScreens();
+    void cardSendsAnSmsToItsCustomer();
     void transferAskForTheAccessCode_data();
     void transferAskForTheAccessCode();
 
@@ -203,6 +209,75 @@ void MainWindow::barCommandsComeBackAtTheNextStart() {
     QCOMPARE(opened.size(), 1);
     window->setOnBar(QStringLiteral("Çıkış"), false);
     QCOMPARE(f->settings->barCommands(), QStringList{QStringLiteral("Müşteri Fihrist Listesi")});
+}
+
+void MainWindow::messagingCommandsOpenTheirScreens_data() {
+    QTest::addColumn<QStringList>("menuPath");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("caption");
+    const QString sms = QStringLiteral("Toplu Sms Gönderme İşlemi");
+    QTest::newRow("bulk") << QStringList{sms, sms} << QStringLiteral("Tfrmtoplusms")
+                          << QStringLiteral("Toplu Sms Atma İşlemi");
+    QTest::newRow("birthdays") << QStringList{sms, QStringLiteral("Doğum Günü Yaklaşan Müşteriler")}
+                               << QStringLiteral("Tfrmsmsdogum")
+                               << QStringLiteral("Doğum Günü Yaklaşan Müşteriler");
+    QTest::newRow("anniversaries") << QStringList{sms,
+                                                  QStringLiteral("Evlilik YılDönümü Yaklaşan Müşteriler")}
+                                   << QStringLiteral("Tfrmsmsevlilik")
+                                   << QStringLiteral("Evlilik Yıldönümü Yaklaşan Müşteriler");
+    QTest::newRow("reminders") << QStringList{QStringLiteral("Müşteri İşlemleri"),
+                                              QStringLiteral("Randevu Hatırlatma İşlemi")}
+                               << QStringLiteral("Tfrmtaksitsms")
+                               << QStringLiteral("Randevu Hatırlatma İşlemi");
+    QTest::newRow("account") << QStringList{QStringLiteral("Genel Tanımlar"),
+                                            QStringLiteral("Sms Hesap Tanım")}
+                             << QStringLiteral("Tfrmsmshesaptanim") << QStringLiteral("Sms Hesabı Tanımlama");
+}
+
+void MainWindow::messagingCommandsOpenTheirScreens() {
+    QFETCH(QStringList, menuPath);
+    QFETCH(QString, className);
+    QFETCH(QString, caption);
+    loginAs(QStringLiteral("1"));
+    QAction* action = window->menuAction(menuPath);
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().className, className);
+    QCOMPARE(opened.first().caption, caption);
+    // The pane entry of the same caption, where there is one, runs the same command.
+    if (const auto [list, row] = window->paneEntry(menuPath.last()); list) {
+        emit list->itemClicked(list->item(row));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.last().className, className);
+    } else {
+        QCOMPARE(menuPath.first(), QStringLiteral("Genel Tanımlar"));
+    }
+    // The e-mail command stands on no bar at first and can be put there.
+    QVERIFY(window->barCommandSet().contains(QStringLiteral("Toplu E Mail Gönderme İşlemi")));
+    window->setOnBar(QStringLiteral("Toplu E Mail Gönderme İşlemi"), true);
+    window->bar()->actions().last()->trigger();
+    QCOMPARE(opened.last().className, QStringLiteral("Tfrmmailsend"));
+    QCOMPARE(opened.last().caption, QStringLiteral("Toplu Mail Gönderme İşlemi"));
+}
+
+void MainWindow::cardSendsAnSmsToItsCustomer() {
+    const ScreenCommand* command = CommandTable::standard().find(QStringLiteral("Müşteri Kayıt İşlemi"));
+    QVERIFY(command);
+    const std::unique_ptr<QDialog> dialog = command->create(*f->dm, nullptr);
+    auto* card = qobject_cast<Tfrmkart*>(dialog.get());
+    QVERIFY(card);
+    QVERIFY(card->smsAction()->isVisible());
+    card->dataset().setValue(QStringLiteral("EVCEP"), QStringLiteral("5421112233"));
+    f->dm->SmsRecipientName = QStringLiteral("ESKİ");
+    QStringList numbers;
+    whenShown<Tfrmteksms>([&numbers](Tfrmteksms* sms) {
+        numbers = sms->numbers();
+        sms->reject();
+    });
+    card->smsAction()->trigger();
+    QCOMPARE(numbers, QStringList{QStringLiteral("5421112233")});
+    QVERIFY(f->dm->SmsRecipientName.isEmpty());
 }
 
 void MainWindow::transferAskForTheAccessCode_data() {

@@ -15,8 +15,9 @@ const QString kUnreachable = QStringLiteral("Verilen IP Adresiniz Ulaşılamıyo
 
 QString titleOfFirstRow(QSqlDatabase db) {
     QList<db::Row> rows;
-    db::readRows(db, QStringLiteral("SELECT FIRST 1 UNVANI FROM KOOPERATIF ORDER BY BLGLKODU"), {}, rows);
-    return rows.value(0).value(0).toString();
+    const db::Outcome o =
+        db::readRows(db, QStringLiteral("SELECT FIRST 1 UNVANI FROM KOOPERATIF ORDER BY BLGLKODU"), {}, rows);
+    return o ? rows.value(0).value(0).toString() : QStringLiteral("(okunamadı: %1)").arg(o.serverError);
 }
 } // namespace
 

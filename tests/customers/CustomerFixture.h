@@ -21,12 +21,14 @@ struct CustomerFixture : DmFixture {
                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {sira, customer, day, QStringLiteral("Lazer Epilasyon"), service, amount, QStringLiteral("TL")});
     }
-    void addMovement(int customer, const QDate& day, const QString& product, double quantity, double amount) {
+    // A sale to the customer ("Çıkış"); a purchase ("Giriş") carries the supplier's code instead.
+    void addMovement(int customer, const QDate& day, const QString& product, double quantity, double amount,
+                     const QString& kind = QStringLiteral("Çıkış")) {
         const int sira = scalar(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKETLERI")).toInt() + 1;
         exec(QStringLiteral(
                  "INSERT INTO STOKHAREKETLERI (SIRA, KARTID, TARIHI, ISLEMTIPI, URUNAD, MIKTAR, TUTAR) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {sira, QString::number(customer), day, QStringLiteral("Satış"), product, quantity, amount});
+             {sira, QString::number(customer), day, kind, product, quantity, amount});
     }
     int count(const QString& table, const QString& where = {}, const db::Params& params = {}) {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2")

@@ -4,6 +4,7 @@
 #include "customers/Tfrmkartarama.h"
 #include "tests/ui/Typing.h"
 #include "ui/DataGrid.h"
+#include "ui/DebouncedSearch.h"
 #include "ui/PictureBox.h"
 #include "ui/PopupPicker.h"
 #include "ui/Texts.h"
@@ -13,10 +14,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(Messages::Answer)
 
 using ui::Command;
 using ui::Dataset;
@@ -42,21 +47,14 @@ QList<int> listed(const Dataset& list) {
     return out;
 }
 
-QLineEdit* lineEdit(Tfrmkart& card, const char* column) {
-    auto* e = qobject_cast<QLineEdit*>(card.editor(QLatin1String(column)));
-    if (!e)
-        qFatal("no line editor for %s", column);
-    return e;
-}
-
-void retype(QLineEdit* e, const QString& text) {
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    typeText(e, text);
-}
-
 int current(Tfrmkart& card) {
     return int(card.dataset().key().toDouble());
+}
+
+// Types into "Tc Ad Soyad Arama" and waits until the search after the pause has run.
+void searchFor(Tfrmkart& card, const QString& text) {
+    typeText(card.searchEdit(), text);
+    QTRY_VERIFY(!card.searchDelay()->isWaiting());
 }
 } // namespace
 
@@ -67,10 +65,13 @@ private Q_SLOTS:
     void opensOnTheFirstCustomerWithTheListAndCount();
     void search_data();
     void search();
+    void searchWaitsForThePauseAndTakesTheNewestText();
     void cardNumberSearch_data();
     void cardNumberSearch();
     void navigationMovesTheListAndTheCardFollows();
     void navigationPostsAPendingEdit();
+    void closingWithAChangedPhoneAsks_data();
+    void closingWithAChangedPhoneAsks();
     void requiredFields_data();
     void requiredFields();
     void duplicateNameWarns_data();
@@ -95,9 +96,9 @@ void CustomerCard::emptyTableStartsCardOne() {
     CustomerFixture f;
     Tfrmkart card(*f.dm);
     QCOMPARE(card.dataset().state(), Dataset::State::Insert);
-    QCOMPARE(lineEdit(card, "CARIKODU")->text(), QStringLiteral("1"));
-    typeText(lineEdit(card, "ADI"), QStringLiteral("ayşe"));
-    typeText(lineEdit(card, "SOYADI"), QStringLiteral("kaya"));
+    QCOMPARE(lineEditOf(card, "CARIKODU")->text(), QStringLiteral("1"));
+    typeText(lineEditOf(card, "ADI"), QStringLiteral("ayşe"));
+    typeText(lineEditOf(card, "SOYADI"), QStringLiteral("kaya"));
     QCOMPARE(card.headerLabel()->text(), QStringLiteral("AYŞE KAYA"));
     QVERIFY(card.save());
     QCOMPARE(f.messages.texts(), QStringList{kSaved});
@@ -139,6 +140,11 @@ void CustomerCard::search_data() {
     QTest::newRow("identity number") << "2222" << QList<int>{3};
     QTest::newRow("quote, percent and underscore are plain letters") << "%'_" << QList<int>{};
     QTest::newRow("longer than every column") << QString(40, QLatin1Char('x')) << QList<int>{};
+    // A character outside the Turkish code page finds nothing, with no message, and leaves no
+    // earlier rows on screen.
+    QTest::newRow("an emoji") << QStringLiteral("😀") << QList<int>{};
+    QTest::newRow("a name and an emoji") << QStringLiteral("ali😀") << QList<int>{};
+    QTest::newRow("Arabic") << QStringLiteral("علي") << QList<int>{};
 }
 
 void CustomerCard::search() {
@@ -147,15 +153,28 @@ void CustomerCard::search() {
     CustomerFixture f;
     seed(f);
     Tfrmkart card(*f.dm);
-    typeText(card.searchEdit(), typed);
+    searchFor(card, typed);
     QCOMPARE(f.messages.texts(), QStringList());
     QCOMPARE(listed(card.list()), found);
+    QCOMPARE(card.listGrid()->view()->model()->rowCount(), found.size());
     QCOMPARE(card.totalLabel()->text(), QStringLiteral("Toplam : %1").arg(found.size()));
     if (!found.isEmpty())
         QCOMPARE(current(card), found.first());
     card.searchEdit()->clear();
-    QCOMPARE(listed(card.list()), (QList<int>{1, 2, 3, 4}));
+    QTRY_COMPARE(listed(card.list()), (QList<int>{1, 2, 3, 4}));
     QCOMPARE(card.totalLabel()->text(), QStringLiteral("Toplam : 4"));
+}
+
+void CustomerCard::searchWaitsForThePauseAndTakesTheNewestText() {
+    CustomerFixture f;
+    seed(f);
+    Tfrmkart card(*f.dm);
+    QSignalSpy reads(&card.list(), &Dataset::reloaded);
+    typeText(card.searchEdit(), QStringLiteral("ali")); // three keys without a pause
+    QCOMPARE(reads.count(), 0);                         // typing is not held up by a search
+    QVERIFY(card.searchDelay()->isWaiting());
+    QTRY_COMPARE(reads.count(), 1); // one search, for the whole text
+    QCOMPARE(listed(card.list()), (QList<int>{1, 3}));
 }
 
 void CustomerCard::cardNumberSearch_data() {
@@ -185,7 +204,7 @@ void CustomerCard::cardNumberSearch() {
     QVERIFY(QTest::qWaitForWindowActive(&card));
     card.list().moveTo(2);
     if (!searched.isEmpty())
-        typeText(card.searchEdit(), searched);
+        searchFor(card, searched);
     QCOMPARE(current(card), 3);
     card.cardNumberEdit()->setFocus();
     typeText(card.cardNumberEdit(), cardNumber);
@@ -204,7 +223,7 @@ void CustomerCard::navigationMovesTheListAndTheCardFollows() {
     QVERIFY(!card.action(Command::First)->isEnabled());
     card.action(Command::Next)->trigger();
     QCOMPARE(current(card), 2);
-    QCOMPARE(lineEdit(card, "ADI")->text(), QStringLiteral("AYŞE"));
+    QCOMPARE(lineEditOf(card, "ADI")->text(), QStringLiteral("AYŞE"));
     card.action(Command::Last)->trigger();
     QCOMPARE(current(card), 4);
     QVERIFY(!card.action(Command::Next)->isEnabled());
@@ -220,7 +239,7 @@ void CustomerCard::navigationPostsAPendingEdit() {
     CustomerFixture f;
     seed(f);
     Tfrmkart card(*f.dm);
-    retype(lineEdit(card, "SOYADI"), QStringLiteral("KAYALI"));
+    retypeText(lineEditOf(card, "SOYADI"), QStringLiteral("KAYALI"));
     QCOMPARE(card.dataset().state(), Dataset::State::Edit);
     QCOMPARE(card.headerLabel()->text(), QStringLiteral("ALİ KAYALI"));
     card.list().moveTo(2); // a click in the list
@@ -229,6 +248,34 @@ void CustomerCard::navigationPostsAPendingEdit() {
     QCOMPARE(f.scalar(QStringLiteral("SELECT SOYADI FROM KART WHERE SIRA = 1")).toString(),
              QStringLiteral("KAYALI"));
     QCOMPARE(card.list().rowValue(0, card.list().columnIndex("SOYADI")).toString(), QStringLiteral("KAYALI"));
+}
+
+void CustomerCard::closingWithAChangedPhoneAsks_data() {
+    QTest::addColumn<Messages::Answer>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Evet") << Messages::Answer::Yes << "5551112233" << false;
+    QTest::newRow("Hayır") << Messages::Answer::No << "" << false;
+    QTest::newRow("Vazgeç") << Messages::Answer::Cancel << "" << true;
+}
+
+void CustomerCard::closingWithAChangedPhoneAsks() {
+    QFETCH(Messages::Answer, answer);
+    QFETCH(QString, stored);
+    QFETCH(bool, open);
+    CustomerFixture f;
+    seed(f);
+    Tfrmkart card(*f.dm);
+    card.show();
+    typeText(lineEditOf(card, "EVCEP"), QStringLiteral("5551112233"));
+    f.messages.answerNext(answer);
+    card.action(Command::Close)->trigger();
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Question),
+             QStringList{ui::texts::saveBeforeClosing()});
+    QCOMPARE(card.isVisible(), open);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT EVCEP FROM KART WHERE SIRA = 1")).toString(), stored);
+    if (open)
+        QCOMPARE(lineEditOf(card, "EVCEP")->text(), QStringLiteral("5551112233"));
 }
 
 void CustomerCard::requiredFields_data() {
@@ -244,10 +291,10 @@ void CustomerCard::requiredFields() {
     seed(f);
     Tfrmkart card(*f.dm);
     card.newRecord();
-    QCOMPARE(lineEdit(card, "CARIKODU")->text(), QStringLiteral("5"));
-    typeText(lineEdit(card, "ADI"), QStringLiteral("ZEYNEP"));
-    typeText(lineEdit(card, "SOYADI"), QStringLiteral("ŞEN"));
-    retype(lineEdit(card, qPrintable(cleared)), QString());
+    QCOMPARE(lineEditOf(card, "CARIKODU")->text(), QStringLiteral("5"));
+    typeText(lineEditOf(card, "ADI"), QStringLiteral("ZEYNEP"));
+    typeText(lineEditOf(card, "SOYADI"), QStringLiteral("ŞEN"));
+    retypeText(lineEditOf(card, qPrintable(cleared)), QString());
     QVERIFY(!card.save());
     QCOMPARE(f.messages.texts(), QStringList{kRequired});
     QCOMPARE(card.dataset().state(), Dataset::State::Insert);
@@ -278,10 +325,10 @@ void CustomerCard::duplicateNameWarns() {
         card.list().moveTo(1);
     QCOMPARE(QApplication::focusWidget(), newCard ? card.editor("ADI") : card.searchEdit());
     card.editor("ADI")->setFocus();
-    retype(lineEdit(card, "ADI"), QStringLiteral("ALİ"));
+    retypeText(lineEditOf(card, "ADI"), QStringLiteral("ALİ"));
     card.editor("SOYADI")->setFocus();
     QCOMPARE(f.messages.texts(), QStringList()); // the surname is still empty
-    retype(lineEdit(card, "SOYADI"), surname);
+    retypeText(lineEditOf(card, "SOYADI"), surname);
     card.editor("TCKIMLIKNO")->setFocus();
     QCOMPARE(f.messages.texts(), warned ? QStringList{kDuplicate} : QStringList());
     f.messages.clear();
@@ -296,8 +343,8 @@ void CustomerCard::identityNumberTakesElevenCharacters() {
     CustomerFixture f;
     seed(f);
     Tfrmkart card(*f.dm);
-    QLineEdit* identity = lineEdit(card, "TCKIMLIKNO");
-    retype(identity, QStringLiteral("123456789012345"));
+    QLineEdit* identity = lineEditOf(card, "TCKIMLIKNO");
+    retypeText(identity, QStringLiteral("123456789012345"));
     QCOMPARE(identity->text(), QStringLiteral("12345678901"));
     QVERIFY(card.save());
     QCOMPARE(f.scalar(QStringLiteral("SELECT TCKIMLIKNO FROM KART WHERE SIRA = 1")).toString(),
@@ -373,16 +420,16 @@ void CustomerCard::databaseErrorShowsServerTextAndKeepsTheList() {
                           "BEGIN EXCEPTION KART_KILITLI; END"));
     Tfrmkart card(*f.dm);
     card.list().moveTo(1);
-    typeText(card.searchEdit(), QStringLiteral("a"));
+    searchFor(card, QStringLiteral("a"));
     const QList<int> before = listed(card.list());
     if (deleting) {
         f.messages.answerNext(true);
         QVERIFY(!card.deleteRecord());
     } else {
-        retype(lineEdit(card, "SOYADI"), QStringLiteral("YENİ"));
+        retypeText(lineEditOf(card, "SOYADI"), QStringLiteral("YENİ"));
         QVERIFY(!card.save());
         QCOMPARE(card.dataset().state(), Dataset::State::Edit);
-        QCOMPARE(lineEdit(card, "SOYADI")->text(), QStringLiteral("YENİ"));
+        QCOMPARE(lineEditOf(card, "SOYADI")->text(), QStringLiteral("YENİ"));
     }
     QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error).size(), 1);
     QVERIFY2(f.messages.last().contains(QStringLiteral("Kart başka bir işlemde kilitli")),
@@ -401,6 +448,8 @@ void CustomerCard::historyPagesFollowThePageSwitch() {
     f.addCharge(2, QDate(2024, 3, 5), QStringLiteral("Yüz"), 70);
     f.addMovement(1, QDate(2024, 3, 1), QStringLiteral("Krem"), 2, 80);
     f.addMovement(1, QDate(2024, 3, 4), QStringLiteral("Tonik"), 1, 45.25);
+    // A supplier whose code is 1 sold the centre goods: its purchase is no line of customer 1.
+    f.addMovement(1, QDate(2024, 3, 3), QStringLiteral("Toptan krem"), 40, 2000, QStringLiteral("Giriş"));
     Tfrmkart card(*f.dm);
     f.dm->CustomerId = QStringLiteral("99");
     card.pages()->setCurrentIndex(Tfrmkart::HistoryPage);
@@ -443,7 +492,7 @@ void CustomerCard::lookupMovesTheListAndSetsCustomerId() {
     CustomerFixture f;
     seed(f);
     Tfrmkart card(*f.dm);
-    typeText(card.searchEdit(), QStringLiteral("mehmet"));
+    searchFor(card, QStringLiteral("mehmet"));
     QCOMPARE(listed(card.list()), QList<int>{4});
     whenShown<Tfrmkartarama>([](Tfrmkartarama* d) {
         typeText(d->searchEdit(), QStringLiteral("ayşe"));

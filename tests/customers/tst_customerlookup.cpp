@@ -4,7 +4,9 @@
 #include "tests/ui/Typing.h"
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
+#include "ui/DebouncedSearch.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
@@ -78,6 +80,8 @@ void CustomerLookup::search_data() {
     QTest::newRow("underscore is no wildcard") << "a_b" << QList<int>{8};
     QTest::newRow("40 characters, longer than every column") << QString(40, QLatin1Char('a')) << QList<int>{};
     QTest::newRow("12 digits, longer than the identity number") << "123456789012" << QList<int>{};
+    QTest::newRow("an emoji finds nothing") << QStringLiteral("😀") << QList<int>{};
+    QTest::newRow("Arabic finds nothing") << QStringLiteral("علي") << QList<int>{};
 }
 
 void CustomerLookup::search() {
@@ -88,10 +92,12 @@ void CustomerLookup::search() {
     Tfrmkartarama lookup(*f.dm);
     typeText(lookup.searchEdit(), typed);
     QCOMPARE(lookup.searchEdit()->text(), typed);
+    QTRY_VERIFY(!lookup.searchDelay()->isWaiting());
     QCOMPARE(f.messages.texts(), QStringList());
-    QCOMPARE(listed(lookup.list()), found);
+    QCOMPARE(listed(lookup.list()), found); // no earlier rows stay on screen
+    QCOMPARE(lookup.totalLabel()->text(), QStringLiteral("Toplam : %1").arg(found.size()));
     lookup.searchEdit()->clear();
-    QCOMPARE(lookup.list().rowCount(), kCustomers.size());
+    QTRY_COMPARE(lookup.list().rowCount(), kCustomers.size());
 }
 
 void CustomerLookup::closingReturnsZero() {

@@ -180,7 +180,8 @@ void DataLayer::nextNumberWithCondition() {
     QCOMPARE(c, 1);
     // A name from outside never reaches the SQL text.
     const db::Outcome bad = db::runUnit(m_db, [&](db::Work& w) {
-        db::NextNumber(w, {QStringLiteral("PERSONEL; DROP TABLE KART"), QStringLiteral("SIRA")});
+        static_cast<void>(
+            db::NextNumber(w, {QStringLiteral("PERSONEL; DROP TABLE KART"), QStringLiteral("SIRA")}));
     });
     QVERIFY(!bad);
 }

@@ -354,11 +354,12 @@ void TestEditors::closingDiscardsTheUnsavedRow() {
     QCOMPARE(e.dataset().key().toInt(), 1);
     e.action(ui::Command::New)->trigger();
     typeText(e.form()->editor(QStringLiteral("ACIKLAMA")), QStringLiteral("Su"));
+    f.messages.answerNext(Messages::Answer::No); // "Hayır": the new row is forgotten
     e.action(ui::Command::Close)->trigger();
     QVERIFY(!e.isVisible());
     QCOMPARE(e.dataset().state(), Dataset::State::Browse);
     QCOMPARE(f.rows("SELECT SIRA FROM GIDERGRUPTANIM"), QList<db::Row>{{1}});
-    QVERIFY(f.messages.texts().isEmpty());
+    QCOMPARE(f.messages.texts(), QStringList{ui::texts::saveBeforeClosing()});
 }
 
 QTEST_MAIN(TestEditors)

@@ -224,10 +224,12 @@ void setField(CustomerFilter& f, const QString& field, const QString& text) {
 struct Session : DmFixture {
     Session() {
         seedCustomers(dm->database());
-        db::runUnit(dm->database(), [](db::Work& w) {
+        const db::Outcome logo = db::runUnit(dm->database(), [](db::Work& w) {
             w.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI, LOGO) VALUES (1, ?, ?)"),
                    {QStringLiteral("Lale Güzellik Merkezi"), bitmap(Qt::magenta)});
         });
+        if (!logo)
+            qFatal("%s", qPrintable(logo.serverError));
         dm->InstitutionCode = QStringLiteral("1");
         dm->refreshInstitution();
     }

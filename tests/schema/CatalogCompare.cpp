@@ -1,5 +1,6 @@
 #include "tests/schema/CatalogCompare.h"
 
+#include "db/ChangeEvents.h"
 #include "db/UnitOfWork.h"
 
 #include <QMap>
@@ -272,7 +273,31 @@ QStringList catalogDifferences(QSqlDatabase db, const std::vector<schema::Table>
 QStringList fullSchemaDifferences(QSqlDatabase db, ColumnOrder order) {
     std::vector<schema::Table> all = schema::storedTables();
     all.insert(all.end(), schema::ownTables().begin(), schema::ownTables().end());
-    return catalogDifferences(db, all, schema::ownIndexes(), Scope::WholeDatabase, order);
+    QStringList diffs = catalogDifferences(db, all, schema::ownIndexes(), Scope::WholeDatabase, order);
+    // The own change-event triggers, on every declared table the file holds.
+    QList<db::Row> live;
+    if (const db::Outcome o = db::readRows(
+            db,
+            QStringLiteral(
+                "SELECT TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_INACTIVE, "
+                "RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'LAV_'"),
+            {}, live);
+        !o)
+        return diffs << o.serverError;
+    const LiveCatalog c = readCatalog(db);
+    for (const schema::OwnTrigger& t : schema::ownTriggers()) {
+        if (!c.columns.contains(keyOf(t.table)))
+            continue;
+        const auto it = std::find_if(live.cbegin(), live.cend(),
+                                     [&](const db::Row& r) { return r.value(0).toString() == t.name; });
+        const QString source = it == live.cend() ? QString() : QString::fromUtf8(it->value(3).toByteArray());
+        if (it == live.cend())
+            diffs << QStringLiteral("%1: trigger missing").arg(t.name);
+        else if (it->value(1).toString() != t.table || it->value(2).toInt() != 0 ||
+                 !source.contains(QStringLiteral("POST_EVENT '%1'").arg(db::changeEventName(t.table))))
+            diffs << QStringLiteral("%1: trigger differs").arg(t.name);
+    }
+    return diffs;
 }
 
 QList<LiveColumn> liveColumns(QSqlDatabase db, const QString& table) {

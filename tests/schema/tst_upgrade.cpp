@@ -114,9 +114,16 @@ QSqlDatabase openLayout(const QString& connection, const Layout& layout) {
             tables.push_back(t);
     if (layout.ownAdditions)
         tables.insert(tables.end(), ownTables().begin(), ownTables().end());
+    auto ownColumn = [](const QString& table, const QString& column) {
+        for (const OwnColumn& oc : ownColumns())
+            if (oc.table == table && oc.column == column)
+                return true;
+        return false;
+    };
     for (Table t : tables) {
         std::erase_if(t.columns, [&](const Column& c) {
-            return layout.droppedColumns.contains(t.name + QLatin1Char('.') + c.name);
+            return layout.droppedColumns.contains(t.name + QLatin1Char('.') + c.name) ||
+                   (!layout.ownAdditions && ownColumn(t.name, c.name));
         });
         std::erase_if(t.indexes, [&](const Index& i) { return layout.droppedIndexes.contains(i.name); });
         if (!run(db, createTableDdl(t)))
@@ -129,6 +136,10 @@ QSqlDatabase openLayout(const QString& connection, const Layout& layout) {
         for (const OwnIndex& oi : ownIndexes())
             if (!run(db, createIndexDdl(oi.table, oi.index)))
                 qFatal("cannot create %s", qPrintable(oi.index.name));
+    if (layout.ownAdditions)
+        for (const OwnTrigger& t : ownTriggers())
+            if (!layout.droppedTables.contains(t.table) && !run(db, createTriggerDdl(t)))
+                qFatal("cannot create %s", qPrintable(t.name));
     for (const QString& sql : layout.extraStatements)
         if (!run(db, sql))
             qFatal("cannot run %s", qPrintable(sql));

@@ -20,6 +20,14 @@
 using Kind = testsupport::RecordingMessages::Kind;
 
 namespace {
+// The program's own indexes: those on stored tables and those of its own tables.
+int ownIndexCount() {
+    int n = int(schema::ownIndexes().size());
+    for (const schema::Table& t : schema::ownTables())
+        n += int(t.indexes.size());
+    return n;
+}
+
 // A folder of its own per test case.
 QString caseDir(const QString& name) {
     static int n = 0;
@@ -63,14 +71,6 @@ int tableCount(const QString& path) {
 
 int expectedTables() {
     return int(schema::storedTables().size() + schema::ownTables().size());
-}
-
-// The program's own indexes: those on stored tables and those of its own tables.
-int ownIndexCount() {
-    int n = int(schema::ownIndexes().size());
-    for (const schema::Table& t : schema::ownTables())
-        n += int(t.indexes.size());
-    return n;
 }
 
 // Reads the worker's output until it says text, ends, or the time is up.
@@ -424,6 +424,10 @@ void Start::olderFile() {
             QVERIFY(run(old, QStringLiteral("DROP INDEX ") + oi.index.name));
         for (const schema::Table& t : schema::ownTables())
             QVERIFY(run(old, QStringLiteral("DROP TABLE ") + t.name));
+        for (const schema::OwnTrigger& ot : schema::ownTriggers())
+            QVERIFY(run(old, QStringLiteral("DROP TRIGGER ") + ot.name));
+        for (const schema::OwnColumn& oc : schema::ownColumns())
+            QVERIFY(run(old, QStringLiteral("ALTER TABLE %1 DROP %2").arg(oc.table, oc.column)));
         if (olderLayout) {
             QVERIFY(run(old, QStringLiteral("ALTER TABLE KART DROP WEBPAROLA")));
             QVERIFY(run(old, QStringLiteral("DROP TABLE HESAPTANIM")));
@@ -464,6 +468,14 @@ void Start::olderFile() {
                               "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME STARTING WITH 'LAV_'"))
                  .toInt(),
              ownIndexCount());
+    // The change events of other workstations and the work lists' own column came back too.
+    QCOMPARE(scalar(path, QStringLiteral(
+                              "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'LAV_EV_'"))
+                 .toInt(),
+             int(schema::ownTriggers().size()) - (olderLayout && !upgraded ? 1 : 0)); // no HESAPTANIM
+    QCOMPARE(scalar(path, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'LAV_MASA'"))
+                 .toInt(),
+             int(schema::ownColumns().size()));
     QCOMPARE(scalar(path, QStringLiteral(
                               "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'KART' "
                               "AND RDB$FIELD_NAME = 'WEBPAROLA'"))

@@ -28,8 +28,18 @@ public:
         }
         return m_answers.takeFirst();
     }
+    // Answered from its own queue; with an empty queue No, counted in unansweredQuestions().
+    Answer questionWithCancel(const QString& text) override {
+        m_entries.append({Kind::Question, text});
+        if (m_choices.isEmpty()) {
+            ++m_unanswered;
+            return Answer::No;
+        }
+        return m_choices.takeFirst();
+    }
 
     void answerNext(bool yes) { m_answers.append(yes); }
+    void answerNext(Answer answer) { m_choices.append(answer); }
     const QList<Entry>& entries() const { return m_entries; }
     QStringList texts() const {
         QStringList out;
@@ -49,12 +59,14 @@ public:
     void clear() {
         m_entries.clear();
         m_answers.clear();
+        m_choices.clear();
         m_unanswered = 0;
     }
 
 private:
     QList<Entry> m_entries;
     QList<bool> m_answers;
+    QList<Answer> m_choices;
     int m_unanswered = 0;
 };
 

@@ -62,6 +62,7 @@ private slots:
         QTest::addColumn<int>("expected"); // -1: some rows
         QTest::newRow("KOOPERATIF") << "KOOPERATIF" << 2;
         QTest::newRow("PERSONEL") << "PERSONEL" << 2;
+        QTest::newRow("SMSCONNECT") << "SMSCONNECT" << 1;
         QTest::newRow("KART") << "KART" << 200;
         QTest::newRow("BORC") << "BORC" << 600;
         QTest::newRow("STOKHAREKETLERI: 50 sales, 8 purchases") << "STOKHAREKETLERI" << 58;

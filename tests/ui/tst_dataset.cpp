@@ -235,6 +235,170 @@ private slots:
         QVERIFY(ds.remove());
         QCOMPARE(ds.model()->rowCount(), 1);
     }
+
+    // Another workstation committing on the same file: a second connection of its own.
+    QSqlDatabase otherWorkstation(QSqlDatabase database) {
+        const QString name = QStringLiteral("andere%1").arg(++m_connection);
+        QString error;
+        if (!db::openConnection(name, testsupport::specFor(database.databaseName()), &error))
+            qFatal("%s", qPrintable(error));
+        return QSqlDatabase::database(name);
+    }
+    static QStringList storedNames(QSqlDatabase database, const QString& order = QStringLiteral("SIRA")) {
+        QList<db::Row> rows;
+        if (!db::readRows(database, QStringLiteral("SELECT AD FROM KITDENEME ORDER BY %1").arg(order), {},
+                          rows))
+            return {QStringLiteral("(okunamadı)")};
+        QStringList names;
+        for (const db::Row& r : rows)
+            names << r.value(0).toString();
+        return names;
+    }
+
+    // A save or delete against a record that another workstation changed or deleted since it was
+    // read stores nothing over the other change, says so and shows what is there now.
+    void commandAfterAnotherWorkstationsChange_data() {
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<bool>("removing");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("storedAfter");
+        QTest::newRow("save, row deleted") << "DELETE FROM KITDENEME WHERE SIRA = 1" << false
+                                           << "başka bir iş istasyonunda silinmiş" << QStringList{"Veli"};
+        QTest::newRow("save, same column changed")
+            << "UPDATE KITDENEME SET AD = 'Eda' WHERE SIRA = 1" << false
+            << "başka bir iş istasyonunda değiştirilmiş" << QStringList{"Eda", "Veli"};
+        QTest::newRow("delete, row deleted")
+            << "DELETE FROM KITDENEME WHERE SIRA = 1" << true << "zaten silinmiş" << QStringList{"Veli"};
+        QTest::newRow("delete, row changed") << "UPDATE KITDENEME SET TUTAR = 5 WHERE SIRA = 1" << true
+                                             << "değiştirilmiş; silinmedi" << QStringList{"Ali", "Veli"};
+    }
+    void commandAfterAnotherWorkstationsChange() {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, removing);
+        QFETCH(QString, message);
+        QFETCH(QStringList, storedAfter);
+        QSqlDatabase database = freshDb({{1, "Ali", 10.0}, {2, "Veli", 20.0}});
+        testsupport::RecordingMessages messages;
+        Dataset ds(database, messages, spec());
+        QSignalSpy posted(&ds, &Dataset::posted);
+        QSignalSpy removed(&ds, &Dataset::removed);
+        QVERIFY(ds.open());
+        if (!removing)
+            ds.setValue("AD", QStringLiteral("Ayşe"));
+        QVERIFY(db::runUnit(otherWorkstation(database), [&](db::Work& w) { w.exec(elsewhere); }));
+
+        QVERIFY(removing ? !ds.remove() : !ds.post());
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Warning).size(), 1);
+        QVERIFY2(messages.last().contains(message), qPrintable(messages.last()));
+        QVERIFY(messages.last().contains(QStringLiteral("yeniden okundu")));
+        QCOMPARE(posted.count() + removed.count(), 0);
+        QCOMPARE(storedNames(database), storedAfter);
+        // The dataset shows the other workstation's version, and the next command works on it.
+        QCOMPARE(ds.state(), Dataset::State::Browse);
+        QCOMPARE(ds.rowCount(), int(storedAfter.size()));
+        QCOMPARE(ds.value("AD").toString(), storedAfter.first());
+        ds.setValue("AD", QStringLiteral("Ayşe"));
+        QVERIFY(ds.post());
+        QCOMPARE(storedNames(database).first(), QStringLiteral("Ayşe"));
+    }
+
+    // General entries share BORC.SIRA with customer lines: every command touches the one record shown.
+    void rowsSharingANumber() {
+        QSqlDatabase database = freshDb({{5, "Gelir", 1.0}, {5, "Satır", 2.0}, {6, "Başka", 3.0}});
+        const QByteArray bytes("BM\x02resim", 8);
+        QVERIFY(db::runUnit(database, [&](db::Work& w) {
+            w.exec("UPDATE KITDENEME SET RESIM = ? WHERE AD = 'Satır'", {bytes});
+        }));
+        testsupport::RecordingMessages messages;
+        ui::DatasetSpec s = spec();
+        s.orderBy = "SIRA, TUTAR";
+        Dataset ds(database, messages, s);
+        QVERIFY(ds.open());
+        QVERIFY(ds.value("RESIM").isNull());
+        QVERIFY(ds.next());
+        QCOMPARE(ds.value("RESIM").toByteArray(), bytes); // this record's picture, not the first number 5's
+
+        ds.setValue("AD", QStringLiteral("Değişti"));
+        QVERIFY(ds.post());
+        QCOMPARE(storedNames(database, "TUTAR"), QStringList({"Gelir", "Değişti", "Başka"}));
+        QCOMPARE(ds.currentRow(), 1); // still on the record saved
+        QCOMPARE(ds.value("AD").toString(), QStringLiteral("Değişti"));
+
+        // A new record with the same number: the re-read lands on it, not on the first number 5.
+        ds.append();
+        ds.setValue("SIRA", 5);
+        ds.setValue("AD", QStringLiteral("Yeni"));
+        ds.setValue("TUTAR", 9.0);
+        QVERIFY(ds.post());
+        QCOMPARE(ds.currentRow(), 2);
+        QCOMPARE(ds.value("AD").toString(), QStringLiteral("Yeni"));
+
+        QVERIFY(ds.first());
+        QCOMPARE(ds.value("AD").toString(), QStringLiteral("Gelir"));
+        QVERIFY(ds.remove());
+        QCOMPARE(storedNames(database, "TUTAR"), QStringList({"Değişti", "Başka", "Yeni"}));
+        QVERIFY(messages.entries().isEmpty());
+    }
+
+    // "Yeni" shows the number the save will most likely claim and the columns that repeat it; the
+    // save claims the real number and writes it and its mirrors in the INSERT itself.
+    void numberingPreviewAndMirrors_data() {
+        QTest::addColumn<QString>("typedMirror"); // empty: the text mirror is left as shown
+        QTest::addColumn<bool>("otherTakesIt");   // another workstation claims the shown number first
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("textMirror");
+        QTest::addColumn<double>("numberMirror");
+        QTest::newRow("left as shown") << QString() << false << 8 << "8" << 8.0;
+        QTest::newRow("shown number taken meanwhile") << QString() << true << 9 << "9" << 9.0;
+        QTest::newRow("mirror typed over") << QStringLiteral("özel") << true << 9 << "özel" << 9.0;
+    }
+    void numberingPreviewAndMirrors() {
+        QFETCH(QString, typedMirror);
+        QFETCH(bool, otherTakesIt);
+        QFETCH(int, key);
+        QFETCH(QString, textMirror);
+        QFETCH(double, numberMirror);
+        QSqlDatabase database = freshDb({{1, "Ali", 1.0}, {2, "Veli", 2.0}});
+        const db::NumberScope scope{"KITDENEME", "SIRA"};
+        // Number 7 was handed out once (its row since deleted); the table itself is only at 2.
+        QVERIFY(db::runUnit(database, [&](db::Work& w) {
+            w.exec("INSERT INTO LAV_NUMARA (KAPSAM, NUMARA) VALUES (?, 7)", {scope.key()});
+        }));
+        // The table refuses every UPDATE, so a follow-up UPDATE after the INSERT would fail the save.
+        for (const char* ddl : {"CREATE EXCEPTION KIT_GUNCELLEME 'no update'",
+                                "CREATE TRIGGER KIT_GUNCELLEMEZ FOR KITDENEME BEFORE UPDATE AS BEGIN "
+                                "EXCEPTION KIT_GUNCELLEME; END"})
+            QVERIFY(db::runUnit(database, [&](db::Work& w) { w.exec(QString::fromUtf8(ddl)); }));
+
+        testsupport::RecordingMessages messages;
+        Dataset ds(database, messages, spec());
+        ds.setNumbering({.scope = scope, .mirrors = {"TUR", "TUTAR"}});
+        QVERIFY(ds.open());
+        ds.append();
+        QCOMPARE(ds.previewNumber(), 8);
+        QCOMPARE(ds.value("SIRA").toLongLong(), 8);
+        QCOMPARE(ds.value("TUR").toString(), QStringLiteral("8"));
+        QCOMPARE(ds.value("TUTAR").toDouble(), 8.0);
+        ds.setValue("AD", QStringLiteral("Yeni"));
+        if (!typedMirror.isEmpty())
+            ds.setValue("TUR", typedMirror);
+        if (otherTakesIt)
+            QVERIFY(db::runUnit(otherWorkstation(database),
+                                [&](db::Work& w) { QCOMPARE(db::NextNumber(w, scope), 8); }));
+        QVERIFY(ds.post());
+        QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.last()));
+        QCOMPARE(ds.key().toInt(), key);
+        QList<db::Row> rows;
+        QVERIFY(db::readRows(database, "SELECT SIRA, TUR, TUTAR FROM KITDENEME WHERE AD = 'Yeni'", {}, rows));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().at(0).toInt(), key);
+        QCOMPARE(rows.first().at(1).toString(), textMirror);
+        QCOMPARE(rows.first().at(2).toDouble(), numberMirror);
+        // The next "Yeni" shows the number after the one just claimed.
+        ds.append();
+        QCOMPARE(ds.previewNumber(), key + 1);
+        ds.cancel();
+    }
 };
 
 QTEST_MAIN(TestDataset)

@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QToolBar>
 
+Q_DECLARE_METATYPE(Messages::Answer)
+Q_DECLARE_METATYPE(ui::Dataset::State)
+
 using ui::Command;
 using ui::Dataset;
 using ui::Editor;
@@ -196,19 +199,94 @@ private slots:
         QCOMPARE(kittable::stored(database).first().at(1).toString(), QStringLiteral("ALI"));
     }
 
-    void closingDiscardsAnUnsavedEdit() {
+    // The save of a card that another workstation deleted meanwhile is never reported as saved.
+    void saveOfARecordDeletedElsewhere() {
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}, {2, "VELI", 20.0}});
+        testsupport::RecordingMessages messages;
+        Tfrmkitdeneme screen(database, messages);
+        QVERIFY(screen.load());
+        QTest::keyClicks(editorOf<QLineEdit>(screen, "AD"), QStringLiteral("CAN"));
+        QString error;
+        QVERIFY(db::openConnection(QStringLiteral("rs-other"), testsupport::specFor(database.databaseName()),
+                                   &error));
+        QVERIFY(db::runUnit(QSqlDatabase::database(QStringLiteral("rs-other")),
+                            [](db::Work& w) { w.exec("DELETE FROM KITDENEME WHERE SIRA = 1"); }));
+        db::closeConnection(QStringLiteral("rs-other"));
+        screen.action(Command::Save)->trigger();
+        QCOMPARE(messages.entries().size(), 1);
+        QCOMPARE(messages.entries().first().kind, testsupport::RecordingMessages::Kind::Warning);
+        QVERIFY2(messages.last().contains(QStringLiteral("başka bir iş istasyonunda silinmiş")),
+                 qPrintable(messages.last()));
+        QVERIFY(!messages.texts().contains(ui::texts::saved()));
+        QVERIFY(screen.saves.isEmpty());
+        QCOMPARE(kittable::stored(database).size(), 1);
+        QCOMPARE(screen.dataset().rowCount(), 1);
+        QCOMPARE(screen.dataset().value("AD").toString(), QStringLiteral("VELI"));
+    }
+
+    void closingWithAPendingEditAsks_data() {
+        QTest::addColumn<Messages::Answer>("answer");
+        QTest::addColumn<QString>("typed"); // what the name field gets
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<Dataset::State>("state");
+        QTest::newRow("Evet saves") << Messages::Answer::Yes << "CAN" << true << "ALICAN"
+                                    << Dataset::State::Browse;
+        QTest::newRow("Hayır discards")
+            << Messages::Answer::No << "CAN" << true << "ALI" << Dataset::State::Browse;
+        QTest::newRow("Vazgeç stays with the edit")
+            << Messages::Answer::Cancel << "CAN" << false << "ALI" << Dataset::State::Edit;
+        // A save that the screen refuses keeps the screen open with what was typed.
+        QTest::newRow("Evet with a refused save stays")
+            << Messages::Answer::Yes << "" << false << "ALI" << Dataset::State::Edit;
+    }
+    void closingWithAPendingEditAsks() {
+        QFETCH(Messages::Answer, answer);
+        QFETCH(QString, typed);
+        QFETCH(bool, closed);
+        QFETCH(QString, stored);
+        QFETCH(Dataset::State, state);
         QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
         testsupport::RecordingMessages messages;
         Tfrmkitdeneme screen(database, messages);
         screen.show();
         QCOMPARE(screen.dataset().rowCount(), 1); // shown: loaded
-        QTest::keyClicks(editorOf<QLineEdit>(screen, "AD"), QStringLiteral("CAN"));
+        auto* name = editorOf<QLineEdit>(screen, "AD");
+        name->end(false);
+        if (typed.isEmpty()) {
+            name->selectAll();
+            QTest::keyClick(name, Qt::Key_Delete);
+        } else {
+            QTest::keyClicks(name, typed);
+        }
         QCOMPARE(screen.dataset().state(), Dataset::State::Edit);
+        messages.answerNext(answer);
+        screen.action(Command::Close)->trigger();
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Question),
+                 QStringList{ui::texts::saveBeforeClosing()});
+        QCOMPARE(screen.isVisible(), !closed);
+        QCOMPARE(screen.dataset().state(), state);
+        QCOMPARE(kittable::stored(database).first().at(1).toString(), stored);
+        if (!closed)
+            QCOMPARE(name->text(), typed.isEmpty() ? QString() : QStringLiteral("ALICAN"));
+    }
+
+    void closingWithoutAnEditAsksNothing() {
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
+        testsupport::RecordingMessages messages;
+        Tfrmkitdeneme screen(database, messages);
+        screen.show();
+        screen.action(Command::Next)->trigger(); // moving is no edit
         screen.action(Command::Close)->trigger();
         QVERIFY(!screen.isVisible());
-        QCOMPARE(screen.dataset().state(), Dataset::State::Browse);
-        QCOMPARE(kittable::stored(database).first().at(1).toString(), QStringLiteral("ALI"));
         QVERIFY(messages.entries().isEmpty());
+        // A session that ends closes without the question and forgets the edit.
+        screen.show();
+        QTest::keyClicks(editorOf<QLineEdit>(screen, "AD"), QStringLiteral("X"));
+        screen.closeDiscardingEdits();
+        QVERIFY(!screen.isVisible());
+        QVERIFY(messages.entries().isEmpty());
+        QCOMPARE(kittable::stored(database).first().at(1).toString(), QStringLiteral("ALI"));
     }
 
     void deleteAsksFirst_data() {

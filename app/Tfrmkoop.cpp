@@ -1,0 +1,343 @@
+#include "app/Tfrmkoop.h"
+
+#include "app/InstitutionStore.h"
+#include "db/Services.h"
+#include "session/Settings.h"
+#include "session/SmtpPassword.h"
+#include "session/Tdm.h"
+#include "ui/FormView.h"
+#include "ui/PictureBox.h"
+#include "ui/Progress.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+#include <QVBoxLayout>
+#include <atomic>
+#include <thread>
+
+using ui::Editor;
+using ui::Field;
+
+namespace {
+
+const QString kCode = QStringLiteral("BLGLKODU");
+const QString kPicture = QStringLiteral("RESIM");
+const QString kLogo = QStringLiteral("LOGO");
+
+QStringList periods() {
+    QStringList out{QString()};
+    for (int year = 2010; year <= 2020; ++year)
+        out.append(QString::number(year));
+    return out;
+}
+
+QList<QList<Field>> fieldGroups() {
+    return {
+        {{.column = "UNVANI", .caption = "Ünvanı"},
+         {.column = "DONEM", .caption = "Dönem", .editor = Editor::Choice, .values = periods(), .width = 90},
+         {.column = "ADI_SOYADI", .caption = "Adı Soyadı"},
+         {.column = "BLGLKODU", .caption = "Kodu", .editor = Editor::Number, .readOnly = true, .width = 90},
+         {.column = "TCKIMLIK", .caption = "Tc Kimlik No"},
+         {.column = "DOGTAR", .caption = "Doğum Tarihi", .editor = Editor::Date, .width = 120},
+         {.column = "VERGI_DR", .caption = "Vergi Dairesi"},
+         {.column = "VERGINO", .caption = "Vergi No"},
+         {.column = "TEL", .caption = "Telefonu"},
+         {.column = "TEL2", .caption = ""},
+         {.column = "CEP", .caption = "Cep Telefonu"},
+         {.column = "ODA", .caption = "Database"},
+         {.column = "ADRESI", .caption = "Adres", .editor = Editor::Memo}},
+        {{.column = "RESIM", .caption = "Resim", .editor = Editor::Picture},
+         {.column = "LOGO", .caption = "Logo", .editor = Editor::Picture}},
+        {{.column = "EMAIL", .caption = "Kullanıcı"},
+         {.column = "DOGYER", .caption = "Gönderilecek Adres 1"}},
+    };
+}
+
+QStringList columns() {
+    QStringList out;
+    for (const QList<Field>& group : fieldGroups())
+        for (const Field& f : group)
+            out.append(f.column);
+    return out;
+}
+
+QLabel* hint(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: #606060;"));
+    return label;
+}
+
+} // namespace
+
+Tfrmkoop::Tfrmkoop(Tdm& dm, QWidget* parent)
+    : RecordScreen(dm.database(), dm.messages(), institutionStore::institutionSpec(columns()), parent),
+      m_dm(dm) {
+    setObjectName(QStringLiteral("Tfrmkoop"));
+    setWindowTitle(QStringLiteral("Lavinta Güzellik Merkezi Tanımı"));
+    setCommand(ui::Command::First, QStringLiteral("İlk Kayıt"));
+    setCommand(ui::Command::Previous, QStringLiteral("Önceki kayıt"));
+    setCommand(ui::Command::Next, QStringLiteral("Sonraki Kayıt"));
+    setCommand(ui::Command::Last, QStringLiteral("Son Kayıt"));
+    setCommand(ui::Command::New, QStringLiteral("Yeni"), Qt::Key_F1);
+    setCommand(ui::Command::Save, QStringLiteral("Bilgileri Kaydet"), Qt::Key_F2);
+    setCommand(ui::Command::Delete, QStringLiteral("Üye Kaydını Sil"), Qt::Key_F3);
+    setCommand(ui::Command::Close, QStringLiteral("Kapat"), Qt::Key_F5);
+    // "Yeni" makes the row and its database file; the first row of an empty table is the kit's.
+    controller()->setRun(ui::Command::New, [this] { newInstitution(); });
+
+    ui::Dataset& d = dataset();
+    d.setNewKey(ui::Dataset::nextNumberKey(QStringLiteral("KOOPERATIF"), kCode));
+    d.setPostExtra([this](db::Work& w) {
+        const double code = dataset().key().toDouble();
+        if (!m_password->text().isEmpty())
+            smtpPassword::write(w, m_dm.secrets(), code, m_password->text());
+        else
+            smtpPassword::protectLegacy(w, m_dm.secrets(), code);
+    });
+    d.setDeleteExtra([](db::Work& w, const QVariant& key) { smtpPassword::remove(w, key.toDouble()); });
+    connect(&d, &ui::Dataset::currentChanged, this, [this] { m_password->clear(); });
+
+    buildPages();
+    resize(900, 480);
+}
+
+Tfrmkoop::~Tfrmkoop() = default;
+
+void Tfrmkoop::buildPages() {
+    m_header = new QLabel(QStringLiteral("Güzellik Merkezi Tanımı"), this);
+    QFont font = m_header->font();
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    font.setBold(true);
+    m_header->setFont(font);
+    body()->addWidget(m_header);
+
+    const QList<QList<Field>> groups = fieldGroups();
+    for (int i = 0; i < groups.size(); ++i) {
+        ui::FormView* form = addForm(groups.at(i), i == 0 ? 2 : 1);
+        body()->removeWidget(form);
+        m_forms.append(form);
+    }
+    m_picture = qobject_cast<ui::PictureBox*>(editor(kPicture));
+    m_logo = qobject_cast<ui::PictureBox*>(editor(kLogo));
+    m_picture->setFixedSize(180, 140);
+    m_logo->setFixedSize(180, 90);
+
+    m_pages = new QTabWidget(this);
+    auto* first = new QWidget(m_pages);
+    auto* row = new QHBoxLayout(first);
+    row->addWidget(m_forms.at(0), 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(m_forms.at(1));
+    m_logoButton = new QPushButton(QStringLiteral("Logo Ekle"), first);
+    m_logoButton->setAutoDefault(false);
+    connect(m_logoButton, &QPushButton::clicked, this, &Tfrmkoop::addLogo);
+    side->addWidget(m_logoButton);
+    side->addStretch(1);
+    row->addLayout(side);
+    m_pages->addTab(first, QStringLiteral("Güzellik Merkezi Bilgileri"));
+
+    auto* second = new QWidget(m_pages);
+    auto* secondLayout = new QVBoxLayout(second);
+    auto* group = new QGroupBox(QStringLiteral("E-Mail SMTP Ayarları"), second);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(m_forms.at(2));
+    placePasswordRow(m_forms.at(2));
+    secondLayout->addWidget(group);
+    secondLayout->addStretch(1);
+    m_pages->addTab(second, QStringLiteral("E-Mail SMTP Ayarları"));
+    body()->addWidget(m_pages, 1);
+}
+
+void Tfrmkoop::placePasswordRow(ui::FormView* mail) {
+    // The kit lays out "Kullanıcı" and "Gönderilecek Adres 1"; "Parola" goes between them, and
+    // each row gets its hint beside it.
+    auto* grid = qobject_cast<QGridLayout*>(mail->layout());
+    QWidget* address = mail->editor(QStringLiteral("DOGYER"));
+    QWidget* addressLabel = nullptr;
+    for (int i = 0; i < grid->count(); ++i)
+        if (auto* l = qobject_cast<QLabel*>(grid->itemAt(i)->widget()); l && l->buddy() == address)
+            addressLabel = l;
+    grid->removeWidget(address);
+    grid->removeWidget(addressLabel);
+    m_password = new QLineEdit(mail);
+    m_password->setObjectName(QStringLiteral("smtpPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(smtpPassword::kMaxBytes);
+    connect(m_password, &QLineEdit::textEdited, this, &Tfrmkoop::passwordTyped);
+    auto* passwordLabel = new QLabel(QStringLiteral("Parola"), mail);
+    passwordLabel->setBuddy(m_password);
+    passwordLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(passwordLabel, 1, 0);
+    grid->addWidget(m_password, 1, 1);
+    grid->addWidget(addressLabel, 2, 0);
+    grid->addWidget(address, 2, 1);
+    grid->addWidget(hint(QStringLiteral("Örnek : merkez@alanadi.com.tr"), mail), 0, 2);
+    grid->addWidget(hint(QStringLiteral("Örnek : XXXXXXX"), mail), 1, 2);
+    grid->addWidget(hint(QStringLiteral("EMailin Gönderilecek Adres 1"), mail), 2, 2);
+    grid->setRowStretch(1, 0);
+    grid->setRowStretch(3, 1);
+    QWidget* user = mail->editor(QStringLiteral("EMAIL"));
+    QWidget::setTabOrder(user, m_password);
+    QWidget::setTabOrder(m_password, address);
+    // Enter runs in the order the rows stand: Kullanıcı, Parola, Gönderilecek Adres 1.
+    m_enterOrder = {{user, m_password}, {m_password, address}};
+    user->installEventFilter(this);
+    m_password->installEventFilter(this);
+}
+
+bool Tfrmkoop::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            for (const auto& [from, to] : m_enterOrder)
+                if (watched == from) {
+                    to->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+    }
+    return RecordScreen::eventFilter(watched, event);
+}
+
+QWidget* Tfrmkoop::editor(const QString& column) const {
+    for (const ui::FormView* form : m_forms)
+        if (QWidget* e = form->editor(column))
+            return e;
+    return nullptr;
+}
+
+bool Tfrmkoop::openTable() {
+    m_opened = true;
+    m_pages->setCurrentIndex(InstitutionPage);
+    return load();
+}
+
+void Tfrmkoop::showEvent(QShowEvent* event) {
+    if (!m_opened)
+        openTable();
+    RecordScreen::showEvent(event);
+}
+
+void Tfrmkoop::onNew() {
+    qint64 code = 1;
+    if (const db::Outcome o = institutionStore::provisionalCode(dataset().database(), &code); !o)
+        messages().error(o.error);
+    dataset().setValue(kCode, code);
+}
+
+QString Tfrmkoop::validate() {
+    if (m_password->text().toUtf8().size() > smtpPassword::kMaxBytes)
+        return QStringLiteral("\"Parola\" alanı en fazla %1 bayt tutabilir.").arg(smtpPassword::kMaxBytes);
+    return {};
+}
+
+void Tfrmkoop::passwordTyped() {
+    if (dataset().isEditing())
+        return;
+    // Starting the edit may start a new row, which empties the field: keep what was typed.
+    const QString typed = m_password->text();
+    dataset().edit();
+    m_password->setText(typed);
+}
+
+void Tfrmkoop::addLogo() {
+    if (!dataset().isEditing())
+        dataset().edit();
+    m_logo->loadFromFileDialog();
+}
+
+void Tfrmkoop::showOnEditing(double code) {
+    dataset().refresh();
+    dataset().locate(code);
+    dataset().edit();
+    m_pages->setCurrentIndex(InstitutionPage);
+    if (QWidget* title = editor(QStringLiteral("UNVANI")))
+        title->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrmkoop::newInstitution() {
+    ui::Dataset& d = dataset();
+    if (d.isEditing() && !d.post())
+        return;
+    double code = 0;
+    QString target;
+    if (const db::Outcome o =
+            institutionStore::createInstitution(d.database(), m_dm.databasePath(), &code, &target);
+        !o) {
+        messages().error(o.error);
+        return;
+    }
+    d.refresh();
+    d.locate(code);
+
+    const db::ServiceLogin login{m_dm.settings().adminUser(), m_dm.settings().adminPassword()};
+    const QString failed = QStringLiteral("Yeni veritabanı hazırlanamadı:\r%1");
+    ui::Progress progress(QStringLiteral("Ana veritabanının yedeği alınıyor..."), 0, this);
+    // A busy bar does not let the events through by itself: the cancel button needs them.
+    const auto shown = [&](const QString& label, int value = 0) {
+        progress.dialog()->setLabelText(label);
+        progress.dialog()->setValue(value);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    const db::ServiceOutcome copied = db::copyDatabase(
+        m_dm.databasePath(), target, login, [&](db::CopyPhase phase, qint64 done, qint64 total) {
+            if (phase == db::CopyPhase::Backup)
+                return shown(QStringLiteral("Ana veritabanının yedeği alınıyor... %L1 KB").arg(done / 1024));
+            progress.dialog()->setMaximum(int(total / 1024));
+            return shown(QStringLiteral("Yeni veritabanı kuruluyor... %L1 / %L2 KB")
+                             .arg(done / 1024)
+                             .arg(total / 1024),
+                         int(done / 1024));
+        });
+    db::Outcome cleared;
+    bool canceled = copied.canceled;
+    if (copied) {
+        // Removing the customers of a large copy takes a while: it runs beside the event loop, on a
+        // connection of its own. A cancel waits for it and then drops the copy.
+        progress.dialog()->setMaximum(0);
+        std::atomic<bool> finished = false;
+        std::thread worker([&] {
+            cleared = institutionStore::clearCopiedData({target, login.user, login.password}, code);
+            finished = true;
+        });
+        while (!finished) {
+            if (!shown(canceled
+                           ? QStringLiteral("İptal ediliyor...")
+                           : QStringLiteral("Yeni veritabanından müşteri, borç, ödeme ve banka hareketleri "
+                                            "siliniyor...")))
+                canceled = true;
+            QThread::msleep(20);
+        }
+        worker.join();
+        if (canceled || !cleared)
+            db::dropDatabase(target, login, nullptr);
+    }
+    progress.finish();
+
+    if (copied.targetExisted) {
+        messages().warning(
+            QStringLiteral("%1 dosyası zaten var; dosyaya dokunulmadı.\rYeni güzellik merkezinin "
+                           "kaydı oluşturuldu, veritabanı dosyası hazırlanmadı.")
+                .arg(target));
+    } else if (canceled) {
+        messages().information(
+            QStringLiteral("Veritabanı hazırlama iptal edildi; yarım kalan dosya silindi.\r"
+                           "Yeni güzellik merkezinin kaydı oluşturuldu."));
+    } else if (!copied) {
+        messages().error(failed.arg(copied.error));
+    } else if (!cleared) {
+        messages().error(failed.arg(cleared.error));
+    } else {
+        messages().information(QStringLiteral("Yeni Database Yaratıldı."));
+    }
+    showOnEditing(code);
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "ui/RecordScreen.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class Tdm;
+
+namespace ui {
+class PictureBox;
+}
+
+// "Lavinta Güzellik Merkezi Tanımı": the institutions (KOOPERATIF) one at a time, on the pages
+// "Güzellik Merkezi Bilgileri" (contact data, picture, logo) and "E-Mail SMTP Ayarları".
+//
+// The SMTP password is masked and starts empty: the stored one is never read into the screen. A
+// typed password is kept sealed by the secret store when the row is saved; an empty field keeps
+// the stored one.
+//
+// "Yeni" creates the institution row at once and then prepares its database file beside the main
+// database: a consistent copy (backup and restore through the services API, with progress and
+// cancel) from which customers, charges, payments and bank movements are removed. An existing file
+// there is never touched; any failure shows the engine's text and removes a half-made copy; the new
+// row stays either way and is opened for editing.
+class Tfrmkoop : public ui::RecordScreen {
+    Q_OBJECT
+public:
+    explicit Tfrmkoop(Tdm& dm, QWidget* parent = nullptr);
+    ~Tfrmkoop() override;
+
+    enum Page { InstitutionPage, MailPage };
+
+    // Opens the list on its first row; an empty table starts a new row (code 1). Runs at the first
+    // showing when not called before.
+    bool openTable();
+    void newInstitution(); // "Yeni"
+    void addLogo();        // "Logo Ekle"
+
+    QWidget* editor(const QString& column) const;
+    QTabWidget* pages() const { return m_pages; }
+    QLineEdit* passwordEdit() const { return m_password; }
+    ui::PictureBox* picture() const { return m_picture; }
+    ui::PictureBox* logo() const { return m_logo; }
+    QPushButton* logoButton() const { return m_logoButton; }
+    QLabel* headerLabel() const { return m_header; }
+
+protected:
+    QString validate() override;
+    void onNew() override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPages();
+    void placePasswordRow(ui::FormView* mail);
+    void passwordTyped();
+    void showOnEditing(double code);
+
+    Tdm& m_dm;
+    QList<ui::FormView*> m_forms;
+    QTabWidget* m_pages = nullptr;
+    QLineEdit* m_password = nullptr;
+    ui::PictureBox* m_picture = nullptr;
+    ui::PictureBox* m_logo = nullptr;
+    QPushButton* m_logoButton = nullptr;
+    QLabel* m_header = nullptr;
+    bool m_opened = false;
+    QList<std::pair<QWidget*, QWidget*>> m_enterOrder; // Enter in first moves to second
+};

@@ -1,0 +1,67 @@
+#pragma once
+#include "db/UnitOfWork.h"
+#include "messaging/OccasionRules.h"
+#include "messaging/SmsRequests.h"
+#include "messaging/SmsRoutes.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <functional>
+#include <optional>
+
+namespace messaging {
+
+// The account the senders use: the first SMSCONNECT row (lowest SIRA); none when the table is empty.
+db::Outcome readFirstAccount(QSqlDatabase db, std::optional<SmsAccount>& account);
+// The number a new account will most likely get: the highest SIRA plus one (1 for the first).
+db::Outcome provisionalAccountNumber(QSqlDatabase db, qint64& number);
+
+// One row of the SMS work list as the screens show it.
+struct WorkRow {
+    qint64 sira = 0;
+    bool ticked = false;
+    QString uyeno = {}, ad = {}, soyad = {}, ceptel = {}, grubu = {}, aciklama = {};
+};
+
+// The SMS work list (TEMPSMS) of one workstation: the bulk screen and the reminder screen fill,
+// read, send and empty only the rows their workstation built.
+class WorkListStore {
+public:
+    WorkListStore(QSqlDatabase db, QString workstation);
+
+    db::Outcome clear();
+    // Every customer with a first and a last name, in customer-code order, ticked.
+    db::Outcome rebuildFromCustomers(int* count = nullptr);
+    // The appointments of the date with a label colour, each with its reminder text. A mobile
+    // number longer than the list's column cannot be stored whole and is left out (*tooLong).
+    db::Outcome rebuildReminders(const QDate& date, const QString& institutionTitle, int* count = nullptr,
+                                 int* tooLong = nullptr);
+    // One more ticked row with only a number, at the end of the list.
+    db::Outcome addNumber(const QString& number, qint64* sira = nullptr);
+    db::Outcome setTicked(const QList<qint64>& siras, bool ticked);
+
+    db::Outcome count(int& out);
+    // Rows after the given SIRA, in list order, at most limit of them.
+    db::Outcome page(qint64 afterSira, int limit, QList<WorkRow>& out);
+    // The ticked rows, in list order: SIRA, mobile number and own text.
+    db::Outcome ticked(QList<SmsRecipient>& out);
+
+    const QString& workstation() const { return m_workstation; }
+
+private:
+    QSqlDatabase m_db;
+    QString m_workstation;
+};
+
+// Rebuilds the occasion list (TEMPKART) of one workstation from every customer: the days to the
+// next occasion of the kind's date column, as seen from today. progress(done, total) may return
+// false to cancel, which leaves the earlier list in place.
+db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, const OccasionKind& kind,
+                                const QDate& today, const std::function<bool(int, int)>& progress = {},
+                                int* count = nullptr);
+db::Outcome clearOccasionList(QSqlDatabase db, const QString& workstation);
+
+// The e-mail addresses of every customer that has one, in customer-code order.
+db::Outcome customerEmails(QSqlDatabase db, QStringList& out);
+
+} // namespace messaging

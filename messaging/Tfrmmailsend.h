@@ -1,0 +1,60 @@
+#pragma once
+#include "messaging/MailHandOver.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class Tdm;
+
+// "Toplu Mail Gönderme İşlemi": one e-mail to the customers' addresses (and typed ones), handed to
+// the workstation's mail client, which shows it for the user to send.
+class Tfrmmailsend : public QDialog {
+    Q_OBJECT
+public:
+    Tfrmmailsend(Tdm& dm, QWidget* parent = nullptr);
+    ~Tfrmmailsend() override;
+
+    void addAllCustomers(); // "Tüm Üyeleri Ekle" (also on opening)
+    void addAddress();      // "Üye Ekle"
+    void removeAddress();   // "Posta Sil"
+    void clearAddresses();  // "Tüm Üyeleri Sil"
+    void addFiles();        // "Dosya Ekle"
+    void removeFile();      // "Dosya Sil"
+    void send();            // "Mail Gönder"
+
+    // The recipient text: every entry's text in list order, the last ";" dropped.
+    QString recipientText() const;
+
+    QLineEdit* sender() const { return m_from; }
+    QLineEdit* subject() const { return m_subject; }
+    QListWidget* recipients() const { return m_recipients; }
+    QListWidget* attachments() const { return m_files; }
+    QPlainTextEdit* body() const { return m_body; }
+    QLabel* total() const { return m_total; }
+    QPushButton* removeFileButton() const { return m_removeFile; }
+
+    void setHandOver(std::unique_ptr<messaging::MailHandOver> handOver) { m_handOver = std::move(handOver); }
+    // The questions the screen asks; tests answer them instead of a dialog.
+    std::function<std::optional<QString>()> askAddress;
+    std::function<QStringList()> chooseFiles;
+
+private:
+    void addEntry(const QString& text);
+    void updateTotal();
+
+    Tdm& m_dm;
+    std::unique_ptr<messaging::MailHandOver> m_handOver;
+    QLineEdit* m_from;
+    QLineEdit* m_subject;
+    QListWidget* m_files;
+    QListWidget* m_recipients;
+    QPlainTextEdit* m_body;
+    QLabel* m_total;
+    QPushButton* m_removeFile;
+};

@@ -1,0 +1,80 @@
+#include "messaging/Tfrmtaksitsms.h"
+
+#include "messaging/OccasionRules.h"
+#include "session/Tdm.h"
+#include "ui/Texts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace messaging;
+
+Tfrmtaksitsms::Tfrmtaksitsms(Tdm& dm, QWidget* parent)
+    : WorkListScreen(dm,
+                     {{WorkListModel::Column::Tick, QString()},
+                      {WorkListModel::Column::Ad, QStringLiteral("Adı Soyadı")},
+                      {WorkListModel::Column::Ceptel, QStringLiteral("Cep Tel")},
+                      {WorkListModel::Column::Grubu, QStringLiteral("Konusu")},
+                      {WorkListModel::Column::Aciklama, QStringLiteral("Konu")}},
+                     parent) {
+    setObjectName(QStringLiteral("Tfrmtaksitsms"));
+    setWindowTitle(QStringLiteral("Randevu Hatırlatma İşlemi"));
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("count"));
+    top()->addWidget(m_count);
+
+    auto* list = new QPushButton(QStringLiteral("Randevusu Hatırlatılacak Hastaları Listele"), this);
+    auto* sendButton = new QPushButton(QStringLiteral("Toplu Sms Gönder"), this);
+    auto* clear = new QPushButton(QStringLiteral("Tüm Üyeleri Sil"), this);
+    auto* close = new QPushButton(ui::texts::closeScreen(), this);
+    for (QPushButton* b : {list, sendButton, clear})
+        buttons()->addWidget(b);
+    buttons()->addStretch(1);
+    buttons()->addWidget(close);
+    for (QPushButton* b : {list, sendButton, clear, close})
+        b->setAutoDefault(false);
+    connect(list, &QPushButton::clicked, this, &Tfrmtaksitsms::listAppointments);
+    connect(sendButton, &QPushButton::clicked, this, &Tfrmtaksitsms::send);
+    connect(clear, &QPushButton::clicked, this, &Tfrmtaksitsms::clearList);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    grid()->setColumnWidth(0, 28);
+    grid()->setColumnWidth(1, 170);
+    grid()->setColumnWidth(2, 110);
+    grid()->setColumnWidth(3, 140);
+    resize(860, 520);
+}
+
+void Tfrmtaksitsms::showEvent(QShowEvent* event) {
+    if (!m_opened)
+        listAppointments();
+    WorkListScreen::showEvent(event);
+}
+
+void Tfrmtaksitsms::listAppointments() {
+    m_opened = true;
+    int count = 0, tooLong = 0;
+    const db::Outcome o = store().rebuildReminders(reminderDate(today), sender()->text(), &count, &tooLong);
+    if (!o)
+        dm().messages().error(o.error);
+    model()->reload(o ? std::optional<int>(count) : std::nullopt);
+    m_count->setText(QStringLiteral("Kayıt Sayısı : %1 ").arg(model()->total()));
+    if (model()->rowCount() > 0)
+        grid()->selectRow(0);
+    if (tooLong > 0)
+        dm().messages().warning(
+            QStringLiteral("%1 randevunun cep telefonu numarası 30 karakterden uzun olduğu için "
+                           "listeye alınmadı.")
+                .arg(tooLong));
+}
+
+void Tfrmtaksitsms::listChanged() {
+    m_count->clear();
+}
+
+void Tfrmtaksitsms::send() {
+    sendTicked([](const SmsAccount&, const QList<SmsRecipient>& ticked) { return reminderPlan(ticked); });
+}

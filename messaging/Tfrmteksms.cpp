@@ -1,0 +1,128 @@
+#include "messaging/Tfrmteksms.h"
+
+#include "messaging/SendingPass.h"
+#include "session/Tdm.h"
+#include "ui/Texts.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
+    setObjectName(QStringLiteral("Tfrmteksms"));
+    setWindowTitle(QStringLiteral("Tek Tek Sms Yollama"));
+
+    m_sender = new QLineEdit(this);
+    m_sender->setReadOnly(true);
+    m_sender->setText(dm.IBKOOP().value(QStringLiteral("UNVANI")).toString());
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(QStringLiteral("number"));
+    auto* help = new QLabel(
+        QStringLiteral(
+            "Bu Kısma Oporotörün kodu ile telefon numarasını giriniz. Örneğin 542 XXXXXXX  (10 haneli)  "
+            "Eğer mesajı birden fazla numaraya göndermek isstiyorsanız göndermek istediğiniz numaraları "
+            "sağ taraftaki listeye ekleyiniz.  "),
+        this);
+    help->setWordWrap(true);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("numbers"));
+    auto* add = new QPushButton(QStringLiteral("Ekle"), this);
+    auto* remove = new QPushButton(QStringLiteral("Çıkar"), this);
+    m_message = new QPlainTextEdit(this);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_reply = new QPlainTextEdit(this);
+    m_reply->setObjectName(QStringLiteral("reply"));
+    m_reply->setReadOnly(true);
+    m_reply->setMaximumHeight(70);
+    auto* sendButton = new QPushButton(QStringLiteral("Sms Gönder"), this);
+    auto* close = new QPushButton(ui::texts::closeScreen(), this);
+    sendButton->setAutoDefault(false);
+    close->setAutoDefault(false);
+    add->setAutoDefault(false);
+    remove->setAutoDefault(false);
+
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("Gönderen"), this), 0, 0);
+    top->addWidget(m_sender, 0, 1, 1, 2);
+    top->addWidget(new QLabel(QStringLiteral("Telefon Numarası"), this), 1, 0);
+    top->addWidget(m_number, 1, 1);
+    top->addWidget(add, 1, 2);
+    top->addWidget(help, 2, 0, 1, 3);
+    auto* listSide = new QVBoxLayout;
+    listSide->addWidget(m_list, 1);
+    listSide->addWidget(remove);
+    auto* upper = new QHBoxLayout;
+    upper->addLayout(top, 3);
+    upper->addLayout(listSide, 2);
+
+    auto* messageBox = new QGroupBox(QStringLiteral("Mesaj"), this);
+    (new QVBoxLayout(messageBox))->addWidget(m_message);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(sendButton);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(upper);
+    layout->addWidget(messageBox, 1);
+    layout->addWidget(m_reply);
+    layout->addLayout(buttons);
+    resize(680, 480);
+
+    connect(add, &QPushButton::clicked, this, &Tfrmteksms::addNumber);
+    connect(m_number, &QLineEdit::returnPressed, this, &Tfrmteksms::addNumber);
+    connect(remove, &QPushButton::clicked, this, &Tfrmteksms::removeNumber);
+    connect(sendButton, &QPushButton::clicked, this, &Tfrmteksms::send);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    // What the opener handed over: the first number (also an empty one) and, from the occasion
+    // lists, the greeting; the occasion is then cleared so the next opener starts empty.
+    m_list->addItem(dm.SmsRecipientPhone);
+    m_list->setCurrentRow(0);
+    if (dm.SmsOccasion == -2 || dm.SmsOccasion == -3)
+        m_message->setPlainText(dm.SmsText);
+    dm.SmsOccasion = 0;
+    m_number->setFocus();
+}
+
+QStringList Tfrmteksms::numbers() const {
+    QStringList out;
+    for (int i = 0; i < m_list->count(); ++i)
+        out << m_list->item(i)->text();
+    return out;
+}
+
+void Tfrmteksms::addNumber() {
+    m_list->addItem(m_number->text());
+    m_list->setCurrentRow(m_list->count() - 1);
+    m_number->clear();
+    m_number->setFocus();
+}
+
+void Tfrmteksms::removeNumber() {
+    const int row = m_list->currentRow();
+    if (row < 0)
+        return;
+    delete m_list->takeItem(row);
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(qMin(row, m_list->count() - 1));
+}
+
+void Tfrmteksms::send() {
+    const QString text = m_message->toPlainText();
+    if (text.trimmed().isEmpty()) {
+        m_dm.messages().warning(QStringLiteral("Gönderilecek mesaj metni boş; mesaj gönderilmedi."));
+        m_message->setFocus();
+        return;
+    }
+    const QStringList list = numbers();
+    messaging::sendFromScreen(
+        this, m_dm,
+        [&](const messaging::SmsAccount& a) { return messaging::singleSmsPlan(a.type, text, list); },
+        m_reply);
+}

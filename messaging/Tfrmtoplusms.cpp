@@ -1,0 +1,155 @@
+#include "messaging/Tfrmtoplusms.h"
+
+#include "messaging/OccasionRules.h"
+#include "messaging/SmsTextEdit.h"
+#include "session/Tdm.h"
+#include "ui/TextRules.h"
+#include "ui/Texts.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace messaging;
+
+namespace {
+constexpr int kMessageLength = 165;
+}
+
+Tfrmtoplusms::Tfrmtoplusms(Tdm& dm, QWidget* parent)
+    : WorkListScreen(dm,
+                     {{WorkListModel::Column::Tick, QString()},
+                      {WorkListModel::Column::Uyeno, QStringLiteral("Müşteri No")},
+                      {WorkListModel::Column::Ad, QStringLiteral("Adı")},
+                      {WorkListModel::Column::Soyad, QStringLiteral("Soyadı")},
+                      {WorkListModel::Column::Ceptel, QStringLiteral("Cep Tel")}},
+                     parent) {
+    setObjectName(QStringLiteral("Tfrmtoplusms"));
+    setWindowTitle(QStringLiteral("Toplu Sms Atma İşlemi"));
+    m_message = new SmsTextEdit(dm.messages(), kMessageLength, this);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setMaximumHeight(90);
+    auto* box = new QGroupBox(QStringLiteral("Sms Metni"), this);
+    (new QVBoxLayout(box))->addWidget(m_message);
+    top()->addWidget(box);
+
+    const QList<std::pair<QString, void (Tfrmtoplusms::*)()>> commands = {
+        {QStringLiteral("Tüm Üyeleri Ekle"), &Tfrmtoplusms::addAllCustomers},
+        {QStringLiteral("Tüm Üyeleri Sil"), &Tfrmtoplusms::clearList},
+        {QStringLiteral("Telefon Ekle"), &Tfrmtoplusms::addPhone},
+        {QStringLiteral("Sms Metni Ekle"), &Tfrmtoplusms::addStoredText},
+        {QStringLiteral("Sms Metni Sil"), nullptr},
+        {QStringLiteral("Toplu Sms Gönder"), &Tfrmtoplusms::send},
+    };
+    for (const auto& [caption, slot] : commands) {
+        auto* b = new QPushButton(caption, this);
+        b->setAutoDefault(false);
+        buttons()->addWidget(b);
+        if (slot)
+            connect(b, &QPushButton::clicked, this, slot);
+        else
+            connect(b, &QPushButton::clicked, m_message, &QPlainTextEdit::clear);
+    }
+    buttons()->addStretch(1);
+    auto* close = new QPushButton(ui::texts::closeScreen(), this);
+    close->setAutoDefault(false);
+    buttons()->addWidget(close);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    grid()->setColumnWidth(0, 28);
+    grid()->setColumnWidth(1, 90);
+    grid()->setColumnWidth(2, 160);
+    grid()->setColumnWidth(3, 160);
+    resize(760, 560);
+
+    askPhone = [this]() -> std::optional<QString> {
+        bool ok = false;
+        const QString number = QInputDialog::getText(
+            this, QStringLiteral("Telefon Ekle"),
+            QStringLiteral("Eklemek İstediğiniz Telefon Numarasını Giriniz:"), QLineEdit::Normal, {}, &ok);
+        return ok ? std::optional<QString>(number) : std::nullopt;
+    };
+    askStoredText = [this](const QStringList& texts) -> std::optional<QString> {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getItem(this, QStringLiteral("Sms Metni Ekle"),
+                                  QStringLiteral("Eklenecek Sms Metni:"), texts, 0, false, &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
+    };
+}
+
+void Tfrmtoplusms::showEvent(QShowEvent* event) {
+    if (!m_opened) {
+        m_opened = true;
+        addAllCustomers();
+    }
+    WorkListScreen::showEvent(event);
+}
+
+void Tfrmtoplusms::addAllCustomers() {
+    m_opened = true;
+    int count = 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const db::Outcome o = store().rebuildFromCustomers(&count);
+    QApplication::restoreOverrideCursor();
+    if (!o)
+        dm().messages().error(o.error);
+    model()->reload(o ? std::optional<int>(count) : std::nullopt);
+    if (model()->rowCount() > 0)
+        grid()->selectRow(0);
+    m_message->setFocus();
+}
+
+void Tfrmtoplusms::addPhone() {
+    const std::optional<QString> number = askPhone();
+    if (!number)
+        return;
+    if (trimBlanks(*number).isEmpty()) {
+        dm().messages().warning(QStringLiteral("Telefon numarası boş; listeye eklenmedi."));
+        return;
+    }
+    qint64 sira = 0;
+    if (const db::Outcome o = store().addNumber(trimBlanks(*number), &sira); !o) {
+        dm().messages().error(o.error);
+        return;
+    }
+    model()->reload();
+    while (model()->canFetchMore({}) && model()->rowCount() < model()->total())
+        model()->fetchMore({});
+    grid()->selectRow(model()->rowCount() - 1);
+}
+
+void Tfrmtoplusms::addStoredText() {
+    QStringList texts;
+    for (Occasion o : {Occasion::Birthday, Occasion::Wedding})
+        texts << occasionKind(o).greeting;
+    const std::optional<QString> chosen = askStoredText(texts);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QString text = ui::upperAsciiOnly(*chosen);
+    if (m_message->toPlainText().size() + text.size() > kMessageLength) {
+        dm().messages().warning(
+            QStringLiteral("Sms metni en fazla %1 karakter olabilir; seçilen metin sığmadığı "
+                           "için eklenmedi.")
+                .arg(kMessageLength));
+        return;
+    }
+    m_message->insertPlainText(text);
+    m_message->setFocus();
+}
+
+void Tfrmtoplusms::send() {
+    const QString text = m_message->toPlainText();
+    if (text.trimmed().isEmpty()) {
+        dm().messages().warning(QStringLiteral("Gönderilecek mesaj metni boş; mesaj gönderilmedi."));
+        m_message->setFocus();
+        return;
+    }
+    sendTicked([&](const SmsAccount& a, const QList<SmsRecipient>& ticked) {
+        return bulkSmsPlan(a.type, text, ticked);
+    });
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include "messaging/WorkListScreen.h"
+
+#include <functional>
+#include <optional>
+
+namespace messaging {
+class SmsTextEdit;
+}
+
+// "Toplu Sms Atma İşlemi": one message to every ticked customer of this workstation's work list.
+class Tfrmtoplusms : public messaging::WorkListScreen {
+    Q_OBJECT
+public:
+    Tfrmtoplusms(Tdm& dm, QWidget* parent = nullptr);
+
+    void addAllCustomers(); // "Tüm Üyeleri Ekle" (also on opening)
+    void addPhone();        // "Telefon Ekle": one number at the end of the list
+    void addStoredText();   // "Sms Metni Ekle": a stored text into the message at the cursor
+    void send();            // "Toplu Sms Gönder"
+
+    messaging::SmsTextEdit* message() const { return m_message; }
+
+    // The questions the two adding commands ask; tests answer them instead of a dialog.
+    std::function<std::optional<QString>()> askPhone;
+    std::function<std::optional<QString>(const QStringList& texts)> askStoredText;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    messaging::SmsTextEdit* m_message;
+    bool m_opened = false;
+};

@@ -1,0 +1,112 @@
+#include "messaging/WorkListModel.h"
+
+namespace messaging {
+
+WorkListModel::WorkListModel(WorkListStore& store, Messages& messages, QList<Shown> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_store(store), m_messages(messages), m_columns(std::move(columns)) {}
+
+bool WorkListModel::reload(std::optional<int> knownTotal) {
+    beginResetModel();
+    m_rows.clear();
+    m_total = knownTotal.value_or(0);
+    db::Outcome o = knownTotal ? db::Outcome{} : m_store.count(m_total);
+    if (o)
+        o = m_store.page(0, kPage, m_rows);
+    endResetModel();
+    if (!o)
+        m_messages.error(o.error);
+    return o.ok;
+}
+
+bool WorkListModel::setTicked(int row, bool ticked) {
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    const db::Outcome o = m_store.setTicked({m_rows.at(row).sira}, ticked);
+    if (!o) {
+        m_messages.error(o.error);
+        return false;
+    }
+    m_rows[row].ticked = ticked;
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    return true;
+}
+
+int WorkListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int WorkListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant WorkListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const WorkRow& r = m_rows.at(index.row());
+    const Column c = m_columns.at(index.column()).column;
+    if (c == Column::Tick)
+        return role == Qt::CheckStateRole ? QVariant(r.ticked ? Qt::Checked : Qt::Unchecked) : QVariant();
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (c) {
+    case Column::Uyeno:
+        return r.uyeno;
+    case Column::Ad:
+        return r.ad;
+    case Column::Soyad:
+        return r.soyad;
+    case Column::Ceptel:
+        return r.ceptel;
+    case Column::Grubu:
+        return r.grubu;
+    case Column::Aciklama:
+        return r.aciklama;
+    case Column::Tick:
+        break;
+    }
+    return {};
+}
+
+bool WorkListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::CheckStateRole || m_columns.at(index.column()).column != Column::Tick)
+        return false;
+    return setTicked(index.row(), value.toInt() == Qt::Checked);
+}
+
+QVariant WorkListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns.at(section).caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags WorkListModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_columns.at(index.column()).column == Column::Tick)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool WorkListModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_rows.size() < m_total;
+}
+
+void WorkListModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid() || m_rows.isEmpty())
+        return;
+    QList<WorkRow> more;
+    const db::Outcome o = m_store.page(m_rows.last().sira, kPage, more);
+    if (!o) {
+        m_messages.error(o.error);
+        m_total = int(m_rows.size()); // stop asking until the next reload
+        return;
+    }
+    if (more.isEmpty()) {
+        m_total = int(m_rows.size());
+        return;
+    }
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + more.size() - 1));
+    m_rows.append(more);
+    endInsertRows();
+}
+
+} // namespace messaging

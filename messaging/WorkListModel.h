@@ -1,0 +1,50 @@
+#pragma once
+#include "messaging/SmsStore.h"
+#include "session/Messages.h"
+
+#include <QAbstractTableModel>
+#include <optional>
+
+namespace messaging {
+
+// The SMS work list of one workstation for a grid: a tick column (SMS) and the chosen text
+// columns. Rows are read in pages as the grid scrolls; a tick is written at once.
+class WorkListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum class Column { Tick, Uyeno, Ad, Soyad, Ceptel, Grubu, Aciklama };
+    struct Shown {
+        Column column;
+        QString caption;
+    };
+    WorkListModel(WorkListStore& store, Messages& messages, QList<Shown> columns, QObject* parent = nullptr);
+
+    // Reads the count and the first page again; false (message shown) on a database error. A
+    // caller that has just built the list passes its size, which saves counting rows the server
+    // would first have to clean of the list it replaced.
+    bool reload(std::optional<int> knownTotal = std::nullopt);
+    int total() const { return m_total; }
+    const WorkRow& workRow(int row) const { return m_rows.at(row); }
+    // Ticks or clears a row by its SIRA (written at once); false on a database error.
+    bool setTicked(int row, bool ticked);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    static constexpr int kPage = 500;
+
+private:
+    WorkListStore& m_store;
+    Messages& m_messages;
+    QList<Shown> m_columns;
+    QList<WorkRow> m_rows;
+    int m_total = 0;
+};
+
+} // namespace messaging

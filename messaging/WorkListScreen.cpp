@@ -1,0 +1,76 @@
+#include "messaging/WorkListScreen.h"
+
+#include "messaging/SendingPass.h"
+#include "session/Settings.h"
+#include "session/Tdm.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace messaging {
+
+WorkListScreen::WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_store(dm.database(), dm.settings().workstation()) {
+    m_model = new WorkListModel(m_store, dm.messages(), std::move(columns), this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_sender = new QLineEdit(this);
+    m_sender->setReadOnly(true);
+    m_sender->setText(dm.IBKOOP().value(QStringLiteral("UNVANI")).toString());
+    m_reply = new QPlainTextEdit(this);
+    m_reply->setObjectName(QStringLiteral("reply"));
+    m_reply->setReadOnly(true);
+    m_reply->setMaximumHeight(60);
+
+    m_top = new QVBoxLayout;
+    auto* from = new QFormLayout;
+    from->addRow(QStringLiteral("Kimden"), m_sender);
+    m_top->addLayout(from);
+    m_buttons = new QHBoxLayout;
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(m_top);
+    layout->addWidget(m_reply);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(m_buttons);
+}
+
+void WorkListScreen::clearList() {
+    if (const db::Outcome o = m_store.clear(); !o)
+        m_dm.messages().error(o.error);
+    m_model->reload();
+    listChanged();
+}
+
+void WorkListScreen::sendTicked(
+    const std::function<SmsPlan(const SmsAccount&, const QList<SmsRecipient>&)>& makePlan) {
+    QList<SmsRecipient> ticked;
+    if (const db::Outcome o = m_store.ticked(ticked); !o) {
+        m_dm.messages().error(o.error);
+        return;
+    }
+    const PassReport report = sendFromScreen(
+        this, m_dm, [&](const SmsAccount& a) { return makePlan(a, ticked); }, m_reply);
+    if (report.allWentThrough() || report.results.isEmpty())
+        return;
+    QList<qint64> through;
+    for (const SmsResult& r : report.results)
+        if (r.ok)
+            through << r.job.row;
+    if (const db::Outcome o = m_store.setTicked(through, false); !o)
+        m_dm.messages().error(o.error);
+    m_model->reload();
+}
+
+} // namespace messaging

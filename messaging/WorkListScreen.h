@@ -1,0 +1,54 @@
+#pragma once
+#include "messaging/SmsStore.h"
+#include "messaging/WorkListModel.h"
+
+#include <QDialog>
+
+class QHBoxLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+class QVBoxLayout;
+class Tdm;
+
+namespace messaging {
+
+// What the bulk and the reminder screens share: "Kimden", the reply box, the grid over this
+// workstation's SMS work list with its tick column, and the sending pass over the ticked rows.
+class WorkListScreen : public QDialog {
+    Q_OBJECT
+public:
+    WorkListModel* model() const { return m_model; }
+    QTableView* grid() const { return m_grid; }
+    QPlainTextEdit* reply() const { return m_reply; }
+    QLineEdit* sender() const { return m_sender; }
+    WorkListStore& store() { return m_store; }
+
+    // "Tüm Üyeleri Sil": empties this workstation's list.
+    void clearList();
+
+protected:
+    WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWidget* parent);
+
+    // Sends the ticked rows on the plan made from them. After a pass where not everything went
+    // through, the rows that did are cleared and the others stay ticked, so that sending again
+    // reaches only the ones that are left.
+    void sendTicked(const std::function<SmsPlan(const SmsAccount&, const QList<SmsRecipient>&)>& makePlan);
+    virtual void listChanged() {}
+
+    Tdm& dm() { return m_dm; }
+    QVBoxLayout* top() const { return m_top; }         // above the grid
+    QHBoxLayout* buttons() const { return m_buttons; } // the command row
+
+private:
+    Tdm& m_dm;
+    WorkListStore m_store;
+    WorkListModel* m_model;
+    QTableView* m_grid;
+    QLineEdit* m_sender;
+    QPlainTextEdit* m_reply;
+    QVBoxLayout* m_top;
+    QHBoxLayout* m_buttons;
+};
+
+} // namespace messaging

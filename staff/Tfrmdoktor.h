@@ -1,0 +1,14 @@
+#pragma once
+#include "staff/StaffScreen.h"
+
+// "Personel Kayıt Ekranı": the practitioners and staff (DOKTORTANIM). "Randevu Verilebilsin"
+// (HESAPNO, "True"/"False") makes a practitioner a resource of the appointment calendar. A row
+// needs a group and a name.
+class Tfrmdoktor : public staff::StaffScreen {
+    Q_OBJECT
+public:
+    explicit Tfrmdoktor(Tdm& dm, QWidget* parent = nullptr);
+
+protected:
+    QString validate() override;
+};

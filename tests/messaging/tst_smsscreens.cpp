@@ -1,0 +1,546 @@
+#include "MessagingFixture.h"
+#include "messaging/CustomerSms.h"
+#include "messaging/OccasionScreen.h"
+#include "messaging/SmsRequests.h"
+#include "messaging/SmsSender.h"
+#include "messaging/SmsTextEdit.h"
+#include "messaging/Tfrmsmshesaptanim.h"
+#include "messaging/Tfrmtaksitsms.h"
+#include "messaging/Tfrmteksms.h"
+#include "messaging/Tfrmtoplusms.h"
+#include "tests/ui/Typing.h"
+#include "ui/DataGrid.h"
+#include "ui/FormView.h"
+#include "ui/Screenshot.h"
+#include "ui/Texts.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QTableView>
+#include <QtTest>
+
+#ifndef SCREENSHOT_DIR
+#error "SCREENSHOT_DIR names the folder of the screenshots"
+#endif
+
+using namespace messaging;
+using Kind = testsupport::RecordingMessages::Kind;
+
+namespace {
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+const QByteArray kCmfcell = "/httppost/requestxml.aspx";
+const QByteArray kMobilus = "/com.mobilus";
+const QByteArray kNetgsm = "/xmlbulkhttppost.asp";
+
+void shoot(QWidget* w, const QString& name) {
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    const QString path = QStringLiteral(SCREENSHOT_DIR "/") + name;
+    QVERIFY(ui::saveScreenshot(w, path));
+    const QImage shot(path);
+    QVERIFY(!shot.isNull());
+}
+
+void show(QWidget& w) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
+QStringList numbersIn(const QList<testsupport::FakeGateway::Request>& requests, const char* open,
+                      const char* close) {
+    QStringList out;
+    for (const auto& r : requests) {
+        const QString body = QString::fromUtf8(r.body);
+        const qsizetype from = body.indexOf(QLatin1String(open)) + qsizetype(qstrlen(open));
+        out << body.mid(from, body.indexOf(QLatin1String(close)) - from);
+    }
+    return out;
+}
+
+// What the next single SMS screen opens with: its numbers and its message. It is closed at once.
+struct SeenSms {
+    QStringList numbers;
+    QString message;
+};
+std::shared_ptr<SeenSms> closeNextSingleSms() {
+    auto seen = std::make_shared<SeenSms>();
+    whenShown<Tfrmteksms>([seen](Tfrmteksms* sms) {
+        seen->numbers = sms->numbers();
+        seen->message = sms->message()->toPlainText();
+        sms->reject();
+    });
+    return seen;
+}
+
+void seedCustomers(MessagingFixture& f) {
+    f.addCustomer(1, u("AYŞE"), u("ÇELİK"), u("5421111111"));
+    f.addCustomer(2, u("ŞULE"), u("ÖZTÜRK"), u(" 5422222222 "));
+    f.addCustomer(3, u("İPEK"), u("GÜNEŞ"), u("5423333333"));
+    f.addCustomer(4, u("ALİ"), QString(), u("5424444444"));
+}
+} // namespace
+
+class SmsScreens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void singleRoutes_data();
+    void singleRoutes();
+    void singleOpeningAndList();
+    void singleRefusesEmptyMessage();
+    void openedFromTheCard();
+    void singleWithoutAccount();
+    void cancelFromTheProgress();
+    void failureSummary_data();
+    void failureSummary();
+    void bulkRoutes_data();
+    void bulkRoutes();
+    void bulkFailedRowsStayTicked();
+    void bulkAdditions();
+    void bulkMessageField();
+    void reminders();
+    void occasionLists();
+    void account();
+    void screenshots();
+};
+
+void SmsScreens::singleRoutes_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QStringList>("sentTo");
+    QTest::addColumn<QString>("text"); // as it reaches the gateway
+    const QStringList three{u("5421111111"), u("5422222222"), u("5423333333")};
+    QTest::newRow("CMFCELL") << u("CMFCELL") << kCmfcell << three
+                             << u("<Mesgbody>Iyi gunler Sule</Mesgbody>");
+    QTest::newRow("Kaynak Sms") << u("Kaynak Sms") << kNetgsm
+                                << QStringList{u("905421111111"), u("905422222222"), u("905423333333")}
+                                << u("<![CDATA[Iyi gunler Sule]]>");
+    QTest::newRow("MOBİLDEV: Mobilus, first number, as typed")
+        << u("MOBİLDEV") << kMobilus << QStringList{three.first()}
+        << u("<Mesgbody> İyi günler Şule</Mesgbody>");
+}
+
+void SmsScreens::singleRoutes() {
+    QFETCH(QString, type);
+    QFETCH(QByteArray, path);
+    QFETCH(QStringList, sentTo);
+    QFETCH(QString, text);
+    MessagingFixture f;
+    f.addAccount(type);
+    f.gateway.answer(kCmfcell, 200, "00 REF-77");
+    f.dm->SmsRecipientPhone = u("5421111111");
+    Tfrmteksms screen(*f.dm);
+    show(screen);
+    for (const char* n : {"5422222222", "5423333333"}) {
+        screen.numberField()->setText(u(n));
+        QTest::keyClick(screen.numberField(), Qt::Key_Return);
+    }
+    QCOMPARE(screen.numbers().size(), 3);
+    screen.message()->setPlainText(u(" İyi günler Şule"));
+    screen.send();
+    QCOMPARE(f.gateway.requests().size(), sentTo.size());
+    for (const auto& r : f.gateway.requests()) {
+        QCOMPARE(r.path, path);
+        QVERIFY2(QString::fromUtf8(r.body).contains(text), r.body.constData());
+    }
+    const QStringList got = path == kNetgsm    ? numbersIn(f.gateway.requests(), "<no>", "</no>")
+                            : path == kCmfcell ? numbersIn(f.gateway.requests(), "<Number>", "</Number>")
+                                               : numbersIn(f.gateway.requests(), "<Numbers>", "</Numbers>");
+    QCOMPARE(got, sentTo);
+    QCOMPARE(f.messages.last(), ui::texts::smsDone());
+    QCOMPARE(screen.reply()->toPlainText(), path == kCmfcell ? u("00 REF-77") : QString());
+    // The list and the message stay for another pass.
+    QCOMPARE(screen.numbers().size(), 3);
+    QCOMPARE(screen.message()->toPlainText(), u(" İyi günler Şule"));
+}
+
+void SmsScreens::singleOpeningAndList() {
+    MessagingFixture f;
+    f.dm->SmsRecipientPhone = QString(); // a card without a mobile number
+    f.dm->SmsOccasion = -2;
+    f.dm->SmsText = u("Doğum gününüz kutlu olsun");
+    {
+        Tfrmteksms screen(*f.dm);
+        QCOMPARE(screen.sender()->text(), u("Lavinta Güzellik"));
+        QCOMPARE(screen.numbers(), QStringList{QString()});
+        QCOMPARE(screen.message()->toPlainText(), u("Doğum gününüz kutlu olsun"));
+        QCOMPARE(f.dm->SmsOccasion, 0.0);
+    }
+    // Opened again by the card: the greeting does not come back.
+    f.dm->SmsRecipientPhone = u("5421111111");
+    Tfrmteksms screen(*f.dm);
+    show(screen);
+    QVERIFY(screen.message()->toPlainText().isEmpty());
+    screen.numberField()->setText(u("5422222222"));
+    screen.addNumber();
+    QVERIFY(screen.numberField()->text().isEmpty());
+    screen.message()->setPlainText(u("Yazılan mesaj"));
+    screen.numberList()->setCurrentRow(0);
+    screen.removeNumber();
+    QVERIFY(screen.isVisible());
+    QCOMPARE(screen.numbers(), QStringList{u("5422222222")});
+    QCOMPARE(screen.message()->toPlainText(), u("Yazılan mesaj"));
+}
+
+void SmsScreens::singleRefusesEmptyMessage() {
+    MessagingFixture f;
+    f.addAccount(u("CMFCELL"));
+    f.dm->SmsRecipientPhone = u("5421111111");
+    Tfrmteksms screen(*f.dm);
+    show(screen);
+    screen.message()->setPlainText(u("  \n "));
+    screen.send();
+    QCOMPARE(f.gateway.requests().size(), 0);
+    QCOMPARE(f.messages.entries().last().kind, Kind::Warning);
+    QVERIFY(f.messages.last().contains(u("boş")));
+
+    // Empty and blank numbers are skipped and reported, never sent.
+    screen.message()->setPlainText(u("Merhaba"));
+    screen.numberField()->setText(u("   "));
+    screen.addNumber();
+    screen.addNumber();
+    screen.send();
+    QCOMPARE(f.gateway.requests().size(), 1);
+    QVERIFY(f.messages.last() != ui::texts::smsDone());
+    QVERIFY(f.messages.last().contains(u("atlanan: 2")));
+}
+
+void SmsScreens::openedFromTheCard() {
+    MessagingFixture f;
+    f.dm->SmsRecipientName = u("ESKİ");
+    f.dm->SmsRecipientExtra = u("x");
+    f.dm->SmsText = u("Önceki kutlama"); // left by an occasion list; the card starts empty
+    const auto seen = closeNextSingleSms();
+    openSmsForCustomer(*f.dm, u("5421112233"), nullptr);
+    QCOMPARE(seen->numbers, QStringList{u("5421112233")});
+    QVERIFY(seen->message.isEmpty());
+    QVERIFY(f.dm->SmsRecipientName.isEmpty());
+    QVERIFY(f.dm->SmsRecipientExtra.isEmpty());
+}
+
+void SmsScreens::singleWithoutAccount() {
+    MessagingFixture f;
+    f.dm->SmsRecipientPhone = u("5421111111");
+    Tfrmteksms screen(*f.dm);
+    screen.message()->setPlainText(u("Merhaba"));
+    screen.send();
+    QCOMPARE(f.gateway.requests().size(), 0);
+    QCOMPARE(f.messages.last(), noAccountMessage());
+}
+
+void SmsScreens::cancelFromTheProgress() {
+    MessagingFixture f;
+    f.addAccount(u("CMFCELL"));
+    f.gateway.stayAliveSilently(kCmfcell); // every message waits for its timeout
+    f.dm->SmsRecipientPhone = u("5421111111");
+    Tfrmteksms screen(*f.dm);
+    show(screen);
+    for (const char* n : {"5422222222", "5423333333"}) {
+        screen.numberField()->setText(u(n));
+        screen.addNumber();
+    }
+    screen.message()->setPlainText(u("Merhaba"));
+    bool responsive = false;
+    QTimer::singleShot(300, [&] {
+        auto* progress = screen.findChild<QProgressDialog*>();
+        responsive = progress && progress->isVisible() && progress->labelText().contains(u("Kalan: 3"));
+        if (progress)
+            progress->cancel();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    screen.send();
+    QVERIFY(responsive);             // the screen took events while the first request waited
+    QVERIFY(timer.elapsed() < 1900); // the waiting request was abandoned, not sat out
+    QCOMPARE(f.gateway.requests().size(), 1);
+    QVERIFY(f.messages.last().contains(u("İptal edildiği için gönderilmeyen: 3")));
+}
+
+void SmsScreens::failureSummary_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<int>("status"); // 0: never answers
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("CMFCell 500") << u("CMFCELL") << kCmfcell << 500 << u("HTTP 500");
+    QTest::newRow("NetGSM silent") << u("Kaynak Sms") << kNetgsm << 0 << u("cevap vermedi");
+    QTest::newRow("Mobilus 503") << u("X") << kMobilus << 503 << u("HTTP 503");
+}
+
+void SmsScreens::failureSummary() {
+    QFETCH(QString, type);
+    QFETCH(QByteArray, path);
+    QFETCH(int, status);
+    QFETCH(QString, reason);
+    MessagingFixture f;
+    f.settings->setValue(u("sms/zaman_asimi_ms"), u("300"));
+    f.addAccount(type);
+    if (status == 0)
+        f.gateway.stayAliveSilently(path);
+    else
+        f.gateway.answer(path, status);
+    f.dm->SmsRecipientPhone = u("5421111111");
+    Tfrmteksms screen(*f.dm);
+    show(screen);
+    screen.message()->setPlainText(u("Merhaba"));
+    screen.send();
+    QVERIFY(!f.messages.texts().contains(ui::texts::smsDone()));
+    QCOMPARE(f.messages.entries().last().kind, Kind::Warning);
+    QVERIFY(f.messages.last().contains(u("Gönderilemeyen: 1")));
+    QVERIFY(f.messages.last().contains(u("5421111111")));
+    QVERIFY2(f.messages.last().contains(reason), qPrintable(f.messages.last()));
+    QVERIFY(!f.messages.last().contains(u("gizli"))); // the password never shows
+}
+
+void SmsScreens::bulkRoutes_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("CMFCELL") << u("CMFCELL") << kCmfcell;
+    QTest::newRow("Kaynak Sms") << u("Kaynak Sms") << kNetgsm;
+    QTest::newRow("KAYNAKSMS") << u("KAYNAKSMS") << kNetgsm;
+}
+
+void SmsScreens::bulkRoutes() {
+    QFETCH(QString, type);
+    QFETCH(QByteArray, path);
+    MessagingFixture f;
+    seedCustomers(f);
+    f.addAccount(type);
+    f.gateway.answer(kCmfcell, 200, "00 REF");
+    Tfrmtoplusms screen(*f.dm);
+    show(screen);
+    QCOMPARE(screen.model()->rowCount(), 3); // ALİ has no last name
+    QVERIFY(screen.model()->setData(screen.model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+    typeText(screen.message(), u("kampanya başladı"));
+    QCOMPARE(screen.message()->toPlainText(), u("KAMPANYA BAşLADı")); // Turkish letters stay
+    screen.send();
+    const auto requests = f.gateway.requests();
+    QCOMPARE(requests.size(), 2);
+    for (const auto& r : requests) {
+        QCOMPARE(r.path, path);
+        QVERIFY(r.body.contains("KAMPANYA BAsLADi"));
+    }
+    const QStringList numbers =
+        path == kNetgsm ? numbersIn(requests, "<no>", "</no>") : numbersIn(requests, "<Number>", "</Number>");
+    QCOMPARE(numbers, path == kNetgsm ? (QStringList{u("905421111111"), u("905423333333")})
+                                      : (QStringList{u("5421111111"), u("5423333333")}));
+    QCOMPARE(f.messages.last(), ui::texts::smsDone());
+    QCOMPARE(screen.reply()->toPlainText(), path == kCmfcell ? u("00 REF") : QString());
+    QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM TEMPSMS WHERE SMS = 'True'")).toInt(), 2);
+}
+
+void SmsScreens::bulkFailedRowsStayTicked() {
+    MessagingFixture f;
+    seedCustomers(f);
+    f.addAccount(u("CMFCELL"));
+    f.gateway.failWhenBodyHolds("5422222222", 500);
+    Tfrmtoplusms screen(*f.dm);
+    show(screen);
+    QTest::keyClicks(screen.message(), u("x"));
+    screen.send();
+    QVERIFY(f.messages.last().contains(u("Gönderilemeyen: 1")));
+    QVERIFY(f.messages.last().contains(u("5422222222")));
+    QCOMPARE(f.scalar(u("SELECT UYENO FROM TEMPSMS WHERE SMS = 'True'")).toString(), u("2"));
+    QCOMPARE(screen.model()->workRow(1).ticked, true);
+    QCOMPARE(screen.model()->workRow(0).ticked, false);
+
+    f.gateway.clear();
+    f.gateway.clearFailures();
+    screen.send(); // only the one that failed goes again
+    QCOMPARE(f.gateway.requests().size(), 1);
+    QCOMPARE(f.messages.last(), ui::texts::smsDone());
+}
+
+void SmsScreens::bulkAdditions() {
+    MessagingFixture f;
+    seedCustomers(f);
+    Tfrmtoplusms screen(*f.dm);
+    show(screen);
+    screen.askPhone = [] { return std::optional<QString>(u(" 5559998877 ")); };
+    screen.addPhone();
+    QCOMPARE(screen.model()->rowCount(), 4);
+    QCOMPARE(screen.model()->workRow(3).ceptel, u("5559998877"));
+    QVERIFY(screen.model()->workRow(3).ticked);
+    screen.askPhone = [] { return std::optional<QString>(u("  ")); };
+    screen.addPhone();
+    QCOMPARE(screen.model()->rowCount(), 4);
+
+    QStringList offered;
+    screen.askStoredText = [&](const QStringList& texts) {
+        offered = texts;
+        return std::optional<QString>(texts.first());
+    };
+    screen.addStoredText();
+    QCOMPARE(offered.size(), 2);
+    QVERIFY(screen.message()->toPlainText().startsWith(u("BUGüN BIR YAşıNı")));
+
+    // "Tüm Üyeleri Sil" empties the list of this desk only.
+    WorkListStore other(f.other(), u("MASA-2"));
+    QVERIFY(other.rebuildFromCustomers());
+    screen.clearList();
+    QCOMPARE(screen.model()->rowCount(), 0);
+    QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM TEMPSMS")).toInt(), 3);
+}
+
+void SmsScreens::bulkMessageField() {
+    MessagingFixture f;
+    Tfrmtoplusms screen(*f.dm);
+    show(screen);
+    QTest::keyClicks(screen.message(), QString(165, QLatin1Char('a')));
+    QTest::keyClicks(screen.message(), u("b"));
+    QCOMPARE(screen.message()->toPlainText(), QString(165, QLatin1Char('A')));
+    screen.message()->clear();
+    typeText(screen.message(), u("çiçek ığdır"));
+    QCOMPARE(screen.message()->toPlainText(), u("çIçEK ığDıR"));
+    // A paste that does not fit is refused whole, with a message.
+    f.messages.clear();
+    screen.message()->insertPlainText(QString(160, QLatin1Char('x')));
+    QCOMPARE(screen.message()->toPlainText(), u("çIçEK ığDıR"));
+    QCOMPARE(f.messages.entries().size(), 1);
+    QVERIFY(f.messages.last().contains(u("165")));
+}
+
+void SmsScreens::reminders() {
+    MessagingFixture f;
+    f.addAccount(u("Kaynak Sms"));
+    const QDate today(2025, 5, 31);
+    f.addAppointment(1, QDate(2025, 6, 1), u("AYŞE ÇELİK"), u(" 5421111111"), u("536870912"), u("Lazer"));
+    f.addAppointment(2, QDate(2025, 6, 1), u("ETİKETSİZ"), u("5422222222"), QString());
+    f.addAppointment(3, QDate(2025, 6, 1), u("ŞULE ÖZ"), u("5423333333"), u("255"));
+    f.addAppointment(4, QDate(2025, 5, 31), u("BUGÜN"), u("5424444444"), u("255"));
+    f.gateway.answer(kCmfcell, 200, "00 OK");
+    Tfrmtaksitsms screen(*f.dm);
+    screen.today = today;
+    show(screen);
+    QCOMPARE(screen.model()->rowCount(), 2);
+    QCOMPARE(screen.countLine()->text(), u("Kayıt Sayısı : 2 "));
+    QVERIFY(screen.model()->setData(screen.model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+    screen.send();
+    QCOMPARE(f.gateway.requests().size(), 1);
+    const auto& r = f.gateway.requests().first();
+    QCOMPARE(r.path, kCmfcell); // whatever the account type
+    QVERIFY(QString::fromUtf8(r.body).contains(
+        u("<Mesgbody>Sayın AYŞE ÇELİK 01.06.2025 tarihinde randevunuz bulunmaktadır. Bilginize Lavinta "
+          "Güzellik</Mesgbody><Number>5421111111</Number>")));
+    QCOMPARE(screen.reply()->toPlainText(), u("00 OK"));
+    QCOMPARE(f.messages.last(), ui::texts::smsDone());
+    screen.clearList();
+    QCOMPARE(screen.model()->rowCount(), 0);
+    QVERIFY(screen.countLine()->text().isEmpty());
+}
+
+void SmsScreens::occasionLists() {
+    MessagingFixture f;
+    const QDate today(2025, 6, 15);
+    f.addCustomer(1, u("YARIN"), u("DOĞAN"), u("5421111111"), QDate(1995, 6, 16));
+    f.addCustomer(2, u("BUGÜN"), u("DOĞAN"), u("5422222222"), QDate(1985, 6, 15));
+    f.addCustomer(3, u("TARİHSİZ"), u("KİŞİ"), u("5423333333"));
+    f.exec(u("UPDATE KART SET KABULTARIHI = '2015-06-14' WHERE SIRA = 2"));
+    {
+        Tfrmsmsdogum screen(*f.dm);
+        screen.today = today;
+        show(screen);
+        QCOMPARE(screen.windowTitle(), u("Doğum Günü Yaklaşan Müşteriler"));
+        QCOMPARE(screen.dataset().rowCount(), 3);
+        QCOMPARE(screen.grid()->cellText(0, u("AD")), u("BUGÜN"));
+        QCOMPARE(screen.grid()->cellText(0, u("GUN")), u("0"));
+        QCOMPARE(screen.grid()->cellText(1, u("GUN")), u("1"));
+        QCOMPARE(screen.grid()->cellText(2, u("AD")), u("TARİHSİZ"));
+        QVERIFY(screen.grid()->cellText(2, u("GUN")).isEmpty());
+        QCOMPARE(screen.dayLabel()->text(), u("Doğum Gününe 0 Gün Kaldı"));
+        screen.dataset().next();
+        QCOMPARE(screen.dayLabel()->text(), u("Doğum Gününe 1 Gün Kaldı"));
+        QVERIFY(
+            screen.greeting()->toPlainText().startsWith(u("Bugün bir yaşını daha doldurmanın mutluluğunu")));
+        screen.greeting()->setPlainText(u("Nice mutlu yıllara!"));
+        const auto seen = closeNextSingleSms();
+        screen.sendGreeting();
+        QCOMPARE(seen->numbers, QStringList{u("5421111111")});
+        QCOMPARE(seen->message, u("Nice mutlu yıllara!"));
+        QCOMPARE(f.dm->SmsRecipientName, u("YARIN"));
+        QCOMPARE(f.dm->SmsOccasion, 0.0); // the single SMS screen took it
+    }
+    Tfrmsmsevlilik screen(*f.dm);
+    screen.today = today;
+    show(screen);
+    QCOMPARE(screen.grid()->cellText(0, u("AD")), u("BUGÜN"));
+    QCOMPARE(screen.grid()->cellText(0, u("GUN")), u("364"));
+    QVERIFY(screen.dayLabel()->text().startsWith(u("Evlilik Gününe ")));
+    QVERIFY(screen.greeting()->toPlainText().endsWith(u("dileriz. Mutluluklar")));
+    shoot(&screen, u("Tfrmsmsevlilik.png"));
+}
+
+void SmsScreens::account() {
+    MessagingFixture f;
+    Tfrmsmshesaptanim screen(*f.dm);
+    show(screen);
+    QCOMPARE(screen.dataset().state(), ui::Dataset::State::Insert); // empty table: a new row at once
+    QCOMPARE(screen.dataset().value(u("SIRA")).toInt(), 1);
+    auto* password = screen.findChild<QLineEdit*>(u("password"));
+    QVERIFY(password);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    screen.dataset().setValue(u("KULLANICI"), u("lavuser"));
+    screen.dataset().setValue(u("SIFRE"), u("gizli"));
+    screen.dataset().setValue(u("ORGIN"), u("CMFCELL"));
+    QVERIFY(screen.save());
+    QCOMPARE(f.scalar(u("SELECT SIRA FROM SMSCONNECT")).toInt(), 1);
+    QCOMPARE(f.scalar(u("SELECT SIFRE FROM SMSCONNECT")).toString(), u("gizli"));
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    // The list beside the form leaves the password out.
+    auto* grid = screen.findChild<QTableView*>();
+    QVERIFY(grid);
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        QVERIFY(grid->model()->headerData(c, Qt::Horizontal).toString() != u("Password"));
+        QVERIFY(grid->model()->index(0, c).data().toString() != u("gizli"));
+    }
+    screen.newRecord();
+    QCOMPARE(screen.dataset().value(u("SIRA")).toInt(), 2);
+    screen.dataset().setValue(u("KULLANICI"), u("ikinci"));
+    QVERIFY(screen.save());
+    QCOMPARE(f.scalar(u("SELECT SIRA FROM SMSCONNECT WHERE KULLANICI = 'ikinci'")).toInt(), 2);
+}
+
+void SmsScreens::screenshots() {
+    MessagingFixture f;
+    seedCustomers(f);
+    f.addAccount(u("CMFCELL"));
+    f.addAppointment(1, QDate::currentDate().addDays(1), u("AYŞE ÇELİK"), u("5421111111"), u("255"),
+                     u("Lazer"));
+    {
+        f.dm->SmsRecipientPhone = u("5421111111");
+        Tfrmteksms s(*f.dm);
+        s.message()->setPlainText(u("Randevunuzu hatırlatırız."));
+        show(s);
+        shoot(&s, u("Tfrmteksms.png"));
+    }
+    {
+        Tfrmtoplusms s(*f.dm);
+        show(s);
+        typeText(s.message(), u("yeni sezon kampanyası"));
+        shoot(&s, u("Tfrmtoplusms.png"));
+    }
+    {
+        Tfrmtaksitsms s(*f.dm);
+        show(s);
+        shoot(&s, u("Tfrmtaksitsms.png"));
+    }
+    {
+        Tfrmsmshesaptanim s(*f.dm);
+        show(s);
+        shoot(&s, u("Tfrmsmshesaptanim.png"));
+    }
+    {
+        f.exec(u("UPDATE KART SET DOGUMTARIHI = ? WHERE SIRA = 1"),
+               {QDate::currentDate().addDays(3).addYears(-30)});
+        Tfrmsmsdogum s(*f.dm);
+        show(s);
+        shoot(&s, u("Tfrmsmsdogum.png"));
+    }
+}
+
+QTEST_MAIN(SmsScreens)
+#include "tst_smsscreens.moc"
