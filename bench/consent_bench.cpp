@@ -12,6 +12,12 @@
 
 namespace {
 
+// Reports a failed unit; the benchmark goes on with what it has.
+void check(const db::Outcome& o) {
+    if (!o)
+        std::fprintf(stderr, "%s\n", qPrintable(o.serverError.isEmpty() ? o.error : o.serverError));
+}
+
 double ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
@@ -20,7 +26,7 @@ double ms(const QElapsedTimer& t) {
 double buildBulkList(QSqlDatabase db, const consent::SqlCondition* condition, int* rows) {
     QElapsedTimer t;
     t.start();
-    const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
+    check(db::runUnit(db, [&](db::Work& w) {
         w.exec(QStringLiteral("DELETE FROM TEMPSMS"));
         db::Params params;
         QString sql =
@@ -33,9 +39,7 @@ double buildBulkList(QSqlDatabase db, const consent::SqlCondition* condition, in
             params = condition->params;
         }
         *rows = w.exec(sql, params).numRowsAffected();
-    });
-    if (!o)
-        std::fprintf(stderr, "%s\n", qPrintable(o.serverError));
+    }));
     return ms(t);
 }
 
@@ -59,14 +63,15 @@ int main(int argc, char** argv) {
     // Consent rows for every third customer (a third of them refused), once per database.
     QList<int> customers;
     QList<db::Row> ids;
-    db::readRows(db, QStringLiteral("SELECT CAST(SIRA AS INTEGER) FROM KART ORDER BY CARIKODU"), {}, ids);
+    check(db::readRows(db, QStringLiteral("SELECT CAST(SIRA AS INTEGER) FROM KART ORDER BY CARIKODU"), {},
+                       ids));
     for (const db::Row& r : ids)
         customers << r.value(0).toInt();
     QVariant existing;
-    db::runUnit(db,
-                [&](db::Work& w) { existing = w.scalar(QStringLiteral("SELECT COUNT(*) FROM LAV_IZIN")); });
+    check(db::runUnit(
+        db, [&](db::Work& w) { existing = w.scalar(QStringLiteral("SELECT COUNT(*) FROM LAV_IZIN")); }));
     if (existing.toInt() == 0) {
-        db::runUnit(db, [&](db::Work& w) {
+        check(db::runUnit(db, [&](db::Work& w) {
             int sira = 0;
             for (int i = 0; i < customers.size(); i += 3)
                 w.exec(QStringLiteral(
@@ -74,7 +79,7 @@ int main(int argc, char** argv) {
                            "'SMS', ?, CURRENT_TIMESTAMP, 'Sözlü')"),
                        {++sira, customers[i],
                         (i / 3) % 3 == 0 ? QStringLiteral("Ret") : QStringLiteral("Onaylı")});
-        });
+        }));
     }
     std::fprintf(stderr, "%lld customers, %d consent rows\n", qlonglong(customers.size()),
                  existing.toInt() ? existing.toInt() : int((customers.size() + 2) / 3));
@@ -92,17 +97,18 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     consent::WorkListCounts counts;
-    consent::countWorkList(db, consent::Channel::Sms, false,
-                           QStringLiteral("FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> ''"), {}, counts);
+    check(consent::countWorkList(db, consent::Channel::Sms, false,
+                                 QStringLiteral("FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> ''"), {},
+                                 counts));
     printCase("left-out count in one query (" + std::to_string(counts.leftOut()) + " left out)", "count",
               ms(t), "list", plain);
 
     t.restart();
     consent::WorkListSplit split;
-    consent::splitWorkList(db, consent::Channel::Sms, customers, false, split);
+    check(consent::splitWorkList(db, consent::Channel::Sms, customers, false, split));
     printCase("split of every customer in pages of 200 (" + std::to_string(split.included.size()) + " in)",
               "split", ms(t), "list", plain);
-    db::runUnit(db, [](db::Work& w) { w.exec(QStringLiteral("DELETE FROM TEMPSMS")); });
+    check(db::runUnit(db, [](db::Work& w) { w.exec(QStringLiteral("DELETE FROM TEMPSMS")); }));
     db = QSqlDatabase();
     db::closeConnection(QStringLiteral("bench"));
     return 0;
