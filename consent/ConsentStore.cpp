@@ -65,6 +65,22 @@ State stateOf(QSqlDatabase db, int customer, Channel channel, db::Outcome* outco
     return currentState(h, channel);
 }
 
+db::Outcome refusedAtNumber(QSqlDatabase db, const QString& mobile, bool& refused) {
+    refused = false;
+    const QString number = mobile.trimmed();
+    if (number.isEmpty())
+        return {};
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(
+        db,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM KART k WHERE k.EVCEP = ? AND (SELECT FIRST 1 i.DURUM FROM LAV_IZIN i WHERE "
+            "i.KARTID = k.SIRA AND i.KANAL = ? ORDER BY i.SIRA DESC) = ?"),
+        {number.left(30), channelText(Channel::Sms), stateText(State::Refused)}, rows);
+    refused = o && !rows.isEmpty() && rows.first().value(0).toInt() > 0;
+    return o;
+}
+
 void record(db::Work& work, const Change& c) {
     insertRow(work, c.customer, channelText(c.channel), stateText(c.state), c.at, c.source, c.user,
               c.channel == Channel::Health ? c.formVersion : QString(), c.note);

@@ -14,6 +14,10 @@ db::Outcome history(QSqlDatabase db, int customer, QList<Change>& out);
 // *outcome says which).
 State stateOf(QSqlDatabase db, int customer, Channel channel, db::Outcome* outcome = nullptr);
 
+// Whether a customer whose mobile (KART.EVCEP) is the number refused commercial SMS: the
+// single-message screen warns then (it still sends; a message about a service needs no consent).
+db::Outcome refusedAtNumber(QSqlDatabase db, const QString& mobile, bool& refused);
+
 // Records one change inside the caller's unit: a new LAV_IZIN row numbered by NextNumber. A change
 // without a time is stamped now. The caller has checked it with changeFault.
 void record(db::Work& work, const Change& change);

@@ -1,6 +1,7 @@
 #include "MessagingFixture.h"
 #include "consent/ConsentStore.h"
 #include "messaging/SmsStore.h"
+#include "messaging/Tfrmteksms.h"
 
 #include <QtTest>
 
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void commercialLists();
     void remindersIgnoreConsent();
     void leftOutCountOfTheBulkList();
+    void singleSmsWarnsOnRefusal_data();
+    void singleSmsWarnsOnRefusal();
 };
 
 void ConsentLists::commercialLists_data() {
@@ -150,5 +153,32 @@ void ConsentLists::leftOutCountOfTheBulkList() {
         QStringLiteral("1,2"));
 }
 
-QTEST_GUILESS_MAIN(ConsentLists)
+void ConsentLists::singleSmsWarnsOnRefusal_data() {
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<int>("state"); // -1: no consent row
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("refused") << "5321112233" << int(State::Refused) << true;
+    QTest::newRow("approved") << "5321112233" << int(State::Approved) << false;
+    QTest::newRow("no row") << "5321112233" << -1 << false;
+    QTest::newRow("another number") << "5550000000" << int(State::Refused) << false;
+    QTest::newRow("no number") << "" << int(State::Refused) << false;
+}
+
+void ConsentLists::singleSmsWarnsOnRefusal() {
+    QFETCH(QString, phone);
+    QFETCH(int, state);
+    QFETCH(bool, warned);
+    MessagingFixture f;
+    addCustomer(f);
+    if (state >= 0)
+        setConsent(f, 1, Channel::Sms, State(state));
+    f.dm->SmsRecipientPhone = phone;
+    Tfrmteksms screen(*f.dm);
+    const QStringList warnings = f.messages.texts(testsupport::RecordingMessages::Kind::Warning);
+    QCOMPARE(warnings.size(), warned ? 1 : 0);
+    if (warned)
+        QVERIFY(warnings.first().contains(QStringLiteral("reddetmiştir (Ret)")));
+}
+
+QTEST_MAIN(ConsentLists)
 #include "tst_consentlists.moc"
