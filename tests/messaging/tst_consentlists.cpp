@@ -1,7 +1,10 @@
 #include "MessagingFixture.h"
 #include "consent/ConsentStore.h"
 #include "messaging/SmsStore.h"
+#include "messaging/SmsTextEdit.h"
 #include "messaging/Tfrmteksms.h"
+#include "messaging/Tfrmtoplusms.h"
+#include "messaging/WorkListModel.h"
 
 #include <QtTest>
 
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void leftOutCountOfTheBulkList();
     void singleSmsWarnsOnRefusal_data();
     void singleSmsWarnsOnRefusal();
+    void bulkScreenSaysLeftOutAndAppendsRefusal();
 };
 
 void ConsentLists::commercialLists_data() {
@@ -178,6 +182,38 @@ void ConsentLists::singleSmsWarnsOnRefusal() {
     QCOMPARE(warnings.size(), warned ? 1 : 0);
     if (warned)
         QVERIFY(warnings.first().contains(QStringLiteral("reddetmiştir (Ret)")));
+}
+
+void ConsentLists::bulkScreenSaysLeftOutAndAppendsRefusal() {
+    MessagingFixture f;
+    f.settings->setValue(QStringLiteral("izin/bilinmiyor_dahil"), QStringLiteral("false"));
+    const QString refusal = QStringLiteral("RET ICIN 08501234567");
+    f.settings->setValue(QStringLiteral("izin/ret_metni"), refusal);
+    f.addCustomer(1, QStringLiteral("AYSE"), QStringLiteral("CELIK"), QStringLiteral("5421111111"));
+    f.addCustomer(2, QStringLiteral("VELI"), QStringLiteral("TAS"), QStringLiteral("5422222222"));
+    f.addCustomer(3, QStringLiteral("CAN"), QStringLiteral("ER"), QStringLiteral("5423333333"));
+    setConsent(f, 1, Channel::Sms, State::Approved);
+    setConsent(f, 2, Channel::Sms, State::Refused);
+    f.addAccount(QStringLiteral("CMFCELL"));
+    f.gateway.answer("/httppost/requestxml.aspx", 200, "00 REF");
+    Tfrmtoplusms screen(*f.dm);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QCOMPARE(screen.model()->rowCount(), 1);
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Information),
+             QStringList{QStringLiteral(
+                 "2 müşteri listeye alınmadı: 1 müşteri ileti iznini reddetti, 1 müşterinin ileti "
+                 "izni bilinmiyor.")});
+    // The refusal text counts in the message's length.
+    QCOMPARE(screen.message()->maxLength(), 165 - int(refusal.size()) - 1);
+    QTest::keyClicks(screen.message(), QStringLiteral("KAMPANYA"));
+    screen.send();
+    const auto requests = f.gateway.requests();
+    QCOMPARE(requests.size(), 1);
+    QVERIFY2(requests.first().body.contains("KAMPANYA RET ICIN 08501234567"),
+             requests.first().body.constData());
+    QVERIFY(requests.first().body.contains("5421111111"));
+    QCOMPARE(screen.message()->toPlainText(), QStringLiteral("KAMPANYA")); // the field keeps what was typed
 }
 
 QTEST_MAIN(ConsentLists)
