@@ -1,5 +1,7 @@
 #include "messaging/OccasionScreen.h"
 
+#include "consent/ConsentRules.h"
+#include "consent/ConsentSettings.h"
 #include "messaging/SmsStore.h"
 #include "messaging/Tfrmteksms.h"
 #include "session/Settings.h"
@@ -140,14 +142,20 @@ void OccasionScreen::showEvent(QShowEvent* event) {
 bool OccasionScreen::rebuild() {
     m_opened = true;
     ui::Progress progress(QStringLiteral("Liste hazırlanıyor..."), 1, this);
-    const db::Outcome o =
-        rebuildOccasionList(m_dm.database(), m_workstation, m_kind, today, [&](int done, int total) {
+    consent::WorkListCounts counts;
+    const ConsentFilter filter{consent::unknownIncluded(m_dm.settings()), &counts};
+    const db::Outcome o = rebuildOccasionList(
+        m_dm.database(), m_workstation, m_kind, today,
+        [&](int done, int total) {
             progress.dialog()->setMaximum(total);
             return progress.advance(done);
-        });
+        },
+        nullptr, &filter);
     progress.finish();
     if (!o && !progress.wasCanceled())
         m_dm.messages().error(o.error);
+    else if (o && counts.leftOut() > 0)
+        m_dm.messages().information(consent::leftOutSummary(counts));
     const bool read = m_dataset->open();
     m_rangeNote->setText(m_dataset->rowCount() >= kShownRows
                              ? QStringLiteral("En yakın %1 kayıt gösteriliyor.").arg(kShownRows)
@@ -178,7 +186,8 @@ void OccasionScreen::showCurrent() {
 void OccasionScreen::sendGreeting() {
     if (m_dataset->isEmpty())
         return;
-    m_dm.SmsText = m_greeting->toPlainText();
+    // A greeting is a commercial message: the refusal text goes after it.
+    m_dm.SmsText = consent::withRefusalText(m_greeting->toPlainText(), consent::refusalText(m_dm.settings()));
     m_dm.SmsRecipientName = m_dataset->value(QStringLiteral("AD")).toString();
     m_dm.SmsRecipientPhone = m_dataset->value(QStringLiteral("CEPTEL")).toString();
     m_dm.SmsOccasion = m_kind.smsOccasion;

@@ -1,5 +1,6 @@
 #include "messaging/SmsStore.h"
 
+#include "consent/ConsentStore.h"
 #include "db/DbError.h"
 
 #include <QSqlError>
@@ -39,6 +40,24 @@ db::Outcome provisionalAccountNumber(QSqlDatabase db, qint64& number) {
     return o;
 }
 
+namespace {
+
+// The consent condition of a list over KART k and the counts of its customers by state; an empty
+// condition without a filter.
+db::Outcome consentPart(QSqlDatabase db, const ConsentFilter* consent, consent::Channel channel,
+                        const QString& customers, const db::Params& params, consent::SqlCondition& out) {
+    out = {};
+    if (!consent)
+        return {};
+    out = consent::workListCondition(channel, consent->unknownIncluded, QStringLiteral("k.SIRA"));
+    out.sql = QStringLiteral(" AND ") + out.sql;
+    if (!consent->counts)
+        return {};
+    return consent::countWorkList(db, channel, consent->unknownIncluded, customers, params, *consent->counts);
+}
+
+} // namespace
+
 WorkListStore::WorkListStore(QSqlDatabase db, QString workstation)
     : m_db(db), m_workstation(std::move(workstation)) {}
 
@@ -49,16 +68,29 @@ db::Outcome WorkListStore::clear() {
 }
 
 db::Outcome WorkListStore::rebuildFromCustomers(int* count) {
+    return rebuildFromCustomers(ConsentFilter{}, count, false);
+}
+
+db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter& consent, int* count) {
+    return rebuildFromCustomers(consent, count, true);
+}
+
+db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter& filter, int* count, bool filtered) {
+    const QString customers = QStringLiteral("FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> ''");
+    consent::SqlCondition c;
+    if (db::Outcome o =
+            consentPart(m_db, filtered ? &filter : nullptr, consent::Channel::Sms, customers, {}, c);
+        !o)
+        return o;
     int n = 0;
     db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
         w.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation});
-        QSqlQuery q =
-            w.exec(QStringLiteral(
-                       "INSERT INTO TEMPSMS (SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, LAV_MASA) "
-                       "SELECT ROW_NUMBER() OVER (ORDER BY k.CARIKODU), 'True', CAST(k.CARIKODU AS "
-                       "VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, k.GRUBU, CAST(? AS VARCHAR(60)) FROM KART k "
-                       "WHERE k.ADI <> '' AND k.SOYADI <> ''"),
-                   {m_workstation});
+        QSqlQuery q = w.exec(
+            QStringLiteral("INSERT INTO TEMPSMS (SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, LAV_MASA) "
+                           "SELECT ROW_NUMBER() OVER (ORDER BY k.CARIKODU), 'True', CAST(k.CARIKODU AS "
+                           "VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, k.GRUBU, CAST(? AS VARCHAR(60)) ") +
+                customers + c.sql,
+            db::Params{m_workstation} + c.params);
         n = q.numRowsAffected();
     });
     if (o && count)
@@ -174,16 +206,23 @@ db::Outcome clearOccasionList(QSqlDatabase db, const QString& workstation) {
 }
 
 db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, const OccasionKind& kind,
-                                const QDate& today, const std::function<bool(int, int)>& progress,
-                                int* count) {
+                                const QDate& today, const std::function<bool(int, int)>& progress, int* count,
+                                const ConsentFilter* consent) {
+    consent::SqlCondition c;
+    if (db::Outcome o =
+            consentPart(db, consent, consent::Channel::Sms, QStringLiteral("FROM KART k WHERE 1 = 1"), {}, c);
+        !o)
+        return o;
     int n = 0;
     bool cancelled = false;
     db::Outcome o = db::runUnit(db, [&](db::Work& w) {
         n = 0;
         w.exec(QStringLiteral("DELETE FROM TEMPKART WHERE LAV_MASA = ?"), {workstation});
         // Both lists number their rows in birth-date order, latest first.
-        const QList<db::Row> customers = w.rows(
-            QStringLiteral("SELECT SIRA, %1 FROM KART ORDER BY DOGUMTARIHI DESC").arg(kind.dateColumn));
+        const QList<db::Row> customers =
+            w.rows(QStringLiteral("SELECT k.SIRA, k.%1 FROM KART k WHERE 1 = 1%2 ORDER BY k.DOGUMTARIHI DESC")
+                       .arg(kind.dateColumn, c.sql),
+                   c.params);
         // The texts and the photo are copied by the server; only the day count is ours. The e-mail
         // column of the list is shorter than the card's: the list shows its beginning.
         QSqlQuery insert(w.database());
@@ -219,10 +258,14 @@ db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, con
     return o;
 }
 
-db::Outcome customerEmails(QSqlDatabase db, QStringList& out) {
+db::Outcome customerEmails(QSqlDatabase db, QStringList& out, const ConsentFilter* consent) {
+    const QString customers = QStringLiteral("FROM KART k WHERE k.E_MAIL <> ''");
+    consent::SqlCondition c;
+    if (db::Outcome o = consentPart(db, consent, consent::Channel::Email, customers, {}, c); !o)
+        return o;
     QList<db::Row> rows;
     db::Outcome o = db::readRows(
-        db, QStringLiteral("SELECT E_MAIL FROM KART WHERE E_MAIL <> '' ORDER BY CARIKODU"), {}, rows);
+        db, QStringLiteral("SELECT k.E_MAIL %1%2 ORDER BY k.CARIKODU").arg(customers, c.sql), c.params, rows);
     if (!o)
         return o;
     out.clear();

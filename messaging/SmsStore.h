@@ -1,4 +1,5 @@
 #pragma once
+#include "consent/ConsentRules.h"
 #include "db/UnitOfWork.h"
 #include "messaging/OccasionRules.h"
 #include "messaging/SmsRequests.h"
@@ -16,6 +17,14 @@ db::Outcome readFirstAccount(QSqlDatabase db, std::optional<SmsAccount>& account
 // The number a new account will most likely get: the highest SIRA plus one (1 for the first).
 db::Outcome provisionalAccountNumber(QSqlDatabase db, qint64& number);
 
+// Consent in a commercial list (bulk SMS, occasion SMS, bulk e-mail): only customers whose current
+// state for the list's channel lets them in ("Onaylı"; "Bilinmiyor" when unknownIncluded), the
+// others counted with their reason in *counts (when given).
+struct ConsentFilter {
+    bool unknownIncluded = false;
+    consent::WorkListCounts* counts = nullptr;
+};
+
 // One row of the SMS work list as the screens show it.
 struct WorkRow {
     qint64 sira = 0;
@@ -32,6 +41,8 @@ public:
     db::Outcome clear();
     // Every customer with a first and a last name, in customer-code order, ticked.
     db::Outcome rebuildFromCustomers(int* count = nullptr);
+    // The same, only with the customers whose SMS consent lets them in.
+    db::Outcome rebuildFromCustomers(const ConsentFilter& consent, int* count = nullptr);
     // The appointments of the date with a label colour, each with its reminder text. A mobile
     // number longer than the list's column cannot be stored whole and is left out (*tooLong).
     db::Outcome rebuildReminders(const QDate& date, const QString& institutionTitle, int* count = nullptr,
@@ -49,6 +60,7 @@ public:
     const QString& workstation() const { return m_workstation; }
 
 private:
+    db::Outcome rebuildFromCustomers(const ConsentFilter& consent, int* count, bool filtered);
     QSqlDatabase m_db;
     QString m_workstation;
 };
@@ -58,10 +70,10 @@ private:
 // false to cancel, which leaves the earlier list in place.
 db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, const OccasionKind& kind,
                                 const QDate& today, const std::function<bool(int, int)>& progress = {},
-                                int* count = nullptr);
+                                int* count = nullptr, const ConsentFilter* consent = nullptr);
 db::Outcome clearOccasionList(QSqlDatabase db, const QString& workstation);
 
 // The e-mail addresses of every customer that has one, in customer-code order.
-db::Outcome customerEmails(QSqlDatabase db, QStringList& out);
+db::Outcome customerEmails(QSqlDatabase db, QStringList& out, const ConsentFilter* consent = nullptr);
 
 } // namespace messaging

@@ -1,5 +1,7 @@
 #include "messaging/Tfrmmailsend.h"
 
+#include "consent/ConsentRules.h"
+#include "consent/ConsentSettings.h"
 #include "messaging/SmsStore.h"
 #include "session/Tdm.h"
 #include "ui/Texts.h"
@@ -109,10 +111,14 @@ void Tfrmmailsend::updateTotal() {
 
 void Tfrmmailsend::addAllCustomers() {
     QStringList addresses;
-    if (const db::Outcome o = messaging::customerEmails(m_dm.database(), addresses); !o) {
+    consent::WorkListCounts counts;
+    const messaging::ConsentFilter filter{consent::unknownIncluded(m_dm.settings()), &counts};
+    if (const db::Outcome o = messaging::customerEmails(m_dm.database(), addresses, &filter); !o) {
         m_dm.messages().error(o.error);
         return;
     }
+    if (counts.leftOut() > 0)
+        m_dm.messages().information(consent::leftOutSummary(counts));
     m_recipients->clear();
     for (const QString& a : addresses)
         addEntry(a + QLatin1Char(';'));
@@ -179,7 +185,10 @@ void Tfrmmailsend::send() {
         m_subject->setFocus();
         return;
     }
-    messaging::MailMessage message{m_from->text(), recipientText(), m_subject->text(), m_body->toPlainText()};
+    // The refusal text goes after every commercial e-mail.
+    messaging::MailMessage message{
+        m_from->text(), recipientText(), m_subject->text(),
+        consent::withRefusalText(m_body->toPlainText(), consent::refusalText(m_dm.settings()))};
     for (int i = 0; i < m_files->count(); ++i)
         message.attachments << m_files->item(i)->text();
     const messaging::HandOverResult r = m_handOver->handOver(message);

@@ -1,5 +1,6 @@
 #include "messaging/Tfrmteksms.h"
 
+#include "consent/ConsentStore.h"
 #include "messaging/SendingPass.h"
 #include "session/Tdm.h"
 #include "ui/Texts.h"
@@ -87,6 +88,12 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     if (dm.SmsOccasion == -2 || dm.SmsOccasion == -3)
         m_message->setPlainText(dm.SmsText);
     dm.SmsOccasion = 0;
+    // The one customer this screen was opened for may have refused commercial SMS: say so; a
+    // message about a service they booked still goes.
+    bool refused = false;
+    if (const db::Outcome o = consent::refusedAtNumber(dm.database(), dm.SmsRecipientPhone, refused);
+        o && refused)
+        dm.messages().warning(consent::refusedWarning(consent::Channel::Sms));
     m_number->setFocus();
 }
 

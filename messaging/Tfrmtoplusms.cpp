@@ -1,7 +1,10 @@
 #include "messaging/Tfrmtoplusms.h"
 
+#include "consent/ConsentRules.h"
+#include "consent/ConsentSettings.h"
 #include "messaging/OccasionRules.h"
 #include "messaging/SmsTextEdit.h"
+#include "session/Settings.h"
 #include "session/Tdm.h"
 #include "ui/TextRules.h"
 #include "ui/Texts.h"
@@ -31,7 +34,12 @@ Tfrmtoplusms::Tfrmtoplusms(Tdm& dm, QWidget* parent)
                      parent) {
     setObjectName(QStringLiteral("Tfrmtoplusms"));
     setWindowTitle(QStringLiteral("Toplu Sms Atma İşlemi"));
-    m_message = new SmsTextEdit(dm.messages(), kMessageLength, this);
+    // The refusal text goes after every commercial message and counts in its length.
+    const QString refusal = consent::refusalText(dm.settings()).trimmed();
+    const int refusalLength = refusal.isEmpty() ? 0 : int(refusal.size()) + 1;
+    m_message = new SmsTextEdit(dm.messages(), std::max(0, kMessageLength - refusalLength), this);
+    if (refusalLength > 0)
+        m_message->setToolTip(QStringLiteral("Mesajın sonuna ret metni eklenir: %1").arg(refusal));
     m_message->setObjectName(QStringLiteral("message"));
     m_message->setMaximumHeight(90);
     auto* box = new QGroupBox(QStringLiteral("Sms Metni"), this);
@@ -94,10 +102,14 @@ void Tfrmtoplusms::addAllCustomers() {
     m_opened = true;
     int count = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const db::Outcome o = store().rebuildFromCustomers(&count);
+    consent::WorkListCounts counts;
+    const db::Outcome o = store().rebuildFromCustomers(
+        ConsentFilter{consent::unknownIncluded(dm().settings()), &counts}, &count);
     QApplication::restoreOverrideCursor();
     if (!o)
         dm().messages().error(o.error);
+    else if (counts.leftOut() > 0)
+        dm().messages().information(consent::leftOutSummary(counts));
     model()->reload(o ? std::optional<int>(count) : std::nullopt);
     if (model()->rowCount() > 0)
         grid()->selectRow(0);
@@ -149,7 +161,8 @@ void Tfrmtoplusms::send() {
         m_message->setFocus();
         return;
     }
+    const QString sent = consent::withRefusalText(text, consent::refusalText(dm().settings()));
     sendTicked([&](const SmsAccount& a, const QList<SmsRecipient>& ticked) {
-        return bulkSmsPlan(a.type, text, ticked);
+        return bulkSmsPlan(a.type, sent, ticked);
     });
 }

@@ -7,6 +7,15 @@
 
 namespace reports {
 
+QFont printFont(qreal points, bool bold) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
 ReportFont::ReportFont(const QFont& font, qreal dpi)
     : m_font(font), m_pixels(font.pointSizeF() * dpi / 72.0) {
     m_low.fill(Shape{kUnset, 0, 0});

@@ -32,6 +32,9 @@ template <class F> void forEachCodePoint(QStringView s, F&& f) {
 // the same on a 96 dpi preview and in a 600 dpi file, and the renderer's layout does not depend on
 // the output. A character the font lacks is taken from whichever installed face Qt falls back to;
 // those faces are kept beside the main one (face 0).
+// The face every printed page uses (DejaVu Sans, outlines preferred) at a size in points.
+QFont printFont(qreal points, bool bold);
+
 class ReportFont {
 public:
     struct Glyph {

@@ -55,12 +55,7 @@ BoundField bind(const ReportData& data, const Field& field) {
 }
 
 QFont baseFont(qreal points, bool bold) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setStyleStrategy(QFont::PreferOutline);
-    return f;
+    return printFont(points, bold);
 }
 
 // One pass over the rows, page by page.

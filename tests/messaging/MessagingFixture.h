@@ -15,6 +15,10 @@ struct MessagingFixture : DmFixture {
             settings->setValue(QString::fromLatin1(key), gateway.host());
         settings->setValue(QStringLiteral("sms/zaman_asimi_ms"), QStringLiteral("2000"));
         settings->setValue(QStringLiteral("istasyon/ad"), QStringLiteral("MASA-1"));
+        // Customers without a consent row take part in the commercial lists and messages go as
+        // typed, unless a test sets the consent settings itself.
+        settings->setValue(QStringLiteral("izin/bilinmiyor_dahil"), QStringLiteral("true"));
+        settings->setValue(QStringLiteral("izin/ret_metni"), QString());
     }
 
     void addCustomer(int number, const QString& name, const QString& surname, const QString& mobile,
