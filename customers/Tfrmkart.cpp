@@ -1,5 +1,6 @@
 #include "customers/Tfrmkart.h"
 
+#include "consent/ConsentGroup.h"
 #include "customers/CustomerLookup.h"
 #include "customers/CustomerRules.h"
 #include "customers/CustomerStore.h"
@@ -175,18 +176,21 @@ const QList<std::pair<QString, int>> kListReports = {
 
 // The list panel beside the card: the header over the card's pages, groups and sub-pages, with
 // the two history grids.
-Section cardLayout(QSqlDatabase db, QWidget* list, QWidget* header, QWidget* history, QWidget* movements) {
+Section cardLayout(QSqlDatabase db, QWidget* list, QWidget* header, QWidget* history, QWidget* movements,
+                   QWidget* consent, QWidget* healthNotice) {
     const Section pages =
         {.pages =
              {{.title = "Genel Özellikler",
                .column = {{.row = {{.title = "Genel Bilgiler", .fields = generalFields(db), .stretch = 3},
                                    {.title = "İletişim Bilgileri", .fields = kContactFields, .stretch = 3},
-                                   {.title = "Resim", .fields = kPhotoFields}}},
+                                   {.column = {{.widget = healthNotice, .stretch = 0},
+                                               {.title = "Resim", .fields = kPhotoFields}}}}},
                           {.pages = {{.title = "Kişisel Bilgiler", .fields = kPersonalFields, .columns = 2},
                                      {.title = "Özel Notlar", .fields = kNoteFields},
                                      {.title = "Müşteri Anketi 1", .fields = kSurvey1Fields},
                                      {.title = "Müşteri Anketi 2", .fields = kSurvey2Fields},
-                                     {.title = kSurgeryPage, .fields = kSurgeryFields}},
+                                     {.title = kSurgeryPage, .fields = kSurgeryFields},
+                                     {.title = "İzinler", .widget = consent}},
                            .stretch = 1,
                            .name = "subPages"}}},
               {.title = "Müşteri İşlem Hareketleri", .widget = history},
@@ -255,6 +259,8 @@ Tfrmkart::Tfrmkart(Tdm& dm, QWidget* parent)
         m_total->setText(n < 0 ? QString() : QStringLiteral("Toplam : %L1").arg(n));
     });
     connect(&card, &ui::Dataset::currentChanged, this, &Tfrmkart::updateHeader);
+    connect(&card, &ui::Dataset::currentChanged, this, &Tfrmkart::showConsent);
+    connect(&card, &ui::Dataset::stateChanged, this, &Tfrmkart::showConsent);
     connect(&card, &ui::Dataset::fieldChanged, this, [this](const QString& column) {
         if (column == QLatin1String("ADI") || column == QLatin1String("SOYADI"))
             updateHeader();
@@ -301,7 +307,17 @@ void Tfrmkart::buildPages() {
     m_header->setFixedHeight(m_header->fontMetrics().height() + 8);
     m_historyGrid = new ui::DataGrid(*m_history, kHistoryColumns);
     m_movementsGrid = new ui::DataGrid(*m_movements, kMovementColumns);
-    ui::CardView* view = addCard(cardLayout(m_dm.database(), left, m_header, m_historyGrid, m_movementsGrid));
+    // The customer's consent to messages and to health data, and the notice while none is recorded.
+    m_consent = new consent::ConsentGroup(m_dm, this);
+    m_healthNotice = new consent::HealthConsentNotice(m_dm, this);
+    connect(m_consent, &consent::ConsentGroup::changed, m_healthNotice,
+            [this] { m_healthNotice->setCustomer(m_consent->customer()); });
+    connect(m_consent, &consent::ConsentGroup::anonymised, this, [this] {
+        dataset().refresh();
+        m_list->refresh();
+    });
+    ui::CardView* view = addCard(cardLayout(m_dm.database(), left, m_header, m_historyGrid, m_movementsGrid,
+                                            m_consent, m_healthNotice));
     m_pages = view->pages(QStringLiteral("pages"));
     m_subPages = view->pages(QStringLiteral("subPages"));
     connect(m_pages, &QTabWidget::currentChanged, this, &Tfrmkart::pageChanged);
@@ -361,6 +377,16 @@ void Tfrmkart::buildCommands() {
 void Tfrmkart::setSmsOpener(SmsOpener opener) {
     m_smsOpener = std::move(opener);
     m_sms->setVisible(bool(m_smsOpener));
+}
+
+void Tfrmkart::showConsent() {
+    // A card not saved yet has no consent records (0 disables the group).
+    const ui::Dataset& card = dataset();
+    const int customer = card.state() == ui::Dataset::State::Insert ? 0 : int(card.key().toDouble());
+    if (customer == m_consent->customer())
+        return;
+    m_consent->setCustomer(customer);
+    m_healthNotice->setCustomer(customer);
 }
 
 void Tfrmkart::addCustomerCommand(const QString& caption, CustomerOpener opener) {

@@ -9,6 +9,11 @@ class QTabWidget;
 class QToolButton;
 class Tdm;
 
+namespace consent {
+class ConsentGroup;
+class HealthConsentNotice;
+} // namespace consent
+
 namespace ui {
 class DebouncedSearch;
 }
@@ -58,6 +63,8 @@ public:
     using CustomerOpener = std::function<void()>;
     void addCustomerCommand(const QString& caption, CustomerOpener opener);
     QMenu* customerCommandsMenu() const { return m_customerCommands; }
+    consent::ConsentGroup* consentGroup() const { return m_consent; }
+    consent::HealthConsentNotice* healthNotice() const { return m_healthNotice; }
     bool runCustomerCommand(const QString& caption);
 
     // The commands, as the toolbar and the fields run them.
@@ -80,6 +87,7 @@ private:
     void buildCommands();
     void pageChanged();
     void updateHeader();
+    void showConsent();
 
     Tdm& m_dm;
     ui::Dataset* m_list = nullptr;
@@ -98,6 +106,8 @@ private:
     QAction* m_lookup = nullptr;
     QAction* m_sms = nullptr;
     QMenu* m_customerCommands = nullptr;
+    consent::ConsentGroup* m_consent = nullptr;
+    consent::HealthConsentNotice* m_healthNotice = nullptr;
     QToolButton* m_customerCommandsButton = nullptr;
     QList<CustomerOpener> m_customerOpeners;
     SmsOpener m_smsOpener;

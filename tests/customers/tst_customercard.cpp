@@ -1,5 +1,7 @@
 #include "CustomerFixture.h"
 #include "customers/CustomerSession.h"
+#include "consent/ConsentGroup.h"
+#include "consent/ConsentStore.h"
 #include "customers/Tfrmkart.h"
 #include "customers/Tfrmkartarama.h"
 #include "tests/ui/Typing.h"
@@ -62,6 +64,7 @@ class CustomerCard : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void emptyTableStartsCardOne();
+    void consentFollowsTheCard();
     void opensOnTheFirstCustomerWithTheListAndCount();
     void search_data();
     void search();
@@ -91,6 +94,27 @@ private Q_SLOTS:
     void detailCardPrintsTheCurrentCustomerWithPhoto();
     void smsRecipientFields();
 };
+
+void CustomerCard::consentFollowsTheCard() {
+    CustomerFixture f;
+    seed(f);
+    QVERIFY(consent::recordChange(f.dm->database(), {.customer = 2,
+                                                     .channel = consent::Channel::Health,
+                                                     .state = consent::State::Approved,
+                                                     .at = QDateTime::currentDateTime(),
+                                                     .source = QStringLiteral("Islak imzalı form"),
+                                                     .user = QStringLiteral("Test"),
+                                                     .formVersion = QStringLiteral("1.0"),
+                                                     .note = {}}));
+    Tfrmkart card(*f.dm);
+    QCOMPARE(card.consentGroup()->customer(), 1);
+    QVERIFY(card.healthNotice()->consentMissing()); // informs, the card stays usable
+    card.list().moveTo(1);
+    QCOMPARE(card.consentGroup()->customer(), 2);
+    QVERIFY(!card.healthNotice()->consentMissing());
+    card.action(ui::Command::New)->trigger();
+    QCOMPARE(card.consentGroup()->customer(), 0); // a card not saved yet has no records
+}
 
 void CustomerCard::emptyTableStartsCardOne() {
     CustomerFixture f;
