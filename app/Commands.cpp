@@ -7,6 +7,7 @@
 #include "appointments/Tfrmrandevu.h"
 #include "appointments/Tfrmrandevusorgu.h"
 #include "customers/Tfrmaktar.h"
+#include "consent/ConsentExport.h"
 #include "customers/Tfrmkart.h"
 #include "messaging/CustomerSms.h"
 #include "messaging/OccasionScreen.h"
@@ -159,6 +160,8 @@ const CommandTable& CommandTable::standard() {
         screen<Tfrmsmsdogum>("Doğum Günü Yaklaşan Müşteriler"),
         screen<Tfrmsmsevlilik>("Evlilik YılDönümü Yaklaşan Müşteriler"),
         screen<Tfrmsmshesaptanim>("Sms Hesap Tanım"),
+        {.caption = t("İzin Kayıtlarını Dışa Aktar"),
+         .run = [](Tdm& dm, QWidget* parent) { consent::exportConsentRecords(dm, parent); }},
         screen<Tfrmmailsend>("Toplu E Mail Gönderme İşlemi"),
         {t("Güzellik Merkezi Seçimi"), {}, {}, false, ScreenCommand::Kind::ChooseInstitution},
         {t("Çıkış"), {}, {}, false, ScreenCommand::Kind::Exit},
@@ -223,7 +226,8 @@ QList<CommandGroup> CommandTable::menuBar() {
         {t("Genel Tanımlar"),
          items({"Güzellik Merkezi Tanımlama", "Güzellik Merkezi Seçimi", "Hizmet Tanımı", "İşlem Tanım",
                 "Personel ve Doktor Tanım", "Uygulanan Bölge Tanımı", "Masraf Grup Tanım",
-                "Diyet menü Oluştur", "Kullanıcı Tanımı", "Sms Hesap Tanım", "Bilgi Aktar", "SQL Ekranı"})},
+                "Diyet menü Oluştur", "Kullanıcı Tanımı", "Sms Hesap Tanım", "İzin Kayıtlarını Dışa Aktar",
+                "Bilgi Aktar", "SQL Ekranı"})},
         {t("Çıkış")},
     };
 }

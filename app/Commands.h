@@ -22,6 +22,8 @@ struct ScreenCommand {
     // A choice made before the screen opens (the customer of a treatment screen); false opens
     // nothing and the main window stays as it was.
     std::function<bool(Tdm&, QWidget*)> choose = {};
+    // A command that does its work in place of opening a screen (an export asking only for a file).
+    std::function<void(Tdm&, QWidget*)> run = {};
 };
 
 // An entry of a pane, a menu or the bar: what it shows, and which command it runs.

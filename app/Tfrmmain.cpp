@@ -292,6 +292,10 @@ void Tfrmmain::runCommand(const QString& caption) {
         return;
     if (command->prepare)
         command->prepare(m_dm);
+    if (command->run) {
+        command->run(m_dm, this);
+        return;
+    }
     std::unique_ptr<QDialog> screen = command->create(m_dm, this);
     if (!screen)
         return;

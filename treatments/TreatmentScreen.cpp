@@ -1,5 +1,7 @@
 #include "treatments/TreatmentScreen.h"
 
+#include "consent/ConsentGroup.h"
+
 #include "reports/ReportPreview.h"
 #include "session/Tdm.h"
 #include "treatments/LineAmount.h"
@@ -364,7 +366,18 @@ void TreatmentScreen::buildPages() {
         m_pending.insert(page, [holder, layout, build = std::move(build)] { layout->addWidget(build()); });
         return page;
     };
-    later(m_kind.interview.title, [this] { return buildPage(m_kind.interview); });
+    later(m_kind.interview.title, [this] {
+        // The health answers are asked on the customer's explicit consent: a notice says when none
+        // is recorded (it informs, the page stays usable).
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_healthNotice = new consent::HealthConsentNotice(m_dm, page);
+        m_healthNotice->setCustomer(int(m_customer.toLongLong()));
+        layout->addWidget(m_healthNotice);
+        layout->addWidget(buildPage(m_kind.interview), 1);
+        return page;
+    });
     later(QStringLiteral("Müşterinin İstek ve Şikayetleri"), [this] { return memoPage(m_kind.wishes); });
     m_upper->addTab(treatmentPage(), m_kind.treatmentPage);
     for (const KindPage& p : m_kind.extraPages)

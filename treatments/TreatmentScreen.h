@@ -17,6 +17,10 @@ class FormView;
 class PopupPicker;
 } // namespace ui
 
+namespace consent {
+class HealthConsentNotice;
+}
+
 namespace treatments {
 
 struct PrintJob;
@@ -53,6 +57,7 @@ public:
     QWidget* productEditor(const QString& column) const;
     ui::PopupPicker* regionPicker() const { return m_regionPicker; }
     int productPageIndex() const { return m_productPage; }
+    consent::HealthConsentNotice* healthNotice() const { return m_healthNotice; }
 
     // "Seans Oluştur": the plan dialog, then one line per session. The dialog runs through this
     // hook (tests fill the plan fields instead); it returns whether a plan was handed over.
@@ -124,6 +129,7 @@ private:
     QList<ui::FormView*> m_cardForms;
     QList<ui::FormView*> m_productForms;
     int m_productPage = -1;
+    consent::HealthConsentNotice* m_healthNotice = nullptr; // on the pre-interview page, once built
     QMap<int, std::function<void()>> m_pending; // pages built when first shown
     bool m_opened = false;
     bool m_settingCharge = false;

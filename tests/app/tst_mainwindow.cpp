@@ -45,6 +45,7 @@ private Q_SLOTS:
     void messagingCommandsOpenTheirScreens();
     void cardSendsAnSmsToItsCustomer();
     void cardOpensATreatmentForItsCustomer();
+    void consentExportIsAMenuCommand();
     void transferAskForTheAccessCode_data();
     void transferAskForTheAccessCode();
 
@@ -301,6 +302,15 @@ void MainWindow::cardOpensATreatmentForItsCustomer() {
     });
     QVERIFY(card->runCustomerCommand(laser.command));
     QCOMPARE(openedFor, QStringLiteral("7/") + laser.serviceKind);
+}
+
+void MainWindow::consentExportIsAMenuCommand() {
+    loginAs(QStringLiteral("1"));
+    QAction* action =
+        window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("İzin Kayıtlarını Dışa Aktar")});
+    QVERIFY(action);
+    const ScreenCommand* command = CommandTable::standard().find(QStringLiteral("İzin Kayıtlarını Dışa Aktar"));
+    QVERIFY(command && command->run && !command->create); // it asks for a file, it opens no screen
 }
 
 void MainWindow::transferAskForTheAccessCode_data() {

@@ -1,3 +1,4 @@
+#include "consent/ConsentGroup.h"
 #include "tests/support/DmFixture.h"
 #include "tests/ui/Typing.h"
 #include "treatments/TreatmentKindScreens.h"
@@ -405,6 +406,9 @@ void TreatmentScreenTest::pagesCouple() {
     QCOMPARE(s->lowerPages()->currentIndex(), 1);
     s->upperPages()->setCurrentIndex(0);
     QCOMPARE(s->lowerPages()->currentIndex(), 0);
+    // The pre-interview page tells that no health-data consent is recorded for the customer.
+    QVERIFY(s->healthNotice());
+    QVERIFY(s->healthNotice()->consentMissing());
     s->closeDiscardingEdits();
 }
 
