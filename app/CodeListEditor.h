@@ -43,7 +43,9 @@ public:
     ui::DataGrid* grid() const { return m_grid; }
     QGroupBox* panel() const { return m_panel; }
     // The number "Yeni" showed for the pending row; 0 when none is pending or it could not be read.
-    qint64 provisionalNumber() { return dataset().state() == ui::Dataset::State::Insert ? dataset().previewNumber() : 0; }
+    qint64 provisionalNumber() {
+        return dataset().state() == ui::Dataset::State::Insert ? dataset().previewNumber() : 0;
+    }
 
 protected:
     CodeListEditor(Tdm& dm, CodeListSpec spec, QWidget* parent);

@@ -2,12 +2,12 @@
 
 #include "app/CodeListEditors.h"
 #include "app/Tfrmkoop.h"
-#include "customers/CustomerLookup.h"
 #include "appointments/TStylesMainForm.h"
 #include "appointments/Tfrmrandevu.h"
 #include "appointments/Tfrmrandevusorgu.h"
-#include "customers/Tfrmaktar.h"
 #include "consent/ConsentExport.h"
+#include "customers/CustomerLookup.h"
+#include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
 #include "messaging/CustomerSms.h"
 #include "messaging/OccasionScreen.h"
@@ -63,7 +63,8 @@ template <class Screen> ScreenCommand treatment(const treatments::TreatmentKind&
     return c;
 }
 
-template <class Screen> void addTreatmentCommand(Tdm& dm, Tfrmkart& card, const treatments::TreatmentKind& kind) {
+template <class Screen>
+void addTreatmentCommand(Tdm& dm, Tfrmkart& card, const treatments::TreatmentKind& kind) {
     card.addCustomerCommand(kind.command, [&dm, &card, serviceKind = kind.serviceKind] {
         dm.ServiceKind = serviceKind;
         Screen screen(dm, &card);

@@ -152,7 +152,8 @@ bool TLogo::checkLogin(Tdm& dm, const QString& user, const QString& password) {
             // A legacy plain password has just proved itself: store it in hashed form from now on.
             const QString hash = PasswordHashForm(password);
             if (!hash.isEmpty())
-                if (const db::Outcome o = loginStore::replacePlainPassword(dm.database(), user, u.password, hash);
+                if (const db::Outcome o =
+                        loginStore::replacePlainPassword(dm.database(), user, u.password, hash);
                     !o)
                     dm.messages().warning(
                         QStringLiteral("Parola güvenli biçimde saklanamadı; bir sonraki girişte yeniden "

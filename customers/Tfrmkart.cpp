@@ -38,20 +38,19 @@ const QString kDuplicateName = QStringLiteral("Aynı ad ve soyad da kayıt bulun
 
 // The card's fields, page by page.
 QList<Field> generalFields(QSqlDatabase db) {
-    ui::PickerSource membership{.captions = {QStringLiteral("Üyelik Tipi")}, .load = [db] {
-                                    QStringList types;
-                                    QList<db::Row> rows;
-                                    // A failed read leaves the drop-down empty; the typed value stays.
-                                    if (const db::Outcome o =
-                                            reports::CustomerReportStore(db).membershipTypes(types);
-                                        !o) {
-                                        qWarning("Üyelik tipleri okunamadı: %s", qPrintable(o.serverError));
-                                        return rows;
-                                    }
-                                    for (const QString& t : types)
-                                        rows.append({t});
-                                    return rows;
-                                }};
+    ui::PickerSource membership{
+        .captions = {QStringLiteral("Üyelik Tipi")}, .load = [db] {
+            QStringList types;
+            QList<db::Row> rows;
+            // A failed read leaves the drop-down empty; the typed value stays.
+            if (const db::Outcome o = reports::CustomerReportStore(db).membershipTypes(types); !o) {
+                qWarning("Üyelik tipleri okunamadı: %s", qPrintable(o.serverError));
+                return rows;
+            }
+            for (const QString& t : types)
+                rows.append({t});
+            return rows;
+        }};
     return {
         {.column = "CARIKODU", .caption = "Müşteri No", .editor = Editor::Number},
         {.column = "ADI", .caption = "Adı Soyadı", .upperCase = true},
@@ -178,24 +177,27 @@ const QList<std::pair<QString, int>> kListReports = {
 // the two history grids.
 Section cardLayout(QSqlDatabase db, QWidget* list, QWidget* header, QWidget* history, QWidget* movements,
                    QWidget* consent, QWidget* healthNotice) {
-    const Section pages =
-        {.pages =
-             {{.title = "Genel Özellikler",
-               .column = {{.row = {{.title = "Genel Bilgiler", .fields = generalFields(db), .stretch = 3},
-                                   {.title = "İletişim Bilgileri", .fields = kContactFields, .stretch = 3},
-                                   {.column = {{.widget = healthNotice, .stretch = 0},
-                                               {.title = "Resim", .fields = kPhotoFields}}}}},
-                          {.pages = {{.title = "Kişisel Bilgiler", .fields = kPersonalFields, .columns = 2},
-                                     {.title = "Özel Notlar", .fields = kNoteFields},
-                                     {.title = "Müşteri Anketi 1", .fields = kSurvey1Fields},
-                                     {.title = "Müşteri Anketi 2", .fields = kSurvey2Fields},
-                                     {.title = kSurgeryPage, .fields = kSurgeryFields},
-                                     {.title = "İzinler", .widget = consent}},
-                           .stretch = 1,
-                           .name = "subPages"}}},
-              {.title = "Müşteri İşlem Hareketleri", .widget = history},
-              {.title = "Müşteri Ürün Hareketleri", .widget = movements}},
-         .name = "pages"};
+    const Section pages = {
+        .pages = {{.title = "Genel Özellikler",
+                   .column = {{.row = {{.title = "Genel Bilgiler", .fields = generalFields(db), .stretch = 3},
+                                       {.title = "İletişim Bilgileri",
+                                        .fields = kContactFields,
+                                        .stretch = 3},
+                                       {.column = {{.widget = healthNotice, .stretch = 0},
+                                                   {.title = "Resim", .fields = kPhotoFields}}}}},
+                              {.pages = {{.title = "Kişisel Bilgiler",
+                                          .fields = kPersonalFields,
+                                          .columns = 2},
+                                         {.title = "Özel Notlar", .fields = kNoteFields},
+                                         {.title = "Müşteri Anketi 1", .fields = kSurvey1Fields},
+                                         {.title = "Müşteri Anketi 2", .fields = kSurvey2Fields},
+                                         {.title = kSurgeryPage, .fields = kSurgeryFields},
+                                         {.title = "İzinler", .widget = consent}},
+                               .stretch = 1,
+                               .name = "subPages"}}},
+                  {.title = "Müşteri İşlem Hareketleri", .widget = history},
+                  {.title = "Müşteri Ürün Hareketleri", .widget = movements}},
+        .name = "pages"};
     return {.row = {{.widget = list, .minimumWidth = 400},
                     {.column = {{.widget = header, .stretch = 0}, pages}, .stretch = 1}},
             .split = true};
@@ -236,8 +238,8 @@ Tfrmkart::Tfrmkart(Tdm& dm, QWidget* parent)
     ui::Dataset& card = dataset();
     // "Müşteri No" shows the number the card will most likely get; the save claims the real one
     // and writes it, and a "Müşteri No" still equal to the shown number, in the INSERT itself.
-    card.setNumbering({.scope = {QStringLiteral("KART"), QStringLiteral("SIRA")},
-                       .mirrors = {QStringLiteral("CARIKODU")}});
+    card.setNumbering(
+        {.scope = {QStringLiteral("KART"), QStringLiteral("SIRA")}, .mirrors = {QStringLiteral("CARIKODU")}});
     card.setDeleteExtra([](db::Work& w, const QVariant& key) { customers::deleteCharges(w, key); });
 
     // The list for choosing beside the one-row card; a customer outside the searched rows is

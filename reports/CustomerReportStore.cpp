@@ -58,7 +58,8 @@ CustomerQuery customerQuery(const QStringList& columns, const CustomerFilter& f)
         // The pattern is typed as long as it is: a text longer than the column would otherwise fail
         // at fetch time instead of simply finding nothing.
         const QString pattern = text->trimmed();
-        conditions << QLatin1String(column) + QStringLiteral(" LIKE CAST(? AS VARCHAR(%1))").arg(pattern.size());
+        conditions << QLatin1String(column) +
+                          QStringLiteral(" LIKE CAST(? AS VARCHAR(%1))").arg(pattern.size());
         q.params << pattern;
     }
     q.sql = QStringLiteral("SELECT ") + selectList(columns) + QStringLiteral(" FROM KART");

@@ -17,15 +17,12 @@ const std::vector<Table>& ownTables() {
         // Consent records: one row per change of a customer's consent for one channel (SMS,
         // e-mail, calls, health data); the current state is the row with the highest SIRA.
         {QStringLiteral("LAV_IZIN"),
-         {integer(QStringLiteral("SIRA"), Null::Required),
-          integer(QStringLiteral("KARTID"), Null::Required),
+         {integer(QStringLiteral("SIRA"), Null::Required), integer(QStringLiteral("KARTID"), Null::Required),
           varchar(QStringLiteral("KANAL"), 30, Null::Required),
           varchar(QStringLiteral("DURUM"), 30, Null::Required),
           Column{QStringLiteral("TARIH"), Type::Timestamp, 0, Null::Required},
-          varchar(QStringLiteral("KAYNAK"), 30),
-          varchar(QStringLiteral("KULLANICI"), 60),
-          varchar(QStringLiteral("FORMSURUM"), 20),
-          varchar(QStringLiteral("ACIKLAMA"), 200)},
+          varchar(QStringLiteral("KAYNAK"), 30), varchar(QStringLiteral("KULLANICI"), 60),
+          varchar(QStringLiteral("FORMSURUM"), 20), varchar(QStringLiteral("ACIKLAMA"), 200)},
          {{QStringLiteral("LAV_IZIN_KARTID_KANAL"), {QStringLiteral("KARTID"), QStringLiteral("KANAL")}}}},
         // The protected SMTP password of an institution (KOOPERATIF.FAX holds only a legacy clear
         // value, and is too short for a sealed one).

@@ -46,7 +46,8 @@ void write(db::Work& work, SecretStore& secrets, double code, const QString& pas
 
 void protectLegacy(db::Work& work, SecretStore& secrets, double code) {
     const QString legacy =
-        work.scalar(QStringLiteral("SELECT FIRST 1 FAX FROM KOOPERATIF WHERE BLGLKODU = ?"), {code}).toString();
+        work.scalar(QStringLiteral("SELECT FIRST 1 FAX FROM KOOPERATIF WHERE BLGLKODU = ?"), {code})
+            .toString();
     if (!legacy.isEmpty())
         write(work, secrets, code, legacy);
 }

@@ -535,21 +535,12 @@ void fillProductLines(QSqlDatabase db, const DemoOptions& o, const QList<Custome
 } // namespace
 
 QStringList demoTables() {
-    return {QStringLiteral("KOOPERATIF"),
-            QStringLiteral("PERSONEL"),
-            QStringLiteral("KURAGRUPTANIM"),
-            QStringLiteral("GRUPTANIM"),
-            QStringLiteral("HIZMETGRUPTANIM"),
-            QStringLiteral("GIDERGRUPTANIM"),
-            QStringLiteral("GELIRGRUPTANIM"),
-            QStringLiteral("DOKTORTANIM"),
-            QStringLiteral("TURTANIM"),
-            QStringLiteral("STOKKART"),
-            QStringLiteral("SMSCONNECT"),
-            QStringLiteral("KART"),
-            QStringLiteral("BORC"),
-            QStringLiteral("STOKHAREKETLERI"),
-            QStringLiteral("RANDEVU")};
+    return {
+        QStringLiteral("KOOPERATIF"),     QStringLiteral("PERSONEL"),        QStringLiteral("KURAGRUPTANIM"),
+        QStringLiteral("GRUPTANIM"),      QStringLiteral("HIZMETGRUPTANIM"), QStringLiteral("GIDERGRUPTANIM"),
+        QStringLiteral("GELIRGRUPTANIM"), QStringLiteral("DOKTORTANIM"),     QStringLiteral("TURTANIM"),
+        QStringLiteral("STOKKART"),       QStringLiteral("SMSCONNECT"),      QStringLiteral("KART"),
+        QStringLiteral("BORC"),           QStringLiteral("STOKHAREKETLERI"), QStringLiteral("RANDEVU")};
 }
 
 QString identityNumber(qint64 firstNine) {

@@ -130,7 +130,7 @@ private:
     QList<ui::FormView*> m_productForms;
     int m_productPage = -1;
     consent::HealthConsentNotice* m_healthNotice = nullptr; // on the pre-interview page, once built
-    QMap<int, std::function<void()>> m_pending; // pages built when first shown
+    QMap<int, std::function<void()>> m_pending;             // pages built when first shown
     bool m_opened = false;
     bool m_settingCharge = false;
     PlanDialog m_planDialog;

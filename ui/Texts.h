@@ -65,8 +65,9 @@ inline QString closeScreen() {
 // The shorter captions of the command bar used by the small definition screens, in the order
 // first, previous, next, last, new, save, delete, close.
 inline QStringList shortCommandCaptions() {
-    return {QStringLiteral("İlk"),  QStringLiteral("Önce"),   QStringLiteral("Sonra"), QStringLiteral("Son"),
-            QStringLiteral("Yeni"), QStringLiteral("Kaydet"), QStringLiteral("Sil"),   QStringLiteral("Çıkış")};
+    return {QStringLiteral("İlk"), QStringLiteral("Önce"), QStringLiteral("Sonra"),
+            QStringLiteral("Son"), QStringLiteral("Yeni"), QStringLiteral("Kaydet"),
+            QStringLiteral("Sil"), QStringLiteral("Çıkış")};
 }
 
 // Picture box menu and its messages.

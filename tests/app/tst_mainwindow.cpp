@@ -2,10 +2,10 @@
 #include "app/Tfrmmain.h"
 #include "customers/Tfrmkart.h"
 #include "messaging/Tfrmteksms.h"
+#include "tests/support/DmFixture.h"
+#include "tests/support/WhenShown.h"
 #include "treatments/TreatmentKind.h"
 #include "treatments/TreatmentKindScreens.h"
-#include "tests/support/WhenShown.h"
-#include "tests/support/DmFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -287,7 +287,8 @@ void MainWindow::cardSendsAnSmsToItsCustomer() {
 
 void MainWindow::cardOpensATreatmentForItsCustomer() {
     QVERIFY(db::runUnit(f->dm->database(), [](db::Work& w) {
-        w.exec(QStringLiteral("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI) VALUES (7, 7, 'AYŞE', 'KAYA')"));
+        w.exec(
+            QStringLiteral("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI) VALUES (7, 7, 'AYŞE', 'KAYA')"));
     }));
     const ScreenCommand* command = CommandTable::standard().find(QStringLiteral("Müşteri Kayıt İşlemi"));
     const std::unique_ptr<QDialog> dialog = command->create(*f->dm, nullptr);
@@ -309,7 +310,8 @@ void MainWindow::consentExportIsAMenuCommand() {
     QAction* action =
         window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("İzin Kayıtlarını Dışa Aktar")});
     QVERIFY(action);
-    const ScreenCommand* command = CommandTable::standard().find(QStringLiteral("İzin Kayıtlarını Dışa Aktar"));
+    const ScreenCommand* command =
+        CommandTable::standard().find(QStringLiteral("İzin Kayıtlarını Dışa Aktar"));
     QVERIFY(command && command->run && !command->create); // it asks for a file, it opens no screen
 }
 

@@ -1,7 +1,7 @@
 #include "CustomerFixture.h"
-#include "customers/CustomerSession.h"
 #include "consent/ConsentGroup.h"
 #include "consent/ConsentStore.h"
+#include "customers/CustomerSession.h"
 #include "customers/Tfrmkart.h"
 #include "customers/Tfrmkartarama.h"
 #include "tests/ui/Typing.h"

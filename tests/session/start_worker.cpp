@@ -10,8 +10,8 @@
 #include "session/EndOnSignal.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
-#include "ui/RecordScreen.h"
 #include "tests/support/RecordingMessages.h"
+#include "ui/RecordScreen.h"
 
 #include <QApplication>
 #include <QSqlQuery>

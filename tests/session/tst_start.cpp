@@ -3,8 +3,8 @@
 #include "schema/Schema.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/RecordingMessages.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -469,11 +469,13 @@ void Start::olderFile() {
                  .toInt(),
              ownIndexCount());
     // The change events of other workstations and the work lists' own column came back too.
+    QCOMPARE(
+        scalar(path, QStringLiteral(
+                         "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'LAV_EV_'"))
+            .toInt(),
+        int(schema::ownTriggers().size()) - (olderLayout && !upgraded ? 1 : 0)); // no HESAPTANIM
     QCOMPARE(scalar(path, QStringLiteral(
-                              "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'LAV_EV_'"))
-                 .toInt(),
-             int(schema::ownTriggers().size()) - (olderLayout && !upgraded ? 1 : 0)); // no HESAPTANIM
-    QCOMPARE(scalar(path, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'LAV_MASA'"))
+                              "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'LAV_MASA'"))
                  .toInt(),
              int(schema::ownColumns().size()));
     QCOMPARE(scalar(path, QStringLiteral(

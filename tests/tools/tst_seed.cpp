@@ -83,8 +83,9 @@ private slots:
 
     void appointmentBook() {
         // Weeks of appointments around today, for every practitioner, never overlapping one another.
-        const QList<db::Row> span = rows(m_db, "SELECT MIN(ACTUALSTART), MAX(ACTUALSTART), "
-                                               "COUNT(DISTINCT CAST(RESOURCEID AS VARCHAR(60))) FROM RANDEVU");
+        const QList<db::Row> span =
+            rows(m_db, "SELECT MIN(ACTUALSTART), MAX(ACTUALSTART), "
+                       "COUNT(DISTINCT CAST(RESOURCEID AS VARCHAR(60))) FROM RANDEVU");
         QVERIFY(span[0][0].toDate() < kToday.addDays(-14));
         QVERIFY(span[0][1].toDate() > kToday.addDays(7));
         QCOMPARE(span[0][2].toInt(), count(m_db, "DOKTORTANIM WHERE HESAPNO = 'True'"));

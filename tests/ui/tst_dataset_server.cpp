@@ -3,9 +3,9 @@
 #include "db/UnitOfWork.h"
 #include "schema/Creation.h"
 #include "tests/support/FirebirdServer.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 #include "ui/Dataset.h"
-#include "tests/support/RecordingMessages.h"
 
 #include <QApplication>
 #include <QDialog>
