@@ -1,5 +1,7 @@
 #include "schema/Creation.h"
 
+#include "schema/Catalogue.h"
+
 #include "db/UnitOfWork.h"
 #include "schema/Schema.h"
 
@@ -14,27 +16,6 @@
 namespace schema {
 
 namespace {
-bool exists(db::Work& w, const QString& catalogue, const QString& column, const QString& name) {
-    return w.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(catalogue, column),
-                    {name.toUpper()})
-               .toInt() > 0;
-}
-bool hasTable(db::Work& w, const QString& table) {
-    return exists(w, QStringLiteral("RDB$RELATIONS"), QStringLiteral("RDB$RELATION_NAME"), table);
-}
-bool hasIndex(db::Work& w, const QString& index) {
-    return exists(w, QStringLiteral("RDB$INDICES"), QStringLiteral("RDB$INDEX_NAME"), index);
-}
-bool hasTrigger(db::Work& w, const QString& trigger) {
-    return exists(w, QStringLiteral("RDB$TRIGGERS"), QStringLiteral("RDB$TRIGGER_NAME"), trigger);
-}
-bool hasColumn(db::Work& w, const QString& table, const QString& column) {
-    return w.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
-                                   "AND RDB$FIELD_NAME = ?"),
-                    {table.toUpper(), column.toUpper()})
-               .toInt() > 0;
-}
-
 // Files an earlier creation left behind when it was killed: their process is gone. A file whose
 // process still runs is another creation in progress and stays.
 void removeAbandoned(const QDir& folder, const QString& prefix) {

@@ -1,6 +1,8 @@
 #include "schema/Upgrade.h"
 
 #include "db/UnitOfWork.h"
+#include "schema/Catalogue.h"
+#include "schema/Creation.h"
 #include "schema/Schema.h"
 
 namespace schema {
@@ -146,28 +148,6 @@ QString text(const char* s) {
     return QString::fromUtf8(s);
 }
 
-bool hasColumn(db::Work& w, const QString& table, const QString& column) {
-    const QList<db::Row> rows = w.rows(
-        QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"),
-        {table.toUpper()});
-    for (const db::Row& r : rows)
-        if (r.value(0).toString().compare(column, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-bool hasTable(db::Work& w, const QString& table) {
-    return w.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
-                    {table.toUpper()})
-               .toInt() > 0;
-}
-
-bool hasIndex(db::Work& w, const QString& index) {
-    return w.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?"),
-                    {index.toUpper()})
-               .toInt() > 0;
-}
-
 // Whether the step would change the file, and whether it is skipped because its table is absent.
 bool wouldRun(db::Work& w, const Step& step, bool& skipped) {
     const QString table = text(step.table), name = text(step.name);
@@ -186,12 +166,6 @@ bool wouldRun(db::Work& w, const Step& step, bool& skipped) {
     return false;
 }
 
-bool hasTrigger(db::Work& w, const QString& trigger) {
-    return w.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = ?"),
-                    {trigger.toUpper()})
-               .toInt() > 0;
-}
-
 } // namespace
 
 db::Outcome upgradePending(QSqlDatabase db, bool& pending) {
@@ -204,13 +178,6 @@ db::Outcome upgradePending(QSqlDatabase db, bool& pending) {
                 pending = true;
                 return;
             }
-    });
-}
-
-db::Outcome ensureOwnTrigger(QSqlDatabase db, const OwnTrigger& trigger) {
-    return db::runUnit(db, [&](db::Work& w) {
-        if (hasTable(w, trigger.table) && !hasTrigger(w, trigger.name))
-            w.exec(createTriggerDdl(trigger));
     });
 }
 
@@ -241,42 +208,11 @@ UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QStr
             tell(text(step.message));
     }
 
-    // The program's own columns, tables and indexes, where an earlier version did not create them.
-    for (const OwnColumn& oc : ownColumns()) {
-        const Table* t = findTable(oc.table);
-        const Column* c = t ? t->column(oc.column) : nullptr;
-        if (!c)
-            continue;
-        const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
-            if (hasTable(w, oc.table) && !hasColumn(w, oc.table, oc.column))
-                w.exec(QStringLiteral("ALTER TABLE \"%1\" ADD %2").arg(t->name, columnDdl(*c)));
-        });
-        if (!o)
-            return fail(o);
-    }
-    auto ensureIndex = [&](const QString& table, const Index& index) {
-        return db::runUnit(db, [&](db::Work& w) {
-            if (hasTable(w, table) && !hasIndex(w, index.name))
-                w.exec(createIndexDdl(table, index));
-        });
-    };
-    for (const Table& t : ownTables()) {
-        const db::Outcome o = db::runUnit(db, [&](db::Work& w) {
-            if (!hasTable(w, t.name))
-                w.exec(createTableDdl(t));
-        });
-        if (!o)
-            return fail(o);
-        for (const Index& i : t.indexes)
-            if (const db::Outcome io = ensureIndex(t.name, i); !io)
-                return fail(io);
-    }
-    for (const OwnIndex& oi : ownIndexes())
-        if (const db::Outcome io = ensureIndex(oi.table, oi.index); !io)
-            return fail(io);
-    for (const OwnTrigger& t : ownTriggers())
-        if (const db::Outcome to = ensureOwnTrigger(db, t); !to)
-            return fail(to);
+    // The program's own columns, tables, indexes and triggers, where an earlier version did not
+    // create them: the same additions every open makes.
+    QString own;
+    if (!ensureOwnObjects(db, &own))
+        return fail({false, own, own});
     return report;
 }
 

@@ -19,15 +19,10 @@ struct UpgradeReport {
 // program's own tables and indexes where missing (silently). Objects that already exist are left
 // alone, so a second run does nothing. Every step is its own transaction; a statement the server
 // rejects stops the run, with the steps before it kept.
+UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QString&)>& inform);
+
 // Sets pending when upgradeSchema would change the file: a column, index or table that it adds is
 // missing (the program's own additions are not counted; the open adds those by itself).
 db::Outcome upgradePending(QSqlDatabase db, bool& pending);
-
-// Creates one of the program's own change-event triggers when its table exists and it does not
-// (part of the upgrade; also for the creation of the own objects at open).
-struct OwnTrigger;
-db::Outcome ensureOwnTrigger(QSqlDatabase db, const OwnTrigger& trigger);
-
-UpgradeReport upgradeSchema(QSqlDatabase db, const std::function<void(const QString&)>& inform);
 
 } // namespace schema
