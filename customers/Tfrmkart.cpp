@@ -361,12 +361,13 @@ void Tfrmkart::buildCommands() {
     });
 
     m_customerCommands = new QMenu(QStringLiteral("Uygulama İşlemleri"), this);
-    m_customerCommandsButton = new QToolButton(commandBar());
-    m_customerCommandsButton->setObjectName(QStringLiteral("customerCommands"));
-    m_customerCommandsButton->setText(m_customerCommands->title());
-    m_customerCommandsButton->setMenu(m_customerCommands);
-    m_customerCommandsButton->setPopupMode(QToolButton::InstantPopup);
-    commandBar()->insertWidget(action(Command::Close), m_customerCommandsButton)->setVisible(false);
+    auto* customerCommands = new QToolButton(commandBar());
+    customerCommands->setObjectName(QStringLiteral("customerCommands"));
+    customerCommands->setText(m_customerCommands->title());
+    customerCommands->setMenu(m_customerCommands);
+    customerCommands->setPopupMode(QToolButton::InstantPopup);
+    m_customerCommandsOnBar = commandBar()->insertWidget(action(Command::Close), customerCommands);
+    m_customerCommandsOnBar->setVisible(false); // until the application adds a command
 
     auto* reports = new QToolButton(commandBar());
     reports->setObjectName(QStringLiteral("reports"));
@@ -392,35 +393,29 @@ void Tfrmkart::showConsent() {
 }
 
 void Tfrmkart::addCustomerCommand(const QString& caption, CustomerOpener opener) {
-    QAction* a = m_customerCommands->addAction(caption);
-    connect(a, &QAction::triggered, this, [this, caption] { runCustomerCommand(caption); });
-    a->setData(QVariant::fromValue(m_customerOpeners.size()));
-    m_customerOpeners.append(std::move(opener));
-    for (QAction* onBar : commandBar()->actions())
-        if (commandBar()->widgetForAction(onBar) == m_customerCommandsButton)
-            onBar->setVisible(true);
+    m_customerOpeners.insert(caption, std::move(opener));
+    connect(m_customerCommands->addAction(caption), &QAction::triggered, this,
+            [this, caption] { runCustomerCommand(caption); });
+    m_customerCommandsOnBar->setVisible(true);
 }
 
 bool Tfrmkart::runCustomerCommand(const QString& caption) {
-    for (QAction* a : m_customerCommands->actions()) {
-        if (a->text() != caption)
-            continue;
-        ui::Dataset& card = dataset();
-        // The screen works on a stored customer: a new or changed card is saved first.
-        if (card.isEditing() && !save())
-            return false;
-        const QString id = customers::customerIdText(card.key());
-        if (id.isEmpty()) {
-            messages().warning(QStringLiteral("Önce bir müşteri seçiniz veya kaydediniz."));
-            return false;
-        }
-        m_dm.CustomerId = id;
-        m_customerOpeners.at(a->data().toInt())();
-        m_history->refresh();
-        m_movements->refresh();
-        return true;
+    const auto opener = m_customerOpeners.constFind(caption);
+    if (opener == m_customerOpeners.constEnd())
+        return false;
+    // The screen works on a stored customer: a new or changed card is saved first.
+    if (dataset().isEditing() && !save())
+        return false;
+    const QString id = customers::customerIdText(dataset().key());
+    if (id.isEmpty()) {
+        messages().warning(QStringLiteral("Önce bir müşteri seçiniz veya kaydediniz."));
+        return false;
     }
-    return false;
+    m_dm.CustomerId = id;
+    (*opener)();
+    m_history->refresh();
+    m_movements->refresh();
+    return true;
 }
 
 void Tfrmkart::showEvent(QShowEvent* event) {

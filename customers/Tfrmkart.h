@@ -2,6 +2,8 @@
 #include "reports/Tfrmraporfihrist.h"
 #include "ui/RecordScreen.h"
 
+#include <QHash>
+
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -108,8 +110,8 @@ private:
     QMenu* m_customerCommands = nullptr;
     consent::ConsentGroup* m_consent = nullptr;
     consent::HealthConsentNotice* m_healthNotice = nullptr;
-    QToolButton* m_customerCommandsButton = nullptr;
-    QList<CustomerOpener> m_customerOpeners;
+    QAction* m_customerCommandsOnBar = nullptr;
+    QHash<QString, CustomerOpener> m_customerOpeners;
     SmsOpener m_smsOpener;
     QMenu* m_reportsMenu = nullptr;
     Tfrmraporfihrist::Previewer m_previewer;
