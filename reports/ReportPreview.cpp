@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
@@ -125,7 +126,7 @@ void ReportPreviewDialog::setMessages(Messages& messages) {
 }
 
 void ReportPreviewDialog::buildToolBar() {
-    auto* bar = new QToolBar(this);
+    auto* bar = m_bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("previewBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     static_cast<QVBoxLayout*>(layout())->addWidget(bar);
@@ -194,6 +195,34 @@ void ReportPreviewDialog::buildToolBar() {
         [this] { reject(); });
     connect(m_view->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
             &ReportPreviewDialog::pageShown);
+}
+
+// The words beside the pictures of print, save and close go when the bar would not fit otherwise,
+// and the dialog is never narrower than the bar without them, so no command ends up behind the
+// bar's "more" button.
+void ReportPreviewDialog::fitToolBar() {
+    if (!m_bar)
+        return;
+    const auto barWidth = [this](Qt::ToolButtonStyle style) {
+        for (QAction* a : {m_print, m_savePdf, findChild<QAction*>(QStringLiteral("closePreview"))})
+            if (auto* button = qobject_cast<QToolButton*>(m_bar->widgetForAction(a)))
+                button->setToolButtonStyle(style);
+        m_bar->layout()->invalidate();
+        return m_bar->sizeHint().width();
+    };
+    setMinimumWidth(barWidth(Qt::ToolButtonIconOnly));
+    if (barWidth(Qt::ToolButtonTextBesideIcon) > width())
+        barWidth(Qt::ToolButtonIconOnly);
+}
+
+void ReportPreviewDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitToolBar();
+}
+
+void ReportPreviewDialog::showEvent(QShowEvent* event) {
+    fitToolBar(); // the sizes of the buttons are known once the style has polished them
+    QDialog::showEvent(event);
 }
 
 bool ReportPreviewDialog::prepare() {

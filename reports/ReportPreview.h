@@ -14,6 +14,7 @@ class QPdfDocument;
 class QPdfView;
 class QPrinter;
 class QSpinBox;
+class QToolBar;
 
 namespace reports {
 
@@ -68,8 +69,13 @@ public:
     // cancelled or the printer could not start.
     bool print(QPrinter* printer);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildToolBar();
+    void fitToolBar();
     void askAndSave();
     void askAndPrint();
     void zoomBy(qreal factor);
@@ -86,6 +92,7 @@ private:
     QString m_file;
     QPdfDocument* m_document;
     QPdfView* m_view;
+    QToolBar* m_bar = nullptr;
     QSpinBox* m_pageBox = nullptr;
     QLabel* m_pageTotal = nullptr;
     QAction* m_savePdf = nullptr;

@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace reports;
@@ -764,6 +765,22 @@ private slots:
         QCOMPARE(dialog.view()->zoomMode(), QPdfView::ZoomMode::FitToWidth);
 
         shoot(dialog, QStringLiteral("tst_reportengine_preview.png"));
+
+        // Made as narrow as it goes, the bar drops the words but keeps every command in sight.
+        auto* bar = dialog.findChild<QToolBar*>(QStringLiteral("previewBar"));
+        const auto allShown = [&] {
+            for (QAction* a : bar->actions())
+                if (QWidget* w = bar->widgetForAction(a); w && !a->isSeparator() && !w->isVisible())
+                    return false;
+            return true;
+        };
+        dialog.resize(200, 600);
+        QTRY_VERIFY(allShown());
+        auto* save = qobject_cast<QToolButton*>(bar->widgetForAction(dialog.savePdfAction()));
+        QCOMPARE(save->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        dialog.resize(1400, 600);
+        QTRY_COMPARE(save->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QTRY_VERIFY(allShown());
     }
 
     // The customer address list over a few thousand customers, long addresses wrapped: the preview
