@@ -1,5 +1,6 @@
 #include "ui/CardLayout.h"
 
+#include "ui/EnterMovesFocus.h"
 #include "ui/FormView.h"
 
 #include <QBoxLayout>
@@ -14,6 +15,8 @@ CardView::CardView(Dataset& dataset, Messages& messages, const Section& layout, 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(build(layout, false, this));
+    for (FormView* form : m_forms)
+        form->enterMovesFocus()->setScope(this);
 }
 
 QWidget* CardView::editor(const QString& column) const {

@@ -40,6 +40,7 @@ struct Section {
 
 // The widgets a section declares, bound to one dataset: the forms, group boxes and pages. A
 // screen reaches any field's editor by its column name and a tab widget by its section's name.
+// Enter follows the tab order of the whole card, from one group to the next.
 class CardView : public QWidget {
     Q_OBJECT
 public:

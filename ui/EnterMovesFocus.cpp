@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
@@ -28,7 +29,8 @@ bool isMultiLine(const QWidget* w) {
 
 bool takesEnterFocus(const QWidget* w) {
     return w && w->isEnabled() && w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus) &&
-           !w->property("readOnly").toBool() && !isMultiLine(w);
+           !w->property("readOnly").toBool() && !isMultiLine(w) &&
+           !qobject_cast<const QAbstractItemView*>(w) && !qobject_cast<const QTabBar*>(w);
 }
 
 EnterMovesFocus::EnterMovesFocus(QWidget* form) : QObject(form), m_form(form) {}

@@ -19,6 +19,9 @@ public:
     static EnterMovesFocus* install(QWidget* form);
     // Watches one editor and the widgets inside it (a picker's line, a date field's line).
     void add(QWidget* editor);
+    // The widget whose tab order Enter follows: the form itself unless widened, as a card does so
+    // that Enter on the last field of one group goes on to the first field of the next.
+    void setScope(QWidget* scope) { m_form = scope; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,8 +30,9 @@ private:
     QWidget* m_form;
 };
 
-// Whether Enter stops at the widget: enabled, shown, taking the Tab focus, not read-only and not a
-// multi-line editor (Enter could never leave it again).
+// Whether Enter stops at the widget: enabled, shown, taking the Tab focus, not read-only, not a
+// multi-line editor (Enter could never leave it again), and a field: not a list or grid (Enter
+// picks its row there) nor the tab bar of a set of pages; Tab still reaches those.
 bool takesEnterFocus(const QWidget* widget);
 
 } // namespace ui

@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -169,6 +170,27 @@ protected:
         }
         return {};
     }
+};
+
+// The kit table on a card of two groups with a list between them.
+class Tfrmkitgruplar : public ui::RecordScreen {
+public:
+    Tfrmkitgruplar(QSqlDatabase database, Messages& messages)
+        : RecordScreen(database, messages,
+                       {.table = "KITDENEME",
+                        .keyColumn = "SIRA",
+                        .columns = {"SIRA", "AD", "TUTAR"},
+                        .orderBy = "SIRA",
+                        .declaration = &kittable::declaration()}) {
+        list = new ui::DataGrid(dataset(), {{.column = "SIRA"}, {.column = "AD", .caption = "Adı"}});
+        addCard({.row = {{.title = "Kart",
+                          .fields = {{.column = "SIRA", .caption = "Sıra", .editor = Editor::Number},
+                                     {.column = "AD", .caption = "Adı"}}},
+                         {.widget = list, .stretch = 1},
+                         {.title = "Ödeme",
+                          .fields = {{.column = "TUTAR", .caption = "Tutar", .editor = Editor::Money}}}}});
+    }
+    ui::DataGrid* list;
 };
 
 QList<int> keys(const Dataset& d) {
@@ -427,6 +449,25 @@ private slots:
         QCOMPARE(screen.dataset().key().toInt(), 4);
         QTRY_COMPARE(screen.listBesideCard()->total(), 4);
         QCOMPARE(view->currentIndex().row(), 3);
+    }
+
+    // Enter on the last field of one group goes on to the first field of the next, past the list
+    // between them, and from the last field of the card back to its first.
+    void enterGoesOnFromGroupToGroup() {
+        QSqlDatabase database = freshDb();
+        testsupport::RecordingMessages messages;
+        Tfrmkitgruplar screen(database, messages);
+        QVERIFY(screen.load());
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QWidget* sira = screen.editor("SIRA");
+        sira->setFocus();
+        QTRY_VERIFY(sira->hasFocus());
+        const QList<QWidget*> expected = {screen.editor("AD"), screen.editor("TUTAR"), sira};
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY(next->isAncestorOf(QApplication::focusWidget()) || next == QApplication::focusWidget());
+        }
     }
 
     void editedKeyIsSavedOrRefusedNeverLost_data() {
