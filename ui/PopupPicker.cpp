@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -81,6 +83,8 @@ PopupPicker::PopupPicker(QWidget* parent)
 }
 
 void PopupPicker::setCaptions(const QStringList& captions) {
+    m_shownColumns = int(captions.size());
+    m_model->setColumnCount(m_shownColumns);
     m_model->setHorizontalHeaderLabels(captions);
 }
 
@@ -88,11 +92,15 @@ void PopupPicker::setRows(const QList<db::Row>& rows) {
     m_rows = rows;
     m_model->setRowCount(0);
     for (const db::Row& r : rows) {
+        // Only the captioned columns are shown (and searched); the rest of the row travels with
+        // picked().
         QList<QStandardItem*> items;
-        for (const QVariant& v : r)
-            items.append(new QStandardItem(formatValue(v, Format::Auto)));
+        const qsizetype shown = m_shownColumns > 0 ? std::min<qsizetype>(m_shownColumns, r.size()) : r.size();
+        for (qsizetype c = 0; c < shown; ++c)
+            items.append(new QStandardItem(formatValue(r.at(c), Format::Auto)));
         m_model->appendRow(items);
     }
+    m_view->resizeColumnsToContents();
 }
 
 QString PopupPicker::text() const {
@@ -118,7 +126,13 @@ void PopupPicker::showPopup(const QString& filter) {
     m_proxy->setText(filter);
     if (m_proxy->rowCount() > 0)
         m_view->selectRow(0);
-    const int width = std::max(this->width(), 360);
+    // As wide as the editor at least, wider where the columns need it (within the screen).
+    int columns = m_view->frameWidth() * 2 + m_view->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        columns += m_view->columnWidth(c);
+    const QScreen* shown = screen();
+    const int most = shown ? shown->availableGeometry().width() : 1600;
+    const int width = std::min(std::max({this->width(), 360, columns}), std::max(360, most));
     m_popup->resize(width, 240);
     showPopupAt(this, m_popup);
     m_filter->setFocus(Qt::PopupFocusReason);

@@ -35,6 +35,7 @@ class PopupPicker : public QWidget {
 public:
     explicit PopupPicker(QWidget* parent = nullptr);
 
+    // The popup shows (and filters on) these columns only, the first ones of each row.
     void setCaptions(const QStringList& captions);
     void setRows(const QList<db::Row>& rows);
     // Called each time the popup opens; replaces the rows.
@@ -74,6 +75,7 @@ private:
     QList<db::Row> m_rows;
     std::function<QList<db::Row>()> m_loader;
     int m_valueColumn = 0;
+    int m_shownColumns = 0; // 0: every column of the rows
 };
 
 } // namespace ui

@@ -243,7 +243,9 @@ private slots:
         int loads = 0;
         picker.setLoader([&loads] {
             ++loads;
-            return QList<db::Row>{{"L1", "Lazer Epilasyon"}, {"B1", "Botox"}, {"I1", "İğne Tedavisi"}};
+            // A third column (the price) travels with the row but is neither shown nor searched.
+            return QList<db::Row>{
+                {"L1", "Lazer Epilasyon", 150}, {"B1", "Botox", 900}, {"I1", "İğne Tedavisi", 250}};
         });
         picker.setValueColumn(1);
         picker.show();
@@ -254,6 +256,13 @@ private slots:
         QCOMPARE(loads, 1);
         QCOMPARE(picker.filterEditor()->text(), QStringLiteral("i"));
         QCOMPARE(picker.popupModel()->rowCount(), 2); // Lazer Epilasyon, İğne Tedavisi
+        QCOMPARE(picker.popupModel()->columnCount(), 2);
+        QCOMPARE(picker.popupModel()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Hizmet"));
+        picker.filterEditor()->clear();
+        typeText(picker.filterEditor(), QStringLiteral("900"));
+        QCOMPARE(picker.popupModel()->rowCount(), 0); // the hidden price is not searched
+        picker.filterEditor()->clear();
+        typeText(picker.filterEditor(), QStringLiteral("i"));
         typeText(picker.filterEditor(), QStringLiteral("ğne"));
         QCOMPARE(picker.popupModel()->rowCount(), 1); // "iğne" finds "İğne" the Turkish way
         picker.filterEditor()->clear();
@@ -269,6 +278,7 @@ private slots:
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(botox).center());
         QCOMPARE(picked.size(), 1);
         QCOMPARE(picked.first().first().value<db::Row>().value(0).toString(), QStringLiteral("B1"));
+        QCOMPARE(picked.first().first().value<db::Row>().value(2).toInt(), 900);
         QCOMPARE(picker.text(), QStringLiteral("Botox"));
         QVERIFY(!picker.isPopupVisible());
     }
