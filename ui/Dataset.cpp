@@ -401,7 +401,7 @@ bool Dataset::leaveRow() {
 }
 
 bool Dataset::hasPendingEdit() const {
-    if (isEditing())
+    if (isEditing() && m_changed)
         return true;
     for (const Dataset* d : m_details)
         if (d->hasPendingEdit())
@@ -498,6 +498,8 @@ void Dataset::setValue(const QString& column, const QVariant& newValue) {
         return;
     m_buffer[i] = newValue;
     m_modified.insert(i);
+    if (!m_startingRow)
+        m_changed = true;
     emit fieldChanged(column, newValue);
 }
 
@@ -517,6 +519,7 @@ void Dataset::edit() {
     }
     m_buffer = m_rows.at(m_current);
     m_modified.clear();
+    m_changed = false;
     setState(State::Edit);
 }
 
@@ -539,10 +542,14 @@ void Dataset::append() {
         m_buffer[link] = parentValue();
         m_modified.insert(link);
     }
+    m_changed = false;
     setState(State::Insert);
+    // The new row's own values (numbering, defaults and what they set off) are no edit yet.
+    m_startingRow = true;
     fillNumbering();
     if (m_onNew)
         m_onNew();
+    m_startingRow = false;
     emit currentChanged();
 }
 

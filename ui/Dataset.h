@@ -89,7 +89,9 @@ public:
     // Saves the pending edits of the detail datasets (deepest first) and then this one's; false
     // when one is refused (its row stays pending).
     bool postPending();
-    // Whether this dataset or one of its details holds an unsaved edit.
+    // Whether this dataset or one of its details holds an unsaved edit: a value changed since the
+    // row was put into edit mode or started. A new row holding only its defaults (and an edit
+    // mode entered without a change) is no edit: closing a screen discards it without a question.
     bool hasPendingEdit() const;
     void cancelPending(); // forgets the pending rows of this dataset and its details
 
@@ -237,6 +239,8 @@ private:
     State m_state = State::Browse;
     db::Row m_buffer;
     QSet<int> m_modified;
+    bool m_changed = false;     // a value changed since the row entered edit mode (defaults aside)
+    bool m_startingRow = false; // the defaults of a new row are being filled
     mutable QHash<int, QVariant> m_lazyValues; // picture columns of the current row, once read
     QHash<QString, QString> m_captions;
     DatasetModel* m_model = nullptr;

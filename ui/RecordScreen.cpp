@@ -175,10 +175,12 @@ void RecordScreen::done(int result) {
     if (!m_discarding && hasPendingEdit()) {
         switch (m_messages.questionWithCancel(texts::saveBeforeClosing())) {
         case Messages::Answer::Yes:
-            if (!m_dataset->postPending())
+            // Only what holds an edit is stored: a new row with nothing but its defaults (the
+            // empty product line a treatment screen starts with) is discarded with the screen.
+            if (m_dataset->hasPendingEdit() && !m_dataset->postPending())
                 return; // refused: the screen stays with the typed values
             for (Dataset* d : std::as_const(m_watched))
-                if (!d->postPending())
+                if (d->hasPendingEdit() && !d->postPending())
                     return;
             break;
         case Messages::Answer::No:

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void opensOnANewLine_data();
     void opensOnANewLine();
     void pickServiceRegionsAndSave();
+    void closingAsksOnlyForWhatWasTyped();
     void currencyAndRateCountAtOnce();
     void staleRemainderIsMendedOnSave();
     void deleteAsks_data();
@@ -188,6 +189,33 @@ void TreatmentScreenTest::pickServiceRegionsAndSave() {
     const QList<db::Row> card = f.rows("SELECT L5, LAZEROZGECMIS FROM KART WHERE SIRA = ?", {kCustomer});
     QCOMPARE(card.first().at(0).toString(), QStringLiteral("True"));
     QCOMPARE(card.first().at(1).toString(), QStringLiteral("Bacaklarda yoğun tüy"));
+    // Everything is stored: closing asks nothing.
+    f.messages.clear();
+    s->close();
+    QVERIFY(!s->isVisible());
+    QCOMPARE(f.messages.texts(), QStringList{});
+}
+
+// The new service line and the new product line the screen starts with are no edits: closing
+// asks nothing; after a pick it asks, and "Evet" stores the line but no empty product line.
+void TreatmentScreenTest::closingAsksOnlyForWhatWasTyped() {
+    ScreenFixture f;
+    {
+        auto s = f.open(treatments::laserKind());
+        QVERIFY(s->lines().isEditing());
+        s->close();
+        QVERIFY(!s->isVisible());
+        QCOMPARE(f.messages.texts(), QStringList{});
+    }
+    auto s = f.open(treatments::laserKind());
+    pickFirst(s->lineEditor("ODEMETURU"));
+    f.messages.answerNext(Messages::Answer::Yes);
+    s->close();
+    QVERIFY(!s->isVisible());
+    QCOMPARE(f.messages.texts().value(0), ui::texts::saveBeforeClosing());
+    QCOMPARE(f.rows("SELECT ODEMETURU FROM BORC WHERE KARTID = ?", {kCustomer}).size(), 1);
+    QCOMPARE(f.rows("SELECT SIRA FROM STOKHAREKETLERI WHERE KARTID = ?", {QString::number(kCustomer)}).size(),
+             0);
 }
 
 // A changed currency or rate counts at once, on every kind (hairdressing reacted only later).

@@ -287,6 +287,24 @@ private slots:
         QVERIFY(!screen.isVisible());
         QVERIFY(messages.entries().isEmpty());
         QCOMPARE(kittable::stored(database).first().at(1).toString(), QStringLiteral("ALI"));
+
+        // A new row holding only its defaults is no edit either; a typed value is.
+        screen.show();
+        screen.action(Command::New)->trigger();
+        QCOMPARE(screen.dataset().state(), Dataset::State::Insert);
+        QCOMPARE(screen.dataset().value("TUR").toString(), QStringLiteral("Botox"));
+        screen.action(Command::Close)->trigger();
+        QVERIFY(!screen.isVisible());
+        QVERIFY(messages.entries().isEmpty());
+        QCOMPARE(kittable::stored(database).size(), 1);
+        screen.show();
+        screen.action(Command::New)->trigger();
+        QTest::keyClicks(editorOf<QLineEdit>(screen, "AD"), QStringLiteral("Y"));
+        messages.answerNext(Messages::Answer::No);
+        screen.action(Command::Close)->trigger();
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Question),
+                 QStringList{ui::texts::saveBeforeClosing()});
+        QCOMPARE(kittable::stored(database).size(), 1);
     }
 
     void deleteAsksFirst_data() {
