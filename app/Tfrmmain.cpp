@@ -220,8 +220,12 @@ void Tfrmmain::placeCentred(QDialog& dialog) {
     const QScreen* s = screen() ? screen() : QApplication::primaryScreen();
     if (!s)
         return;
-    dialog.adjustSize();
+    // A screen that chose its own size keeps it (within the screen); the others take the size
+    // their contents ask for.
+    if (!dialog.testAttribute(Qt::WA_Resized))
+        dialog.adjustSize();
     const QRect area = s->availableGeometry();
+    dialog.resize(dialog.size().boundedTo(area.size()));
     dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
 }
 

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void paneAndMenuRunTheSameCommand_data();
     void paneAndMenuRunTheSameCommand();
     void unbuiltCommandsAreNotShown();
+    void centredScreensKeepTheirOwnSize();
     void institutionChangeKeepsTheHeader();
     void barCustomisationPlacesOffBarCommands();
     void barCommandsComeBackAtTheNextStart();
@@ -153,6 +154,23 @@ void MainWindow::unbuiltCommandsAreNotShown() {
     QVERIFY(window->menuAction({QStringLiteral("Çıkış")}));
     QVERIFY(
         window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Güzellik Merkezi Seçimi")}));
+}
+
+// The appointment window chooses its size: centring it keeps that size (within the screen)
+// instead of shrinking it to its contents.
+void MainWindow::centredScreensKeepTheirOwnSize() {
+    loginAs(QStringLiteral("1"));
+    const QSize chosen(1100, 720); // the size the window gives itself
+    QRect placed;
+    window->setScreenRunner([&](QDialog& screen) { placed = screen.geometry(); });
+    QAction* action =
+        window->menuAction({QStringLiteral("Müşteri İşlemleri"), QStringLiteral("Randevu Kayıt İşlemi")});
+    QVERIFY(action);
+    action->trigger();
+    QVERIFY(placed.isValid());
+    const QRect area = window->screen()->availableGeometry();
+    QCOMPARE(placed.size(), chosen.boundedTo(area.size()));
+    QVERIFY((placed.center() - area.center()).manhattanLength() <= 2);
 }
 
 void MainWindow::institutionChangeKeepsTheHeader() {
