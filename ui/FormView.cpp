@@ -5,13 +5,13 @@
 #include "ui/DateEdit.h"
 #include "ui/EnterMovesFocus.h"
 #include "ui/Formats.h"
+#include "ui/LengthNotice.h"
 #include "ui/PictureBox.h"
 #include "ui/PopupPicker.h"
 #include "ui/TextRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimeEdit>
+#include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -67,6 +69,8 @@ public:
         if (m_storing)
             return;
         m_loading = true;
+        m_refusal.clear();
+        m_reported.clear();
         load(m_dataset.value(m_field.column));
         m_loading = false;
     }
@@ -88,6 +92,40 @@ protected:
         m_dataset.edit();
         m_storing = false;
     }
+    // Typed text the column cannot hold (a number too large for it, letters in a number): it stays
+    // as typed and is not stored, the row counts as edited, leaving the field says why (once per
+    // text), and a save is refused with the same words until it is corrected or emptied.
+    void holdRefused(const QString& why) {
+        m_refusal = why;
+        holdPending();
+    }
+    void clearRefusal() { m_refusal.clear(); }
+    void refuseOnLeaving(QLineEdit* edit) {
+        QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            // After the focus has settled, so a message box never opens inside a focus change.
+            QTimer::singleShot(0, this, [this, edit] {
+                if (m_refusal.isEmpty() || m_refusal == m_reported)
+                    return;
+                m_reported = m_refusal;
+                m_dataset.messages().warning(m_refusal);
+                edit->setFocus(Qt::OtherFocusReason);
+                edit->selectAll();
+            });
+        });
+        QPointer<FieldBinding> self(this);
+        m_dataset.addEditorCheck([self]() -> QString {
+            if (!self || self->m_refusal.isEmpty())
+                return {};
+            self->m_reported = self->m_refusal;
+            return self->m_refusal;
+        });
+    }
+    QString captionText() const {
+        if (!m_field.caption.trimmed().isEmpty())
+            return m_field.caption.trimmed();
+        const QString caption = m_dataset.caption(m_field.column);
+        return caption.isEmpty() ? m_field.column : caption;
+    }
     const schema::Column* declared() const {
         const schema::Table* t = m_dataset.spec().declaration ? m_dataset.spec().declaration
                                                               : schema::findTable(m_dataset.spec().table);
@@ -98,6 +136,8 @@ protected:
     QWidget* m_editor;
     bool m_loading = false;
     bool m_storing = false;
+    QString m_refusal;  // why the typed text is not stored; empty when it is
+    QString m_reported; // the refusal already shown on leaving the field
 };
 
 namespace {
@@ -108,8 +148,10 @@ public:
         const schema::Column* c = declared();
         const int length =
             f.maxLength > 0 ? f.maxLength : (c && c->type == schema::Type::Varchar ? c->length : 0);
-        if (length > 0)
+        if (length > 0) {
             e->setMaxLength(length);
+            new LengthNotice(e, captionText());
+        }
         e->setReadOnly(f.readOnly);
         if (f.upperCase)
             raiseAsTyped(e);
@@ -124,35 +166,72 @@ protected:
     QLineEdit* m_edit;
 };
 
+// Numbers as typed in Turkish ("1234,5"; a grouped "1.234,5" too). What is no number, a fraction in
+// a whole-number column or a number the column cannot hold stays as typed and is refused with a
+// message naming the field (nothing is dropped key by key, nothing wraps round to another number).
 class NumberBinding : public FieldBinding {
 public:
     NumberBinding(Dataset& d, const Field& f, QLineEdit* e, bool money)
         : FieldBinding(d, f, e), m_edit(e), m_money(money) {
         const schema::Column* c = declared();
-        m_whole = !money && c &&
-                  (c->type == schema::Type::Integer || c->type == schema::Type::SmallInt ||
-                   c->type == schema::Type::BigInt);
-        auto* validator = new QDoubleValidator(e);
-        validator->setLocale(editorLocale());
-        validator->setNotation(QDoubleValidator::StandardNotation);
-        if (m_whole)
-            validator->setDecimals(0);
-        e->setValidator(validator);
+        if (!money && c) {
+            m_whole = c->type == schema::Type::Integer || c->type == schema::Type::SmallInt ||
+                      c->type == schema::Type::BigInt;
+            if (c->type == schema::Type::SmallInt)
+                m_limit = 32767;
+            else if (c->type == schema::Type::Integer)
+                m_limit = 2147483647.0;
+            else if (c->type == schema::Type::BigInt)
+                m_limit = 9007199254740992.0; // whole numbers a double still holds exactly
+        }
         e->setAlignment(Qt::AlignRight);
         e->setReadOnly(f.readOnly);
-        QObject::connect(e, &QLineEdit::textEdited, this, [this](const QString& t) {
-            if (t.trimmed().isEmpty()) {
-                store({});
-                return;
-            }
-            bool ok = false;
-            const double v = editorLocale().toDouble(t, &ok);
-            if (ok)
-                store(m_whole ? QVariant(qlonglong(v)) : QVariant(v));
-        });
+        refuseOnLeaving(e);
+        QObject::connect(e, &QLineEdit::textEdited, this, [this](const QString& t) { typed(t); });
+    }
+
+    static QString notANumber(const QString& caption, const QString& text) {
+        return QStringLiteral("\"%1\" alanına yazılan \"%2\" bir sayı değil. Sayıyı rakamlarla, "
+                              "kesirini virgülle ayırarak yazınız (örneğin 1250,50).")
+            .arg(caption, text);
+    }
+    static QString notWhole(const QString& caption, const QString& text) {
+        return QStringLiteral("\"%1\" alanına tam sayı yazılır; yazılan \"%2\" kaydedilemez.")
+            .arg(caption, text);
+    }
+    static QString tooLarge(const QString& caption, const QString& text, double limit) {
+        return QStringLiteral("\"%1\" alanına yazılan \"%2\" bu alana sığmaz: en çok %3, en az -%3 "
+                              "yazılabilir.")
+            .arg(caption, text, QLocale(QLocale::Turkish, QLocale::Turkey).toString(qlonglong(limit)));
     }
 
 protected:
+    void typed(const QString& t) {
+        const QString text = t.trimmed();
+        if (text.isEmpty()) {
+            clearRefusal();
+            store({});
+            return;
+        }
+        bool ok = false;
+        double v = editorLocale().toDouble(text, &ok);
+        if (!ok) // with its group separators, as the program shows large amounts elsewhere
+            v = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(text, &ok);
+        if (!ok || !std::isfinite(v)) {
+            holdRefused(notANumber(captionText(), text));
+            return;
+        }
+        if (m_whole && v != std::trunc(v)) {
+            holdRefused(notWhole(captionText(), text));
+            return;
+        }
+        if (m_limit > 0 && std::abs(v) > m_limit) {
+            holdRefused(tooLarge(captionText(), text, m_limit));
+            return;
+        }
+        clearRefusal();
+        store(m_whole ? QVariant(qlonglong(v)) : QVariant(v));
+    }
     void load(const QVariant& v) override {
         if (isNull(v))
             m_edit->clear();
@@ -166,6 +245,7 @@ protected:
     QLineEdit* m_edit;
     bool m_money;
     bool m_whole = false;
+    double m_limit = 0; // the largest magnitude the column holds; 0: no limit checked
 };
 
 // The kit's one date editor. A typed date is stored as soon as it is complete, an emptied field
@@ -256,8 +336,10 @@ public:
             const schema::Column* c = declared();
             const int length =
                 f.maxLength > 0 ? f.maxLength : (c && c->type == schema::Type::Varchar ? c->length : 0);
-            if (length > 0)
+            if (length > 0) {
                 e->lineEdit()->setMaxLength(length);
+                new LengthNotice(e->lineEdit(), captionText());
+            }
             if (f.upperCase)
                 raiseAsTyped(e->lineEdit());
             QObject::connect(e, &QComboBox::currentTextChanged, this, [this](const QString& t) {

@@ -14,7 +14,9 @@ class FieldBinding;
 // Lays out a table of fields as captions and editors in aligned columns and binds every editor to
 // its dataset column: the editors show the current row, and what the user types goes into the
 // dataset (Browse becomes Edit). Enter moves to the next editor, wrapping from the last to the
-// first (not in memo fields). Text editors take the column's declared length as their limit.
+// first (not in memo fields). Text editors take the column's declared length as their limit and
+// say so when it holds a key back; number editors keep what is typed and refuse, naming the field,
+// what the column cannot hold (letters, a fraction in a whole number, a number too large).
 class FormView : public QWidget {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "tests/support/RecordingMessages.h"
 #include "ui/DateEdit.h"
 #include "ui/FormView.h"
+#include "ui/LengthNotice.h"
 #include "ui/PictureBox.h"
 #include "ui/RecordScreen.h"
 #include "ui/Screenshot.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -472,6 +474,108 @@ private slots:
         QCOMPARE(rows.first().first().isNull(), !stored.isValid());
         if (refused) // moving on is refused as well: the typed work stays on screen
             QVERIFY(!screen.dataset().next());
+    }
+
+    // Numbers stay as typed: what the column cannot hold is refused with a message naming the field
+    // (on leaving it and on saving), never dropped key by key nor wrapped round to another number.
+    void numberTyping_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("stored"); // the column afterwards
+        QTest::addColumn<QString>("refusal");
+        const QString letters =
+            "\"Tutar\" alanına yazılan \"12a\" bir sayı değil. Sayıyı rakamlarla, kesirini "
+            "virgülle ayırarak yazınız (örneğin 1250,50).";
+        QTest::newRow("amount") << "TUTAR"
+                                << "1250,5" << QVariant(1250.5) << QString();
+        QTest::newRow("amount grouped") << "TUTAR"
+                                        << "1.250,5" << QVariant(1250.5) << QString();
+        QTest::newRow("amount emptied") << "TUTAR"
+                                        << "" << QVariant() << QString();
+        QTest::newRow("letters") << "TUTAR"
+                                 << "12a" << QVariant(10.0) << letters;
+        QTest::newRow("point for comma") << "TUTAR"
+                                         << "1.5" << QVariant(10.0) << QString(letters).replace("12a", "1.5");
+        QTest::newRow("whole") << "SIRA"
+                               << "7" << QVariant(7) << QString();
+        QTest::newRow("fraction in a whole number")
+            << "SIRA"
+            << "2,5" << QVariant(1)
+            << QStringLiteral("\"Sıra No\" alanına tam sayı yazılır; yazılan \"2,5\" kaydedilemez.");
+        QTest::newRow("too large for the column")
+            << "SIRA"
+            << "99999999999" << QVariant(1)
+            << QStringLiteral("\"Sıra No\" alanına yazılan \"99999999999\" bu alana sığmaz: en çok "
+                              "2.147.483.647, en az -2.147.483.647 yazılabilir.");
+    }
+    void numberTyping() {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, refusal);
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
+        testsupport::RecordingMessages messages;
+        Dataset ds(database, messages,
+                   {.table = "KITDENEME",
+                    .keyColumn = "SIRA",
+                    .columns = kittable::columns(),
+                    .orderBy = "SIRA",
+                    .declaration = &kittable::declaration()});
+        QVERIFY(ds.open());
+        ui::FormView form(ds, messages,
+                          {{.column = "SIRA", .caption = "Sıra No", .editor = Editor::Number},
+                           {.column = "TUTAR", .caption = "Tutar", .editor = Editor::Money},
+                           {.column = "AD", .caption = "Adı"}});
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* edit = qobject_cast<QLineEdit*>(form.editor(column));
+        edit->setFocus();
+        edit->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed); // nothing held back while typing
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(edit->hasFocus(), !refusal.isEmpty()); // back to the field for the correction
+        messages.clear();
+        QCOMPARE(ds.post(), refusal.isEmpty());
+        QCOMPARE(messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (!refusal.isEmpty())
+            QCOMPARE(edit->text(), typed); // a refused text is never replaced
+        QList<db::Row> rows;
+        QVERIFY(db::readRows(database, QStringLiteral("SELECT %1 FROM KITDENEME").arg(column), {}, rows));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().first().isNull(), stored.isNull());
+        if (!stored.isNull())
+            QCOMPARE(rows.first().first().toDouble(), stored.toDouble());
+    }
+
+    // A text field takes no more than its column holds, and says so when a key or a paste is held back.
+    void textLengthIsTold() {
+        testsupport::RecordingMessages messages;
+        Tfrmkitdeneme screen(freshDb({{1, "ALI", 10.0}}), messages);
+        screen.show();
+        auto* name = editorOf<QLineEdit>(screen, "AD");
+        auto* notice = name->findChild<ui::LengthNotice*>();
+        QVERIFY(notice);
+        name->selectAll();
+        QTest::keyClicks(name, "ABCDEFGHIJ");
+        QCOMPARE(notice->lastNotice(), QString()); // ten letters fit
+        QTest::keyClicks(name, "K");
+        QCOMPARE(name->text(), QStringLiteral("ABCDEFGHIJ"));
+        QCOMPARE(notice->lastNotice(),
+                 QStringLiteral("\"Adı\" alanı en çok 10 karakter alır; fazlası yazılamaz."));
+        name->clear();
+        QApplication::clipboard()->setText(QStringLiteral("ÇOK UZUN BİR AD"));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(name->text().size(), 10);
+        QVERIFY(!notice->lastNotice().isEmpty());
     }
 
     void dateCalendarOpensAtTheFieldsDate() {
