@@ -462,6 +462,13 @@ private:
         const qreal fieldsWidth = inner - (pictureIndex >= 0 ? pictureBox.width() + mm(3) : 0);
         const qreal half = fieldsWidth / 2;
         const qreal valueWidth = half - labelWidth - mm(2);
+        // A field without a label (a sentence) starts where the labels do, and a side alone in its
+        // section takes the whole width.
+        const auto widthOf = [&](const BoundSection& b, const BoundCardField& field, int side) {
+            if (!field.label.isEmpty())
+                return valueWidth;
+            return (side == 0 && b.right.isEmpty() ? fieldsWidth : half) - mm(2);
+        };
         // Per section and side, the lines of each value.
         std::vector<std::array<std::vector<QStringList>, 2>> values(sections.size());
         const auto sideHeight = [&](const std::vector<QStringList>& side) {
@@ -483,7 +490,8 @@ private:
                     std::vector<QStringList>& out = values[s][side];
                     out.resize(fields.size());
                     for (int f = 0; f < fields.size(); ++f)
-                        wrap(*m_detail, fields.at(f).field.text(row), valueWidth, most, out[f]);
+                        wrap(*m_detail, fields.at(f).field.text(row),
+                             widthOf(sections.at(s), fields.at(f), side), most, out[f]);
                 }
             QImage picture;
             if (pictureIndex >= 0) {
@@ -527,12 +535,16 @@ private:
                     qreal fy = y;
                     for (int f = 0; f < fields.size(); ++f) {
                         const qreal base = baselineIn(fy, *m_detail);
-                        draw(*m_bold, fields.at(f).label + QStringLiteral(" : "), x, labelWidth, base,
-                             Align::Left);
+                        const bool labelled = !fields.at(f).label.isEmpty();
+                        if (labelled)
+                            draw(*m_bold, fields.at(f).label + QStringLiteral(" : "), x, labelWidth, base,
+                                 Align::Left);
+                        const qreal valueX = x + (labelled ? labelWidth : 0);
+                        const qreal width = widthOf(b, fields.at(f), side);
                         const QStringList& lines = values[s][side][f];
                         for (qsizetype l = 0; l < lines.size(); ++l)
-                            draw(*m_detail, lines.at(l), x + labelWidth, valueWidth,
-                                 base + qreal(l) * m_lineStep, Align::Left);
+                            draw(*m_detail, lines.at(l), valueX, width, base + qreal(l) * m_lineStep,
+                                 Align::Left);
                         fy += rowHeight(lines.size());
                     }
                 }
