@@ -108,7 +108,8 @@ void TreatmentPrints::receipt() {
         text.count(QStringLiteral("Yukarıda yazılı 1.180,00TL uygulanan hizmet karşılığında AYŞE KAYA' den "
                                   "tahsil edilmiştir.")),
         2);
-    QVERIFY2(!text.contains(QStringLiteral(": Yukarıda")), "the sentence has no label, so no colon before it");
+    QVERIFY2(!text.contains(QStringLiteral(": Yukarıda")),
+             "the sentence has no label, so no colon before it");
     for (const char* expected : {"501", "Alın Botoks", "Nakit", "Dr. Selin", "15.03.2026 14:05", "1. Seans"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     QCOMPARE(pdftest::pages(QStringLiteral(FORMS_DIR "/makbuz.pdf")), 1);
