@@ -1,5 +1,7 @@
 #include "appointments/CalendarRules.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <numeric>
 
@@ -21,8 +23,9 @@ DateRange visibleRange(View view, const QDate& date) {
     const QDate monday = date.addDays(1 - date.dayOfWeek());
     switch (view) {
     case View::Day:
-    case View::TimeGrid:
         return {date, date};
+    case View::TimeGrid:
+        return {date, date.addDays(kTimeGridDays - 1)};
     case View::WorkWeek:
         return {monday, monday.addDays(4)};
     case View::Week:
@@ -36,6 +39,16 @@ DateRange visibleRange(View view, const QDate& date) {
         return {QDate(date.year(), 1, 1), QDate(date.year(), 12, 31)};
     }
     return {date, date};
+}
+
+QString dayHeaderText(const QDate& date, int width, const std::function<int(const QString&)>& advance) {
+    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    for (const char* format : {"d MMMM yyyy dddd", "d MMMM ddd", "d.M ddd", "d.M", "d"}) {
+        const QString text = tr.toString(date, QString::fromLatin1(format));
+        if (advance(text) <= width)
+            return text;
+    }
+    return {};
 }
 
 bool intersects(const QDateTime& aStart, const QDateTime& aFinish, const QDateTime& bStart,

@@ -8,7 +8,9 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace appointments {
@@ -62,6 +64,17 @@ CalendarView::CalendarView(CalendarModel& model, Messages& messages, QWidget* pa
     });
     m_selStart = QDateTime(m_date, QTime(9, 0));
     m_selFinish = m_selStart.addSecs(m_slotMinutes * 60);
+    m_allDayBar = new QScrollBar(Qt::Vertical, this);
+    m_allDayBar->setObjectName(QStringLiteral("allDayScrollBar"));
+    m_allDayBar->setFocusPolicy(Qt::NoFocus);
+    m_allDayBar->hide();
+    connect(m_allDayBar, &QScrollBar::valueChanged, this, [this](int row) {
+        if (row == m_allDayFirstRow)
+            return;
+        m_allDayFirstRow = row;
+        relayout();
+        update();
+    });
 }
 
 void CalendarView::setView(View view) {
@@ -163,11 +176,81 @@ LAV_SETTER(setFlat, m_flat)
 #undef LAV_SETTER
 
 void CalendarView::setAllDayArea(bool shown, int events) {
-    m_allDayShown = shown;
-    m_allDayEvents = std::max(1, events);
+    m_allDayShowEvents = shown;
+    m_allDayHeight = events > 1 ? events : 0;
     relayout();
     updateGeometry();
     update();
+}
+
+void CalendarView::setAllDayContainer(bool on) {
+    m_allDayContainer = on;
+    relayout();
+    updateGeometry();
+    update();
+}
+
+void CalendarView::setAllDayHeight(int events) {
+    m_allDayHeight = std::max(0, events);
+    relayout();
+    updateGeometry();
+    update();
+}
+
+void CalendarView::setAllDayScrollBar(AllDayScroll mode) {
+    m_allDayScroll = mode;
+    relayout();
+    update();
+}
+
+void CalendarView::setAllDayShowEvents(bool on) {
+    m_allDayShowEvents = on;
+    relayout();
+    updateGeometry();
+    update();
+}
+
+void CalendarView::placeAllDayBar() {
+    const bool wanted = timeViews() && allDayInContainer() &&
+                        (m_allDayScroll == AllDayScroll::Always ||
+                         (m_allDayScroll == AllDayScroll::Default && m_allDayMost > m_allDayRows));
+    if (!wanted) {
+        m_allDayBar->hide();
+        return;
+    }
+    {
+        const QSignalBlocker block(m_allDayBar);
+        m_allDayBar->setRange(0, std::max(0, m_allDayMost - m_allDayRows));
+        m_allDayBar->setPageStep(m_allDayRows);
+        m_allDayBar->setValue(m_allDayFirstRow);
+    }
+    // In the ruler's corner of the container, where no column lies under it.
+    const int w = std::min(kRuler - 2, m_allDayBar->sizeHint().width());
+    m_allDayBar->setGeometry(kRuler - w - 1, stickTop() + headersHeight() + 1, w, containerHeight() - 2);
+    m_allDayBar->show();
+}
+
+int CalendarView::stickTop() const {
+    return timeViews() ? std::max(0, -y()) : 0;
+}
+
+void CalendarView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (timeViews()) {
+        placeAllDayBar();
+        update();
+    }
+}
+
+void CalendarView::wheelEvent(QWheelEvent* event) {
+    const int y = event->position().toPoint().y() - stickTop();
+    if (timeViews() && !m_allDayBar->isHidden() && y >= headersHeight() && y < contentTop()) {
+        const int step = event->angleDelta().y() > 0 ? -1 : event->angleDelta().y() < 0 ? 1 : 0;
+        m_allDayBar->setValue(m_allDayBar->value() + step);
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
 void CalendarView::setHideWeekends(View view, bool on) {
@@ -197,10 +280,12 @@ QColor CalendarView::styled(StylePart part, const QColor& styledColor, const QCo
     return styleOn(part) ? styledColor : plain;
 }
 
-void CalendarView::select(const QDateTime& start, const QDateTime& finish, const QString& resource) {
+void CalendarView::select(const QDateTime& start, const QDateTime& finish, const QString& resource,
+                          bool allDay) {
     m_selStart = start;
     m_selFinish = finish;
     m_selResource = resource;
+    m_selAllDay = allDay;
     m_hasSelectedEvent = false;
     update();
     emit selectionChanged();
@@ -265,10 +350,17 @@ int CalendarView::lastHour() const {
     return m_workTimeOnly ? 18 : 24;
 }
 
-int CalendarView::contentTop() const {
+int CalendarView::headersHeight() const {
     const bool grouped = !laneResources().isEmpty();
-    const int rows = (m_dayHeader ? 1 : 0) + (grouped ? 1 : 0);
-    return rows * kHeaderRow + (m_allDayShown ? kAllDayRow * m_allDayEvents + 4 : 0);
+    return ((m_dayHeader ? 1 : 0) + (grouped ? 1 : 0)) * kHeaderRow;
+}
+
+int CalendarView::containerHeight() const {
+    return m_allDayContainer ? kAllDayRow * m_allDayRows + 4 : 0;
+}
+
+int CalendarView::contentTop() const {
+    return headersHeight() + containerHeight();
 }
 
 bool CalendarView::belongs(const Appointment& e, const Lane& lane) const {
@@ -278,8 +370,15 @@ bool CalendarView::belongs(const Appointment& e, const Lane& lane) const {
 }
 
 void CalendarView::relayout() {
+    layoutLanes();
+    placeAllDayBar();
+}
+
+void CalendarView::layoutLanes() {
     m_lanes.clear();
     m_segments.clear();
+    m_allDayHidden.clear();
+    m_allDayMost = 0;
     const QList<Appointment>& shown = m_model.shown();
     const QStringList resources = laneResources();
     QList<QPair<QString, bool>> groups;
@@ -299,6 +398,39 @@ void CalendarView::relayout() {
             for (const QDate& d : dates)
                 for (const auto& g : groups)
                     cols.append({d, g});
+        // Wall-clock seconds of every event, once: the columns below compare only numbers.
+        QList<qint64> starts;
+        QList<qint64> finishes;
+        QList<QString> owners;
+        for (const Appointment& e : shown) {
+            starts.append(wallSeconds(e.start));
+            finishes.append(std::max(wallSeconds(e.finish), wallSeconds(e.start)));
+            owners.append(resourceOf(e, m_model.resources()));
+        }
+        // The events of each column: the all-day ones go to the container when it shows them,
+        // every other one (and then the all-day ones too) stands over its hours.
+        const bool container = allDayInContainer();
+        QList<QList<int>> allDay(cols.size());
+        QList<QList<int>> timed(cols.size());
+        for (int c = 0; c < cols.size(); ++c) {
+            const qint64 midnight = cols[c].first.toJulianDay() * 86400;
+            const bool byResource = cols[c].second.second;
+            for (int i = 0; i < shown.size(); ++i) {
+                if ((byResource && owners[i] != cols[c].second.first) || starts[i] >= midnight + 86400 ||
+                    std::max(finishes[i], starts[i] + 60) <= midnight)
+                    continue;
+                if (container && (shown[i].allDay() || finishes[i] - starts[i] >= 24 * 3600))
+                    allDay[c].append(i);
+                else
+                    timed[c].append(i);
+            }
+            m_allDayMost = std::max(m_allDayMost, int(allDay[c].size()));
+        }
+        m_allDayRows = m_allDayHeight > 0 ? m_allDayHeight : std::clamp(m_allDayMost, 1, 3);
+        const int lastFirst =
+            m_allDayScroll == AllDayScroll::Never ? 0 : std::max(0, m_allDayMost - m_allDayRows);
+        m_allDayFirstRow = std::clamp(m_allDayFirstRow, 0, lastFirst);
+
         double weights = 0;
         for (const auto& c : cols)
             weights += m_compressWeek && m_view == View::Week && weekend(c.first) ? 0.5 : 1.0;
@@ -311,56 +443,48 @@ void CalendarView::relayout() {
                             c.second.first, c.second.second});
             x += w;
         }
-        const int allDayTop = top - (m_allDayShown ? kAllDayRow * m_allDayEvents + 4 : 0) + 2;
-        // Wall-clock seconds of every event, once: the lanes below compare only numbers.
-        QList<qint64> starts;
-        QList<qint64> finishes;
-        QList<QString> owners;
-        for (const Appointment& e : shown) {
-            starts.append(wallSeconds(e.start));
-            finishes.append(std::max(wallSeconds(e.finish), wallSeconds(e.start)));
-            owners.append(resourceOf(e, m_model.resources()));
-        }
+        const int allDayTop = headersHeight() + 2;
         const int minimum = m_slotMinutes * 60 / 2;
-        for (const Lane& lane : m_lanes) {
+        for (int c = 0; c < m_lanes.size(); ++c) {
+            const Lane& lane = m_lanes[c];
             const qint64 midnight = lane.date.toJulianDay() * 86400;
             const qint64 nextMidnight = midnight + 86400;
             const qint64 dayStart = midnight + firstHour() * 3600;
             const qint64 dayEnd = midnight + lastHour() * 3600;
-            QList<int> timed;
-            QList<QPair<qint64, qint64>> spans;
-            int allDayRow = 0;
-            for (int i = 0; i < shown.size(); ++i) {
-                const Appointment& e = shown[i];
-                if ((lane.byResource && owners[i] != lane.resource) || starts[i] >= nextMidnight ||
-                    std::max(finishes[i], starts[i] + 60) <= midnight)
-                    continue;
-                if (e.allDay() || finishes[i] - starts[i] >= 24 * 3600) {
-                    if (m_allDayShown && allDayRow < m_allDayEvents)
-                        m_segments.append({i,
-                                           QRect(lane.rect.x() + 1, allDayTop + allDayRow * kAllDayRow,
-                                                 lane.rect.width() - 2, kAllDayRow - 2),
-                                           starts[i] >= midnight, finishes[i] <= nextMidnight});
-                    ++allDayRow;
+            int hidden = 0;
+            for (int row = 0; row < allDay[c].size(); ++row) {
+                const int i = allDay[c][row];
+                const int shownRow = row - m_allDayFirstRow;
+                if (shownRow < 0 || shownRow >= m_allDayRows) {
+                    ++hidden;
                     continue;
                 }
+                m_segments.append({i,
+                                   QRect(lane.rect.x() + 1, allDayTop + shownRow * kAllDayRow,
+                                         lane.rect.width() - 2, kAllDayRow - 2),
+                                   starts[i] >= midnight, finishes[i] <= nextMidnight, true});
+            }
+            m_allDayHidden.append(hidden);
+            QList<int> placed;
+            QList<QPair<qint64, qint64>> spans;
+            for (const int i : timed[c]) {
                 const qint64 s0 = std::max(starts[i], dayStart);
                 const qint64 f0 = std::min(std::max(finishes[i], starts[i] + minimum), dayEnd);
                 if (s0 >= dayEnd || f0 <= dayStart)
                     continue;
-                timed.append(i);
+                placed.append(i);
                 spans.append({s0, f0});
             }
             const QList<appointments::Lane> lanes = layoutColumn(spans);
             const double perMinute = double(kSlotHeight) / m_slotMinutes;
-            for (int k = 0; k < timed.size(); ++k) {
+            for (int k = 0; k < placed.size(); ++k) {
                 const auto& [s0, f0] = spans[k];
                 const int y0 = lane.rect.top() + int((s0 - dayStart) / 60 * perMinute);
                 const int y1 = lane.rect.top() + int((f0 - dayStart) / 60 * perMinute);
                 const int inner = lane.rect.width() - 8;
                 const int x0 = lane.rect.x() + 4 + inner * lanes[k].lane / lanes[k].lanes;
                 const int x1 = lane.rect.x() + 4 + inner * (lanes[k].lane + 1) / lanes[k].lanes;
-                const int i = timed[k];
+                const int i = placed[k];
                 m_segments.append({i, QRect(x0, y0, std::max(8, x1 - x0 - 2), std::max(6, y1 - y0 - 1)),
                                    starts[i] >= dayStart, finishes[i] <= dayEnd});
             }
@@ -499,10 +623,17 @@ QSize CalendarView::sizeHint() const {
 }
 
 CalendarView::Slot CalendarView::slotAt(const QPoint& p) const {
+    // The headers and the container stick above the scrolled slots: a point there is on them.
+    const int stick = stickTop();
+    const bool band = timeViews() && p.y() < stick + contentTop();
+    if (band && (!m_allDayContainer || p.y() < stick + headersHeight()))
+        return {};
     for (const Lane& lane : m_lanes) {
         if (timeViews()) {
             if (p.x() < lane.rect.left() || p.x() > lane.rect.right())
                 continue;
+            if (band)
+                return {QDateTime(lane.date, QTime(0, 0)), lane.resource, lane.byResource, true, true};
             const int y = std::clamp(p.y(), lane.rect.top(), lane.rect.bottom());
             const int slot = (y - lane.rect.top()) / kSlotHeight;
             const int minutes = firstHour() * 60 + slot * m_slotMinutes;
@@ -526,11 +657,18 @@ CalendarView::Slot CalendarView::slotAt(const QPoint& p) const {
     return {};
 }
 
+QDateTime CalendarView::slotEnd(const Slot& s, const QDateTime& last) const {
+    return dayCells() || s.wholeDay ? last.addDays(1) : last.addSecs(qint64(m_slotMinutes) * 60);
+}
+
 QRect CalendarView::slotRect(const Slot& s) const {
     for (const Lane& lane : m_lanes) {
         if (lane.date != s.time.date() || (lane.byResource && lane.resource != s.resource))
             continue;
         const int minutes = s.time.time().hour() * 60 + s.time.time().minute() - firstHour() * 60;
+        if (timeViews() && s.wholeDay)
+            return QRect(lane.rect.x(), stickTop() + headersHeight() + 2, lane.rect.width(),
+                         std::max(0, containerHeight() - 4));
         if (timeViews())
             return QRect(lane.rect.x(), lane.rect.y() + minutes / m_slotMinutes * kSlotHeight,
                          lane.rect.width(), kSlotHeight);
@@ -548,18 +686,24 @@ QPoint CalendarView::slotPoint(const QDateTime& time, const QString& resource) c
     return slotRect({snapToSlot(time, m_slotMinutes), resource, !resource.isEmpty(), true}).center();
 }
 
+QRect CalendarView::drawnRect(const Segment& s) const {
+    return s.sticky ? s.rect.translated(0, stickTop()) : s.rect;
+}
+
 QRect CalendarView::eventRect(qint64 id, int recurrenceIndex) const {
     for (const Segment& s : m_segments) {
         const Appointment& e = m_model.shown()[s.index];
         if (e.id == id && (recurrenceIndex < 0 || e.recurrenceIndex == recurrenceIndex))
-            return s.rect;
+            return drawnRect(s);
     }
     return {};
 }
 
 int CalendarView::segmentAt(const QPoint& p) const {
+    // Under the sticky band only its own events are hit, never the slots scrolled beneath it.
+    const bool band = timeViews() && p.y() < stickTop() + contentTop();
     for (int i = int(m_segments.size()) - 1; i >= 0; --i)
-        if (m_segments[i].rect.contains(p))
+        if (m_segments[i].sticky == band && drawnRect(m_segments[i]).contains(p))
             return i;
     return -1;
 }
@@ -589,8 +733,11 @@ void CalendarView::paintEvent(QPaintEvent*) {
     if (m_drag == Drag::Move || m_drag == Drag::ResizeStart || m_drag == Drag::ResizeFinish) {
         if (m_dragMoved) {
             // The event where it would land.
-            const QRect a = slotRect({m_dragNow.start, m_dragNow.resource, true, true});
-            const Slot endSlot{m_dragNow.finish.addSecs(-60), m_dragNow.resource, true, true};
+            const bool wholeDay =
+                timeViews() && allDayInContainer() &&
+                (m_dragNow.allDay() || m_dragNow.start.secsTo(m_dragNow.finish) >= 24 * 3600);
+            const QRect a = slotRect({m_dragNow.start, m_dragNow.resource, true, true, wholeDay});
+            const Slot endSlot{m_dragNow.finish.addSecs(-60), m_dragNow.resource, true, true, wholeDay};
             const QRect b = slotRect(endSlot);
             if (!a.isNull() && !b.isNull()) {
                 p.setPen(QPen(Qt::black, 2, Qt::DashLine));
@@ -601,7 +748,8 @@ void CalendarView::paintEvent(QPaintEvent*) {
     }
 }
 
-void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r, bool selected) {
+void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r, bool selected,
+                              const QRect& visible) {
     const QString label = labelColorName(e.labelColor);
     QColor fill = styled(StylePart::Events, label.isEmpty() ? QColor(225, 235, 255) : QColor(label),
                          palette().button().color());
@@ -622,7 +770,11 @@ void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r,
     if (e.type == EventType::Occurrence || e.type == EventType::ChangedOccurrence)
         text = QStringLiteral("↻ ") + text;
     // Line by line, each cut to the width: a wrapping layout per event costs too much on a full week.
-    const QRect inner = r.adjusted(7, 1, -2, -1);
+    // A tall event scrolled under the headers keeps its text in the part that is seen.
+    const QRect seen = visible.isNull() ? r : r.intersected(visible);
+    if (seen.isEmpty())
+        return;
+    const QRect inner = seen.adjusted(7, 1, -2, -1);
     const QFontMetrics fm = p.fontMetrics();
     const int lines = std::max(1, inner.height() / fm.height());
     QStringList parts = text.split(QLatin1Char('\n'));
@@ -644,8 +796,52 @@ void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r,
                    fm.elidedText(parts[i], Qt::ElideRight, inner.width()));
 }
 
+QString CalendarView::dayHeaderCaption(const QDate& date, int width) const {
+    const QFontMetrics fm = fontMetrics();
+    return dayHeaderText(date, width, [&fm](const QString& text) { return fm.horizontalAdvance(text); });
+}
+
+QList<CalendarView::HeaderCell> CalendarView::headerCells() const {
+    QList<HeaderCell> out;
+    if (!timeViews() || m_lanes.isEmpty())
+        return out;
+    // The upper row spans the columns that share its date (or practitioner, grouped by
+    // practitioner); the lower row names each column.
+    const bool grouped = m_lanes.first().byResource;
+    const bool resourceFirst = grouped && (m_grouping == Grouping::Resource || !m_dayHeader);
+    for (qsizetype i = 0; i < m_lanes.size();) {
+        const Lane& first = m_lanes[i];
+        qsizetype j = i + 1;
+        while (j < m_lanes.size() &&
+               (resourceFirst ? m_lanes[j].resource == first.resource : m_lanes[j].date == first.date))
+            ++j;
+        const QRect span(first.rect.x(), 0, m_lanes[j - 1].rect.right() - first.rect.x() + 1, kHeaderRow);
+        if (resourceFirst)
+            out.append({span, first.resource, false, first.date});
+        else if (m_dayHeader)
+            out.append({span, dayHeaderCaption(first.date, span.width() - 6), true, first.date});
+        for (qsizetype k = i; k < j; ++k) {
+            const Lane& lane = m_lanes[k];
+            const QRect cell(lane.rect.x(), kHeaderRow, lane.rect.width(), kHeaderRow);
+            if (resourceFirst && m_dayHeader)
+                out.append({cell, dayHeaderCaption(lane.date, cell.width() - 6), true, lane.date});
+            else if (!resourceFirst && grouped)
+                out.append({cell, lane.resource, false, lane.date});
+        }
+        i = j;
+    }
+    return out;
+}
+
+QList<QPair<QRect, QString>> CalendarView::dayHeaders() const {
+    QList<QPair<QRect, QString>> out;
+    for (const HeaderCell& h : headerCells())
+        if (h.isDate)
+            out.append({h.rect.translated(0, stickTop()), h.text});
+    return out;
+}
+
 void CalendarView::paintTimeViews(QPainter& p) {
-    const QLocale tr = turkish();
     const QColor header = styled(StylePart::Headers, QColor(205, 220, 240), palette().button().color());
     const QColor ruler = styled(StylePart::TimeRuler, QColor(230, 236, 245), palette().button().color());
     const QColor work = styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color());
@@ -655,24 +851,25 @@ void CalendarView::paintTimeViews(QPainter& p) {
         styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
     const QColor resourceHeader =
         styled(StylePart::Resources, QColor(225, 210, 240), palette().button().color());
+    const QColor containerColor =
+        styled(StylePart::DayContainer, QColor(240, 240, 240), palette().window().color());
     const int top = contentTop();
-    p.fillRect(QRect(0, 0, width(), top),
-               styled(StylePart::DayContainer, QColor(240, 240, 240), palette().window().color()));
+    const int stick = stickTop();
     p.fillRect(QRect(0, top, kRuler, slotCount() * kSlotHeight), ruler);
-    const bool grouped = !laneResources().isEmpty();
-    const int resourceRow = m_grouping == Grouping::Resource ? 0 : (m_dayHeader ? 1 : 0);
-    const int dateRow = m_grouping == Grouping::Resource ? (grouped ? 1 : 0) : 0;
     // Backgrounds by bands, not by cell: off hours, work hours, the selection, then the slot lines.
     const double perMinute = double(kSlotHeight) / m_slotMinutes;
     auto yOf = [&](int minutes) { return top + int((minutes - firstHour() * 60) * perMinute); };
     const int workTop = yOf(std::clamp(8 * 60, firstHour() * 60, lastHour() * 60));
     const int workBottom = yOf(std::clamp(18 * 60, firstHour() * 60, lastHour() * 60));
+    auto selectedLane = [&](const Lane& lane) {
+        return m_selStart.isValid() && !m_hasSelectedEvent &&
+               (!lane.byResource || lane.resource == m_selResource);
+    };
     for (const Lane& lane : m_lanes) {
         p.fillRect(lane.rect, off);
         if (!weekend(lane.date))
             p.fillRect(QRect(lane.rect.x(), workTop, lane.rect.width(), workBottom - workTop), work);
-        if (m_selStart.isValid() && !m_hasSelectedEvent &&
-            (!lane.byResource || lane.resource == m_selResource)) {
+        if (selectedLane(lane) && !m_selAllDay) {
             const QDateTime dayStart(lane.date, QTime(firstHour(), 0));
             const QDateTime a = std::max(m_selStart, dayStart);
             const QDateTime b = std::min(m_selFinish, dayStart.addSecs(slotCount() * m_slotMinutes * 60));
@@ -704,55 +901,65 @@ void CalendarView::paintTimeViews(QPainter& p) {
             p.drawText(QRect(0, y, m_showMinutes ? kRuler / 2 + 6 : kRuler - 4, kSlotHeight),
                        Qt::AlignRight | Qt::AlignVCenter,
                        QString::number(minutes / 60).rightJustified(2, QLatin1Char('0')));
-            p.setFont(QFont());
+            p.setFont(font());
         }
         if (m_showMinutes)
             p.drawText(QRect(kRuler / 2 + 8, y, kRuler / 2 - 10, kSlotHeight),
                        Qt::AlignLeft | Qt::AlignVCenter,
                        QString::number(minutes % 60).rightJustified(2, QLatin1Char('0')));
     }
-    auto paintSegments = [&](bool allDayArea) {
+    const QRect seen(0, stick + top, width(), std::max(0, height() - stick - top));
+    auto paintSegments = [&](bool sticky) {
         for (const Segment& s : m_segments) {
-            if ((s.rect.top() < top) != allDayArea)
+            if (s.sticky != sticky)
                 continue;
             const Appointment& e = m_model.shown()[s.index];
             const bool selected = m_hasSelectedEvent && e.id == m_selId &&
                                   (e.type != EventType::Occurrence || e.recurrenceIndex == m_selIndex);
-            paintEvent(p, e, s.rect, selected);
+            paintEvent(p, e, s.rect, selected, sticky ? QRect() : seen);
         }
     };
     paintSegments(false);
-    // The headers and the all-day area stay on top when the day is scrolled.
-    const int stick = std::max(0, visibleRegion().boundingRect().top());
+    // The headers and the all-day container stay on top when the day is scrolled.
     p.save();
     p.translate(0, stick);
-    p.fillRect(QRect(0, 0, width(), top),
-               styled(StylePart::DayContainer, QColor(240, 240, 240), palette().window().color()));
-    for (const Lane& lane : m_lanes) {
-        // Headers: the date and, when grouped, the practitioner.
-        if (m_dayHeader || grouped) {
-            const int dr = m_grouping == Grouping::Resource ? dateRow : 0;
-            if (m_dayHeader) {
-                const QRect h(lane.rect.x(), dr * kHeaderRow, lane.rect.width(), kHeaderRow);
-                p.fillRect(h, lane.date == QDate::currentDate() ? header.darker(110) : header);
-                p.setPen(Qt::black);
-                p.drawRect(h.adjusted(0, 0, -1, -1));
-                const QString wide = tr.toString(lane.date, QStringLiteral("dd MMMM dddd"));
-                const QString narrow = tr.toString(lane.date, QStringLiteral("dd.MM ddd"));
-                p.drawText(h, Qt::AlignCenter,
-                           p.fontMetrics().horizontalAdvance(wide) + 6 < h.width() ? wide : narrow);
-            }
-            if (lane.byResource) {
-                const int row = m_dayHeader ? resourceRow : 0;
-                const QRect h(lane.rect.x(), row * kHeaderRow, lane.rect.width(), kHeaderRow);
-                p.fillRect(h, resourceHeader);
-                p.setPen(Qt::black);
-                p.drawRect(h.adjusted(0, 0, -1, -1));
-                p.drawText(h, Qt::AlignCenter, lane.resource);
-            }
+    p.fillRect(QRect(0, 0, width(), top), containerColor);
+    for (const HeaderCell& h : headerCells()) {
+        const QColor fill = !h.isDate                        ? resourceHeader
+                            : h.date == QDate::currentDate() ? header.darker(110)
+                                                             : header;
+        p.fillRect(h.rect, fill);
+        p.setPen(Qt::black);
+        p.drawRect(h.rect.adjusted(0, 0, -1, -1));
+        p.drawText(h.rect, Qt::AlignCenter,
+                   h.isDate ? h.text
+                            : p.fontMetrics().elidedText(h.text, Qt::ElideRight, h.rect.width() - 6));
+    }
+    if (m_allDayContainer) {
+        const int containerTop = headersHeight();
+        const int containerH = containerHeight();
+        for (qsizetype k = 0; k < m_lanes.size(); ++k) {
+            const Lane& lane = m_lanes[k];
+            const QRect cell(lane.rect.x(), containerTop, lane.rect.width(), containerH);
+            p.fillRect(cell, containerColor.lighter(104));
+            if (m_selAllDay && selectedLane(lane) && lane.date >= m_selStart.date() &&
+                lane.date < m_selFinish.date())
+                p.fillRect(cell.adjusted(1, 1, -1, -1), selection);
+            p.setPen(styled(StylePart::GroupSeparator, QColor(120, 140, 180), palette().mid().color()));
+            p.drawLine(cell.topLeft(), cell.bottomLeft());
+            p.drawLine(cell.bottomLeft(), cell.bottomRight());
+        }
+        paintSegments(true);
+        // Without a scroll bar the events beyond the rows are counted.
+        if (m_allDayScroll == AllDayScroll::Never) {
+            p.setPen(Qt::black);
+            for (qsizetype k = 0; k < m_lanes.size() && k < m_allDayHidden.size(); ++k)
+                if (m_allDayHidden[k] > 0)
+                    p.drawText(
+                        QRect(m_lanes[k].rect.x(), containerTop, m_lanes[k].rect.width() - 4, containerH - 2),
+                        Qt::AlignRight | Qt::AlignBottom, QStringLiteral("+%1").arg(m_allDayHidden[k]));
         }
     }
-    paintSegments(true);
     p.restore();
 }
 
@@ -903,7 +1110,7 @@ void CalendarView::mousePressEvent(QMouseEvent* event) {
         selectEvent(e);
         if (right || m_view == View::Year)
             return;
-        const QRect r = m_segments[seg].rect;
+        const QRect r = drawnRect(m_segments[seg]);
         m_drag = Drag::Move;
         if (timeViews() && !e.allDay() && e.start.secsTo(e.finish) < 24 * 3600) {
             if (pos.y() >= r.bottom() - kEdge && m_segments[seg].last)
@@ -932,8 +1139,7 @@ void CalendarView::mousePressEvent(QMouseEvent* event) {
     }
     m_drag = right ? Drag::None : Drag::Select;
     m_anchor = s;
-    const qint64 step = (dayCells() ? 24 * 60 : m_slotMinutes) * 60;
-    select(s.time, s.time.addSecs(step), s.resource);
+    select(s.time, slotEnd(s, s.time), s.resource, s.wholeDay);
     if (m_date != s.time.date()) {
         m_date = s.time.date();
         emit dateChanged(m_date);
@@ -945,7 +1151,7 @@ void CalendarView::mouseMoveEvent(QMouseEvent* event) {
     if (m_drag == Drag::None) {
         const int seg = segmentAt(pos);
         Qt::CursorShape shape = Qt::ArrowCursor;
-        if (seg >= 0 && timeViews()) {
+        if (seg >= 0 && timeViews() && !m_segments[seg].sticky) {
             const QRect r = m_segments[seg].rect;
             if (pos.y() >= r.bottom() - kEdge || pos.y() <= r.top() + kEdge)
                 shape = Qt::SizeVerCursor;
@@ -958,22 +1164,32 @@ void CalendarView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const Slot s = slotAt(pos);
-    if (!s.valid)
+    if (!s.valid || (s.wholeDay && (m_drag == Drag::ResizeStart || m_drag == Drag::ResizeFinish)))
         return;
     const qint64 step = (dayCells() ? 24 * 60 : m_slotMinutes) * 60;
     switch (m_drag) {
     case Drag::Select: {
+        if (s.wholeDay != m_anchor.wholeDay)
+            break;
         const QDateTime a = std::min(m_anchor.time, s.time);
-        const QDateTime b = std::max(m_anchor.time, s.time).addSecs(step);
         m_selStart = a;
-        m_selFinish = b;
+        m_selFinish = slotEnd(s, std::max(m_anchor.time, s.time));
         update();
         break;
     }
     case Drag::Move: {
-        const qint64 delta = m_anchor.time.secsTo(s.time);
-        m_dragNow.start = m_dragBefore.start.addSecs(delta);
-        m_dragNow.finish = m_dragBefore.finish.addSecs(delta);
+        // Whole days for the all-day events and for a drag to or from the container.
+        const bool days = s.wholeDay || m_anchor.wholeDay || m_dragBefore.allDay() ||
+                          m_dragBefore.start.secsTo(m_dragBefore.finish) >= 24 * 3600;
+        if (days) {
+            const qint64 n = m_anchor.time.date().daysTo(s.time.date());
+            m_dragNow.start = m_dragBefore.start.addDays(n);
+            m_dragNow.finish = m_dragBefore.finish.addDays(n);
+        } else {
+            const qint64 delta = m_anchor.time.secsTo(s.time);
+            m_dragNow.start = m_dragBefore.start.addSecs(delta);
+            m_dragNow.finish = m_dragBefore.finish.addSecs(delta);
+        }
         if (s.byResource)
             m_dragNow.resource = s.resource;
         m_dragMoved = m_dragNow.start != m_dragBefore.start || m_dragNow.resource != m_dragBefore.resource;
@@ -1044,10 +1260,9 @@ void CalendarView::mouseDoubleClickEvent(QMouseEvent* event) {
         setView(View::Day);
         return;
     }
-    if (!(s.time >= m_selStart && s.time < m_selFinish && s.resource == m_selResource)) {
-        const qint64 step = (dayCells() ? 24 * 60 : m_slotMinutes) * 60;
-        select(s.time, s.time.addSecs(step), s.resource);
-    }
+    if (!(s.time >= m_selStart && s.time < m_selFinish && s.resource == m_selResource &&
+          s.wholeDay == m_selAllDay))
+        select(s.time, slotEnd(s, s.time), s.resource, s.wholeDay);
     m_drag = Drag::None;
     emit newEventRequested(m_selStart, m_selFinish, m_selResource);
 }
@@ -1070,6 +1285,8 @@ void CalendarView::keyPressEvent(QKeyEvent* event) {
     // right by a day; with Shift, up and down stretch or shrink its end.
     const bool vertical = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     const bool horizontal = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    if (vertical && m_selAllDay && !dayCells())
+        return; // whole days have no slot to move by
     if ((vertical || horizontal) && m_selStart.isValid()) {
         const int sign = event->key() == Qt::Key_Up || event->key() == Qt::Key_Left ? -1 : 1;
         const qint64 slot = qint64(m_slotMinutes) * 60;
@@ -1132,7 +1349,7 @@ void CalendarView::startInlineEditor(const QString& text) {
         connect(m_inline, &QLineEdit::returnPressed, this, [this] { finishInlineEditor(true); });
         m_inline->installEventFilter(this);
     }
-    QRect r = slotRect({m_selStart, m_selResource, !m_selResource.isEmpty(), true});
+    QRect r = slotRect({m_selStart, m_selResource, !m_selResource.isEmpty(), true, m_selAllDay});
     if (r.isNull())
         return;
     r.setHeight(std::max(r.height(), 22));
@@ -1156,8 +1373,9 @@ void CalendarView::finishInlineEditor(bool accept) {
     e.start = m_selStart;
     e.finish = m_selFinish;
     e.resource = m_selResource;
-    e.options = dayCells() ? (AllDay | Reminder) : Reminder;
-    if (dayCells()) {
+    const bool days = selectionAllDay();
+    e.options = days ? (AllDay | Reminder) : Reminder;
+    if (days) {
         e.start = QDateTime(m_selStart.date(), QTime(0, 0));
         e.finish = QDateTime(std::max(m_selFinish.date(), m_selStart.date().addDays(1)), QTime(0, 0));
     }

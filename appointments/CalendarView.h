@@ -8,6 +8,7 @@
 
 class Messages;
 class QLineEdit;
+class QScrollBar;
 
 namespace appointments {
 
@@ -25,6 +26,10 @@ enum class StylePart {
     DayContent,
     MonthHeaders
 };
+
+// The scroll bar of the all-day events container: shown when more events than rows wait, never
+// (the hidden ones counted as "+N"), or always.
+enum class AllDayScroll { Default, Never, Always };
 
 // The calendar control: draws the views over its model, hit-tests, selects a time range, creates
 // by typing or double-clicking, moves and resizes by dragging, deletes with the Delete key.
@@ -56,7 +61,23 @@ public:
     void setTimeGridWorkTimeOnly(bool on);
     void setAlwaysShowTimes(bool on);
     void setShowDayHeader(bool on);
+    // The all-day area as one call: events shown in it, and its height in events (1: default).
     void setAllDayArea(bool shown, int events);
+    // The all-day events container of the day, work-week and week views: on, the all-day events
+    // stand in their own rows between the headers and the time slots (which stay on top when the
+    // day is scrolled); off, they are drawn over their whole day among the timed events.
+    void setAllDayContainer(bool on);
+    bool allDayContainer() const { return m_allDayContainer; }
+    // Its height in events (0: the busiest day's count, one to three) and its scroll bar.
+    void setAllDayHeight(int events);
+    void setAllDayScrollBar(AllDayScroll mode);
+    // Off: the container stays as the place to select whole days, its events go among the others.
+    void setAllDayShowEvents(bool on);
+    bool allDayShowEvents() const { return m_allDayShowEvents; }
+    // The rows the container shows, the first of them, and its scroll bar (for the tests).
+    int allDayRows() const { return allDayInContainer() || m_allDayContainer ? m_allDayRows : 0; }
+    int allDayFirstRow() const { return m_allDayFirstRow; }
+    QScrollBar* allDayScrollBar() const { return m_allDayBar; }
     void setHideWeekends(View view, bool on);
     void setCompressWeekends(View view, bool on);
     void setYearAllDayOnly(bool on);
@@ -75,7 +96,10 @@ public:
     QDateTime selectionStart() const { return m_selStart; }
     QDateTime selectionFinish() const { return m_selFinish; }
     QString selectionResource() const { return m_selResource; }
-    void select(const QDateTime& start, const QDateTime& finish, const QString& resource = {});
+    // True when the selection covers whole days picked in the all-day container or in day cells.
+    bool selectionAllDay() const { return m_selAllDay || dayCells(); }
+    void select(const QDateTime& start, const QDateTime& finish, const QString& resource = {},
+                bool allDay = false);
     std::optional<Appointment> selectedEvent() const;
     void selectEvent(const Appointment& shownEvent);
 
@@ -85,6 +109,10 @@ public:
     QPoint slotPoint(const QDateTime& time, const QString& resource = {}) const;
     // The resources the current page shows (with "" for the column of events that name nobody).
     QStringList shownResources() const;
+    // The day headers as drawn: where each stands and the caption chosen for its width.
+    QList<QPair<QRect, QString>> dayHeaders() const;
+    // The caption of a day header of the given width in the calendar's font.
+    QString dayHeaderCaption(const QDate& date, int width) const;
 
     // True while the user drags or types into the calendar: a re-read then waits.
     bool busy() const;
@@ -106,6 +134,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -122,16 +152,26 @@ private:
         QRect rect;
         bool first;
         bool last;
+        bool sticky = false; // in the all-day container: drawn and hit where the headers stick
     };
     struct Slot {
         QDateTime time;
         QString resource;
         bool byResource = false;
         bool valid = false;
+        bool wholeDay = false; // a day of the all-day container
+    };
+    struct HeaderCell {
+        QRect rect; // unscrolled: the headers stick at the top of what is seen
+        QString text;
+        bool isDate;
+        QDate date;
     };
     enum class Drag { None, Select, Move, ResizeStart, ResizeFinish };
 
     void relayout();
+    QList<HeaderCell> headerCells() const;
+    void layoutLanes();
     void reloadRange();
     QList<QDate> shownDates() const;
     QStringList laneResources() const;
@@ -143,8 +183,18 @@ private:
     int lastHour() const;
     int slotCount() const { return (lastHour() - firstHour()) * 60 / m_slotMinutes; }
     int contentTop() const;
+    int headersHeight() const;
+    int containerHeight() const;
+    bool allDayInContainer() const { return m_allDayContainer && m_allDayShowEvents; }
+    // How far the sticky headers and container are moved down: the part of the calendar scrolled
+    // above its scroll area. Painting and hit-testing both place the sticky band by it.
+    int stickTop() const;
+    QRect drawnRect(const Segment& s) const;
+    void placeAllDayBar();
     Slot slotAt(const QPoint& p) const;
     QRect slotRect(const Slot& s) const;
+    // The end of a selection whose last slot starts at last.
+    QDateTime slotEnd(const Slot& s, const QDateTime& last) const;
     bool belongs(const Appointment& e, const Lane& lane) const;
     int segmentAt(const QPoint& p) const;
     QColor styled(StylePart part, const QColor& styledColor, const QColor& plain) const;
@@ -152,7 +202,8 @@ private:
     void paintMonth(QPainter& p);
     void paintTimeGrid(QPainter& p);
     void paintYear(QPainter& p);
-    void paintEvent(QPainter& p, const Appointment& e, const QRect& r, bool selected);
+    void paintEvent(QPainter& p, const Appointment& e, const QRect& r, bool selected,
+                    const QRect& visible = {});
     void startInlineEditor(const QString& text);
     void finishInlineEditor(bool accept);
     void applyDrag();
@@ -172,8 +223,15 @@ private:
     bool m_gridWorkTimeOnly = false;
     bool m_alwaysShowTimes = false;
     bool m_dayHeader = true;
-    bool m_allDayShown = true;
-    int m_allDayEvents = 1;
+    bool m_allDayContainer = false;
+    bool m_allDayShowEvents = true;
+    int m_allDayHeight = 0;
+    AllDayScroll m_allDayScroll = AllDayScroll::Default;
+    int m_allDayRows = 1;
+    int m_allDayFirstRow = 0;
+    int m_allDayMost = 0;      // all-day events of the busiest column
+    QList<int> m_allDayHidden; // per lane: its all-day events out of the container's rows
+    QScrollBar* m_allDayBar = nullptr;
     bool m_hideWeekendsWeek = false;
     bool m_hideWeekendsMonth = false;
     bool m_compressWeek = false;
@@ -190,6 +248,7 @@ private:
     QDateTime m_selStart;
     QDateTime m_selFinish;
     QString m_selResource;
+    bool m_selAllDay = false;
     qint64 m_selId = 0;
     int m_selIndex = -1;
     bool m_hasSelectedEvent = false;

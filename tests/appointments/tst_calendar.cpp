@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #ifndef SCREENSHOT_DIR
@@ -30,6 +32,16 @@ struct Calendar {
     CalendarView view;
 };
 
+// An all-day appointment of one day, as the calendar stores it.
+void addAllDay(AppointmentFixture& f, int id, const QDate& day, const QString& caption,
+               const QString& practitioner) {
+    f.exec(QStringLiteral(
+               "INSERT INTO RANDEVU (ID, TYPE, \"START\", FINISH, OPTIONS, CAPTION, RECURRENCEINDEX, "
+               "RESOURCEID, STATE, ACTUALSTART, ACTUALFINISH) VALUES (?, 0, ?, ?, 3, ?, -1, ?, 2, ?, ?)"),
+           {id, QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)), caption, practitioner,
+            day, day});
+}
+
 void drag(QWidget* w, const QPoint& from, const QPoint& to) {
     QTest::mousePress(w, Qt::LeftButton, {}, from);
     QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -51,6 +63,12 @@ private Q_SLOTS:
     void deleteKeyAsks();
     void keyboardSelectsAndOpens();
     void weekAsOneColumn();
+    void allDayContainer();
+    void allDayContainerScrollBar_data();
+    void allDayContainerScrollBar();
+    void stickyStripHitsWhatItShows();
+    void dayHeadersFitTheirWidth_data();
+    void dayHeadersFitTheirWidth();
     void changedElsewhereIsNotOverwritten();
     void occurrenceMovedAlone();
     void screenshots_data();
@@ -282,6 +300,206 @@ void CalendarTests::weekAsOneColumn() {
     // Dragging the appointment to Thursday keeps its times.
     drag(&c.view, r.center(), c.view.slotPoint(QDateTime(wed.addDays(1), QTime(0, 0))));
     QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(wed.addDays(1), QTime(10, 0)));
+}
+
+void CalendarTests::allDayContainer() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    addAllDay(f, 1, kMonday, QStringLiteral("KONGRE"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(2, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("ALİ"), QStringLiteral("Ayşe"));
+    Calendar c(f);
+    c.view.setView(View::Week);
+    const QString ayse = QStringLiteral("Ayşe");
+    const QPoint midnight = c.view.slotPoint(QDateTime(kMonday, QTime(0, 0)), ayse);
+    // Off at start: the all-day event stands over its whole day, beside the timed one.
+    QVERIFY(!c.view.allDayContainer());
+    QCOMPARE(c.view.allDayRows(), 0);
+    QRect r = c.view.eventRect(1);
+    QVERIFY(r.top() < midnight.y() &&
+            r.bottom() > c.view.slotPoint(QDateTime(kMonday, QTime(23, 30)), ayse).y());
+    QVERIFY(c.view.eventRect(2).right() < r.left() || c.view.eventRect(2).left() > r.right());
+    // On: in the container above the slots, in Ayşe's column of Monday; the timed event gets the width.
+    c.view.setAllDayContainer(true);
+    QCOMPARE(c.view.allDayRows(), 1);
+    r = c.view.eventRect(1);
+    QVERIFY(r.bottom() < c.view.slotPoint(QDateTime(kMonday, QTime(0, 0)), ayse).y() - 11);
+    QVERIFY(r.left() <= midnight.x() && r.right() >= midnight.x());
+    QVERIFY(!r.contains(c.view.slotPoint(QDateTime(kMonday, QTime(0, 0)), QStringLiteral("Fatma"))));
+    QVERIFY(c.view.eventRect(2).contains(c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), ayse)));
+    QVERIFY(c.view.eventRect(2).width() > r.width() / 2 + 8);
+    // Dragged to Wednesday in the container it stays a whole day.
+    const QPoint wed = c.view.slotPoint(QDateTime(kMonday.addDays(2), QTime(0, 0)), ayse);
+    drag(&c.view, r.center(), QPoint(wed.x(), r.center().y()));
+    QCOMPARE(f.times(1).mid(0, 2), (db::Row{QDateTime(kMonday.addDays(2), QTime(0, 0)),
+                                            QDateTime(kMonday.addDays(3), QTime(0, 0))}));
+    // A click in the empty container selects the whole day; Enter asks for an all-day event there.
+    QSignalSpy asked(&c.view, &CalendarView::newEventRequested);
+    QTest::mouseClick(&c.view, Qt::LeftButton, {},
+                      QPoint(c.view.slotPoint(QDateTime(kMonday, QTime(0, 0)), QStringLiteral("Fatma")).x(),
+                             c.view.eventRect(1).center().y()));
+    QVERIFY(c.view.selectionAllDay());
+    QCOMPARE(c.view.selectionResource(), QStringLiteral("Fatma"));
+    QTest::keyClick(&c.view, Qt::Key_Return);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0][0].toDateTime(), QDateTime(kMonday, QTime(0, 0)));
+    QCOMPARE(asked[0][1].toDateTime(), QDateTime(kMonday.addDays(1), QTime(0, 0)));
+    // Events not shown in the container: it stays for selecting days, the event goes over its day.
+    c.view.setAllDayShowEvents(false);
+    QCOMPARE(c.view.allDayRows(), 1);
+    QVERIFY(
+        c.view.eventRect(1).contains(c.view.slotPoint(QDateTime(kMonday.addDays(2), QTime(12, 0)), ayse)));
+    c.view.setAllDayContainer(false);
+    QCOMPARE(c.view.allDayRows(), 0);
+}
+
+void CalendarTests::allDayContainerScrollBar_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("bar");
+    // Five all-day events on Monday.
+    QTest::newRow("default height, default bar") << 0 << int(AllDayScroll::Default) << 3 << true;
+    QTest::newRow("default height, never") << 0 << int(AllDayScroll::Never) << 3 << false;
+    QTest::newRow("three, always") << 3 << int(AllDayScroll::Always) << 3 << true;
+    QTest::newRow("five, default bar: nothing to scroll") << 5 << int(AllDayScroll::Default) << 5 << false;
+    QTest::newRow("five, always") << 5 << int(AllDayScroll::Always) << 5 << true;
+}
+
+void CalendarTests::allDayContainerScrollBar() {
+    QFETCH(int, height);
+    QFETCH(int, mode);
+    QFETCH(int, rows);
+    QFETCH(bool, bar);
+    AppointmentFixture f;
+    seedPractitioners(f);
+    for (int id = 1; id <= 5; ++id)
+        addAllDay(f, id, kMonday, QStringLiteral("GÜN %1").arg(id), QStringLiteral("Ayşe"));
+    Calendar c(f);
+    c.view.setAllDayContainer(true);
+    c.view.setAllDayHeight(height);
+    c.view.setAllDayScrollBar(AllDayScroll(mode));
+    QCOMPARE(c.view.allDayRows(), rows);
+    QCOMPARE(!c.view.allDayScrollBar()->isHidden(), bar);
+    auto shownIds = [&] {
+        QList<int> out;
+        for (int id = 1; id <= 5; ++id)
+            if (!c.view.eventRect(id).isNull())
+                out.append(id);
+        return out;
+    };
+    QCOMPARE(shownIds().size(), rows);
+    if (rows == 3 && bar) {
+        // Scrolled to the end, the last three stand in the rows, the first one in the top row.
+        c.view.allDayScrollBar()->setValue(c.view.allDayScrollBar()->maximum());
+        QCOMPARE(c.view.allDayFirstRow(), 2);
+        QCOMPARE(shownIds(), (QList<int>{3, 4, 5}));
+        QTest::mouseClick(&c.view, Qt::LeftButton, {}, c.view.eventRect(3).center());
+        QCOMPARE(c.view.selectedEvent()->id, 3);
+    }
+    if (!bar && rows == 3)
+        QCOMPARE(c.view.allDayFirstRow(), 0); // the two beyond are counted, not reachable by scrolling
+}
+
+void CalendarTests::stickyStripHitsWhatItShows() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    addAllDay(f, 1, kMonday, QStringLiteral("KONGRE"), QStringLiteral("Ayşe"));
+    addAllDay(f, 2, kMonday, QStringLiteral("İZİN"), QStringLiteral("Ayşe"));
+    addAllDay(f, 3, kMonday, QStringLiteral("EĞİTİM"), QStringLiteral("Fatma"));
+    f.addEntryFormRow(4, kMonday, QTime(14, 0), QTime(16, 0), QStringLiteral("ALİ"), QStringLiteral("Ayşe"));
+    CalendarModel model(f.dm->database());
+    QVERIFY(model.loadResources());
+    QScrollArea area;
+    auto* view = new CalendarView(model, f.messages);
+    area.setWidgetResizable(true);
+    area.setWidget(view);
+    area.resize(700, 400);
+    view->setDate(kMonday);
+    view->setAllDayContainer(true);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    // Where the second row of Ayşe's strip is seen, unscrolled; then scrolled so that the timed
+    // event lies right under that place.
+    const QPoint seen = view->mapTo(area.viewport(), view->eventRect(2).center());
+    const QRect timed = view->eventRect(4);
+    area.verticalScrollBar()->setValue(timed.center().y() - seen.y());
+    QTRY_VERIFY(view->y() < 0);
+    const QPoint at = view->mapFrom(area.viewport(), seen);
+    QVERIFY(timed.contains(at));
+    // The strip draws and hits the same place: the click takes the all-day event, not the timed one.
+    QCOMPARE(view->eventRect(2).center(), at);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    QVERIFY(view->selectedEvent());
+    QCOMPARE(view->selectedEvent()->id, 2);
+    QSignalSpy opened(view, &CalendarView::editEventRequested);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, view->mapFrom(area.viewport(), seen - QPoint(0, 20)));
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened[0][0].value<Appointment>().id, 1);
+    // Fatma's empty second row selects her whole day; below the strip the timed event is hit.
+    const QPoint fatma(view->eventRect(3).center().x(), at.y());
+    QTest::mouseClick(view, Qt::LeftButton, {}, fatma);
+    QVERIFY(view->selectionAllDay());
+    QCOMPARE(view->selectionResource(), QStringLiteral("Fatma"));
+    QCOMPARE(view->selectionStart(), QDateTime(kMonday, QTime(0, 0)));
+    const QPoint below = view->mapFrom(area.viewport(), QPoint(seen.x(), seen.y() + 40));
+    QTest::mouseClick(view, Qt::LeftButton, {}, below);
+    QVERIFY(view->selectedEvent());
+    QCOMPARE(view->selectedEvent()->id, 4);
+    QVERIFY(ui::saveScreenshot(&area, shotPath(QStringLiteral("calendar-day-scrolled-container.png"))));
+}
+
+void CalendarTests::dayHeadersFitTheirWidth_data() {
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("grouping");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("first"); // the first header's caption when it is known
+    QTest::newRow("day, wide") << int(View::Day) << int(Grouping::None) << 900
+                               << QStringLiteral("3 Mart 2025 Pazartesi");
+    QTest::newRow("day by date: one header over the practitioners")
+        << int(View::Day) << int(Grouping::Date) << 900 << QStringLiteral("3 Mart 2025 Pazartesi");
+    QTest::newRow("week by practitioner, narrow")
+        << int(View::Week) << int(Grouping::Resource) << 900 << QString();
+    QTest::newRow("week by practitioner, very narrow")
+        << int(View::Week) << int(Grouping::Resource) << 400 << QString();
+    QTest::newRow("work week by date") << int(View::WorkWeek) << int(Grouping::Date) << 1200 << QString();
+    QTest::newRow("day by practitioner") << int(View::Day) << int(Grouping::Resource) << 700 << QString();
+}
+
+void CalendarTests::dayHeadersFitTheirWidth() {
+    QFETCH(int, view);
+    QFETCH(int, grouping);
+    QFETCH(int, width);
+    QFETCH(QString, first);
+    AppointmentFixture f;
+    for (int k = 1; k <= 8; ++k)
+        f.addPractitioner(k, QStringLiteral("Uzman %1").arg(k), QStringLiteral("True"));
+    Calendar c(f);
+    c.view.setGrouping(Grouping(grouping));
+    c.view.setView(View(view));
+    c.view.resize(width, 700);
+    const QList<QPair<QRect, QString>> headers = c.view.dayHeaders();
+    QVERIFY(!headers.isEmpty());
+    if (!first.isEmpty())
+        QCOMPARE(headers.first().second, first);
+    const QFontMetrics fm = c.view.fontMetrics();
+    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    const QStringList formats{"d MMMM yyyy dddd", "d MMMM ddd", "d.M ddd", "d.M", "d"};
+    for (const auto& [rect, text] : headers) {
+        // Never clipped: the caption fits, and it is the longest form of its date that fits.
+        QVERIFY2(!text.isEmpty() && fm.horizontalAdvance(text) <= rect.width() - 6, qPrintable(text));
+        int form = -1;
+        QDate date;
+        for (QDate d = kMonday; d < kMonday.addDays(7) && form < 0; d = d.addDays(1))
+            for (int k = 0; k < formats.size() && form < 0; ++k)
+                if (tr.toString(d, formats[k]) == text) {
+                    form = k;
+                    date = d;
+                }
+        QVERIFY2(form >= 0, qPrintable(text));
+        for (int k = 0; k < form; ++k)
+            QVERIFY2(fm.horizontalAdvance(tr.toString(date, formats[k])) > rect.width() - 6,
+                     qPrintable(text));
+    }
 }
 
 void CalendarTests::changedElsewhereIsNotOverwritten() {
