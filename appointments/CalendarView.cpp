@@ -236,7 +236,7 @@ int CalendarView::stickTop() const {
 
 void CalendarView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (timeViews()) {
+    if (timeViews() || m_view == View::TimeGrid) {
         placeAllDayBar();
         update();
     }
@@ -315,6 +315,19 @@ QList<QDate> CalendarView::shownDates() const {
         if (!(m_view == View::Week && m_hideWeekendsWeek && weekend(d)))
             out.append(d);
     return out;
+}
+
+QList<QDate> CalendarView::gridDates() const {
+    QList<QDate> out;
+    const DateRange r = visibleRange(View::TimeGrid, m_date);
+    for (QDate d = r.first; d <= r.last; d = d.addDays(1))
+        if (!(m_gridWorkTimeOnly && weekend(d)))
+            out.append(d);
+    return out;
+}
+
+int CalendarView::stickLeft() const {
+    return m_view == View::TimeGrid ? std::max(0, -x()) : 0;
 }
 
 QStringList CalendarView::laneResources() const {
@@ -540,39 +553,45 @@ void CalendarView::layoutLanes() {
     }
 
     if (m_view == View::TimeGrid) {
+        // The practitioners as rows, the days side by side, each day's slots under its header.
+        const QList<QDate> days = gridDates();
         const int slotTotal = slotCount();
-        const int slotW = std::max(kGridSlotWidth, (width() - kGridLeft) / std::max(1, slotTotal));
-        int row = 0;
-        const QDateTime dayStart(m_date, QTime(firstHour(), 0));
-        const QDateTime dayEnd = lastHour() == 24 ? QDateTime(m_date.addDays(1), QTime(0, 0))
-                                                  : QDateTime(m_date, QTime(lastHour(), 0));
-        for (const auto& g : groups) {
-            Lane lane{QRect(kGridLeft, 2 * kHeaderRow + row * kGridRow, slotTotal * slotW, kGridRow), m_date,
-                      g.first, g.second};
-            m_lanes.append(lane);
-            ++row;
-            QList<int> timed;
-            QList<QPair<QDateTime, QDateTime>> spans;
-            for (int i = 0; i < shown.size(); ++i) {
-                const Appointment& e = shown[i];
-                if (!belongs(e, lane) || e.finish <= dayStart || e.start >= dayEnd)
-                    continue;
-                timed.append(i);
-                spans.append(
-                    {std::max(e.start, dayStart), std::min(std::max(e.finish, e.start.addSecs(60)), dayEnd)});
-            }
-            const QList<appointments::Lane> lanes = layoutColumn(spans);
-            const double perMinute = double(slotW) / m_slotMinutes;
-            for (int k = 0; k < timed.size(); ++k) {
-                const int x0 = lane.rect.x() + int(dayStart.secsTo(spans[k].first) / 60 * perMinute);
-                const int x1 = lane.rect.x() + int(dayStart.secsTo(spans[k].second) / 60 * perMinute);
-                const int inner = kGridRow - 6;
-                const int y0 = lane.rect.y() + 3 + inner * lanes[k].lane / lanes[k].lanes;
-                const int y1 = lane.rect.y() + 3 + inner * (lanes[k].lane + 1) / lanes[k].lanes;
-                const Appointment& e = shown[timed[k]];
-                m_segments.append({timed[k],
-                                   QRect(x0, y0, std::max(6, x1 - x0 - 1), std::max(6, y1 - y0 - 1)),
-                                   e.start >= dayStart, e.finish <= dayEnd});
+        const int slotW =
+            std::max(kGridSlotWidth, (width() - kGridLeft) / std::max(1, slotTotal * int(days.size())));
+        const int dayW = slotTotal * slotW;
+        for (int row = 0; row < groups.size(); ++row) {
+            const auto& g = groups[row];
+            for (int k = 0; k < days.size(); ++k) {
+                const QDate day = days[k];
+                Lane lane{QRect(kGridLeft + k * dayW, 2 * kHeaderRow + row * kGridRow, dayW, kGridRow), day,
+                          g.first, g.second};
+                m_lanes.append(lane);
+                const QDateTime dayStart(day, QTime(firstHour(), 0));
+                const QDateTime dayEnd = lastHour() == 24 ? QDateTime(day.addDays(1), QTime(0, 0))
+                                                          : QDateTime(day, QTime(lastHour(), 0));
+                QList<int> timed;
+                QList<QPair<QDateTime, QDateTime>> spans;
+                for (int i = 0; i < shown.size(); ++i) {
+                    const Appointment& e = shown[i];
+                    if (!belongs(e, lane) || e.finish <= dayStart || e.start >= dayEnd)
+                        continue;
+                    timed.append(i);
+                    spans.append({std::max(e.start, dayStart),
+                                  std::min(std::max(e.finish, e.start.addSecs(60)), dayEnd)});
+                }
+                const QList<appointments::Lane> lanes = layoutColumn(spans);
+                const double perMinute = double(slotW) / m_slotMinutes;
+                for (int n = 0; n < timed.size(); ++n) {
+                    const int x0 = lane.rect.x() + int(dayStart.secsTo(spans[n].first) / 60 * perMinute);
+                    const int x1 = lane.rect.x() + int(dayStart.secsTo(spans[n].second) / 60 * perMinute);
+                    const int inner = kGridRow - 6;
+                    const int y0 = lane.rect.y() + 3 + inner * lanes[n].lane / lanes[n].lanes;
+                    const int y1 = lane.rect.y() + 3 + inner * (lanes[n].lane + 1) / lanes[n].lanes;
+                    const Appointment& e = shown[timed[n]];
+                    m_segments.append({timed[n],
+                                       QRect(x0, y0, std::max(6, x1 - x0 - 1), std::max(6, y1 - y0 - 1)),
+                                       e.start >= dayStart, e.finish <= dayEnd});
+                }
             }
         }
         return;
@@ -609,7 +628,7 @@ QSize CalendarView::minimumSizeHint() const {
     case View::Month:
         return {7 * 60, kHeaderRow + 6 * 60};
     case View::TimeGrid:
-        return {kGridLeft + slotCount() * kGridSlotWidth,
+        return {kGridLeft + int(gridDates().size()) * slotCount() * kGridSlotWidth,
                 2 * kHeaderRow + std::max<int>(1, int(laneResources().size())) * kGridRow};
     case View::Year:
         return {kYearLeft + 37 * 14, kHeaderRow + 12 * 18};
@@ -628,6 +647,8 @@ CalendarView::Slot CalendarView::slotAt(const QPoint& p) const {
     const bool band = timeViews() && p.y() < stick + contentTop();
     if (band && (!m_allDayContainer || p.y() < stick + headersHeight()))
         return {};
+    if (m_view == View::TimeGrid && p.x() < stickLeft() + kGridLeft)
+        return {};
     for (const Lane& lane : m_lanes) {
         if (timeViews()) {
             if (p.x() < lane.rect.left() || p.x() > lane.rect.right())
@@ -641,7 +662,8 @@ CalendarView::Slot CalendarView::slotAt(const QPoint& p) const {
                     true};
         }
         if (m_view == View::TimeGrid) {
-            if (p.y() < lane.rect.top() || p.y() > lane.rect.bottom())
+            if (p.y() < lane.rect.top() || p.y() > lane.rect.bottom() || p.x() < lane.rect.left() ||
+                p.x() > lane.rect.right())
                 continue;
             const int slotTotal = slotCount();
             const int slotW = lane.rect.width() / std::max(1, slotTotal);
@@ -702,6 +724,8 @@ QRect CalendarView::eventRect(qint64 id, int recurrenceIndex) const {
 int CalendarView::segmentAt(const QPoint& p) const {
     // Under the sticky band only its own events are hit, never the slots scrolled beneath it.
     const bool band = timeViews() && p.y() < stickTop() + contentTop();
+    if (m_view == View::TimeGrid && p.x() < stickLeft() + kGridLeft)
+        return -1; // the practitioners' column stays at the left over the scrolled hours
     for (int i = int(m_segments.size()) - 1; i >= 0; --i)
         if (m_segments[i].sticky == band && drawnRect(m_segments[i]).contains(p))
             return i;
@@ -835,6 +859,14 @@ QList<CalendarView::HeaderCell> CalendarView::headerCells() const {
 
 QList<QPair<QRect, QString>> CalendarView::dayHeaders() const {
     QList<QPair<QRect, QString>> out;
+    if (m_view == View::TimeGrid) {
+        const int days = int(gridDates().size());
+        for (int k = 0; k < days && k < m_lanes.size(); ++k) {
+            const QRect h(m_lanes[k].rect.x(), 0, m_lanes[k].rect.width(), kHeaderRow);
+            out.append({h, dayHeaderCaption(m_lanes[k].date, h.width() - 6)});
+        }
+        return out;
+    }
     for (const HeaderCell& h : headerCells())
         if (h.isDate)
             out.append({h.rect.translated(0, stickTop()), h.text});
@@ -1012,22 +1044,19 @@ void CalendarView::paintTimeGrid(QPainter& p) {
     const QColor selection =
         styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
     const QColor work = styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color());
+    const QColor off =
+        styled(StylePart::DayContent, QColor(245, 240, 215), palette().alternateBase().color());
+    const QColor separator =
+        styled(StylePart::GroupSeparator, QColor(120, 140, 180), palette().mid().color());
     p.fillRect(QRect(0, 0, width(), 2 * kHeaderRow), header);
-    p.setPen(Qt::black);
-    p.drawText(QRect(kGridLeft, 0, width() - kGridLeft, kHeaderRow), Qt::AlignLeft | Qt::AlignVCenter,
-               turkish().toString(m_date, QStringLiteral("dd MMMM yyyy dddd")));
     const int slotTotal = slotCount();
     for (const Lane& lane : m_lanes) {
         const int slotW = lane.rect.width() / std::max(1, slotTotal);
-        p.fillRect(QRect(0, lane.rect.y(), kGridLeft, lane.rect.height()), resourceHeader);
-        p.setPen(Qt::black);
-        p.drawRect(QRect(0, lane.rect.y(), kGridLeft - 1, lane.rect.height() - 1));
-        p.drawText(QRect(4, lane.rect.y(), kGridLeft - 8, lane.rect.height()),
-                   Qt::AlignVCenter | Qt::AlignLeft, lane.resource);
         for (int s = 0; s < slotTotal; ++s) {
             const QRect cell(lane.rect.x() + s * slotW, lane.rect.y(), slotW, lane.rect.height());
-            p.fillRect(cell, work);
-            const QDateTime at = QDateTime(lane.date, QTime(firstHour(), 0)).addSecs(s * m_slotMinutes * 60);
+            const int minutes = firstHour() * 60 + s * m_slotMinutes;
+            p.fillRect(cell, weekend(lane.date) || minutes < 8 * 60 || minutes >= 18 * 60 ? off : work);
+            const QDateTime at = QDateTime(lane.date, QTime(0, 0)).addSecs(minutes * 60);
             if (!m_hasSelectedEvent && at >= m_selStart && at < m_selFinish &&
                 (!lane.byResource || lane.resource == m_selResource))
                 p.fillRect(cell, selection);
@@ -1036,23 +1065,52 @@ void CalendarView::paintTimeGrid(QPainter& p) {
         }
         p.setPen(QColor(150, 150, 150));
         p.drawLine(lane.rect.bottomLeft(), lane.rect.bottomRight());
+        p.setPen(separator);
+        p.drawLine(lane.rect.topLeft(), lane.rect.bottomLeft());
     }
-    if (!m_lanes.isEmpty()) {
-        const int slotW = m_lanes.first().rect.width() / std::max(1, slotTotal);
+    // Above each day its header and its hours.
+    const int rows = std::max<int>(1, int(laneResources().size()));
+    const int days = int(m_lanes.size()) / rows;
+    for (int k = 0; k < days && k < m_lanes.size(); ++k) {
+        const Lane& lane = m_lanes[k];
+        const QRect h(lane.rect.x(), 0, lane.rect.width(), kHeaderRow);
+        p.fillRect(h, lane.date == QDate::currentDate() ? header.darker(110) : header);
         p.setPen(Qt::black);
+        p.drawRect(h.adjusted(0, 0, -1, -1));
+        p.drawText(h, Qt::AlignCenter, dayHeaderCaption(lane.date, h.width() - 6));
+        const int slotW = lane.rect.width() / std::max(1, slotTotal);
         for (int s = 0; s < slotTotal; ++s) {
             const int minutes = firstHour() * 60 + s * m_slotMinutes;
             if (minutes % 60 == 0 || m_showMinutes)
-                p.drawText(QRect(kGridLeft + s * slotW, kHeaderRow, slotW, kHeaderRow), Qt::AlignCenter,
+                p.drawText(QRect(lane.rect.x() + s * slotW, kHeaderRow, slotW, kHeaderRow), Qt::AlignCenter,
                            minutes % 60 == 0
                                ? QString::number(minutes / 60).rightJustified(2, QLatin1Char('0'))
                                : QString::number(minutes % 60));
         }
+        p.setPen(separator);
+        p.drawLine(lane.rect.x(), kHeaderRow, lane.rect.x(), 2 * kHeaderRow);
     }
+    const QRect seen(stickLeft() + kGridLeft, 0, std::max(0, width() - stickLeft() - kGridLeft), height());
     for (const Segment& s : m_segments) {
         const Appointment& e = m_model.shown()[s.index];
-        paintEvent(p, e, s.rect, m_hasSelectedEvent && e.id == m_selId);
+        paintEvent(p, e, s.rect, m_hasSelectedEvent && e.id == m_selId, seen);
     }
+    // The practitioners' column stays at the left when the days are scrolled.
+    p.save();
+    p.translate(stickLeft(), 0);
+    p.fillRect(QRect(0, 0, kGridLeft, 2 * kHeaderRow), header);
+    p.setPen(Qt::black);
+    p.drawRect(QRect(0, 0, kGridLeft - 1, 2 * kHeaderRow - 1));
+    for (int row = 0; row < rows && row * days < m_lanes.size(); ++row) {
+        const Lane& lane = m_lanes[row * days];
+        const QRect h(0, lane.rect.y(), kGridLeft, lane.rect.height());
+        p.fillRect(h, resourceHeader);
+        p.setPen(Qt::black);
+        p.drawRect(h.adjusted(0, 0, -1, -1));
+        p.drawText(h.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   p.fontMetrics().elidedText(lane.resource, Qt::ElideRight, kGridLeft - 8));
+    }
+    p.restore();
 }
 
 void CalendarView::paintYear(QPainter& p) {

@@ -58,6 +58,7 @@ public:
     bool showMinutes() const { return m_showMinutes; }
     void setWorkTimeOnly(bool on); // day, work week and week
     bool workTimeOnly() const { return m_workTimeOnly; }
+    // Time grid: work hours and work days only.
     void setTimeGridWorkTimeOnly(bool on);
     void setAlwaysShowTimes(bool on);
     void setShowDayHeader(bool on);
@@ -174,6 +175,10 @@ private:
     void layoutLanes();
     void reloadRange();
     QList<QDate> shownDates() const;
+    // The days of the time grid: a week from the date, its work days only with work time only.
+    QList<QDate> gridDates() const;
+    // How far the grid's practitioner column is moved right: the part scrolled off at the left.
+    int stickLeft() const;
     QStringList laneResources() const;
     bool timeViews() const {
         return m_view == View::Day || m_view == View::WorkWeek ||

@@ -67,6 +67,7 @@ private Q_SLOTS:
     void allDayContainerScrollBar_data();
     void allDayContainerScrollBar();
     void stickyStripHitsWhatItShows();
+    void timeGridShowsSeveralDays();
     void dayHeadersFitTheirWidth_data();
     void dayHeadersFitTheirWidth();
     void changedElsewhereIsNotOverwritten();
@@ -448,6 +449,57 @@ void CalendarTests::stickyStripHitsWhatItShows() {
     QVERIFY(ui::saveScreenshot(&area, shotPath(QStringLiteral("calendar-day-scrolled-container.png"))));
 }
 
+void CalendarTests::timeGridShowsSeveralDays() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    const QString ayse = QStringLiteral("Ayşe");
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("PAZARTESİ"), ayse);
+    f.addEntryFormRow(2, kMonday.addDays(2), QTime(14, 0), QTime(15, 0), QStringLiteral("ÇARŞAMBA"), ayse);
+    f.addEntryFormRow(3, kMonday.addDays(5), QTime(10, 0), QTime(11, 0), QStringLiteral("CUMARTESİ"), ayse);
+    f.addEntryFormRow(4, kMonday.addDays(1), QTime(9, 0), QTime(10, 0), QStringLiteral("SALI"),
+                      QStringLiteral("Fatma"));
+    f.addEntryFormRow(5, kMonday.addDays(7), QTime(7, 0), QTime(7, 30), QStringLiteral("ERKEN"), ayse);
+    f.addEntryFormRow(6, kMonday.addDays(7), QTime(12, 0), QTime(13, 0), QStringLiteral("ÖĞLE"), ayse);
+    Calendar c(f);
+    c.view.setGrouping(Grouping::Resource);
+    c.view.setView(View::TimeGrid);
+    // A week of days side by side, each under its own header; wider than the window: it scrolls.
+    QList<QPair<QRect, QString>> headers = c.view.dayHeaders();
+    QCOMPARE(headers.size(), 7);
+    QCOMPARE(headers.first().second, QStringLiteral("3 Mart 2025 Pazartesi"));
+    QVERIFY(c.view.minimumSizeHint().width() > 2000);
+    c.view.resize(c.view.minimumSizeHint().expandedTo(QSize(900, 400)));
+    headers = c.view.dayHeaders();
+    for (const auto& [id, day] : QList<QPair<int, int>>{{1, 0}, {2, 2}, {3, 5}, {4, 1}}) {
+        const QRect r = c.view.eventRect(id);
+        QVERIFY2(!r.isNull(), qPrintable(QString::number(id)));
+        QVERIFY(headers[day].first.left() <= r.left() && r.right() <= headers[day].first.right());
+    }
+    QVERIFY(
+        c.view.eventRect(2).contains(c.view.slotPoint(QDateTime(kMonday.addDays(2), QTime(14, 0)), ayse)));
+    // Fatma's row lies below Ayşe's.
+    QVERIFY(c.view.eventRect(4).top() > c.view.eventRect(1).bottom());
+    // Dragged from Monday 10:00 to Tuesday 11:00 in the grid.
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), ayse),
+         c.view.slotPoint(QDateTime(kMonday.addDays(1), QTime(11, 0)), ayse));
+    const QDate tue = kMonday.addDays(1);
+    QCOMPARE(f.times(1), (db::Row{QDateTime(tue, QTime(11, 0)), QDateTime(tue, QTime(12, 0)), tue, tue}));
+    // Work time only: the weekend and the hours outside 08:00-18:00 leave the grid.
+    c.view.setTimeGridWorkTimeOnly(true);
+    headers = c.view.dayHeaders();
+    QCOMPARE(headers.size(), 5);
+    QVERIFY(c.view.eventRect(3).isNull());
+    QVERIFY(!c.view.eventRect(2).isNull());
+    // The navigator moves the grid: a week later the first days are gone, the next ones are read.
+    c.view.setDate(kMonday.addDays(7));
+    QVERIFY(c.view.eventRect(2).isNull());
+    QVERIFY(c.view.eventRect(5).isNull()); // 07:00 is before the work time
+    QVERIFY(!c.view.eventRect(6).isNull());
+    c.view.setTimeGridWorkTimeOnly(false);
+    QVERIFY(!c.view.eventRect(5).isNull());
+    QCOMPARE(c.view.dayHeaders().first().second, QStringLiteral("10 Mart 2025 Pazartesi"));
+}
+
 void CalendarTests::dayHeadersFitTheirWidth_data() {
     QTest::addColumn<int>("view");
     QTest::addColumn<int>("grouping");
@@ -463,6 +515,7 @@ void CalendarTests::dayHeadersFitTheirWidth_data() {
         << int(View::Week) << int(Grouping::Resource) << 400 << QString();
     QTest::newRow("work week by date") << int(View::WorkWeek) << int(Grouping::Date) << 1200 << QString();
     QTest::newRow("day by practitioner") << int(View::Day) << int(Grouping::Resource) << 700 << QString();
+    QTest::newRow("time grid") << int(View::TimeGrid) << int(Grouping::Resource) << 900 << QString();
 }
 
 void CalendarTests::dayHeadersFitTheirWidth() {
