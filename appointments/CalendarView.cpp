@@ -25,6 +25,7 @@ constexpr int kGridLeft = 110;
 constexpr int kGridSlotWidth = 24;
 constexpr int kGridRow = 48;
 constexpr int kYearLeft = 70;
+constexpr int kMonthGroupedCell = 28; // narrowest day cell of a month split among practitioners
 constexpr int kEdge = 4;
 
 QLocale turkish() {
@@ -363,6 +364,10 @@ int CalendarView::lastHour() const {
     return m_workTimeOnly ? 18 : 24;
 }
 
+int CalendarView::monthHeaderHeight() const {
+    return laneResources().isEmpty() || m_view != View::Month ? kHeaderRow : 2 * kHeaderRow;
+}
+
 int CalendarView::headersHeight() const {
     const bool grouped = !laneResources().isEmpty();
     return ((m_dayHeader ? 1 : 0) + (grouped ? 1 : 0)) * kHeaderRow;
@@ -505,6 +510,12 @@ void CalendarView::layoutLanes() {
         return;
     }
 
+    // The practitioner of every shown event, once: the cells below compare names only.
+    QList<QString> owners;
+    for (const Appointment& e : shown)
+        owners.append(resourceOf(e, m_model.resources()));
+    const bool byResource = !resources.isEmpty();
+    const int groupCount = std::max<int>(1, int(resources.size()));
     if (m_view == View::Week && m_weekSingleColumn) {
         const QList<QDate> dates = shownDates();
         const int cellH = std::max(60, (height() - kHeaderRow) / std::max<int>(1, int(dates.size())));
@@ -520,25 +531,32 @@ void CalendarView::layoutLanes() {
         // Compressed weekends share one column: Saturday above Sunday.
         const bool compress = m_compressMonth && !m_hideWeekendsMonth;
         const int columns = compress ? 6 : int(weekdays.size());
-        const int cellW = std::max(60, width() / columns);
-        const int cellH = std::max(60, (height() - kHeaderRow) / 6);
+        // Grouped by practitioner, each has a month of its own side by side; grouped by date,
+        // each day's cell is split among the practitioners.
+        const bool blocks = m_grouping == Grouping::Resource;
+        const int head = monthHeaderHeight();
+        const int cellW = std::max(byResource ? kMonthGroupedCell : 60, width() / (columns * groupCount));
+        const int cellH = std::max(60, (height() - head) / 6);
         for (QDate d = r.first; m_view == View::Month && d <= r.last; d = d.addDays(1)) {
             if (m_hideWeekendsMonth && weekend(d))
                 continue;
             const int week = int(r.first.daysTo(d) / 7);
-            int col = int(weekdays.indexOf(d.dayOfWeek()));
-            QRect cell(col * cellW, kHeaderRow + week * cellH, cellW, cellH);
-            if (compress && d.dayOfWeek() >= 6)
-                cell = QRect(5 * cellW, kHeaderRow + week * cellH + (d.dayOfWeek() == 7 ? cellH / 2 : 0),
-                             cellW, cellH / 2);
-            m_lanes.append({cell, d, QString(), false});
+            const bool half = compress && d.dayOfWeek() >= 6;
+            const int col = half ? 5 : int(weekdays.indexOf(d.dayOfWeek()));
+            const int y = head + week * cellH + (half && d.dayOfWeek() == 7 ? cellH / 2 : 0);
+            for (int g = 0; g < groupCount; ++g) {
+                const int x = (blocks ? g * columns + col : col * groupCount + g) * cellW;
+                m_lanes.append({QRect(x, y, cellW, half ? cellH / 2 : cellH), d,
+                                byResource ? resources[g] : QString(), byResource});
+            }
         }
         for (const Lane& lane : m_lanes) {
             int line = 0;
             const QDateTime midnight(lane.date, QTime(0, 0));
             for (int i = 0; i < shown.size(); ++i) {
                 const Appointment& e = shown[i];
-                if (!intersects(e.start, std::max(e.finish, e.start.addSecs(60)), midnight,
+                if ((lane.byResource && owners[i] != lane.resource) ||
+                    !intersects(e.start, std::max(e.finish, e.start.addSecs(60)), midnight,
                                 midnight.addDays(1)))
                     continue;
                 const QRect r2(lane.rect.x() + 2, lane.rect.y() + 16 + line * kMonthLine,
@@ -597,16 +615,37 @@ void CalendarView::layoutLanes() {
         return;
     }
 
-    // Year: one row per month, days placed under their weekday columns.
-    const int cellW = std::max(14, (width() - kYearLeft) / 37);
-    const int cellH = std::max(18, (height() - kHeaderRow) / 12);
-    for (int m = 1; m <= 12; ++m) {
-        const QDate first(m_date.year(), m, 1);
-        const int offset = first.dayOfWeek() - 1;
-        for (int d = 0; d < first.daysInMonth(); ++d)
-            m_lanes.append(
-                {QRect(kYearLeft + (offset + d) * cellW, kHeaderRow + (m - 1) * cellH, cellW, cellH),
-                 first.addDays(d), QString(), false});
+    // Year: one row per month, days placed under their weekday columns. Grouped by practitioner,
+    // one band of the twelve months each, under its caption; grouped by date, each day's cell is
+    // split among the practitioners.
+    const bool bands = byResource && m_grouping == Grouping::Resource;
+    const bool split = byResource && m_grouping != Grouping::Resource;
+    const int bandCount = bands ? groupCount : 1;
+    const int caption = bands ? kHeaderRow : 0;
+    m_yearCellW = std::max(split ? 3 * groupCount : 14, (width() - kYearLeft) / 37);
+    m_yearCellH = std::max(18, (height() - kHeaderRow - bandCount * caption) / (12 * bandCount));
+    m_yearBandTops.clear();
+    for (int b = 0; b < bandCount; ++b) {
+        const int bandTop = kHeaderRow + b * (12 * m_yearCellH + caption) + caption;
+        m_yearBandTops.append(bandTop);
+        for (int m = 1; m <= 12; ++m) {
+            const QDate first(m_date.year(), m, 1);
+            const int offset = first.dayOfWeek() - 1;
+            for (int d = 0; d < first.daysInMonth(); ++d) {
+                const QRect cell(kYearLeft + (offset + d) * m_yearCellW, bandTop + (m - 1) * m_yearCellH,
+                                 m_yearCellW, m_yearCellH);
+                if (!split) {
+                    m_lanes.append({cell, first.addDays(d), bands ? resources[b] : QString(), bands});
+                    continue;
+                }
+                for (int g = 0; g < groupCount; ++g) {
+                    const int x0 = cell.x() + g * cell.width() / groupCount;
+                    const int x1 = cell.x() + (g + 1) * cell.width() / groupCount;
+                    m_lanes.append(
+                        {QRect(x0, cell.y(), x1 - x0, cell.height()), first.addDays(d), resources[g], true});
+                }
+            }
+        }
     }
 }
 
@@ -625,13 +664,19 @@ QSize CalendarView::minimumSizeHint() const {
         const int groups = std::max<int>(1, int(laneResources().size()));
         return {kRuler + int(shownDates().size()) * groups * 40, contentTop() + slotCount() * kSlotHeight};
     }
-    case View::Month:
-        return {7 * 60, kHeaderRow + 6 * 60};
+    case View::Month: {
+        const int groups = std::max<int>(1, int(laneResources().size()));
+        return {groups > 1 ? 7 * groups * kMonthGroupedCell : 7 * 60, monthHeaderHeight() + 6 * 60};
+    }
     case View::TimeGrid:
         return {kGridLeft + int(gridDates().size()) * slotCount() * kGridSlotWidth,
                 2 * kHeaderRow + std::max<int>(1, int(laneResources().size())) * kGridRow};
-    case View::Year:
-        return {kYearLeft + 37 * 14, kHeaderRow + 12 * 18};
+    case View::Year: {
+        const int groups = std::max<int>(1, int(laneResources().size()));
+        if (m_grouping == Grouping::Resource && groups > 1)
+            return {kYearLeft + 37 * 14, kHeaderRow + groups * (kHeaderRow + 12 * 18)};
+        return {kYearLeft + 37 * std::max(14, 3 * groups), kHeaderRow + 12 * 18};
+    }
     }
     return {400, 300};
 }
@@ -674,7 +719,7 @@ CalendarView::Slot CalendarView::slotAt(const QPoint& p) const {
                     true};
         }
         if (lane.rect.contains(p))
-            return {QDateTime(lane.date, QTime(0, 0)), QString(), false, true};
+            return {QDateTime(lane.date, QTime(0, 0)), lane.resource, lane.byResource, true};
     }
     return {};
 }
@@ -706,6 +751,10 @@ QRect CalendarView::slotRect(const Slot& s) const {
 
 QPoint CalendarView::slotPoint(const QDateTime& time, const QString& resource) const {
     return slotRect({snapToSlot(time, m_slotMinutes), resource, !resource.isEmpty(), true}).center();
+}
+
+QRect CalendarView::dayCell(const QDate& date, const QString& resource) const {
+    return slotRect({QDateTime(date, QTime(0, 0)), resource, !resource.isEmpty(), true});
 }
 
 QRect CalendarView::drawnRect(const Segment& s) const {
@@ -998,17 +1047,54 @@ void CalendarView::paintTimeViews(QPainter& p) {
 void CalendarView::paintMonth(QPainter& p) {
     const QLocale tr = turkish();
     const QColor header = styled(StylePart::MonthHeaders, QColor(205, 220, 240), palette().button().color());
+    const QColor resourceHeader =
+        styled(StylePart::Resources, QColor(225, 210, 240), palette().button().color());
     const QColor selection =
         styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
-    p.fillRect(QRect(0, 0, width(), kHeaderRow), header);
-    QList<int> shownDays;
-    for (const Lane& lane : m_lanes)
-        if (lane.date.daysTo(m_lanes.first().date) > -7) {
-            const QRect h(lane.rect.x(), 0, lane.rect.width(), kHeaderRow);
+    const int head = m_view == View::Month ? monthHeaderHeight() : kHeaderRow;
+    p.fillRect(QRect(0, 0, width(), head), header);
+    const bool grouped = !m_lanes.isEmpty() && m_lanes.first().byResource;
+    const bool blocks = grouped && m_grouping == Grouping::Resource;
+    // The cells of one day together (split among the practitioners when grouped by date; each
+    // practitioner's own when grouped by practitioner) and of one practitioner's month.
+    QHash<QPair<QDate, QString>, QRect> days;
+    QHash<QString, QRect> months;
+    for (const Lane& lane : m_lanes) {
+        const QPair<QDate, QString> key{lane.date, blocks ? lane.resource : QString()};
+        days[key] = days.value(key).united(lane.rect);
+        if (blocks)
+            months[lane.resource] = months.value(lane.resource).united(lane.rect);
+    }
+    auto frame = [&](const QRect& r, const QColor& fill, const QString& text) {
+        p.fillRect(r, fill);
+        p.setPen(Qt::black);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.drawText(r, Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, r.width() - 4));
+    };
+    if (m_view == View::Month) {
+        // Weekday names over the first week (the longest form that fits), the practitioners above
+        // their months or under each weekday.
+        for (const Lane& lane : m_lanes) {
+            if (lane.rect.y() != head)
+                continue;
+            if (grouped && !blocks)
+                frame(QRect(lane.rect.x(), kHeaderRow, lane.rect.width(), kHeaderRow), resourceHeader,
+                      lane.resource);
+            const QRect day = blocks ? lane.rect : days.value({lane.date, QString()});
+            if (!blocks && lane.rect.x() != day.x())
+                continue; // one weekday name over the practitioners sharing the day
+            const QRect h(day.x(), blocks ? kHeaderRow : 0, day.width(), kHeaderRow);
+            QString name = tr.dayName(lane.date.dayOfWeek(), QLocale::LongFormat);
+            if (p.fontMetrics().horizontalAdvance(name) > h.width() - 4)
+                name = tr.dayName(lane.date.dayOfWeek(), QLocale::ShortFormat);
+            if (p.fontMetrics().horizontalAdvance(name) > h.width() - 4)
+                name = tr.dayName(lane.date.dayOfWeek(), QLocale::NarrowFormat);
             p.setPen(Qt::black);
-            if (lane.rect.y() == kHeaderRow && m_view == View::Month)
-                p.drawText(h, Qt::AlignCenter, tr.dayName(lane.date.dayOfWeek(), QLocale::LongFormat));
+            p.drawText(h, Qt::AlignCenter, name);
         }
+        for (auto it = months.cbegin(); it != months.cend(); ++it)
+            frame(QRect(it.value().x(), 0, it.value().width(), kHeaderRow), resourceHeader, it.key());
+    }
     for (const Lane& lane : m_lanes) {
         const bool inMonth = m_view != View::Month || lane.date.month() == m_date.month();
         QColor bg =
@@ -1016,17 +1102,27 @@ void CalendarView::paintMonth(QPainter& p) {
                     : styled(StylePart::DayContent, QColor(235, 235, 225), palette().alternateBase().color());
         p.fillRect(lane.rect, bg);
         if (!m_hasSelectedEvent && m_selStart.isValid() && lane.date >= m_selStart.date() &&
-            lane.date < std::max(m_selFinish.date(), m_selStart.date().addDays(1)))
+            lane.date < std::max(m_selFinish.date(), m_selStart.date().addDays(1)) &&
+            (!lane.byResource || lane.resource == m_selResource))
             p.fillRect(lane.rect, selection);
-        p.setPen(QColor(150, 150, 150));
+        p.setPen(QColor(200, 200, 200));
         p.drawRect(lane.rect.adjusted(0, 0, -1, -1));
-        p.setPen(Qt::black);
-        const QString day = m_view != View::Month
-                                ? tr.toString(lane.date, QStringLiteral("d MMMM yyyy, dddd"))
-                            : lane.date.day() == 1 ? tr.toString(lane.date, QStringLiteral("d MMMM"))
-                                                   : QString::number(lane.date.day());
-        p.drawText(lane.rect.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignTop, day);
     }
+    // Each day framed whole, its date at the top right; each practitioner's month apart.
+    for (auto it = days.cbegin(); it != days.cend(); ++it) {
+        const QRect& r = it.value();
+        const QDate& d = it.key().first;
+        p.setPen(QColor(150, 150, 150));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.setPen(Qt::black);
+        const QString day = m_view != View::Month ? tr.toString(d, QStringLiteral("d MMMM yyyy, dddd"))
+                            : d.day() == 1        ? tr.toString(d, QStringLiteral("d MMMM"))
+                                                  : QString::number(d.day());
+        p.drawText(r.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignTop, day);
+    }
+    p.setPen(QPen(styled(StylePart::GroupSeparator, QColor(120, 140, 180), palette().mid().color()), 2));
+    for (const QRect& r : std::as_const(months))
+        p.drawLine(r.right(), 0, r.right(), r.bottom());
     if (m_view != View::Month && !m_lanes.isEmpty())
         p.drawText(QRect(0, 0, width(), kHeaderRow), Qt::AlignCenter,
                    tr.toString(m_lanes.first().date, QStringLiteral("d MMMM")) + QStringLiteral(" - ") +
@@ -1116,42 +1212,69 @@ void CalendarView::paintTimeGrid(QPainter& p) {
 void CalendarView::paintYear(QPainter& p) {
     const QLocale tr = turkish();
     const QColor header = styled(StylePart::MonthHeaders, QColor(205, 220, 240), palette().button().color());
+    const QColor resourceHeader =
+        styled(StylePart::Resources, QColor(225, 210, 240), palette().button().color());
     const QColor busy = styled(StylePart::Events, QColor(70, 120, 210), palette().highlight().color());
     p.fillRect(QRect(0, 0, width(), kHeaderRow), header);
     p.setPen(Qt::black);
     p.drawText(QRect(0, 0, kYearLeft, kHeaderRow), Qt::AlignCenter, QString::number(m_date.year()));
-    if (!m_lanes.isEmpty()) {
-        const int cellW = m_lanes.first().rect.width();
-        for (int c = 0; c < 37; ++c)
-            p.drawText(QRect(kYearLeft + c * cellW, 0, cellW, kHeaderRow), Qt::AlignCenter,
-                       tr.dayName(c % 7 + 1, QLocale::NarrowFormat));
+    for (int c = 0; c < 37; ++c)
+        p.drawText(QRect(kYearLeft + c * m_yearCellW, 0, m_yearCellW, kHeaderRow), Qt::AlignCenter,
+                   tr.dayName(c % 7 + 1, QLocale::NarrowFormat));
+    const bool bands = m_grouping == Grouping::Resource && !m_lanes.isEmpty() && m_lanes.first().byResource;
+    const bool split = !bands && !m_lanes.isEmpty() && m_lanes.first().byResource;
+    const QStringList resources = laneResources();
+    for (int b = 0; b < m_yearBandTops.size(); ++b) {
+        const int top = m_yearBandTops[b];
+        if (bands && b < resources.size()) {
+            const QRect caption(0, top - kHeaderRow, width(), kHeaderRow);
+            p.fillRect(caption, resourceHeader);
+            p.setPen(Qt::black);
+            p.drawRect(caption.adjusted(0, 0, -1, -1));
+            p.drawText(caption.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, resources[b]);
+        }
+        p.setPen(Qt::black);
+        for (int m = 1; m <= 12; ++m)
+            p.drawText(QRect(4, top + (m - 1) * m_yearCellH, kYearLeft - 8, m_yearCellH),
+                       Qt::AlignVCenter | Qt::AlignLeft, tr.monthName(m, QLocale::LongFormat));
     }
-    QHash<QDate, int> counts;
+    // The events of each day, of each practitioner when grouped.
+    QHash<QPair<QDate, QString>, int> counts;
+    const bool byResource = bands || split;
     for (const Appointment& e : m_model.shown()) {
         if (m_yearAllDayOnly && !e.allDay())
             continue;
+        const QString owner = byResource ? resourceOf(e, m_model.resources()) : QString();
         for (QDate d = e.start.date(); d <= e.finish.addSecs(-1).date() && d <= m_model.range().last;
              d = d.addDays(1))
-            ++counts[d];
+            ++counts[{d, owner}];
     }
-    for (int m = 1; m <= 12; ++m)
-        p.drawText(QRect(4, kHeaderRow + (m - 1) * m_lanes.first().rect.height(), kYearLeft - 8,
-                         m_lanes.first().rect.height()),
-                   Qt::AlignVCenter | Qt::AlignLeft, tr.monthName(m, QLocale::LongFormat));
+    QHash<QDate, QRect> days;
     for (const Lane& lane : m_lanes) {
-        const int n = counts.value(lane.date);
+        const int n = counts.value({lane.date, lane.resource});
         QColor bg = weekend(lane.date) ? QColor(240, 235, 220) : QColor(255, 255, 240);
         if (n > 0) {
             bg = busy;
             bg.setAlpha(std::min(255, 70 + n * 30));
         }
-        p.fillRect(lane.rect.adjusted(0, 0, -1, -1), bg);
+        p.fillRect(lane.rect.adjusted(0, 0, split ? 0 : -1, -1), bg);
+        if (split) {
+            days[lane.date] = days.value(lane.date).united(lane.rect);
+            continue;
+        }
         if (lane.date == m_date) {
             p.setPen(QPen(Qt::red, 2));
             p.drawRect(lane.rect.adjusted(1, 1, -2, -2));
         }
         p.setPen(n > 3 ? Qt::white : Qt::black);
         p.drawText(lane.rect, Qt::AlignCenter, QString::number(lane.date.day()));
+    }
+    // Split days: the practitioners' stripes under one frame and one date.
+    for (auto it = days.cbegin(); it != days.cend(); ++it) {
+        p.setPen(it.key() == m_date ? QPen(Qt::red, 2) : QPen(QColor(200, 200, 190)));
+        p.drawRect(it.value().adjusted(0, 0, -1, -1));
+        p.setPen(Qt::black);
+        p.drawText(it.value(), Qt::AlignCenter, QString::number(it.key().day()));
     }
 }
 
@@ -1192,7 +1315,10 @@ void CalendarView::mousePressEvent(QMouseEvent* event) {
         return;
     m_hasSelectedEvent = false;
     if (m_view == View::Year) {
+        // The day and, grouped, the practitioner of the cell: the day view opens on them.
+        m_selResource = s.byResource ? s.resource : QString();
         setDate(s.time.date());
+        emit selectionChanged();
         return;
     }
     m_drag = right ? Drag::None : Drag::Select;

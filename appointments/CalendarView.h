@@ -108,6 +108,8 @@ public:
     // shown event, and the point in the middle of the slot at the given time and practitioner.
     QRect eventRect(qint64 id, int recurrenceIndex = -1) const;
     QPoint slotPoint(const QDateTime& time, const QString& resource = {}) const;
+    // The cell of a day (of the practitioner, grouped) in the month and year views.
+    QRect dayCell(const QDate& date, const QString& resource = {}) const;
     // The resources the current page shows (with "" for the column of events that name nobody).
     QStringList shownResources() const;
     // The day headers as drawn: where each stands and the caption chosen for its width.
@@ -189,6 +191,7 @@ private:
     int slotCount() const { return (lastHour() - firstHour()) * 60 / m_slotMinutes; }
     int contentTop() const;
     int headersHeight() const;
+    int monthHeaderHeight() const;
     int containerHeight() const;
     bool allDayInContainer() const { return m_allDayContainer && m_allDayShowEvents; }
     // How far the sticky headers and container are moved down: the part of the calendar scrolled
@@ -248,6 +251,9 @@ private:
     QList<StylePart> m_stylesOff;
 
     QList<Lane> m_lanes;
+    int m_yearCellW = 14;
+    int m_yearCellH = 18;
+    QList<int> m_yearBandTops; // where each practitioner's band of months begins
     QList<Segment> m_segments;
 
     QDateTime m_selStart;

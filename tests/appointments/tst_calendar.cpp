@@ -70,6 +70,8 @@ private Q_SLOTS:
     void timeGridShowsSeveralDays();
     void dayHeadersFitTheirWidth_data();
     void dayHeadersFitTheirWidth();
+    void monthAndYearSplitByPractitioner_data();
+    void monthAndYearSplitByPractitioner();
     void changedElsewhereIsNotOverwritten();
     void occurrenceMovedAlone();
     void screenshots_data();
@@ -555,6 +557,86 @@ void CalendarTests::dayHeadersFitTheirWidth() {
     }
 }
 
+void CalendarTests::monthAndYearSplitByPractitioner_data() {
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("grouping");
+    for (const auto& [name, view] : {std::pair{"month", View::Month}, std::pair{"year", View::Year}})
+        for (const auto& [by, grouping] :
+             {std::pair{"by practitioner", Grouping::Resource}, std::pair{"by date", Grouping::Date},
+              std::pair{"not grouped", Grouping::None}})
+            QTest::addRow("%s %s", name, by) << int(view) << int(grouping);
+}
+
+void CalendarTests::monthAndYearSplitByPractitioner() {
+    QFETCH(int, view);
+    QFETCH(int, grouping);
+    AppointmentFixture f;
+    seedPractitioners(f);
+    const QString ayse = QStringLiteral("Ayşe");
+    const QString fatma = QStringLiteral("Fatma");
+    // Ayşe's on Monday, Fatma's on Tuesday, and on Wednesday one naming Zehra, who is no resource.
+    const QList<std::pair<QDate, QString>> events{
+        {kMonday, ayse}, {kMonday.addDays(1), fatma}, {kMonday.addDays(2), QString()}};
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("BİR"), ayse);
+    f.addEntryFormRow(2, kMonday.addDays(1), QTime(10, 0), QTime(11, 0), QStringLiteral("İKİ"), fatma);
+    f.addEntryFormRow(3, kMonday.addDays(2), QTime(10, 0), QTime(11, 0), QStringLiteral("ÜÇ"),
+                      QStringLiteral("Zehra"));
+    Calendar c(f);
+    c.view.setGrouping(Grouping(grouping));
+    c.view.setView(View(view));
+    c.view.resize(c.view.minimumSizeHint().expandedTo(QSize(900, 700)));
+    const bool grouped = Grouping(grouping) != Grouping::None;
+    const QStringList lanes = grouped ? QStringList{ayse, fatma, QString()} : QStringList{QString()};
+    QCOMPARE(c.view.shownResources(), grouped ? lanes : QStringList{});
+
+    // Grouped by practitioner each has a month (a band of the year) of their own; grouped by date
+    // the practitioners share each day's cell, side by side.
+    const QDate sunday = kMonday.addDays(6);
+    if (Grouping(grouping) == Grouping::Resource && View(view) == View::Month)
+        QVERIFY(c.view.dayCell(sunday, ayse).right() < c.view.dayCell(kMonday, fatma).left());
+    if (Grouping(grouping) == Grouping::Resource && View(view) == View::Year)
+        QVERIFY(c.view.dayCell(QDate(2025, 12, 31), ayse).bottom() <
+                c.view.dayCell(QDate(2025, 1, 1), fatma).top());
+    if (Grouping(grouping) == Grouping::Date) {
+        const QRect a = c.view.dayCell(kMonday, ayse);
+        const QRect b = c.view.dayCell(kMonday, fatma);
+        QCOMPARE(b.left(), a.right() + 1);
+        QCOMPARE(b.top(), a.top());
+        QVERIFY(c.view.dayCell(kMonday.addDays(1), ayse).left() > c.view.dayCell(kMonday, QString()).right());
+    }
+
+    // Each event only in its practitioner's cell of its day (the one naming nobody in the cell
+    // without practitioner): the month draws it there (its state bar near the cell's left edge),
+    // the year colours that cell alone.
+    c.view.select(QDateTime(kMonday.addDays(10), QTime(9, 0)), QDateTime(kMonday.addDays(10), QTime(10, 0)));
+    QImage image(c.view.size(), QImage::Format_ARGB32);
+    c.view.render(&image);
+    for (int k = 0; k < events.size(); ++k)
+        for (const QString& lane : lanes) {
+            const QRect cell = c.view.dayCell(events[k].first, lane);
+            QVERIFY(!cell.isNull());
+            const bool here = !grouped || events[k].second == lane;
+            const QString tag = QStringLiteral("event %1, lane '%2'").arg(k + 1).arg(lane);
+            const QPoint at = View(view) == View::Month ? QPoint(cell.left() + 4, cell.top() + 23)
+                                                        : QPoint(cell.center().x(), cell.top() + 2);
+            const QRgb px = image.pixel(at);
+            QVERIFY2((qBlue(px) - qRed(px) > 25) == here, qPrintable(tag));
+            if (View(view) == View::Month)
+                QVERIFY2(cell.contains(c.view.eventRect(k + 1)) == here, qPrintable(tag));
+        }
+
+    // A click on a cell of Fatma's selects her day; on a cell without practitioner, nobody.
+    const QDate thursday = kMonday.addDays(3);
+    for (const QString& lane : lanes) {
+        QTest::mouseClick(&c.view, Qt::LeftButton, {}, c.view.dayCell(thursday, lane).center());
+        QCOMPARE(c.view.selectionResource(), lane);
+        if (View(view) == View::Month)
+            QCOMPARE(c.view.selectionStart(), QDateTime(thursday, QTime(0, 0)));
+        else
+            QCOMPARE(c.view.date(), thursday);
+    }
+}
+
 void CalendarTests::changedElsewhereIsNotOverwritten() {
     AppointmentFixture f;
     seedPractitioners(f);
@@ -631,6 +713,10 @@ void CalendarTests::screenshots_data() {
     QTest::newRow("week-one-column") << -1 << int(Grouping::None);
     QTest::newRow("timegrid") << int(View::TimeGrid) << int(Grouping::Resource);
     QTest::newRow("year") << int(View::Year) << int(Grouping::None);
+    QTest::newRow("month-by-practitioner") << int(View::Month) << int(Grouping::Resource);
+    QTest::newRow("month-by-date") << int(View::Month) << int(Grouping::Date);
+    QTest::newRow("year-by-practitioner") << int(View::Year) << int(Grouping::Resource);
+    QTest::newRow("year-by-date") << int(View::Year) << int(Grouping::Date);
 }
 
 void CalendarTests::screenshots() {
