@@ -829,6 +829,7 @@ void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r,
     p.setPen(selected ? QPen(Qt::black, 2) : QPen(QColor(90, 110, 160)));
     p.setBrush(fill);
     p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setBrush(Qt::NoBrush); // the frames drawn after the events stay unfilled
     if (!m_flat)
         p.fillRect(QRect(r.left() + 1, r.top() + 1, 4, r.height() - 2), stateColor(e.state));
     p.setPen(Qt::black);

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void allDayContainerScrollBar();
     void stickyStripHitsWhatItShows();
     void timeGridShowsSeveralDays();
+    void timeGridKeepsPractitionersAtLeft();
     void dayHeadersFitTheirWidth_data();
     void dayHeadersFitTheirWidth();
     void monthAndYearSplitByPractitioner_data();
@@ -449,6 +450,64 @@ void CalendarTests::stickyStripHitsWhatItShows() {
     QVERIFY(view->selectedEvent());
     QCOMPARE(view->selectedEvent()->id, 4);
     QVERIFY(ui::saveScreenshot(&area, shotPath(QStringLiteral("calendar-day-scrolled-container.png"))));
+
+    // Scrolled further, the timed event runs under the headers: they are drawn at the top of what is
+    // seen and a click on them takes neither the event nor a slot beneath them.
+    area.verticalScrollBar()->setValue(view->eventRect(4).top() + 5);
+    QTRY_COMPARE(-view->y(), area.verticalScrollBar()->value());
+    const QList<QPair<QRect, QString>> headers = view->dayHeaders();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.first().first.top(), -view->y());
+    const QPoint onHeader(view->eventRect(4).center().x(), headers.first().first.center().y());
+    QVERIFY(view->eventRect(4).contains(onHeader));
+    view->select(QDateTime(kMonday, QTime(9, 0)), QDateTime(kMonday, QTime(9, 30)), QStringLiteral("Fatma"));
+    QTest::mouseClick(view, Qt::LeftButton, {}, onHeader);
+    QVERIFY(!view->selectedEvent());
+    QCOMPARE(view->selectionStart(), QDateTime(kMonday, QTime(9, 0)));
+    QCOMPARE(view->selectionResource(), QStringLiteral("Fatma"));
+    QImage seenImage(view->size(), QImage::Format_ARGB32);
+    view->render(&seenImage);
+    QCOMPARE(seenImage.pixelColor(onHeader + QPoint(0, 8)), QColor(205, 220, 240)); // the header's colour
+    QVERIFY(ui::saveScreenshot(&area, shotPath(QStringLiteral("calendar-day-scrolled-under-headers.png"))));
+}
+
+void CalendarTests::timeGridKeepsPractitionersAtLeft() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    const QString ayse = QStringLiteral("Ayşe");
+    f.addEntryFormRow(1, kMonday.addDays(2), QTime(14, 0), QTime(17, 0), QStringLiteral("ÇARŞAMBA"), ayse);
+    CalendarModel model(f.dm->database());
+    QVERIFY(model.loadResources());
+    QScrollArea area;
+    auto* view = new CalendarView(model, f.messages);
+    area.setWidgetResizable(true);
+    area.setWidget(view);
+    area.resize(900, 300);
+    view->setDate(kMonday);
+    view->setGrouping(Grouping::Resource);
+    view->setView(View::TimeGrid);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    // Scrolled so that Wednesday's event lies under the practitioners' column.
+    const QRect event = view->eventRect(1);
+    area.horizontalScrollBar()->setValue(event.left() + 10);
+    QTRY_COMPARE(-view->x(), area.horizontalScrollBar()->value());
+    const QPoint under(-view->x() + 50, event.center().y());
+    QVERIFY(event.contains(under));
+    // The column is drawn there with Ayşe's row, and a click on it selects nothing beneath it.
+    QImage image(view->size(), QImage::Format_ARGB32);
+    view->render(&image);
+    QCOMPARE(image.pixelColor(under.x(), event.top() + 1),
+             QColor(225, 210, 240)); // the practitioners' colour
+    view->select(QDateTime(kMonday, QTime(9, 0)), QDateTime(kMonday, QTime(9, 30)), ayse);
+    QTest::mouseClick(view, Qt::LeftButton, {}, under);
+    QVERIFY(!view->selectedEvent());
+    QCOMPARE(view->selectionStart(), QDateTime(kMonday, QTime(9, 0)));
+    // Right of the column the event is hit where it is seen.
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(-view->x() + 130, event.center().y()));
+    QVERIFY(view->selectedEvent());
+    QCOMPARE(view->selectedEvent()->id, 1);
+    QVERIFY(ui::saveScreenshot(&area, shotPath(QStringLiteral("calendar-timegrid-scrolled.png"))));
 }
 
 void CalendarTests::timeGridShowsSeveralDays() {
