@@ -173,7 +173,6 @@ LAV_SETTER(setAlwaysShowTimes, m_alwaysShowTimes)
 LAV_SETTER(setShowDayHeader, m_dayHeader)
 LAV_SETTER(setYearAllDayOnly, m_yearAllDayOnly)
 LAV_SETTER(setWeekSingleColumn, m_weekSingleColumn)
-LAV_SETTER(setFlat, m_flat)
 #undef LAV_SETTER
 
 void CalendarView::setAllDayArea(bool shown, int events) {
@@ -279,6 +278,48 @@ bool CalendarView::styleOn(StylePart part) const {
 
 QColor CalendarView::styled(StylePart part, const QColor& styledColor, const QColor& plain) const {
     return styleOn(part) ? styledColor : plain;
+}
+
+void CalendarView::setLook(LookKind kind) {
+    m_look = kind;
+    update();
+}
+
+void CalendarView::paintHeader(QPainter& p, const QRect& r, const QColor& fill, const QString& text,
+                               Qt::Alignment align) const {
+    if (r.isEmpty())
+        return;
+    const QRect inner = r.adjusted(0, 0, -1, -1);
+    switch (m_look) {
+    case LookKind::Standard: {
+        // Raised: lit from above, a light edge at the top and left, a shadow at the bottom and right.
+        QLinearGradient g(r.topLeft(), r.bottomLeft());
+        g.setColorAt(0, fill.lighter(115));
+        g.setColorAt(1, fill.darker(108));
+        p.fillRect(r, g);
+        p.setPen(fill.lighter(135));
+        p.drawLine(inner.topLeft(), inner.topRight());
+        p.drawLine(inner.topLeft(), inner.bottomLeft());
+        p.setPen(fill.darker(160));
+        p.drawLine(inner.bottomLeft(), inner.bottomRight());
+        p.drawLine(inner.topRight(), inner.bottomRight());
+        break;
+    }
+    case LookKind::Flat:
+        p.fillRect(r, fill);
+        p.setPen(Qt::black);
+        p.drawRect(inner);
+        break;
+    case LookKind::UltraFlat:
+        // No frame: only a thin separator at the right keeps neighbouring cells apart.
+        p.fillRect(r, fill);
+        p.setPen(fill.darker(125));
+        p.drawLine(inner.topRight(), inner.bottomRight());
+        break;
+    }
+    p.setPen(Qt::black);
+    const QRect textRect = align & Qt::AlignLeft ? r.adjusted(6, 0, -6, 0) : r;
+    p.drawText(textRect, int(align), p.fontMetrics().elidedText(text, Qt::ElideRight, r.width() - 6));
 }
 
 void CalendarView::select(const QDateTime& start, const QDateTime& finish, const QString& resource,
@@ -826,12 +867,29 @@ void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r,
     const QString label = labelColorName(e.labelColor);
     QColor fill = styled(StylePart::Events, label.isEmpty() ? QColor(225, 235, 255) : QColor(label),
                          palette().button().color());
-    p.setPen(selected ? QPen(Qt::black, 2) : QPen(QColor(90, 110, 160)));
-    p.setBrush(fill);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    p.setBrush(Qt::NoBrush); // the frames drawn after the events stay unfilled
-    if (!m_flat)
-        p.fillRect(QRect(r.left() + 1, r.top() + 1, 4, r.height() - 2), stateColor(e.state));
+    const QRect edge = r.adjusted(0, 0, -1, -1);
+    if (m_look == LookKind::UltraFlat) {
+        // Colour alone, the selected one outlined.
+        p.fillRect(r, fill);
+        if (selected) {
+            p.setPen(QPen(Qt::black, 2));
+            p.drawRect(edge.adjusted(1, 1, 0, 0));
+        }
+    } else {
+        p.setPen(selected ? QPen(Qt::black, 2) : QPen(QColor(90, 110, 160)));
+        p.setBrush(fill);
+        p.drawRect(edge);
+        p.setBrush(Qt::NoBrush); // the frames drawn after the events stay unfilled
+        if (m_look == LookKind::Standard && !selected && r.width() > 4 && r.height() > 4) {
+            // Raised: a light inner edge above and at the left, a shadow below and at the right.
+            p.setPen(fill.lighter(120));
+            p.drawLine(edge.left() + 1, edge.top() + 1, edge.right() - 1, edge.top() + 1);
+            p.setPen(fill.darker(140));
+            p.drawLine(edge.left() + 1, edge.bottom() - 1, edge.right() - 1, edge.bottom() - 1);
+            p.drawLine(edge.right() - 1, edge.top() + 1, edge.right() - 1, edge.bottom() - 1);
+        }
+    }
+    p.fillRect(QRect(r.left() + 1, r.top() + 1, 4, r.height() - 2), stateColor(e.state));
     p.setPen(Qt::black);
     QString text = e.caption;
     const bool showTimes = m_alwaysShowTimes || m_view == View::Month || m_view == View::Week ||
@@ -1010,12 +1068,7 @@ void CalendarView::paintTimeViews(QPainter& p) {
         const QColor fill = !h.isDate                        ? resourceHeader
                             : h.date == QDate::currentDate() ? header.darker(110)
                                                              : header;
-        p.fillRect(h.rect, fill);
-        p.setPen(Qt::black);
-        p.drawRect(h.rect.adjusted(0, 0, -1, -1));
-        p.drawText(h.rect, Qt::AlignCenter,
-                   h.isDate ? h.text
-                            : p.fontMetrics().elidedText(h.text, Qt::ElideRight, h.rect.width() - 6));
+        paintHeader(p, h.rect, fill, h.text);
     }
     if (m_allDayContainer) {
         const int containerTop = headersHeight();
@@ -1067,10 +1120,7 @@ void CalendarView::paintMonth(QPainter& p) {
             months[lane.resource] = months.value(lane.resource).united(lane.rect);
     }
     auto frame = [&](const QRect& r, const QColor& fill, const QString& text) {
-        p.fillRect(r, fill);
-        p.setPen(Qt::black);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        p.drawText(r, Qt::AlignCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, r.width() - 4));
+        paintHeader(p, r, fill, text);
     };
     if (m_view == View::Month) {
         // Weekday names over the first week (the longest form that fits), the practitioners above
@@ -1086,12 +1136,11 @@ void CalendarView::paintMonth(QPainter& p) {
                 continue; // one weekday name over the practitioners sharing the day
             const QRect h(day.x(), blocks ? kHeaderRow : 0, day.width(), kHeaderRow);
             QString name = tr.dayName(lane.date.dayOfWeek(), QLocale::LongFormat);
-            if (p.fontMetrics().horizontalAdvance(name) > h.width() - 4)
+            if (p.fontMetrics().horizontalAdvance(name) > h.width() - 6)
                 name = tr.dayName(lane.date.dayOfWeek(), QLocale::ShortFormat);
-            if (p.fontMetrics().horizontalAdvance(name) > h.width() - 4)
+            if (p.fontMetrics().horizontalAdvance(name) > h.width() - 6)
                 name = tr.dayName(lane.date.dayOfWeek(), QLocale::NarrowFormat);
-            p.setPen(Qt::black);
-            p.drawText(h, Qt::AlignCenter, name);
+            paintHeader(p, h, header, name);
         }
         for (auto it = months.cbegin(); it != months.cend(); ++it)
             frame(QRect(it.value().x(), 0, it.value().width(), kHeaderRow), resourceHeader, it.key());
@@ -1171,10 +1220,8 @@ void CalendarView::paintTimeGrid(QPainter& p) {
     for (int k = 0; k < days && k < m_lanes.size(); ++k) {
         const Lane& lane = m_lanes[k];
         const QRect h(lane.rect.x(), 0, lane.rect.width(), kHeaderRow);
-        p.fillRect(h, lane.date == QDate::currentDate() ? header.darker(110) : header);
-        p.setPen(Qt::black);
-        p.drawRect(h.adjusted(0, 0, -1, -1));
-        p.drawText(h, Qt::AlignCenter, dayHeaderCaption(lane.date, h.width() - 6));
+        paintHeader(p, h, lane.date == QDate::currentDate() ? header.darker(110) : header,
+                    dayHeaderCaption(lane.date, h.width() - 6));
         const int slotW = lane.rect.width() / std::max(1, slotTotal);
         for (int s = 0; s < slotTotal; ++s) {
             const int minutes = firstHour() * 60 + s * m_slotMinutes;
@@ -1195,17 +1242,11 @@ void CalendarView::paintTimeGrid(QPainter& p) {
     // The practitioners' column stays at the left when the days are scrolled.
     p.save();
     p.translate(stickLeft(), 0);
-    p.fillRect(QRect(0, 0, kGridLeft, 2 * kHeaderRow), header);
-    p.setPen(Qt::black);
-    p.drawRect(QRect(0, 0, kGridLeft - 1, 2 * kHeaderRow - 1));
+    paintHeader(p, QRect(0, 0, kGridLeft, 2 * kHeaderRow), header, QString());
     for (int row = 0; row < rows && row * days < m_lanes.size(); ++row) {
         const Lane& lane = m_lanes[row * days];
-        const QRect h(0, lane.rect.y(), kGridLeft, lane.rect.height());
-        p.fillRect(h, resourceHeader);
-        p.setPen(Qt::black);
-        p.drawRect(h.adjusted(0, 0, -1, -1));
-        p.drawText(h.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                   p.fontMetrics().elidedText(lane.resource, Qt::ElideRight, kGridLeft - 8));
+        paintHeader(p, QRect(0, lane.rect.y(), kGridLeft, lane.rect.height()), resourceHeader, lane.resource,
+                    Qt::AlignVCenter | Qt::AlignLeft);
     }
     p.restore();
 }
@@ -1228,11 +1269,8 @@ void CalendarView::paintYear(QPainter& p) {
     for (int b = 0; b < m_yearBandTops.size(); ++b) {
         const int top = m_yearBandTops[b];
         if (bands && b < resources.size()) {
-            const QRect caption(0, top - kHeaderRow, width(), kHeaderRow);
-            p.fillRect(caption, resourceHeader);
-            p.setPen(Qt::black);
-            p.drawRect(caption.adjusted(0, 0, -1, -1));
-            p.drawText(caption.adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, resources[b]);
+            paintHeader(p, QRect(0, top - kHeaderRow, width(), kHeaderRow), resourceHeader, resources[b],
+                        Qt::AlignVCenter | Qt::AlignLeft);
         }
         p.setPen(Qt::black);
         for (int m = 1; m <= 12; ++m)

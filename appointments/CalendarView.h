@@ -27,6 +27,10 @@ enum class StylePart {
     MonthHeaders
 };
 
+// The kind of look of the control: raised (3D) headers and events, flat ones framed by lines, or
+// ultra flat ones without frames, apart only by their colours and thin separators.
+enum class LookKind { Standard, Flat, UltraFlat };
+
 // The scroll bar of the all-day events container: shown when more events than rows wait, never
 // (the hidden ones counted as "+N"), or always.
 enum class AllDayScroll { Default, Never, Always };
@@ -90,7 +94,8 @@ public:
     void setRightClickSelects(bool on) { m_rightClickSelects = on; }
     void setStyle(StylePart part, bool on);
     bool styleOn(StylePart part) const;
-    void setFlat(bool flat);
+    void setLook(LookKind kind);
+    LookKind look() const { return m_look; }
     int slotMinutes() const { return m_slotMinutes; }
 
     // The selected time range and its practitioner (empty when the view is not grouped).
@@ -206,6 +211,9 @@ private:
     bool belongs(const Appointment& e, const Lane& lane) const;
     int segmentAt(const QPoint& p) const;
     QColor styled(StylePart part, const QColor& styledColor, const QColor& plain) const;
+    // A header cell in the look of the control, its text centred (or as aligned), cut to its width.
+    void paintHeader(QPainter& p, const QRect& r, const QColor& fill, const QString& text,
+                     Qt::Alignment align = Qt::AlignCenter) const;
     void paintTimeViews(QPainter& p);
     void paintMonth(QPainter& p);
     void paintTimeGrid(QPainter& p);
@@ -247,7 +255,7 @@ private:
     bool m_yearAllDayOnly = false;
     bool m_weekSingleColumn = false;
     bool m_rightClickSelects = false;
-    bool m_flat = false;
+    LookKind m_look = LookKind::Standard;
     QList<StylePart> m_stylesOff;
 
     QList<Lane> m_lanes;

@@ -468,10 +468,12 @@ void TStylesMainForm::buildMenus() {
     QMenu* look = addMenu(nullptr, t("Dış Görünüm"), t("Dış Görünüm"));
     QMenu* kind = addMenu(look, t("Çeşit"), t("Dış Görünüm/Çeşit"));
     auto* kinds = new QActionGroup(this);
-    kinds->addAction(addItem(
-        kind, t("Dış Görünüm/Çeşit"), t("Standart"), [v](bool) { v->setFlat(false); }, true, true));
-    kinds->addAction(addItem(
-        kind, t("Dış Görünüm/Çeşit"), t("Düz"), [v](bool) { v->setFlat(true); }, true, false));
+    for (const auto& [caption, kindOfLook] :
+         {std::pair{"Standart", LookKind::Standard}, std::pair{"Düz", LookKind::Flat},
+          std::pair{"Ultra Düz", LookKind::UltraFlat}})
+        kinds->addAction(addItem(
+            kind, t("Dış Görünüm/Çeşit"), t(caption), [v, k = kindOfLook](bool) { v->setLook(k); }, true,
+            kindOfLook == LookKind::Standard));
     QMenu* style = addMenu(look, t("Stil"), t("Dış Görünüm/Stil"));
     auto* looks = new QActionGroup(this);
     auto allStyles = [this, parts](bool on) {

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void dayHeadersFitTheirWidth();
     void monthAndYearSplitByPractitioner_data();
     void monthAndYearSplitByPractitioner();
+    void looksPaintDifferently_data();
+    void looksPaintDifferently();
     void changedElsewhereIsNotOverwritten();
     void occurrenceMovedAlone();
     void screenshots_data();
@@ -465,6 +467,7 @@ void CalendarTests::stickyStripHitsWhatItShows() {
     QVERIFY(!view->selectedEvent());
     QCOMPARE(view->selectionStart(), QDateTime(kMonday, QTime(9, 0)));
     QCOMPARE(view->selectionResource(), QStringLiteral("Fatma"));
+    view->setLook(LookKind::Flat); // plain fills: the header's colour is exact
     QImage seenImage(view->size(), QImage::Format_ARGB32);
     view->render(&seenImage);
     QCOMPARE(seenImage.pixelColor(onHeader + QPoint(0, 8)), QColor(205, 220, 240)); // the header's colour
@@ -495,6 +498,7 @@ void CalendarTests::timeGridKeepsPractitionersAtLeft() {
     const QPoint under(-view->x() + 50, event.center().y());
     QVERIFY(event.contains(under));
     // The column is drawn there with Ayşe's row, and a click on it selects nothing beneath it.
+    view->setLook(LookKind::Flat); // plain fills: the practitioners' colour is exact
     QImage image(view->size(), QImage::Format_ARGB32);
     view->render(&image);
     QCOMPARE(image.pixelColor(under.x(), event.top() + 1),
@@ -694,6 +698,73 @@ void CalendarTests::monthAndYearSplitByPractitioner() {
         else
             QCOMPARE(c.view.date(), thursday);
     }
+}
+
+void CalendarTests::looksPaintDifferently_data() {
+    QTest::addColumn<int>("view");
+    QTest::newRow("week") << int(View::Week);
+    QTest::newRow("month") << int(View::Month);
+    QTest::newRow("time grid") << int(View::TimeGrid);
+    QTest::newRow("year") << int(View::Year);
+}
+
+void CalendarTests::looksPaintDifferently() {
+    QFETCH(int, view);
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(12, 0), QStringLiteral("AYŞE YILMAZ"),
+                      QStringLiteral("Ayşe"));
+    Calendar c(f);
+    c.view.setGrouping(Grouping::Resource);
+    c.view.setView(View(view));
+    c.view.resize(c.view.minimumSizeHint().expandedTo(QSize(900, 700)));
+    auto paint = [&] {
+        QImage image(c.view.size(), QImage::Format_ARGB32);
+        c.view.render(&image);
+        return image;
+    };
+    // Each kind of look and each colour style paints the calendar its own way.
+    QList<QImage> looks;
+    for (const LookKind kind : {LookKind::Standard, LookKind::Flat, LookKind::UltraFlat}) {
+        c.view.setLook(kind);
+        looks.append(paint());
+    }
+    for (const StylePart part : {StylePart::Headers, StylePart::MonthHeaders, StylePart::Resources,
+                                 StylePart::Events, StylePart::DayBackground, StylePart::Content})
+        c.view.setStyle(part, false);
+    looks.append(paint());
+    for (int a = 0; a < looks.size(); ++a)
+        for (int b = a + 1; b < looks.size(); ++b)
+            QVERIFY2(looks[a] != looks[b], qPrintable(QStringLiteral("%1 and %2").arg(a).arg(b)));
+    if (View(view) != View::Week)
+        return;
+    // The header over the practitioner: raised (lit at the top, shadowed at the bottom), framed in
+    // black, or without frame.
+    c.view.setStyle(StylePart::Resources, true);
+    const QRect h = c.view.dayHeaders().first().first.translated(0, -20); // the practitioner's row
+    const int x = h.center().x() + 10; // in the practitioner's header, away from its caption and edges
+    const QPoint top(x, h.top());
+    const QPoint bottom(x, h.bottom());
+    const QPoint inside(x, h.top() + 3);
+    const QImage& standard = looks[0];
+    QVERIFY(standard.pixelColor(top).lightness() > standard.pixelColor(inside).lightness() + 10);
+    QVERIFY(standard.pixelColor(bottom).lightness() < standard.pixelColor(inside).lightness() - 30);
+    QCOMPARE(looks[1].pixelColor(top), QColor(Qt::black));
+    QCOMPARE(looks[1].pixelColor(bottom), QColor(Qt::black));
+    QCOMPARE(looks[1].pixelColor(inside), QColor(225, 210, 240));
+    QCOMPARE(looks[2].pixelColor(top), QColor(225, 210, 240));
+    QCOMPARE(looks[2].pixelColor(bottom), QColor(225, 210, 240));
+    // The event: framed in the standard and flat looks, raised in the standard one, only its colour
+    // in the ultra flat one.
+    const QRect e = c.view.eventRect(1);
+    QCOMPARE(looks[1].pixelColor(e.center().x(), e.top()), QColor(90, 110, 160));
+    QCOMPARE(looks[2].pixelColor(e.right() - 1, e.top()), QColor(225, 235, 255));
+    QCOMPARE(looks[2].pixelColor(e.right() - 1, e.bottom()), QColor(225, 235, 255));
+    QVERIFY(standard.pixelColor(e.center().x(), e.bottom() - 2).lightness() <
+            looks[1].pixelColor(e.center().x(), e.bottom() - 2).lightness() - 20);
+    const QStringList names{"standard", "flat", "ultra-flat", "system-colours"};
+    for (int k = 0; k < looks.size(); ++k)
+        QVERIFY(looks[k].save(shotPath(QStringLiteral("calendar-look-%1.png").arg(names[k]))));
 }
 
 void CalendarTests::changedElsewhereIsNotOverwritten() {
