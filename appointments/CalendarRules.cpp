@@ -51,6 +51,25 @@ QString dayHeaderText(const QDate& date, int width, const std::function<int(cons
     return {};
 }
 
+QString cutToWidth(const QString& text, int width, const std::function<int(QChar)>& advance) {
+    int total = 0;
+    for (const QChar c : text)
+        total += advance(c);
+    if (total <= width)
+        return text;
+    const QChar ellipsis(0x2026);
+    const int room = width - advance(ellipsis);
+    if (room < 0)
+        return {};
+    int used = 0;
+    qsizetype n = 0;
+    while (n < text.size() && used + advance(text[n]) <= room)
+        used += advance(text[n++]);
+    if (n > 0 && text[n - 1].isHighSurrogate())
+        --n; // never half a character
+    return text.left(n) + ellipsis;
+}
+
 bool intersects(const QDateTime& aStart, const QDateTime& aFinish, const QDateTime& bStart,
                 const QDateTime& bFinish) {
     return aStart < bFinish && bStart < aFinish;

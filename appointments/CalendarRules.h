@@ -40,6 +40,11 @@ constexpr int kTimeGridDays = 7;
 // nothing, so that a narrow column never shows a clipped date.
 QString dayHeaderText(const QDate& date, int width, const std::function<int(const QString&)>& advance);
 
+// The text cut to the width with an ellipsis at its end, measured by the advances of its single
+// characters (advance gives one in pixels): the whole text when it fits, the longest start that
+// fits with the ellipsis after it, or nothing when not even the ellipsis fits.
+QString cutToWidth(const QString& text, int width, const std::function<int(QChar)>& advance);
+
 // True when the two time spans share a moment (touching ends do not).
 bool intersects(const QDateTime& aStart, const QDateTime& aFinish, const QDateTime& bStart,
                 const QDateTime& bFinish);

@@ -319,7 +319,7 @@ void CalendarView::paintHeader(QPainter& p, const QRect& r, const QColor& fill, 
     }
     p.setPen(Qt::black);
     const QRect textRect = align & Qt::AlignLeft ? r.adjusted(6, 0, -6, 0) : r;
-    p.drawText(textRect, int(align), p.fontMetrics().elidedText(text, Qt::ElideRight, r.width() - 6));
+    p.drawText(textRect, int(align), cut(text, r.width() - 6));
 }
 
 void CalendarView::select(const QDateTime& start, const QDateTime& finish, const QString& resource,
@@ -822,9 +822,37 @@ int CalendarView::segmentAt(const QPoint& p) const {
     return -1;
 }
 
-void CalendarView::paintEvent(QPaintEvent*) {
+int CalendarView::advance(QChar c) const {
+    if (c.unicode() < m_advances.size()) {
+        int& a = m_advances[c.unicode()];
+        if (a <= 0)
+            a = fontMetrics().horizontalAdvance(c) + 1; // stored one more: 0 means not measured
+        return a - 1;
+    }
+    return fontMetrics().horizontalAdvance(c);
+}
+
+QString CalendarView::cut(const QString& text, int width) const {
+    return cutToWidth(text, width, [this](QChar c) { return advance(c); });
+}
+
+void CalendarView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    p.fillRect(rect(), styled(StylePart::Content, QColor(255, 255, 245), palette().base().color()));
+    if (m_advancesFont != font()) {
+        m_advances.fill(0);
+        m_advancesFont = font();
+    }
+    // Only the exposed part is painted: in its scroll area the calendar is mostly out of sight.
+    m_exposed = event->rect();
+    const QColor content = styled(StylePart::Content, QColor(255, 255, 245), palette().base().color());
+    if (timeViews() && !m_lanes.isEmpty()) {
+        // The columns, the ruler and the headers cover the rest.
+        const QRect& last = m_lanes.last().rect;
+        p.fillRect(QRect(last.right() + 1, 0, width(), height()).intersected(m_exposed), content);
+        p.fillRect(QRect(0, last.bottom() + 1, width(), height()).intersected(m_exposed), content);
+    } else {
+        p.fillRect(m_exposed, content);
+    }
     switch (m_view) {
     case View::Day:
     case View::WorkWeek:
@@ -910,7 +938,7 @@ void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r,
     const QFontMetrics fm = p.fontMetrics();
     const int lines = std::max(1, inner.height() / fm.height());
     QStringList parts = text.split(QLatin1Char('\n'));
-    if (lines > parts.size() && fm.horizontalAdvance(parts.first()) > inner.width()) {
+    if (lines > parts.size() && cut(parts.first(), inner.width()) != parts.first()) {
         // A caption longer than the width goes on below its times when there is room.
         const QString first = parts.takeFirst();
         const int cut = first.indexOf(QLatin1Char(' '));
@@ -924,13 +952,25 @@ void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r,
     const int shown = std::min<int>(lines, int(parts.size()));
     const int y0 = shown == 1 ? inner.top() + (inner.height() - fm.height()) / 2 : inner.top();
     for (int i = 0; i < shown; ++i)
-        p.drawText(QPoint(inner.left(), y0 + i * fm.height() + fm.ascent()),
-                   fm.elidedText(parts[i], Qt::ElideRight, inner.width()));
+        p.drawText(QPoint(inner.left(), y0 + i * fm.height() + fm.ascent()), cut(parts[i], inner.width()));
 }
 
 QString CalendarView::dayHeaderCaption(const QDate& date, int width) const {
+    // Measured once for each date and width: the headers are laid out again on every paint.
+    if (m_captionsFont != font()) {
+        m_captions.clear();
+        m_captionsFont = font();
+    }
+    const auto key = qMakePair(date, width);
+    if (const auto it = m_captions.constFind(key); it != m_captions.cend())
+        return *it;
+    if (m_captions.size() > 2048)
+        m_captions.clear();
     const QFontMetrics fm = fontMetrics();
-    return dayHeaderText(date, width, [&fm](const QString& text) { return fm.horizontalAdvance(text); });
+    const QString text =
+        dayHeaderText(date, width, [&fm](const QString& t) { return fm.horizontalAdvance(t); });
+    m_captions.insert(key, text);
+    return text;
 }
 
 QList<CalendarView::HeaderCell> CalendarView::headerCells() const {
@@ -985,7 +1025,7 @@ void CalendarView::paintTimeViews(QPainter& p) {
     const QColor header = styled(StylePart::Headers, QColor(205, 220, 240), palette().button().color());
     const QColor ruler = styled(StylePart::TimeRuler, QColor(230, 236, 245), palette().button().color());
     const QColor work = styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color());
-    const QColor off =
+    const QColor offColor =
         styled(StylePart::DayContent, QColor(245, 240, 215), palette().alternateBase().color());
     const QColor selection =
         styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
@@ -1005,30 +1045,55 @@ void CalendarView::paintTimeViews(QPainter& p) {
         return m_selStart.isValid() && !m_hasSelectedEvent &&
                (!lane.byResource || lane.resource == m_selResource);
     };
-    for (const Lane& lane : m_lanes) {
-        p.fillRect(lane.rect, off);
-        if (!weekend(lane.date))
-            p.fillRect(QRect(lane.rect.x(), workTop, lane.rect.width(), workBottom - workTop), work);
-        if (selectedLane(lane) && !m_selAllDay) {
-            const QDateTime dayStart(lane.date, QTime(firstHour(), 0));
-            const QDateTime a = std::max(m_selStart, dayStart);
-            const QDateTime b = std::min(m_selFinish, dayStart.addSecs(slotCount() * m_slotMinutes * 60));
-            if (a < b)
-                p.fillRect(QRect(lane.rect.x(), lane.rect.y() + int(dayStart.secsTo(a) / 60 * perMinute),
-                                 lane.rect.width(), int(a.secsTo(b) / 60 * perMinute)),
-                           selection);
+    auto exposedColumn = [&](const QRect& r) {
+        return r.right() >= m_exposed.left() && r.left() <= m_exposed.right();
+    };
+    // Neighbouring columns of the same kind (work days, weekends) filled as one: each pixel once,
+    // in long spans.
+    for (qsizetype i = 0; i < m_lanes.size();) {
+        const bool off = weekend(m_lanes[i].date);
+        qsizetype j = i + 1;
+        while (j < m_lanes.size() && weekend(m_lanes[j].date) == off)
+            ++j;
+        const QRect run = m_lanes[i]
+                              .rect.united(m_lanes[j - 1].rect)
+                              .intersected(QRect(m_exposed.left(), m_lanes[i].rect.top(), m_exposed.width(),
+                                                 m_lanes[i].rect.height()));
+        i = j;
+        if (run.isEmpty())
+            continue;
+        if (off) {
+            p.fillRect(run, offColor);
+            continue;
         }
-    }
-    if (!m_lanes.isEmpty()) {
-        p.setPen(QColor(220, 215, 190));
-        const int right = m_lanes.last().rect.right();
-        for (int s = 1; s <= slotCount(); ++s)
-            p.drawLine(kRuler, top + s * kSlotHeight - 1, right, top + s * kSlotHeight - 1);
+        p.fillRect(QRect(run.x(), run.top(), run.width(), workTop - run.top()), offColor);
+        p.fillRect(QRect(run.x(), workTop, run.width(), workBottom - workTop), work);
+        p.fillRect(QRect(run.x(), workBottom, run.width(), run.bottom() + 1 - workBottom), offColor);
     }
     for (const Lane& lane : m_lanes) {
-        p.setPen(styled(StylePart::GroupSeparator, QColor(120, 140, 180), palette().mid().color()));
-        p.drawLine(lane.rect.topLeft(), QPoint(lane.rect.left(), lane.rect.bottom()));
+        if (!exposedColumn(lane.rect) || !selectedLane(lane) || m_selAllDay)
+            continue;
+        const QDateTime dayStart(lane.date, QTime(firstHour(), 0));
+        const QDateTime a = std::max(m_selStart, dayStart);
+        const QDateTime b = std::min(m_selFinish, dayStart.addSecs(slotCount() * m_slotMinutes * 60));
+        if (a < b)
+            p.fillRect(QRect(lane.rect.x(), lane.rect.y() + int(dayStart.secsTo(a) / 60 * perMinute),
+                             lane.rect.width(), int(a.secsTo(b) / 60 * perMinute)),
+                       selection);
     }
+    // The lines as one-pixel fills: the fast path of the raster engine.
+    if (!m_lanes.isEmpty()) {
+        const int left = std::max(kRuler, m_exposed.left());
+        const int right = std::min(m_lanes.last().rect.right(), m_exposed.right());
+        const QColor line(220, 215, 190);
+        for (int s = 1; s <= slotCount(); ++s)
+            p.fillRect(QRect(left, top + s * kSlotHeight - 1, right - left + 1, 1), line);
+    }
+    const QColor separator =
+        styled(StylePart::GroupSeparator, QColor(120, 140, 180), palette().mid().color());
+    for (const Lane& lane : m_lanes)
+        if (exposedColumn(lane.rect))
+            p.fillRect(QRect(lane.rect.left(), lane.rect.top(), 1, lane.rect.height()), separator);
     p.setPen(Qt::black);
     for (int s = 0; s < slotCount(); ++s) {
         const int minutes = firstHour() * 60 + s * m_slotMinutes;
@@ -1051,7 +1116,7 @@ void CalendarView::paintTimeViews(QPainter& p) {
     const QRect seen(0, stick + top, width(), std::max(0, height() - stick - top));
     auto paintSegments = [&](bool sticky) {
         for (const Segment& s : m_segments) {
-            if (s.sticky != sticky)
+            if (s.sticky != sticky || !drawnRect(s).intersects(m_exposed))
                 continue;
             const Appointment& e = m_model.shown()[s.index];
             const bool selected = m_hasSelectedEvent && e.id == m_selId &&
@@ -1065,6 +1130,8 @@ void CalendarView::paintTimeViews(QPainter& p) {
     p.translate(0, stick);
     p.fillRect(QRect(0, 0, width(), top), containerColor);
     for (const HeaderCell& h : headerCells()) {
+        if (!exposedColumn(h.rect))
+            continue;
         const QColor fill = !h.isDate                        ? resourceHeader
                             : h.date == QDate::currentDate() ? header.darker(110)
                                                              : header;

@@ -3,7 +3,9 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 class Messages;
@@ -259,6 +261,15 @@ private:
     QList<StylePart> m_stylesOff;
 
     QList<Lane> m_lanes;
+    QRect m_exposed; // the part of the calendar being painted
+    // The advances of single characters in the calendar's font, measured once each: the texts of
+    // the events and headers are cut to their width from them rather than shaped again and again.
+    mutable std::array<int, 0x180> m_advances{};
+    QFont m_advancesFont;
+    int advance(QChar c) const;
+    QString cut(const QString& text, int width) const;
+    mutable QHash<QPair<QDate, int>, QString> m_captions; // day header captions by date and width
+    mutable QFont m_captionsFont;
     int m_yearCellW = 14;
     int m_yearCellH = 18;
     QList<int> m_yearBandTops; // where each practitioner's band of months begins

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void visibleRange();
     void dayHeaderText_data();
     void dayHeaderText();
+    void cutToWidth_data();
+    void cutToWidth();
     void layout_data();
     void layout();
     void overlap_data();
@@ -183,6 +185,31 @@ void AppointmentRules::dayHeaderText() {
     const QString shown = appointments::dayHeaderText(QDate(2026, 12, 1), width, advance);
     QCOMPARE(shown, text);
     QVERIFY(advance(shown) <= width);
+}
+
+void AppointmentRules::cutToWidth_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("shown");
+    // Measured at 7 pixels a character, the ellipsis too, and 3 for an "i".
+    const QString name = QStringLiteral("MÜŞTERİ 12");
+    QTest::newRow("fits exactly") << name << 70 << name;
+    QTest::newRow("one pixel short") << name << 69 << QStringLiteral("MÜŞTERİ …");
+    QTest::newRow("one letter") << name << 20 << QStringLiteral("M…");
+    QTest::newRow("the ellipsis alone") << name << 7 << QStringLiteral("…");
+    QTest::newRow("not even the ellipsis") << name << 6 << QString();
+    QTest::newRow("empty") << QString() << 0 << QString();
+    QTest::newRow("narrow letters counted as such") << QStringLiteral("iiii") << 12 << QStringLiteral("iiii");
+    // A character outside the basic plane is two halves: never cut between them.
+    QTest::newRow("no half character") << QStringLiteral("A\U0001F600B") << 27 << QStringLiteral("A…");
+}
+
+void AppointmentRules::cutToWidth() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, shown);
+    const auto advance = [](QChar c) { return c == QLatin1Char('i') ? 3 : 7; };
+    QCOMPARE(appointments::cutToWidth(text, width, advance), shown);
 }
 
 void AppointmentRules::layout_data() {
