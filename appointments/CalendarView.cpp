@@ -173,18 +173,13 @@ LAV_SETTER(setAlwaysShowTimes, m_alwaysShowTimes)
 LAV_SETTER(setShowDayHeader, m_dayHeader)
 LAV_SETTER(setYearAllDayOnly, m_yearAllDayOnly)
 LAV_SETTER(setWeekSingleColumn, m_weekSingleColumn)
+LAV_SETTER(setAllDayContainer, m_allDayContainer)
+LAV_SETTER(setAllDayShowEvents, m_allDayShowEvents)
 #undef LAV_SETTER
 
 void CalendarView::setAllDayArea(bool shown, int events) {
     m_allDayShowEvents = shown;
     m_allDayHeight = events > 1 ? events : 0;
-    relayout();
-    updateGeometry();
-    update();
-}
-
-void CalendarView::setAllDayContainer(bool on) {
-    m_allDayContainer = on;
     relayout();
     updateGeometry();
     update();
@@ -200,13 +195,6 @@ void CalendarView::setAllDayHeight(int events) {
 void CalendarView::setAllDayScrollBar(AllDayScroll mode) {
     m_allDayScroll = mode;
     relayout();
-    update();
-}
-
-void CalendarView::setAllDayShowEvents(bool on) {
-    m_allDayShowEvents = on;
-    relayout();
-    updateGeometry();
     update();
 }
 

@@ -32,6 +32,23 @@ struct Calendar {
     CalendarView view;
 };
 
+// A calendar in a scroll area, as the window holds it: for the views scrolled under their headers.
+struct ScrolledCalendar {
+    ScrolledCalendar(AppointmentFixture& f, const QSize& size) : model(f.dm->database()) {
+        const db::Outcome o = model.loadResources();
+        if (!o)
+            qFatal("%s", qPrintable(o.serverError));
+        view = new CalendarView(model, f.messages);
+        area.setWidgetResizable(true);
+        area.setWidget(view);
+        area.resize(size);
+        view->setDate(kMonday);
+    }
+    CalendarModel model;
+    QScrollArea area;
+    CalendarView* view;
+};
+
 // An all-day appointment of one day, as the calendar stores it.
 void addAllDay(AppointmentFixture& f, int id, const QDate& day, const QString& caption,
                const QString& practitioner) {
@@ -413,14 +430,9 @@ void CalendarTests::stickyStripHitsWhatItShows() {
     addAllDay(f, 2, kMonday, QStringLiteral("İZİN"), QStringLiteral("Ayşe"));
     addAllDay(f, 3, kMonday, QStringLiteral("EĞİTİM"), QStringLiteral("Fatma"));
     f.addEntryFormRow(4, kMonday, QTime(14, 0), QTime(16, 0), QStringLiteral("ALİ"), QStringLiteral("Ayşe"));
-    CalendarModel model(f.dm->database());
-    QVERIFY(model.loadResources());
-    QScrollArea area;
-    auto* view = new CalendarView(model, f.messages);
-    area.setWidgetResizable(true);
-    area.setWidget(view);
-    area.resize(700, 400);
-    view->setDate(kMonday);
+    ScrolledCalendar scrolled(f, QSize(700, 400));
+    QScrollArea& area = scrolled.area;
+    CalendarView* view = scrolled.view;
     view->setAllDayContainer(true);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
@@ -479,14 +491,9 @@ void CalendarTests::timeGridKeepsPractitionersAtLeft() {
     seedPractitioners(f);
     const QString ayse = QStringLiteral("Ayşe");
     f.addEntryFormRow(1, kMonday.addDays(2), QTime(14, 0), QTime(17, 0), QStringLiteral("ÇARŞAMBA"), ayse);
-    CalendarModel model(f.dm->database());
-    QVERIFY(model.loadResources());
-    QScrollArea area;
-    auto* view = new CalendarView(model, f.messages);
-    area.setWidgetResizable(true);
-    area.setWidget(view);
-    area.resize(900, 300);
-    view->setDate(kMonday);
+    ScrolledCalendar scrolled(f, QSize(900, 300));
+    QScrollArea& area = scrolled.area;
+    CalendarView* view = scrolled.view;
     view->setGrouping(Grouping::Resource);
     view->setView(View::TimeGrid);
     area.show();
