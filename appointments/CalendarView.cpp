@@ -993,14 +993,29 @@ QList<CalendarView::HeaderCell> CalendarView::headerCells() const {
     return out;
 }
 
+QList<CalendarView::HeaderCell> CalendarView::gridHeaders() const {
+    // A day is wider than the window: its caption stands in the part of its header in sight, right
+    // of the practitioners' column, chosen for that width.
+    QList<HeaderCell> out;
+    const QRect visible = visibleRegion().boundingRect();
+    const int seenRight = visible.isEmpty() ? width() - 1 : visible.right();
+    const int seenLeft = stickLeft() + kGridLeft;
+    const int days = int(gridDates().size());
+    for (int k = 0; k < days && k < m_lanes.size(); ++k) {
+        const QRect h(m_lanes[k].rect.x(), 0, m_lanes[k].rect.width(), kHeaderRow);
+        const QRect seen = h.intersected(QRect(seenLeft, 0, seenRight - seenLeft + 1, kHeaderRow));
+        out.append({seen, seen.isEmpty() ? QString() : dayHeaderCaption(m_lanes[k].date, seen.width() - 6),
+                    true, m_lanes[k].date});
+    }
+    return out;
+}
+
 QList<QPair<QRect, QString>> CalendarView::dayHeaders() const {
     QList<QPair<QRect, QString>> out;
     if (m_view == View::TimeGrid) {
-        const int days = int(gridDates().size());
-        for (int k = 0; k < days && k < m_lanes.size(); ++k) {
-            const QRect h(m_lanes[k].rect.x(), 0, m_lanes[k].rect.width(), kHeaderRow);
-            out.append({h, dayHeaderCaption(m_lanes[k].date, h.width() - 6)});
-        }
+        for (const HeaderCell& h : gridHeaders())
+            if (!h.rect.isEmpty())
+                out.append({h.rect, h.text});
         return out;
     }
     for (const HeaderCell& h : headerCells())
@@ -1272,11 +1287,13 @@ void CalendarView::paintTimeGrid(QPainter& p) {
     // Above each day its header and its hours.
     const int rows = std::max<int>(1, int(laneResources().size()));
     const int days = int(m_lanes.size()) / rows;
+    const QList<HeaderCell> captions = gridHeaders();
     for (int k = 0; k < days && k < m_lanes.size(); ++k) {
         const Lane& lane = m_lanes[k];
         const QRect h(lane.rect.x(), 0, lane.rect.width(), kHeaderRow);
-        paintHeader(p, h, lane.date == QDate::currentDate() ? header.darker(110) : header,
-                    dayHeaderCaption(lane.date, h.width() - 6));
+        paintHeader(p, h, lane.date == QDate::currentDate() ? header.darker(110) : header, QString());
+        if (k < captions.size() && !captions[k].rect.isEmpty())
+            p.drawText(captions[k].rect, Qt::AlignCenter, captions[k].text);
         const int slotW = lane.rect.width() / std::max(1, slotTotal);
         for (int s = 0; s < slotTotal; ++s) {
             const int minutes = firstHour() * 60 + s * m_slotMinutes;

@@ -181,6 +181,8 @@ private:
 
     void relayout();
     QList<HeaderCell> headerCells() const;
+    // The time grid's day headers: the part of each in sight and its caption.
+    QList<HeaderCell> gridHeaders() const;
     void layoutLanes();
     void reloadRange();
     QList<QDate> shownDates() const;

@@ -504,6 +504,12 @@ void CalendarTests::timeGridKeepsPractitionersAtLeft() {
     QTRY_COMPARE(-view->x(), area.horizontalScrollBar()->value());
     const QPoint under(-view->x() + 50, event.center().y());
     QVERIFY(event.contains(under));
+    // Wednesday's caption stands in the part of its header in sight, right of the column.
+    const QList<QPair<QRect, QString>> headers = view->dayHeaders();
+    QVERIFY(!headers.isEmpty());
+    QCOMPARE(headers.first().first.left(), -view->x() + 110);
+    QVERIFY(headers.first().first.right() < -view->x() + area.viewport()->width());
+    QCOMPARE(headers.first().second, QStringLiteral("5 Mart 2025 Çarşamba"));
     // The column is drawn there with Ayşe's row, and a click on it selects nothing beneath it.
     view->setLook(LookKind::Flat); // plain fills: the practitioners' colour is exact
     QImage image(view->size(), QImage::Format_ARGB32);
@@ -536,12 +542,14 @@ void CalendarTests::timeGridShowsSeveralDays() {
     c.view.setGrouping(Grouping::Resource);
     c.view.setView(View::TimeGrid);
     // A week of days side by side, each under its own header; wider than the window: it scrolls.
+    // At 900 pixels only the first day is in sight, at its full size all seven.
     QList<QPair<QRect, QString>> headers = c.view.dayHeaders();
-    QCOMPARE(headers.size(), 7);
-    QCOMPARE(headers.first().second, QStringLiteral("3 Mart 2025 Pazartesi"));
+    QCOMPARE(headers.size(), 1);
     QVERIFY(c.view.minimumSizeHint().width() > 2000);
     c.view.resize(c.view.minimumSizeHint().expandedTo(QSize(900, 400)));
     headers = c.view.dayHeaders();
+    QCOMPARE(headers.size(), 7);
+    QCOMPARE(headers.first().second, QStringLiteral("3 Mart 2025 Pazartesi"));
     for (const auto& [id, day] : QList<QPair<int, int>>{{1, 0}, {2, 2}, {3, 5}, {4, 1}}) {
         const QRect r = c.view.eventRect(id);
         QVERIFY2(!r.isNull(), qPrintable(QString::number(id)));
