@@ -1176,7 +1176,14 @@ void CalendarView::paintMonth(QPainter& p) {
     const QColor selection =
         styled(StylePart::Selection, QColor(150, 190, 240), palette().highlight().color());
     const int head = m_view == View::Month ? monthHeaderHeight() : kHeaderRow;
-    p.fillRect(QRect(0, 0, width(), head), header);
+    // The header band as wide as the cells under it.
+    int cellsRight = width() - 1;
+    if (!m_lanes.isEmpty() && m_view == View::Month) {
+        cellsRight = 0;
+        for (const Lane& lane : m_lanes)
+            cellsRight = std::max(cellsRight, lane.rect.right());
+    }
+    p.fillRect(QRect(0, 0, cellsRight + 1, head), header);
     const bool grouped = !m_lanes.isEmpty() && m_lanes.first().byResource;
     const bool blocks = grouped && m_grouping == Grouping::Resource;
     // The cells of one day together (split among the practitioners when grouped by date; each
