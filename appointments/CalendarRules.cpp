@@ -1,5 +1,7 @@
 #include "appointments/CalendarRules.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <numeric>
 
@@ -21,8 +23,9 @@ DateRange visibleRange(View view, const QDate& date) {
     const QDate monday = date.addDays(1 - date.dayOfWeek());
     switch (view) {
     case View::Day:
-    case View::TimeGrid:
         return {date, date};
+    case View::TimeGrid:
+        return {date, date.addDays(kTimeGridDays - 1)};
     case View::WorkWeek:
         return {monday, monday.addDays(4)};
     case View::Week:
@@ -36,6 +39,35 @@ DateRange visibleRange(View view, const QDate& date) {
         return {QDate(date.year(), 1, 1), QDate(date.year(), 12, 31)};
     }
     return {date, date};
+}
+
+QString dayHeaderText(const QDate& date, int width, const std::function<int(const QString&)>& advance) {
+    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    for (const char* format : {"d MMMM yyyy dddd", "d MMMM ddd", "d.M ddd", "d.M", "d"}) {
+        const QString text = tr.toString(date, QString::fromLatin1(format));
+        if (advance(text) <= width)
+            return text;
+    }
+    return {};
+}
+
+QString cutToWidth(const QString& text, int width, const std::function<int(QChar)>& advance) {
+    int total = 0;
+    for (const QChar c : text)
+        total += advance(c);
+    if (total <= width)
+        return text;
+    const QChar ellipsis(0x2026);
+    const int room = width - advance(ellipsis);
+    if (room < 0)
+        return {};
+    int used = 0;
+    qsizetype n = 0;
+    while (n < text.size() && used + advance(text[n]) <= room)
+        used += advance(text[n++]);
+    if (n > 0 && text[n - 1].isHighSurrogate())
+        --n; // never half a character
+    return text.left(n) + ellipsis;
 }
 
 bool intersects(const QDateTime& aStart, const QDateTime& aFinish, const QDateTime& bStart,

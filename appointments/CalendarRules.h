@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The calendar's pure rules: which practitioners are resources, what the views show, how the
 // events of one day column share its width, and when two events collide.
@@ -23,14 +24,26 @@ enum class View { Day, WorkWeek, Week, Month, TimeGrid, Year };
 enum class Grouping { None, Resource, Date };
 
 // The days a view shows when it starts from the given date: one day; Monday to Friday or Monday
-// to Sunday of that week; six weeks from the Monday on or before the first of its month; the
-// date's day for the time grid; its whole year.
+// to Sunday of that week; six weeks from the Monday on or before the first of its month; a week
+// of days from the date for the time grid; its whole year.
 struct DateRange {
     QDate first;
     QDate last;
     bool contains(const QDate& d) const { return d >= first && d <= last; }
 };
 DateRange visibleRange(View view, const QDate& date);
+// Days the time grid lays side by side.
+constexpr int kTimeGridDays = 7;
+
+// The caption of a day header that fits the width (advance measures a text in pixels): the
+// longest of "1 Aralık 2026 Pazartesi", "1 Aralık Pzt", "1.12 Pzt", "1.12", "1" that fits, or
+// nothing, so that a narrow column never shows a clipped date.
+QString dayHeaderText(const QDate& date, int width, const std::function<int(const QString&)>& advance);
+
+// The text cut to the width with an ellipsis at its end, measured by the advances of its single
+// characters (advance gives one in pixels): the whole text when it fits, the longest start that
+// fits with the ellipsis after it, or nothing when not even the ellipsis fits.
+QString cutToWidth(const QString& text, int width, const std::function<int(QChar)>& advance);
 
 // True when the two time spans share a moment (touching ends do not).
 bool intersects(const QDateTime& aStart, const QDateTime& aFinish, const QDateTime& bStart,

@@ -3,11 +3,14 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 class Messages;
 class QLineEdit;
+class QScrollBar;
 
 namespace appointments {
 
@@ -25,6 +28,14 @@ enum class StylePart {
     DayContent,
     MonthHeaders
 };
+
+// The kind of look of the control: raised (3D) headers and events, flat ones framed by lines, or
+// ultra flat ones without frames, apart only by their colours and thin separators.
+enum class LookKind { Standard, Flat, UltraFlat };
+
+// The scroll bar of the all-day events container: shown when more events than rows wait, never
+// (the hidden ones counted as "+N"), or always.
+enum class AllDayScroll { Default, Never, Always };
 
 // The calendar control: draws the views over its model, hit-tests, selects a time range, creates
 // by typing or double-clicking, moves and resizes by dragging, deletes with the Delete key.
@@ -53,10 +64,27 @@ public:
     bool showMinutes() const { return m_showMinutes; }
     void setWorkTimeOnly(bool on); // day, work week and week
     bool workTimeOnly() const { return m_workTimeOnly; }
+    // Time grid: work hours and work days only.
     void setTimeGridWorkTimeOnly(bool on);
     void setAlwaysShowTimes(bool on);
     void setShowDayHeader(bool on);
+    // The all-day area as one call: events shown in it, and its height in events (1: default).
     void setAllDayArea(bool shown, int events);
+    // The all-day events container of the day, work-week and week views: on, the all-day events
+    // stand in their own rows between the headers and the time slots (which stay on top when the
+    // day is scrolled); off, they are drawn over their whole day among the timed events.
+    void setAllDayContainer(bool on);
+    bool allDayContainer() const { return m_allDayContainer; }
+    // Its height in events (0: the busiest day's count, one to three) and its scroll bar.
+    void setAllDayHeight(int events);
+    void setAllDayScrollBar(AllDayScroll mode);
+    // Off: the container stays as the place to select whole days, its events go among the others.
+    void setAllDayShowEvents(bool on);
+    bool allDayShowEvents() const { return m_allDayShowEvents; }
+    // The rows the container shows, the first of them, and its scroll bar (for the tests).
+    int allDayRows() const { return allDayInContainer() || m_allDayContainer ? m_allDayRows : 0; }
+    int allDayFirstRow() const { return m_allDayFirstRow; }
+    QScrollBar* allDayScrollBar() const { return m_allDayBar; }
     void setHideWeekends(View view, bool on);
     void setCompressWeekends(View view, bool on);
     void setYearAllDayOnly(bool on);
@@ -68,14 +96,18 @@ public:
     void setRightClickSelects(bool on) { m_rightClickSelects = on; }
     void setStyle(StylePart part, bool on);
     bool styleOn(StylePart part) const;
-    void setFlat(bool flat);
+    void setLook(LookKind kind);
+    LookKind look() const { return m_look; }
     int slotMinutes() const { return m_slotMinutes; }
 
     // The selected time range and its practitioner (empty when the view is not grouped).
     QDateTime selectionStart() const { return m_selStart; }
     QDateTime selectionFinish() const { return m_selFinish; }
     QString selectionResource() const { return m_selResource; }
-    void select(const QDateTime& start, const QDateTime& finish, const QString& resource = {});
+    // True when the selection covers whole days picked in the all-day container or in day cells.
+    bool selectionAllDay() const { return m_selAllDay || dayCells(); }
+    void select(const QDateTime& start, const QDateTime& finish, const QString& resource = {},
+                bool allDay = false);
     std::optional<Appointment> selectedEvent() const;
     void selectEvent(const Appointment& shownEvent);
 
@@ -83,8 +115,14 @@ public:
     // shown event, and the point in the middle of the slot at the given time and practitioner.
     QRect eventRect(qint64 id, int recurrenceIndex = -1) const;
     QPoint slotPoint(const QDateTime& time, const QString& resource = {}) const;
+    // The cell of a day (of the practitioner, grouped) in the month and year views.
+    QRect dayCell(const QDate& date, const QString& resource = {}) const;
     // The resources the current page shows (with "" for the column of events that name nobody).
     QStringList shownResources() const;
+    // The day headers as drawn: where each stands and the caption chosen for its width.
+    QList<QPair<QRect, QString>> dayHeaders() const;
+    // The caption of a day header of the given width in the calendar's font.
+    QString dayHeaderCaption(const QDate& date, int width) const;
 
     // True while the user drags or types into the calendar: a re-read then waits.
     bool busy() const;
@@ -106,6 +144,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -122,18 +162,34 @@ private:
         QRect rect;
         bool first;
         bool last;
+        bool sticky = false; // in the all-day container: drawn and hit where the headers stick
     };
     struct Slot {
         QDateTime time;
         QString resource;
         bool byResource = false;
         bool valid = false;
+        bool wholeDay = false; // a day of the all-day container
+    };
+    struct HeaderCell {
+        QRect rect; // unscrolled: the headers stick at the top of what is seen
+        QString text;
+        bool isDate;
+        QDate date;
     };
     enum class Drag { None, Select, Move, ResizeStart, ResizeFinish };
 
     void relayout();
+    QList<HeaderCell> headerCells() const;
+    // The time grid's day headers: the part of each in sight and its caption.
+    QList<HeaderCell> gridHeaders() const;
+    void layoutLanes();
     void reloadRange();
     QList<QDate> shownDates() const;
+    // The days of the time grid: a week from the date, its work days only with work time only.
+    QList<QDate> gridDates() const;
+    // How far the grid's practitioner column is moved right: the part scrolled off at the left.
+    int stickLeft() const;
     QStringList laneResources() const;
     bool timeViews() const {
         return m_view == View::Day || m_view == View::WorkWeek ||
@@ -143,16 +199,31 @@ private:
     int lastHour() const;
     int slotCount() const { return (lastHour() - firstHour()) * 60 / m_slotMinutes; }
     int contentTop() const;
+    int headersHeight() const;
+    int monthHeaderHeight() const;
+    int containerHeight() const;
+    bool allDayInContainer() const { return m_allDayContainer && m_allDayShowEvents; }
+    // How far the sticky headers and container are moved down: the part of the calendar scrolled
+    // above its scroll area. Painting and hit-testing both place the sticky band by it.
+    int stickTop() const;
+    QRect drawnRect(const Segment& s) const;
+    void placeAllDayBar();
     Slot slotAt(const QPoint& p) const;
     QRect slotRect(const Slot& s) const;
+    // The end of a selection whose last slot starts at last.
+    QDateTime slotEnd(const Slot& s, const QDateTime& last) const;
     bool belongs(const Appointment& e, const Lane& lane) const;
     int segmentAt(const QPoint& p) const;
     QColor styled(StylePart part, const QColor& styledColor, const QColor& plain) const;
+    // A header cell in the look of the control, its text centred (or as aligned), cut to its width.
+    void paintHeader(QPainter& p, const QRect& r, const QColor& fill, const QString& text,
+                     Qt::Alignment align = Qt::AlignCenter) const;
     void paintTimeViews(QPainter& p);
     void paintMonth(QPainter& p);
     void paintTimeGrid(QPainter& p);
     void paintYear(QPainter& p);
-    void paintEvent(QPainter& p, const Appointment& e, const QRect& r, bool selected);
+    void paintEvent(QPainter& p, const Appointment& e, const QRect& r, bool selected,
+                    const QRect& visible = {});
     void startInlineEditor(const QString& text);
     void finishInlineEditor(bool accept);
     void applyDrag();
@@ -172,8 +243,15 @@ private:
     bool m_gridWorkTimeOnly = false;
     bool m_alwaysShowTimes = false;
     bool m_dayHeader = true;
-    bool m_allDayShown = true;
-    int m_allDayEvents = 1;
+    bool m_allDayContainer = false;
+    bool m_allDayShowEvents = true;
+    int m_allDayHeight = 0;
+    AllDayScroll m_allDayScroll = AllDayScroll::Default;
+    int m_allDayRows = 1;
+    int m_allDayFirstRow = 0;
+    int m_allDayMost = 0;      // all-day events of the busiest column
+    QList<int> m_allDayHidden; // per lane: its all-day events out of the container's rows
+    QScrollBar* m_allDayBar = nullptr;
     bool m_hideWeekendsWeek = false;
     bool m_hideWeekendsMonth = false;
     bool m_compressWeek = false;
@@ -181,15 +259,28 @@ private:
     bool m_yearAllDayOnly = false;
     bool m_weekSingleColumn = false;
     bool m_rightClickSelects = false;
-    bool m_flat = false;
+    LookKind m_look = LookKind::Standard;
     QList<StylePart> m_stylesOff;
 
     QList<Lane> m_lanes;
+    QRect m_exposed; // the part of the calendar being painted
+    // The advances of single characters in the calendar's font, measured once each: the texts of
+    // the events and headers are cut to their width from them rather than shaped again and again.
+    mutable std::array<int, 0x180> m_advances{};
+    QFont m_advancesFont;
+    int advance(QChar c) const;
+    QString cut(const QString& text, int width) const;
+    mutable QHash<QPair<QDate, int>, QString> m_captions; // day header captions by date and width
+    mutable QFont m_captionsFont;
+    int m_yearCellW = 14;
+    int m_yearCellH = 18;
+    QList<int> m_yearBandTops; // where each practitioner's band of months begins
     QList<Segment> m_segments;
 
     QDateTime m_selStart;
     QDateTime m_selFinish;
     QString m_selResource;
+    bool m_selAllDay = false;
     qint64 m_selId = 0;
     int m_selIndex = -1;
     bool m_hasSelectedEvent = false;

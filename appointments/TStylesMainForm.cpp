@@ -351,28 +351,33 @@ void TStylesMainForm::buildMenus() {
     QMenu* options = addMenu(nullptr, t("Seçenekler"), t("Seçenekler"));
     QMenu* dayOptions = addMenu(options, t("Gün"), t("Seçenekler/Gün"));
     QMenu* allDay = addMenu(dayOptions, t("Tüm Gün Alanı"), t("Seçenekler/Gün/Tüm Gün Alanı"));
+    // The area's height in events (default: as many as the busiest day has, up to three).
     auto* heights = new QActionGroup(this);
-    auto allDayRows = std::make_shared<int>(1);
-    auto allDayShown = std::make_shared<bool>(true);
     for (const auto& [caption, rows] :
-         QList<QPair<const char*, int>>{{"Varsayılan", 1}, {"3 Olay", 3}, {"5 Olay", 5}}) {
+         QList<QPair<const char*, int>>{{"Varsayılan", 0}, {"3 Olay", 3}, {"5 Olay", 5}}) {
         const int n = rows;
         heights->addAction(addItem(
-            allDay, t("Seçenekler/Gün/Tüm Gün Alanı"), t(caption),
-            [v, n, allDayRows, allDayShown](bool) {
-                *allDayRows = n;
-                v->setAllDayArea(*allDayShown, n);
-            },
-            true, n == 1));
+            allDay, t("Seçenekler/Gün/Tüm Gün Alanı"), t(caption), [v, n](bool) { v->setAllDayHeight(n); },
+            true, n == 0));
     }
     allDay->addSeparator();
+    QMenu* bar = addMenu(allDay, t("Kaydırma Çubuğu"), t("Seçenekler/Gün/Tüm Gün Alanı/Kaydırma Çubuğu"));
+    auto* bars = new QActionGroup(this);
+    for (const auto& [caption, mode] :
+         QList<QPair<const char*, AllDayScroll>>{{"Varsayılan", AllDayScroll::Default},
+                                                 {"Hiçbir Zaman", AllDayScroll::Never},
+                                                 {"Her Zaman", AllDayScroll::Always}}) {
+        const AllDayScroll m = mode;
+        bars->addAction(addItem(
+            bar, t("Seçenekler/Gün/Tüm Gün Alanı/Kaydırma Çubuğu"), t(caption),
+            [v, m](bool) { v->setAllDayScrollBar(m); }, true, m == AllDayScroll::Default));
+    }
     addItem(
         allDay, t("Seçenekler/Gün/Tüm Gün Alanı"), t("Olayları Göster"),
-        [v, allDayRows, allDayShown](bool on) {
-            *allDayShown = on;
-            v->setAllDayArea(on, *allDayRows);
-        },
-        true, true);
+        [v](bool on) { v->setAllDayShowEvents(on); }, true, true);
+    addItem(
+        dayOptions, t("Seçenekler/Gün"), t("Tüm Gün Konteyner İşlemleri"),
+        [v](bool on) { v->setAllDayContainer(on); }, true, false);
     addItem(
         dayOptions, t("Seçenekler/Gün"), t("Olay Zamanlarını Sürekli Göster"),
         [v](bool on) { v->setAlwaysShowTimes(on); }, true, false);
@@ -463,10 +468,12 @@ void TStylesMainForm::buildMenus() {
     QMenu* look = addMenu(nullptr, t("Dış Görünüm"), t("Dış Görünüm"));
     QMenu* kind = addMenu(look, t("Çeşit"), t("Dış Görünüm/Çeşit"));
     auto* kinds = new QActionGroup(this);
-    kinds->addAction(addItem(
-        kind, t("Dış Görünüm/Çeşit"), t("Standart"), [v](bool) { v->setFlat(false); }, true, true));
-    kinds->addAction(addItem(
-        kind, t("Dış Görünüm/Çeşit"), t("Düz"), [v](bool) { v->setFlat(true); }, true, false));
+    for (const auto& [caption, kindOfLook] :
+         {std::pair{"Standart", LookKind::Standard}, std::pair{"Düz", LookKind::Flat},
+          std::pair{"Ultra Düz", LookKind::UltraFlat}})
+        kinds->addAction(addItem(
+            kind, t("Dış Görünüm/Çeşit"), t(caption), [v, k = kindOfLook](bool) { v->setLook(k); }, true,
+            kindOfLook == LookKind::Standard));
     QMenu* style = addMenu(look, t("Stil"), t("Dış Görünüm/Stil"));
     auto* looks = new QActionGroup(this);
     auto allStyles = [this, parts](bool on) {
@@ -523,7 +530,7 @@ void TStylesMainForm::editNew(const QDateTime& start, const QDateTime& finish, c
     e.finish = finish;
     e.resource = resource;
     e.options = Reminder;
-    if (m_view->dayCells()) {
+    if (m_view->selectionAllDay()) {
         e.options |= AllDay;
         e.start = QDateTime(start.date(), QTime(0, 0));
         e.finish = QDateTime(std::max(finish.date(), start.date().addDays(1)), QTime(0, 0));

@@ -16,6 +16,10 @@ private Q_SLOTS:
     void resourceRule();
     void visibleRange_data();
     void visibleRange();
+    void dayHeaderText_data();
+    void dayHeaderText();
+    void cutToWidth_data();
+    void cutToWidth();
     void layout_data();
     void layout();
     void overlap_data();
@@ -146,7 +150,7 @@ void AppointmentRules::visibleRange_data() {
     QTest::newRow("week from sunday")
         << int(View::Week) << QDate(2025, 3, 9) << QDate(2025, 3, 3) << QDate(2025, 3, 9);
     QTest::newRow("month") << int(View::Month) << wed << QDate(2025, 2, 24) << QDate(2025, 4, 6);
-    QTest::newRow("time grid") << int(View::TimeGrid) << wed << wed << wed;
+    QTest::newRow("time grid") << int(View::TimeGrid) << wed << wed << QDate(2025, 3, 11);
     QTest::newRow("year") << int(View::Year) << wed << QDate(2025, 1, 1) << QDate(2025, 12, 31);
 }
 
@@ -158,6 +162,54 @@ void AppointmentRules::visibleRange() {
     const DateRange r = appointments::visibleRange(View(view), date);
     QCOMPARE(r.first, first);
     QCOMPARE(r.last, last);
+}
+
+void AppointmentRules::dayHeaderText_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("text");
+    // Measured at 7 pixels a character; 1 December 2026 is a Tuesday.
+    QTest::newRow("wide") << 400 << QStringLiteral("1 Aralık 2026 Salı");
+    QTest::newRow("exactly the long text") << 18 * 7 << QStringLiteral("1 Aralık 2026 Salı");
+    QTest::newRow("one pixel short of it") << 18 * 7 - 1 << QStringLiteral("1 Aralık Sal");
+    QTest::newRow("day and month name") << 90 << QStringLiteral("1 Aralık Sal");
+    QTest::newRow("numbers and day") << 60 << QStringLiteral("1.12 Sal");
+    QTest::newRow("numbers alone") << 30 << QStringLiteral("1.12");
+    QTest::newRow("day alone") << 10 << QStringLiteral("1");
+    QTest::newRow("nothing fits") << 6 << QString();
+}
+
+void AppointmentRules::dayHeaderText() {
+    QFETCH(int, width);
+    QFETCH(QString, text);
+    const auto advance = [](const QString& s) { return int(s.size()) * 7; };
+    const QString shown = appointments::dayHeaderText(QDate(2026, 12, 1), width, advance);
+    QCOMPARE(shown, text);
+    QVERIFY(advance(shown) <= width);
+}
+
+void AppointmentRules::cutToWidth_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("shown");
+    // Measured at 7 pixels a character, the ellipsis too, and 3 for an "i".
+    const QString name = QStringLiteral("MÜŞTERİ 12");
+    QTest::newRow("fits exactly") << name << 70 << name;
+    QTest::newRow("one pixel short") << name << 69 << QStringLiteral("MÜŞTERİ …");
+    QTest::newRow("one letter") << name << 20 << QStringLiteral("M…");
+    QTest::newRow("the ellipsis alone") << name << 7 << QStringLiteral("…");
+    QTest::newRow("not even the ellipsis") << name << 6 << QString();
+    QTest::newRow("empty") << QString() << 0 << QString();
+    QTest::newRow("narrow letters counted as such") << QStringLiteral("iiii") << 12 << QStringLiteral("iiii");
+    // A character outside the basic plane is two halves: never cut between them.
+    QTest::newRow("no half character") << QStringLiteral("A\U0001F600B") << 27 << QStringLiteral("A…");
+}
+
+void AppointmentRules::cutToWidth() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, shown);
+    const auto advance = [](QChar c) { return c == QLatin1Char('i') ? 3 : 7; };
+    QCOMPARE(appointments::cutToWidth(text, width, advance), shown);
 }
 
 void AppointmentRules::layout_data() {

@@ -93,7 +93,12 @@ void AppointmentWindow::opensWithItsDefaults() {
         {"Stiller/İşlemler", true},
         {"Stiller/Ayırıcı", true},
         {"Olaylar/Kesişim", true},
-        {"Olaylar/Kaynaklar Arasındaki Paylaşım", false}};
+        {"Olaylar/Kaynaklar Arasındaki Paylaşım", false},
+        {"Dış Görünüm/Çeşit/Standart", true},
+        {"Dış Görünüm/Çeşit/Düz", false},
+        {"Dış Görünüm/Çeşit/Ultra Düz", false},
+        {"Dış Görünüm/Stil/Renkli", true},
+        {"Dış Görünüm/Stil/Sistem Renkleri", false}};
     for (const auto& [path, on] : checks) {
         QAction* a = w.action(path);
         QVERIFY2(a, qPrintable(path));
@@ -114,6 +119,21 @@ void AppointmentWindow::opensWithItsDefaults() {
     QVERIFY(w.controlBox()->isVisible());
     w.action("Olaylar/Kesişim")->trigger();
     QVERIFY(!w.model().rules().allowOverlap);
+    // The look of the control: each kind and style paints it anew.
+    QCOMPARE(w.calendar().look(), LookKind::Standard);
+    const QImage standard = w.calendar().grab().toImage();
+    w.action("Dış Görünüm/Çeşit/Ultra Düz")->trigger();
+    QCOMPARE(w.calendar().look(), LookKind::UltraFlat);
+    QVERIFY(w.action("Dış Görünüm/Çeşit/Ultra Düz")->isChecked());
+    QVERIFY(!w.action("Dış Görünüm/Çeşit/Standart")->isChecked());
+    const QImage ultraFlat = w.calendar().grab().toImage();
+    QVERIFY(ultraFlat != standard);
+    w.action("Dış Görünüm/Stil/Sistem Renkleri")->trigger();
+    QVERIFY(!w.calendar().styleOn(StylePart::Headers));
+    QVERIFY(!w.action("Stiller/Başlıklar")->isChecked());
+    QVERIFY(w.calendar().grab().toImage() != ultraFlat);
+    w.action("Dış Görünüm/Stil/Renkli")->trigger();
+    QVERIFY(w.calendar().styleOn(StylePart::Headers));
     // A row another desk adds shows in the count once the calendar reads again.
     f.addEntryFormRow(2, QDate::currentDate(), QTime(12, 0), QTime(13, 0), QStringLiteral("ALİ"),
                       QStringLiteral("Ayşe"));

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #ifndef SCREENSHOT_DIR
@@ -30,6 +32,33 @@ struct Calendar {
     CalendarView view;
 };
 
+// A calendar in a scroll area, as the window holds it: for the views scrolled under their headers.
+struct ScrolledCalendar {
+    ScrolledCalendar(AppointmentFixture& f, const QSize& size) : model(f.dm->database()) {
+        const db::Outcome o = model.loadResources();
+        if (!o)
+            qFatal("%s", qPrintable(o.serverError));
+        view = new CalendarView(model, f.messages);
+        area.setWidgetResizable(true);
+        area.setWidget(view);
+        area.resize(size);
+        view->setDate(kMonday);
+    }
+    CalendarModel model;
+    QScrollArea area;
+    CalendarView* view;
+};
+
+// An all-day appointment of one day, as the calendar stores it.
+void addAllDay(AppointmentFixture& f, int id, const QDate& day, const QString& caption,
+               const QString& practitioner) {
+    f.exec(QStringLiteral(
+               "INSERT INTO RANDEVU (ID, TYPE, \"START\", FINISH, OPTIONS, CAPTION, RECURRENCEINDEX, "
+               "RESOURCEID, STATE, ACTUALSTART, ACTUALFINISH) VALUES (?, 0, ?, ?, 3, ?, -1, ?, 2, ?, ?)"),
+           {id, QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0)), caption, practitioner,
+            day, day});
+}
+
 void drag(QWidget* w, const QPoint& from, const QPoint& to) {
     QTest::mousePress(w, Qt::LeftButton, {}, from);
     QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -51,6 +80,18 @@ private Q_SLOTS:
     void deleteKeyAsks();
     void keyboardSelectsAndOpens();
     void weekAsOneColumn();
+    void allDayContainer();
+    void allDayContainerScrollBar_data();
+    void allDayContainerScrollBar();
+    void stickyStripHitsWhatItShows();
+    void timeGridShowsSeveralDays();
+    void timeGridKeepsPractitionersAtLeft();
+    void dayHeadersFitTheirWidth_data();
+    void dayHeadersFitTheirWidth();
+    void monthAndYearSplitByPractitioner_data();
+    void monthAndYearSplitByPractitioner();
+    void looksPaintDifferently_data();
+    void looksPaintDifferently();
     void changedElsewhereIsNotOverwritten();
     void occurrenceMovedAlone();
     void screenshots_data();
@@ -284,6 +325,463 @@ void CalendarTests::weekAsOneColumn() {
     QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(wed.addDays(1), QTime(10, 0)));
 }
 
+void CalendarTests::allDayContainer() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    addAllDay(f, 1, kMonday, QStringLiteral("KONGRE"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(2, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("ALİ"), QStringLiteral("Ayşe"));
+    Calendar c(f);
+    c.view.setView(View::Week);
+    const QString ayse = QStringLiteral("Ayşe");
+    const QPoint midnight = c.view.slotPoint(QDateTime(kMonday, QTime(0, 0)), ayse);
+    // Off at start: the all-day event stands over its whole day, beside the timed one.
+    QVERIFY(!c.view.allDayContainer());
+    QCOMPARE(c.view.allDayRows(), 0);
+    QRect r = c.view.eventRect(1);
+    QVERIFY(r.top() < midnight.y() &&
+            r.bottom() > c.view.slotPoint(QDateTime(kMonday, QTime(23, 30)), ayse).y());
+    QVERIFY(c.view.eventRect(2).right() < r.left() || c.view.eventRect(2).left() > r.right());
+    // On: in the container above the slots, in Ayşe's column of Monday; the timed event gets the width.
+    c.view.setAllDayContainer(true);
+    QCOMPARE(c.view.allDayRows(), 1);
+    r = c.view.eventRect(1);
+    QVERIFY(r.bottom() < c.view.slotPoint(QDateTime(kMonday, QTime(0, 0)), ayse).y() - 11);
+    QVERIFY(r.left() <= midnight.x() && r.right() >= midnight.x());
+    QVERIFY(!r.contains(c.view.slotPoint(QDateTime(kMonday, QTime(0, 0)), QStringLiteral("Fatma"))));
+    QVERIFY(c.view.eventRect(2).contains(c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), ayse)));
+    QVERIFY(c.view.eventRect(2).width() > r.width() / 2 + 8);
+    // Dragged to Wednesday in the container it stays a whole day.
+    const QPoint wed = c.view.slotPoint(QDateTime(kMonday.addDays(2), QTime(0, 0)), ayse);
+    drag(&c.view, r.center(), QPoint(wed.x(), r.center().y()));
+    QCOMPARE(f.times(1).mid(0, 2), (db::Row{QDateTime(kMonday.addDays(2), QTime(0, 0)),
+                                            QDateTime(kMonday.addDays(3), QTime(0, 0))}));
+    // A click in the empty container selects the whole day; Enter asks for an all-day event there.
+    QSignalSpy asked(&c.view, &CalendarView::newEventRequested);
+    QTest::mouseClick(&c.view, Qt::LeftButton, {},
+                      QPoint(c.view.slotPoint(QDateTime(kMonday, QTime(0, 0)), QStringLiteral("Fatma")).x(),
+                             c.view.eventRect(1).center().y()));
+    QVERIFY(c.view.selectionAllDay());
+    QCOMPARE(c.view.selectionResource(), QStringLiteral("Fatma"));
+    QTest::keyClick(&c.view, Qt::Key_Return);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0][0].toDateTime(), QDateTime(kMonday, QTime(0, 0)));
+    QCOMPARE(asked[0][1].toDateTime(), QDateTime(kMonday.addDays(1), QTime(0, 0)));
+    // Events not shown in the container: it stays for selecting days, the event goes over its day.
+    c.view.setAllDayShowEvents(false);
+    QCOMPARE(c.view.allDayRows(), 1);
+    QVERIFY(
+        c.view.eventRect(1).contains(c.view.slotPoint(QDateTime(kMonday.addDays(2), QTime(12, 0)), ayse)));
+    c.view.setAllDayContainer(false);
+    QCOMPARE(c.view.allDayRows(), 0);
+}
+
+void CalendarTests::allDayContainerScrollBar_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("bar");
+    // Five all-day events on Monday.
+    QTest::newRow("default height, default bar") << 0 << int(AllDayScroll::Default) << 3 << true;
+    QTest::newRow("default height, never") << 0 << int(AllDayScroll::Never) << 3 << false;
+    QTest::newRow("three, always") << 3 << int(AllDayScroll::Always) << 3 << true;
+    QTest::newRow("five, default bar: nothing to scroll") << 5 << int(AllDayScroll::Default) << 5 << false;
+    QTest::newRow("five, always") << 5 << int(AllDayScroll::Always) << 5 << true;
+}
+
+void CalendarTests::allDayContainerScrollBar() {
+    QFETCH(int, height);
+    QFETCH(int, mode);
+    QFETCH(int, rows);
+    QFETCH(bool, bar);
+    AppointmentFixture f;
+    seedPractitioners(f);
+    for (int id = 1; id <= 5; ++id)
+        addAllDay(f, id, kMonday, QStringLiteral("GÜN %1").arg(id), QStringLiteral("Ayşe"));
+    Calendar c(f);
+    c.view.setAllDayContainer(true);
+    c.view.setAllDayHeight(height);
+    c.view.setAllDayScrollBar(AllDayScroll(mode));
+    QCOMPARE(c.view.allDayRows(), rows);
+    QCOMPARE(!c.view.allDayScrollBar()->isHidden(), bar);
+    auto shownIds = [&] {
+        QList<int> out;
+        for (int id = 1; id <= 5; ++id)
+            if (!c.view.eventRect(id).isNull())
+                out.append(id);
+        return out;
+    };
+    QCOMPARE(shownIds().size(), rows);
+    if (rows == 3 && bar) {
+        // Scrolled to the end, the last three stand in the rows, the first one in the top row.
+        c.view.allDayScrollBar()->setValue(c.view.allDayScrollBar()->maximum());
+        QCOMPARE(c.view.allDayFirstRow(), 2);
+        QCOMPARE(shownIds(), (QList<int>{3, 4, 5}));
+        QTest::mouseClick(&c.view, Qt::LeftButton, {}, c.view.eventRect(3).center());
+        QCOMPARE(c.view.selectedEvent()->id, 3);
+    }
+    if (!bar && rows == 3)
+        QCOMPARE(c.view.allDayFirstRow(), 0); // the two beyond are counted, not reachable by scrolling
+}
+
+void CalendarTests::stickyStripHitsWhatItShows() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    addAllDay(f, 1, kMonday, QStringLiteral("KONGRE"), QStringLiteral("Ayşe"));
+    addAllDay(f, 2, kMonday, QStringLiteral("İZİN"), QStringLiteral("Ayşe"));
+    addAllDay(f, 3, kMonday, QStringLiteral("EĞİTİM"), QStringLiteral("Fatma"));
+    f.addEntryFormRow(4, kMonday, QTime(14, 0), QTime(16, 0), QStringLiteral("ALİ"), QStringLiteral("Ayşe"));
+    ScrolledCalendar scrolled(f, QSize(700, 400));
+    QScrollArea& area = scrolled.area;
+    CalendarView* view = scrolled.view;
+    view->setAllDayContainer(true);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    // Where the second row of Ayşe's strip is seen, unscrolled; then scrolled so that the timed
+    // event lies right under that place.
+    const QPoint seen = view->mapTo(area.viewport(), view->eventRect(2).center());
+    const QRect timed = view->eventRect(4);
+    area.verticalScrollBar()->setValue(timed.center().y() - seen.y());
+    QTRY_VERIFY(view->y() < 0);
+    const QPoint at = view->mapFrom(area.viewport(), seen);
+    QVERIFY(timed.contains(at));
+    // The strip draws and hits the same place: the click takes the all-day event, not the timed one.
+    QCOMPARE(view->eventRect(2).center(), at);
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    QVERIFY(view->selectedEvent());
+    QCOMPARE(view->selectedEvent()->id, 2);
+    QSignalSpy opened(view, &CalendarView::editEventRequested);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, view->mapFrom(area.viewport(), seen - QPoint(0, 20)));
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened[0][0].value<Appointment>().id, 1);
+    // Fatma's empty second row selects her whole day; below the strip the timed event is hit.
+    const QPoint fatma(view->eventRect(3).center().x(), at.y());
+    QTest::mouseClick(view, Qt::LeftButton, {}, fatma);
+    QVERIFY(view->selectionAllDay());
+    QCOMPARE(view->selectionResource(), QStringLiteral("Fatma"));
+    QCOMPARE(view->selectionStart(), QDateTime(kMonday, QTime(0, 0)));
+    const QPoint below = view->mapFrom(area.viewport(), QPoint(seen.x(), seen.y() + 40));
+    QTest::mouseClick(view, Qt::LeftButton, {}, below);
+    QVERIFY(view->selectedEvent());
+    QCOMPARE(view->selectedEvent()->id, 4);
+    QVERIFY(ui::saveScreenshot(&area, shotPath(QStringLiteral("calendar-day-scrolled-container.png"))));
+
+    // Scrolled further, the timed event runs under the headers: they are drawn at the top of what is
+    // seen and a click on them takes neither the event nor a slot beneath them.
+    area.verticalScrollBar()->setValue(view->eventRect(4).top() + 5);
+    QTRY_COMPARE(-view->y(), area.verticalScrollBar()->value());
+    const QList<QPair<QRect, QString>> headers = view->dayHeaders();
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(headers.first().first.top(), -view->y());
+    const QPoint onHeader(view->eventRect(4).center().x(), headers.first().first.center().y());
+    QVERIFY(view->eventRect(4).contains(onHeader));
+    view->select(QDateTime(kMonday, QTime(9, 0)), QDateTime(kMonday, QTime(9, 30)), QStringLiteral("Fatma"));
+    QTest::mouseClick(view, Qt::LeftButton, {}, onHeader);
+    QVERIFY(!view->selectedEvent());
+    QCOMPARE(view->selectionStart(), QDateTime(kMonday, QTime(9, 0)));
+    QCOMPARE(view->selectionResource(), QStringLiteral("Fatma"));
+    view->setLook(LookKind::Flat); // plain fills: the header's colour is exact
+    QImage seenImage(view->size(), QImage::Format_ARGB32);
+    view->render(&seenImage);
+    QCOMPARE(seenImage.pixelColor(onHeader + QPoint(0, 8)), QColor(205, 220, 240)); // the header's colour
+    QVERIFY(ui::saveScreenshot(&area, shotPath(QStringLiteral("calendar-day-scrolled-under-headers.png"))));
+}
+
+void CalendarTests::timeGridKeepsPractitionersAtLeft() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    const QString ayse = QStringLiteral("Ayşe");
+    f.addEntryFormRow(1, kMonday.addDays(2), QTime(14, 0), QTime(17, 0), QStringLiteral("ÇARŞAMBA"), ayse);
+    ScrolledCalendar scrolled(f, QSize(900, 300));
+    QScrollArea& area = scrolled.area;
+    CalendarView* view = scrolled.view;
+    view->setGrouping(Grouping::Resource);
+    view->setView(View::TimeGrid);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    // Scrolled so that Wednesday's event lies under the practitioners' column.
+    const QRect event = view->eventRect(1);
+    area.horizontalScrollBar()->setValue(event.left() + 10);
+    QTRY_COMPARE(-view->x(), area.horizontalScrollBar()->value());
+    const QPoint under(-view->x() + 50, event.center().y());
+    QVERIFY(event.contains(under));
+    // Wednesday's caption stands in the part of its header in sight, right of the column.
+    const QList<QPair<QRect, QString>> headers = view->dayHeaders();
+    QVERIFY(!headers.isEmpty());
+    QCOMPARE(headers.first().first.left(), -view->x() + 110);
+    QVERIFY(headers.first().first.right() < -view->x() + area.viewport()->width());
+    QCOMPARE(headers.first().second, QStringLiteral("5 Mart 2025 Çarşamba"));
+    // The column is drawn there with Ayşe's row, and a click on it selects nothing beneath it.
+    view->setLook(LookKind::Flat); // plain fills: the practitioners' colour is exact
+    QImage image(view->size(), QImage::Format_ARGB32);
+    view->render(&image);
+    QCOMPARE(image.pixelColor(under.x(), event.top() + 1),
+             QColor(225, 210, 240)); // the practitioners' colour
+    view->select(QDateTime(kMonday, QTime(9, 0)), QDateTime(kMonday, QTime(9, 30)), ayse);
+    QTest::mouseClick(view, Qt::LeftButton, {}, under);
+    QVERIFY(!view->selectedEvent());
+    QCOMPARE(view->selectionStart(), QDateTime(kMonday, QTime(9, 0)));
+    // Right of the column the event is hit where it is seen.
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(-view->x() + 130, event.center().y()));
+    QVERIFY(view->selectedEvent());
+    QCOMPARE(view->selectedEvent()->id, 1);
+    QVERIFY(ui::saveScreenshot(&area, shotPath(QStringLiteral("calendar-timegrid-scrolled.png"))));
+}
+
+void CalendarTests::timeGridShowsSeveralDays() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    const QString ayse = QStringLiteral("Ayşe");
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("PAZARTESİ"), ayse);
+    f.addEntryFormRow(2, kMonday.addDays(2), QTime(14, 0), QTime(15, 0), QStringLiteral("ÇARŞAMBA"), ayse);
+    f.addEntryFormRow(3, kMonday.addDays(5), QTime(10, 0), QTime(11, 0), QStringLiteral("CUMARTESİ"), ayse);
+    f.addEntryFormRow(4, kMonday.addDays(1), QTime(9, 0), QTime(10, 0), QStringLiteral("SALI"),
+                      QStringLiteral("Fatma"));
+    f.addEntryFormRow(5, kMonday.addDays(7), QTime(7, 0), QTime(7, 30), QStringLiteral("ERKEN"), ayse);
+    f.addEntryFormRow(6, kMonday.addDays(7), QTime(12, 0), QTime(13, 0), QStringLiteral("ÖĞLE"), ayse);
+    Calendar c(f);
+    c.view.setGrouping(Grouping::Resource);
+    c.view.setView(View::TimeGrid);
+    // A week of days side by side, each under its own header; wider than the window: it scrolls.
+    // At 900 pixels only the first day is in sight, at its full size all seven.
+    QList<QPair<QRect, QString>> headers = c.view.dayHeaders();
+    QCOMPARE(headers.size(), 1);
+    QVERIFY(c.view.minimumSizeHint().width() > 2000);
+    c.view.resize(c.view.minimumSizeHint().expandedTo(QSize(900, 400)));
+    headers = c.view.dayHeaders();
+    QCOMPARE(headers.size(), 7);
+    QCOMPARE(headers.first().second, QStringLiteral("3 Mart 2025 Pazartesi"));
+    for (const auto& [id, day] : QList<QPair<int, int>>{{1, 0}, {2, 2}, {3, 5}, {4, 1}}) {
+        const QRect r = c.view.eventRect(id);
+        QVERIFY2(!r.isNull(), qPrintable(QString::number(id)));
+        QVERIFY(headers[day].first.left() <= r.left() && r.right() <= headers[day].first.right());
+    }
+    QVERIFY(
+        c.view.eventRect(2).contains(c.view.slotPoint(QDateTime(kMonday.addDays(2), QTime(14, 0)), ayse)));
+    // Fatma's row lies below Ayşe's.
+    QVERIFY(c.view.eventRect(4).top() > c.view.eventRect(1).bottom());
+    // Dragged from Monday 10:00 to Tuesday 11:00 in the grid.
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), ayse),
+         c.view.slotPoint(QDateTime(kMonday.addDays(1), QTime(11, 0)), ayse));
+    const QDate tue = kMonday.addDays(1);
+    QCOMPARE(f.times(1), (db::Row{QDateTime(tue, QTime(11, 0)), QDateTime(tue, QTime(12, 0)), tue, tue}));
+    // Work time only: the weekend and the hours outside 08:00-18:00 leave the grid.
+    c.view.setTimeGridWorkTimeOnly(true);
+    headers = c.view.dayHeaders();
+    QCOMPARE(headers.size(), 5);
+    QVERIFY(c.view.eventRect(3).isNull());
+    QVERIFY(!c.view.eventRect(2).isNull());
+    // The navigator moves the grid: a week later the first days are gone, the next ones are read.
+    c.view.setDate(kMonday.addDays(7));
+    QVERIFY(c.view.eventRect(2).isNull());
+    QVERIFY(c.view.eventRect(5).isNull()); // 07:00 is before the work time
+    QVERIFY(!c.view.eventRect(6).isNull());
+    c.view.setTimeGridWorkTimeOnly(false);
+    QVERIFY(!c.view.eventRect(5).isNull());
+    QCOMPARE(c.view.dayHeaders().first().second, QStringLiteral("10 Mart 2025 Pazartesi"));
+}
+
+void CalendarTests::dayHeadersFitTheirWidth_data() {
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("grouping");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("first"); // the first header's caption when it is known
+    QTest::newRow("day, wide") << int(View::Day) << int(Grouping::None) << 900
+                               << QStringLiteral("3 Mart 2025 Pazartesi");
+    QTest::newRow("day by date: one header over the practitioners")
+        << int(View::Day) << int(Grouping::Date) << 900 << QStringLiteral("3 Mart 2025 Pazartesi");
+    QTest::newRow("week by practitioner, narrow")
+        << int(View::Week) << int(Grouping::Resource) << 900 << QString();
+    QTest::newRow("week by practitioner, very narrow")
+        << int(View::Week) << int(Grouping::Resource) << 400 << QString();
+    QTest::newRow("work week by date") << int(View::WorkWeek) << int(Grouping::Date) << 1200 << QString();
+    QTest::newRow("day by practitioner") << int(View::Day) << int(Grouping::Resource) << 700 << QString();
+    QTest::newRow("time grid") << int(View::TimeGrid) << int(Grouping::Resource) << 900 << QString();
+}
+
+void CalendarTests::dayHeadersFitTheirWidth() {
+    QFETCH(int, view);
+    QFETCH(int, grouping);
+    QFETCH(int, width);
+    QFETCH(QString, first);
+    AppointmentFixture f;
+    for (int k = 1; k <= 8; ++k)
+        f.addPractitioner(k, QStringLiteral("Uzman %1").arg(k), QStringLiteral("True"));
+    Calendar c(f);
+    c.view.setGrouping(Grouping(grouping));
+    c.view.setView(View(view));
+    c.view.resize(width, 700);
+    const QList<QPair<QRect, QString>> headers = c.view.dayHeaders();
+    QVERIFY(!headers.isEmpty());
+    if (!first.isEmpty())
+        QCOMPARE(headers.first().second, first);
+    const QFontMetrics fm = c.view.fontMetrics();
+    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    const QStringList formats{"d MMMM yyyy dddd", "d MMMM ddd", "d.M ddd", "d.M", "d"};
+    for (const auto& [rect, text] : headers) {
+        // Never clipped: the caption fits, and it is the longest form of its date that fits.
+        QVERIFY2(!text.isEmpty() && fm.horizontalAdvance(text) <= rect.width() - 6, qPrintable(text));
+        int form = -1;
+        QDate date;
+        for (QDate d = kMonday; d < kMonday.addDays(7) && form < 0; d = d.addDays(1))
+            for (int k = 0; k < formats.size() && form < 0; ++k)
+                if (tr.toString(d, formats[k]) == text) {
+                    form = k;
+                    date = d;
+                }
+        QVERIFY2(form >= 0, qPrintable(text));
+        for (int k = 0; k < form; ++k)
+            QVERIFY2(fm.horizontalAdvance(tr.toString(date, formats[k])) > rect.width() - 6,
+                     qPrintable(text));
+    }
+}
+
+void CalendarTests::monthAndYearSplitByPractitioner_data() {
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("grouping");
+    for (const auto& [name, view] : {std::pair{"month", View::Month}, std::pair{"year", View::Year}})
+        for (const auto& [by, grouping] :
+             {std::pair{"by practitioner", Grouping::Resource}, std::pair{"by date", Grouping::Date},
+              std::pair{"not grouped", Grouping::None}})
+            QTest::addRow("%s %s", name, by) << int(view) << int(grouping);
+}
+
+void CalendarTests::monthAndYearSplitByPractitioner() {
+    QFETCH(int, view);
+    QFETCH(int, grouping);
+    AppointmentFixture f;
+    seedPractitioners(f);
+    const QString ayse = QStringLiteral("Ayşe");
+    const QString fatma = QStringLiteral("Fatma");
+    // Ayşe's on Monday, Fatma's on Tuesday, and on Wednesday one naming Zehra, who is no resource.
+    const QList<std::pair<QDate, QString>> events{
+        {kMonday, ayse}, {kMonday.addDays(1), fatma}, {kMonday.addDays(2), QString()}};
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("BİR"), ayse);
+    f.addEntryFormRow(2, kMonday.addDays(1), QTime(10, 0), QTime(11, 0), QStringLiteral("İKİ"), fatma);
+    f.addEntryFormRow(3, kMonday.addDays(2), QTime(10, 0), QTime(11, 0), QStringLiteral("ÜÇ"),
+                      QStringLiteral("Zehra"));
+    Calendar c(f);
+    c.view.setGrouping(Grouping(grouping));
+    c.view.setView(View(view));
+    c.view.resize(c.view.minimumSizeHint().expandedTo(QSize(900, 700)));
+    const bool grouped = Grouping(grouping) != Grouping::None;
+    const QStringList lanes = grouped ? QStringList{ayse, fatma, QString()} : QStringList{QString()};
+    QCOMPARE(c.view.shownResources(), grouped ? lanes : QStringList{});
+
+    // Grouped by practitioner each has a month (a band of the year) of their own; grouped by date
+    // the practitioners share each day's cell, side by side.
+    const QDate sunday = kMonday.addDays(6);
+    if (Grouping(grouping) == Grouping::Resource && View(view) == View::Month)
+        QVERIFY(c.view.dayCell(sunday, ayse).right() < c.view.dayCell(kMonday, fatma).left());
+    if (Grouping(grouping) == Grouping::Resource && View(view) == View::Year)
+        QVERIFY(c.view.dayCell(QDate(2025, 12, 31), ayse).bottom() <
+                c.view.dayCell(QDate(2025, 1, 1), fatma).top());
+    if (Grouping(grouping) == Grouping::Date) {
+        const QRect a = c.view.dayCell(kMonday, ayse);
+        const QRect b = c.view.dayCell(kMonday, fatma);
+        QCOMPARE(b.left(), a.right() + 1);
+        QCOMPARE(b.top(), a.top());
+        QVERIFY(c.view.dayCell(kMonday.addDays(1), ayse).left() > c.view.dayCell(kMonday, QString()).right());
+    }
+
+    // Each event only in its practitioner's cell of its day (the one naming nobody in the cell
+    // without practitioner): the month draws it there (its state bar near the cell's left edge),
+    // the year colours that cell alone.
+    c.view.select(QDateTime(kMonday.addDays(10), QTime(9, 0)), QDateTime(kMonday.addDays(10), QTime(10, 0)));
+    QImage image(c.view.size(), QImage::Format_ARGB32);
+    c.view.render(&image);
+    for (int k = 0; k < events.size(); ++k)
+        for (const QString& lane : lanes) {
+            const QRect cell = c.view.dayCell(events[k].first, lane);
+            QVERIFY(!cell.isNull());
+            const bool here = !grouped || events[k].second == lane;
+            const QString tag = QStringLiteral("event %1, lane '%2'").arg(k + 1).arg(lane);
+            const QPoint at = View(view) == View::Month ? QPoint(cell.left() + 4, cell.top() + 23)
+                                                        : QPoint(cell.center().x(), cell.top() + 2);
+            const QRgb px = image.pixel(at);
+            QVERIFY2((qBlue(px) - qRed(px) > 25) == here, qPrintable(tag));
+            if (View(view) == View::Month)
+                QVERIFY2(cell.contains(c.view.eventRect(k + 1)) == here, qPrintable(tag));
+        }
+
+    // A click on a cell of Fatma's selects her day; on a cell without practitioner, nobody.
+    const QDate thursday = kMonday.addDays(3);
+    for (const QString& lane : lanes) {
+        QTest::mouseClick(&c.view, Qt::LeftButton, {}, c.view.dayCell(thursday, lane).center());
+        QCOMPARE(c.view.selectionResource(), lane);
+        if (View(view) == View::Month)
+            QCOMPARE(c.view.selectionStart(), QDateTime(thursday, QTime(0, 0)));
+        else
+            QCOMPARE(c.view.date(), thursday);
+    }
+}
+
+void CalendarTests::looksPaintDifferently_data() {
+    QTest::addColumn<int>("view");
+    QTest::newRow("week") << int(View::Week);
+    QTest::newRow("month") << int(View::Month);
+    QTest::newRow("time grid") << int(View::TimeGrid);
+    QTest::newRow("year") << int(View::Year);
+}
+
+void CalendarTests::looksPaintDifferently() {
+    QFETCH(int, view);
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(12, 0), QStringLiteral("AYŞE YILMAZ"),
+                      QStringLiteral("Ayşe"));
+    Calendar c(f);
+    c.view.setGrouping(Grouping::Resource);
+    c.view.setView(View(view));
+    c.view.resize(c.view.minimumSizeHint().expandedTo(QSize(900, 700)));
+    auto paint = [&] {
+        QImage image(c.view.size(), QImage::Format_ARGB32);
+        c.view.render(&image);
+        return image;
+    };
+    // Each kind of look and each colour style paints the calendar its own way.
+    QList<QImage> looks;
+    for (const LookKind kind : {LookKind::Standard, LookKind::Flat, LookKind::UltraFlat}) {
+        c.view.setLook(kind);
+        looks.append(paint());
+    }
+    for (const StylePart part : {StylePart::Headers, StylePart::MonthHeaders, StylePart::Resources,
+                                 StylePart::Events, StylePart::DayBackground, StylePart::Content})
+        c.view.setStyle(part, false);
+    looks.append(paint());
+    for (int a = 0; a < looks.size(); ++a)
+        for (int b = a + 1; b < looks.size(); ++b)
+            QVERIFY2(looks[a] != looks[b], qPrintable(QStringLiteral("%1 and %2").arg(a).arg(b)));
+    if (View(view) != View::Week)
+        return;
+    // The header over the practitioner: raised (lit at the top, shadowed at the bottom), framed in
+    // black, or without frame.
+    c.view.setStyle(StylePart::Resources, true);
+    const QRect h = c.view.dayHeaders().first().first.translated(0, -20); // the practitioner's row
+    const int x = h.center().x() + 10; // in the practitioner's header, away from its caption and edges
+    const QPoint top(x, h.top());
+    const QPoint bottom(x, h.bottom());
+    const QPoint inside(x, h.top() + 3);
+    const QImage& standard = looks[0];
+    QVERIFY(standard.pixelColor(top).lightness() > standard.pixelColor(inside).lightness() + 10);
+    QVERIFY(standard.pixelColor(bottom).lightness() < standard.pixelColor(inside).lightness() - 30);
+    QCOMPARE(looks[1].pixelColor(top), QColor(Qt::black));
+    QCOMPARE(looks[1].pixelColor(bottom), QColor(Qt::black));
+    QCOMPARE(looks[1].pixelColor(inside), QColor(225, 210, 240));
+    QCOMPARE(looks[2].pixelColor(top), QColor(225, 210, 240));
+    QCOMPARE(looks[2].pixelColor(bottom), QColor(225, 210, 240));
+    // The event: framed in the standard and flat looks, raised in the standard one, only its colour
+    // in the ultra flat one.
+    const QRect e = c.view.eventRect(1);
+    QCOMPARE(looks[1].pixelColor(e.center().x(), e.top()), QColor(90, 110, 160));
+    QCOMPARE(looks[2].pixelColor(e.right() - 1, e.top()), QColor(225, 235, 255));
+    QCOMPARE(looks[2].pixelColor(e.right() - 1, e.bottom()), QColor(225, 235, 255));
+    QVERIFY(standard.pixelColor(e.center().x(), e.bottom() - 2).lightness() <
+            looks[1].pixelColor(e.center().x(), e.bottom() - 2).lightness() - 20);
+    const QStringList names{"standard", "flat", "ultra-flat", "system-colours"};
+    for (int k = 0; k < looks.size(); ++k)
+        QVERIFY(looks[k].save(shotPath(QStringLiteral("calendar-look-%1.png").arg(names[k]))));
+}
+
 void CalendarTests::changedElsewhereIsNotOverwritten() {
     AppointmentFixture f;
     seedPractitioners(f);
@@ -360,6 +858,10 @@ void CalendarTests::screenshots_data() {
     QTest::newRow("week-one-column") << -1 << int(Grouping::None);
     QTest::newRow("timegrid") << int(View::TimeGrid) << int(Grouping::Resource);
     QTest::newRow("year") << int(View::Year) << int(Grouping::None);
+    QTest::newRow("month-by-practitioner") << int(View::Month) << int(Grouping::Resource);
+    QTest::newRow("month-by-date") << int(View::Month) << int(Grouping::Date);
+    QTest::newRow("year-by-practitioner") << int(View::Year) << int(Grouping::Resource);
+    QTest::newRow("year-by-date") << int(View::Year) << int(Grouping::Date);
 }
 
 void CalendarTests::screenshots() {
