@@ -56,6 +56,13 @@ const std::vector<OwnIndex>& ownIndexes() {
          {QStringLiteral("LAV_RANDEVU_ID"), {QStringLiteral("ID")}, Uniqueness::Plain, Order::Descending}},
         {QStringLiteral("RANDEVU"),
          {QStringLiteral("LAV_RANDEVU_ACTUALSTART"), {QStringLiteral("ACTUALSTART")}}},
+        // The calendar reads a range by both ends: with the start alone every appointment before
+        // the range's end is looked at; the end narrows that to the ones still running.
+        {QStringLiteral("RANDEVU"),
+         {QStringLiteral("LAV_RANDEVU_ACTUALFINISH"),
+          {QStringLiteral("ACTUALFINISH")},
+          Uniqueness::Plain,
+          Order::Descending}},
         // Each workstation reads its own work list in order.
         {QStringLiteral("TEMPSMS"),
          {QStringLiteral("LAV_TEMPSMS_MASA"), {QStringLiteral("LAV_MASA"), QStringLiteral("SIRA")}}},
