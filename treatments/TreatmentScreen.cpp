@@ -100,6 +100,9 @@ TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* pa
     m_products->setNewKey(
         ui::Dataset::nextNumberKey(QStringLiteral("STOKHAREKETLERI"), QStringLiteral("SIRA")));
     m_products->setOnNew([this] { onNewProduct(); });
+    // The card's pages (pre-interview, wishes, result) are stored in the line's unit of work:
+    // "Bilgileri Kaydet" stores both or neither.
+    dataset().saveTogetherWith(*m_header);
     watchPending(*m_header);
     watchPending(*m_products);
 
@@ -478,11 +481,14 @@ void TreatmentScreen::showEvent(QShowEvent* event) {
 }
 
 QWidget* TreatmentScreen::editorIn(const QList<ui::FormView*>& forms, const QString& column) const {
-    const_cast<TreatmentScreen*>(this)->buildAllPages();
+    // The pages built so far first: asking for an editor of the treatment page builds nothing.
     for (ui::FormView* f : forms)
         if (QWidget* w = f->editor(column))
             return w;
-    return nullptr;
+    if (m_pending.isEmpty())
+        return nullptr;
+    const_cast<TreatmentScreen*>(this)->buildAllPages();
+    return editorIn(forms, column);
 }
 
 QWidget* TreatmentScreen::lineEditor(const QString& column) const {
@@ -590,9 +596,6 @@ QString TreatmentScreen::validate() {
             m_settingCharge = false;
         }
     }
-    // The card's pages are stored with the line; a card that cannot be stored keeps the line too.
-    if (m_header->isEditing() && !m_header->post())
-        return QStringLiteral("Müşterinin ön görüşme bilgileri kaydedilemedi; hizmet satırı kaydedilmedi.");
     return {};
 }
 

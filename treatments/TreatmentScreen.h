@@ -32,7 +32,7 @@ struct PrintJob;
 //
 // The record screen's dataset is the service lines (BORC of CustomerId and the kind); the
 // customer's card row and the product lines are datasets of their own. "Bilgileri Kaydet" stores
-// the card row and the line together.
+// the card row and the line in one unit of work: both or neither.
 class TreatmentScreen : public ui::RecordScreen {
     Q_OBJECT
 public:
