@@ -398,14 +398,32 @@ void TreatmentScreen::buildPages() {
          {.caption = QStringLiteral("Borç Tutar"), .column = QStringLiteral("BORCTUTAR")},
          {.caption = QStringLiteral("Kalan"), .column = QStringLiteral("KALANTUTAR")}});
     m_lower->addTab(m_lineGrid, QStringLiteral("İşlem Detayı"));
-    m_productGrid = new ui::DataGrid(*m_products, productGridColumns(), m_lower);
-    m_productGrid->setFooterTotals({{.caption = QStringLiteral("Tutar"), .column = QStringLiteral("TUTAR")}});
-    m_lower->addTab(m_productGrid, QStringLiteral("Ürün Satış Detayı"));
+    // The product lines' grid is built when its page is first shown, as the upper pages are.
+    auto* productHolder = new QWidget(m_lower);
+    m_productGridHolder = new QVBoxLayout(productHolder);
+    m_productGridHolder->setContentsMargins(0, 0, 0, 0);
+    m_lower->addTab(productHolder, QStringLiteral("Ürün Satış Detayı"));
+    connect(m_lower, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1)
+            productGrid();
+    });
     body()->addWidget(m_lower, 2);
 
     // The lower set follows the upper one: the product grid under the product page.
     connect(m_upper, &QTabWidget::currentChanged, this,
             [this](int page) { m_lower->setCurrentIndex(page == m_productPage ? 1 : 0); });
+}
+
+ui::DataGrid* TreatmentScreen::productGrid() const {
+    if (!m_productGrid) {
+        auto* self = const_cast<TreatmentScreen*>(this);
+        self->m_productGrid =
+            new ui::DataGrid(*m_products, productGridColumns(), m_productGridHolder->parentWidget());
+        m_productGrid->setFooterTotals(
+            {{.caption = QStringLiteral("Tutar"), .column = QStringLiteral("TUTAR")}});
+        m_productGridHolder->addWidget(m_productGrid);
+    }
+    return m_productGrid;
 }
 
 void TreatmentScreen::buildCommands() {

@@ -244,6 +244,7 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
         m_keyIndex = keyIndex;
     }
     m_more = more;
+    m_open = true;
     m_rows = std::move(rows);
     m_lazyValues.clear();
     m_current = current;

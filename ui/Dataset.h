@@ -58,6 +58,8 @@ public:
 
     // Reads the rows and moves to the first. False (message shown) on a database error.
     bool open();
+    // Whether the rows have been read (an open or a re-read that succeeded).
+    bool isOpen() const { return m_open; }
     // Reads the rows again and stays on the current key (or the nearest position when it is gone).
     bool refresh();
     // Replaces the condition and its parameters, then reads from the first row.
@@ -262,6 +264,7 @@ private:
     std::function<void(db::Work&, const QVariant&)> m_deleteExtra;
     QList<std::function<QString()>> m_editorChecks;
     bool m_more = false;
+    bool m_open = false;
     Dataset* m_parent = nullptr;
     QString m_linkColumn;
     QString m_parentColumn;
