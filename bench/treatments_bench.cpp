@@ -1,7 +1,19 @@
 // A treatment screen on a large database (100,000 customers, 1,000,000 service lines): opening the
 // laser screen for a customer with 300 laser lines until its lines, header, totals and pickers are
-// shown, and one edit of "Toplam Ödenen" until the line's charge and the footers are updated; each
-// beside the screen's own queries run alone through QtSql in the same run.
+// shown and painted, and one edit of "Toplam Ödenen" until the line's charge and the footers are
+// updated and painted; each beside the screen's own queries run alone through QtSql in the same
+// run, on the same connection.
+//
+// "Painted" is the window's own paint, as a user waits for it: the clock stops once every widget
+// named has received its paint event (the whole window on opening; after the edit, what Qt repaints
+// because it changed). A second line per case adds rendering the whole window once more into an
+// image (QWidget::grab), which no user waits for, for comparison with earlier runs.
+//
+// The first screen of the process also pays what a program pays once (fonts, styles), which a user
+// has paid in the main window before any treatment screen opens: it is reported on its own line.
+// Then the screen is opened kRuns times, each opening after one run of the queries alone, and the
+// edit is made kRuns times (a digit typed, then taken back), each after one run of the totals
+// query alone; each case reports the median of both sides, so that a busy machine weighs on both.
 //
 //   treatments_bench --database PATH   (built with lavinta-seed --customers 100000 --lines 10)
 
@@ -15,19 +27,33 @@
 #include "treatments/ServiceStore.h"
 #include "treatments/TreatmentKindScreens.h"
 #include "treatments/TreatmentStore.h"
+#include "ui/DataGrid.h"
+#include "ui/PopupPicker.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+constexpr int kRuns = 5;
+
+double median(QList<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
 
 QString selectOf(const ui::DatasetSpec& s) {
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
@@ -35,20 +61,20 @@ QString selectOf(const ui::DatasetSpec& s) {
              s.orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + s.orderBy);
 }
 
-// The queries the screen runs when it opens, alone.
+// The queries the screen runs when it opens, alone: the customer's card (header), the lines, the
+// product lines, the footer totals of both grids and the practitioners offered. The service and
+// region pickers read their lists when they are opened, not when the screen opens.
 double screenQueries(QSqlDatabase db, const treatments::TreatmentKind& kind, const QVariant& customer) {
     double ms = 0;
     for (const ui::DatasetSpec& s : {treatments::headerSpec(kind, customer),
                                      treatments::lineSpec(kind, customer), treatments::productSpec(customer)})
         ms += queryAlone(db, selectOf(s), s.whereParams);
     ms += queryAlone(db, treatments::lineTotalsSql(), {customer, kind.serviceKind});
+    const ui::DatasetSpec products = treatments::productSpec(customer);
+    ms +=
+        queryAlone(db, QStringLiteral("SELECT SUM(TUTAR) FROM STOKHAREKETLERI WHERE %1").arg(products.where),
+                   products.whereParams);
     ms += queryAlone(db, QStringLiteral("SELECT AD FROM DOKTORTANIM WHERE AD IS NOT NULL ORDER BY AD"), {});
-    ms += queryAlone(db,
-                     QStringLiteral("SELECT %1 FROM TURTANIM WHERE GRUPAD = ? ORDER BY %2")
-                         .arg(treatments::serviceRowColumns().join(QStringLiteral(", ")), kind.pickerOrder),
-                     {kind.serviceKind});
-    ms += queryAlone(db, QStringLiteral("SELECT ACIKLAMA FROM GRUPTANIM WHERE GRUPAD = ? ORDER BY ACIKLAMA"),
-                     {kind.serviceKind});
     return ms;
 }
 
@@ -81,6 +107,66 @@ int customerWith300Lines(QSqlDatabase db, const treatments::TreatmentKind& kind)
     return customer;
 }
 
+// Notes the paint events of a set of widgets.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const QList<QWidget*>& widgets) {
+        for (QWidget* w : widgets) {
+            if (!w) {
+                std::fprintf(stderr, "a watched widget is missing\n");
+                std::exit(1);
+            }
+            w->installEventFilter(this);
+            m_waiting.insert(w);
+        }
+    }
+    // Runs the event loop until every watched widget has been painted (at most ten seconds).
+    bool waitUntilPainted() {
+        QElapsedTimer limit;
+        limit.start();
+        while (!m_waiting.isEmpty() && limit.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents);
+        return m_waiting.isEmpty();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            m_waiting.remove(watched);
+        return false;
+    }
+
+private:
+    QSet<QObject*> m_waiting;
+};
+
+struct Opening {
+    Tfrmborcislemi* screen;
+    double painted;  // ms until the window's widgets were painted
+    double rendered; // ms until the whole window was rendered once more into an image
+};
+
+// Opens the laser screen for the session's customer and waits until it is painted.
+Opening openScreen(Tdm& dm) {
+    QElapsedTimer timer;
+    timer.start();
+    auto* screen = new Tfrmborcislemi(dm);
+    // Lines, header, totals (the footer under the lines) and the pickers of the treatment page.
+    PaintWatch watch({screen, screen->headerLabel(), screen->lineGrid()->view()->viewport(),
+                      screen->lineGrid()->footer(), screen->lineEditor(QStringLiteral("ODEMETURU")),
+                      screen->regionPicker(), screen->lineEditor(QStringLiteral("PERSONEL"))});
+    screen->show();
+    if (!watch.waitUntilPainted())
+        std::fprintf(stderr, "the screen was not painted\n");
+    const double painted = timer.nsecsElapsed() / 1e6;
+    screen->grab();
+    const double rendered = timer.nsecsElapsed() / 1e6;
+    if (screen->lines().rowCount() != 300 || screen->lineGrid()->footerText().isEmpty() ||
+        !screen->headerLabel()->text().contains(screen->header().value(QStringLiteral("ADI")).toString()))
+        std::fprintf(stderr, "the screen does not show the customer's lines\n");
+    return {screen, painted, rendered};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -108,46 +194,81 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error));
         return 1;
     }
-    const QSqlDatabase db = dm.database();
+    QSqlDatabase db = dm.database();
     const treatments::TreatmentKind& kind = treatments::laserKind();
     const int customer = customerWith300Lines(db, kind);
-    int lines = 0;
     int total = 0;
     (void)db::runUnit(
         db, [&](db::Work& w) { total = w.scalar(QStringLiteral("SELECT COUNT(*) FROM BORC")).toInt(); });
 
     screenQueries(db, kind, customer); // warm the page cache for both
-    const double alone = screenQueries(db, kind, customer);
+    const double aloneFirst = screenQueries(db, kind, customer);
     dm.CustomerId = QString::number(customer);
     dm.ServiceKind = kind.serviceKind;
-    QElapsedTimer timer;
-    timer.start();
-    auto* screen = new Tfrmborcislemi(dm);
-    screen->show();
-    QApplication::processEvents();
-    screen->grab();
-    const double opened = timer.nsecsElapsed() / 1e6;
-    lines = screen->lines().rowCount();
-    printCase(QStringLiteral("open the laser screen, %1 lines of %2").arg(lines).arg(total).toStdString(),
-              "screen", opened, "its queries alone", alone);
+
+    Opening first = openScreen(dm);
+    const std::string what = QStringLiteral("open the laser screen, %1 lines of %2")
+                                 .arg(first.screen->lines().rowCount())
+                                 .arg(total)
+                                 .toStdString();
+    printCase(what + ", first of the process", "screen", first.painted, "its queries alone", aloneFirst);
+    first.screen->closeDiscardingEdits();
+    delete first.screen;
+
+    QList<double> alone, painted, rendered;
+    Tfrmborcislemi* screen = nullptr;
+    for (int run = 0; run < kRuns; ++run) {
+        alone.append(screenQueries(db, kind, customer));
+        if (screen) {
+            screen->closeDiscardingEdits();
+            delete screen;
+        }
+        const Opening o = openScreen(dm);
+        screen = o.screen;
+        painted.append(o.painted);
+        rendered.append(o.rendered);
+    }
+    printCase(what + ", median", "screen", median(painted), "its queries alone", median(alone));
+    printCase("  the same, then the whole window rendered again", "screen", median(rendered),
+              "its queries alone", median(alone));
 
     // One edit of "Toplam Ödenen": the charge, "Kalan" and the footers follow the typed digit.
     auto* paid = qobject_cast<QLineEdit*>(screen->lineEditor(QStringLiteral("FIYATI")));
+    auto* left = qobject_cast<QLineEdit*>(screen->lineEditor(QStringLiteral("KALANTUTAR")));
     screen->lines().last();
     paid->setFocus();
     paid->end(false);
-    const double totalsAlone = queryAlone(db, treatments::lineTotalsSql(), {customer, kind.serviceKind});
-    timer.restart();
-    typeText(paid, QStringLiteral("5"));
     QApplication::processEvents();
-    screen->grab();
-    const double edited = timer.nsecsElapsed() / 1e6;
-    printCase("one edit of \"Toplam Ödenen\", charge and footers", "screen", edited, "totals query alone",
-              totalsAlone);
+    QList<double> totalsAlone, edited, editedAndRendered;
+    for (int run = 0; run < 2 * kRuns; ++run) {
+        const QString leftBefore = left->text();
+        const QString footerBefore = screen->lineGrid()->footerText();
+        PaintWatch editing({left, screen->lineGrid()->footer(), screen->lineGrid()->view()->viewport()});
+        totalsAlone.append(queryAlone(db, treatments::lineTotalsSql(), {customer, kind.serviceKind}));
+        QElapsedTimer timer;
+        timer.start();
+        // A digit typed, then taken back: both are edits of the amount.
+        if (run % 2 == 0)
+            typeText(paid, QStringLiteral("5"));
+        else
+            QTest::keyClick(paid, Qt::Key_Backspace);
+        if (!editing.waitUntilPainted())
+            std::fprintf(stderr, "the edit was not painted\n");
+        edited.append(timer.nsecsElapsed() / 1e6);
+        screen->grab();
+        editedAndRendered.append(timer.nsecsElapsed() / 1e6);
+        if (left->text() == leftBefore || screen->lineGrid()->footerText() == footerBefore)
+            std::fprintf(stderr, "the edit did not reach \"Kalan\" and the footers\n");
+    }
+    printCase("one edit of \"Toplam Ödenen\", charge and footers, median", "screen", median(edited),
+              "totals query alone", median(totalsAlone));
+    printCase("  the same, then the whole window rendered again", "screen", median(editedAndRendered),
+              "totals query alone", median(totalsAlone));
     screen->closeDiscardingEdits();
     delete screen;
     if (!messages.texts().isEmpty())
         std::fprintf(stderr, "messages: %s\n", qPrintable(messages.texts().join(QStringLiteral(" | "))));
+    db = QSqlDatabase(); // the connection's last handle is the session's, which closes it
     dm.close();
     return 0;
 }

@@ -38,6 +38,16 @@ const std::vector<OwnIndex>& ownIndexes() {
         {QStringLiteral("BORC"),
          {QStringLiteral("LAV_BORC_KARTID_ISLEMTIPI"),
           {QStringLiteral("KARTID"), QStringLiteral("ISLEMTIPI")}}},
+        // A customer's lines of one kind in the orders the treatment screens show them: read in
+        // order from the customer's own entries. Without them the order came from BORC_SIRA or
+        // BORC_ISLEMTAR walked over every line of the table (300 lines among a million: 35 ms).
+        {QStringLiteral("BORC"),
+         {QStringLiteral("LAV_BORC_KARTID_TIP_SIRA"),
+          {QStringLiteral("KARTID"), QStringLiteral("ISLEMTIPI"), QStringLiteral("SIRA"),
+           QStringLiteral("ISLEMTAR")}}},
+        {QStringLiteral("BORC"),
+         {QStringLiteral("LAV_BORC_KARTID_TIP_TARIH"),
+          {QStringLiteral("KARTID"), QStringLiteral("ISLEMTIPI"), QStringLiteral("ISLEMTAR")}}},
         {QStringLiteral("STOKHAREKETLERI"),
          {QStringLiteral("LAV_STOKHAREKETLERI_KARTID"), {QStringLiteral("KARTID")}}},
         {QStringLiteral("STOKHAREKETLERI"),

@@ -100,6 +100,9 @@ TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* pa
     m_products->setNewKey(
         ui::Dataset::nextNumberKey(QStringLiteral("STOKHAREKETLERI"), QStringLiteral("SIRA")));
     m_products->setOnNew([this] { onNewProduct(); });
+    // The card's pages (pre-interview, wishes, result) are stored in the line's unit of work:
+    // "Bilgileri Kaydet" stores both or neither.
+    dataset().saveTogetherWith(*m_header);
     watchPending(*m_header);
     watchPending(*m_products);
 
@@ -395,14 +398,32 @@ void TreatmentScreen::buildPages() {
          {.caption = QStringLiteral("Borç Tutar"), .column = QStringLiteral("BORCTUTAR")},
          {.caption = QStringLiteral("Kalan"), .column = QStringLiteral("KALANTUTAR")}});
     m_lower->addTab(m_lineGrid, QStringLiteral("İşlem Detayı"));
-    m_productGrid = new ui::DataGrid(*m_products, productGridColumns(), m_lower);
-    m_productGrid->setFooterTotals({{.caption = QStringLiteral("Tutar"), .column = QStringLiteral("TUTAR")}});
-    m_lower->addTab(m_productGrid, QStringLiteral("Ürün Satış Detayı"));
+    // The product lines' grid is built when its page is first shown, as the upper pages are.
+    auto* productHolder = new QWidget(m_lower);
+    m_productGridHolder = new QVBoxLayout(productHolder);
+    m_productGridHolder->setContentsMargins(0, 0, 0, 0);
+    m_lower->addTab(productHolder, QStringLiteral("Ürün Satış Detayı"));
+    connect(m_lower, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1)
+            productGrid();
+    });
     body()->addWidget(m_lower, 2);
 
     // The lower set follows the upper one: the product grid under the product page.
     connect(m_upper, &QTabWidget::currentChanged, this,
             [this](int page) { m_lower->setCurrentIndex(page == m_productPage ? 1 : 0); });
+}
+
+ui::DataGrid* TreatmentScreen::productGrid() const {
+    if (!m_productGrid) {
+        auto* self = const_cast<TreatmentScreen*>(this);
+        self->m_productGrid =
+            new ui::DataGrid(*m_products, productGridColumns(), m_productGridHolder->parentWidget());
+        m_productGrid->setFooterTotals(
+            {{.caption = QStringLiteral("Tutar"), .column = QStringLiteral("TUTAR")}});
+        m_productGridHolder->addWidget(m_productGrid);
+    }
+    return m_productGrid;
 }
 
 void TreatmentScreen::buildCommands() {
@@ -478,11 +499,14 @@ void TreatmentScreen::showEvent(QShowEvent* event) {
 }
 
 QWidget* TreatmentScreen::editorIn(const QList<ui::FormView*>& forms, const QString& column) const {
-    const_cast<TreatmentScreen*>(this)->buildAllPages();
+    // The pages built so far first: asking for an editor of the treatment page builds nothing.
     for (ui::FormView* f : forms)
         if (QWidget* w = f->editor(column))
             return w;
-    return nullptr;
+    if (m_pending.isEmpty())
+        return nullptr;
+    const_cast<TreatmentScreen*>(this)->buildAllPages();
+    return editorIn(forms, column);
 }
 
 QWidget* TreatmentScreen::lineEditor(const QString& column) const {
@@ -590,9 +614,6 @@ QString TreatmentScreen::validate() {
             m_settingCharge = false;
         }
     }
-    // The card's pages are stored with the line; a card that cannot be stored keeps the line too.
-    if (m_header->isEditing() && !m_header->post())
-        return QStringLiteral("Müşterinin ön görüşme bilgileri kaydedilemedi; hizmet satırı kaydedilmedi.");
     return {};
 }
 

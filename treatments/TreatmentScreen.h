@@ -10,6 +10,7 @@ class QLabel;
 class QMenu;
 class QTabWidget;
 class QToolBar;
+class QVBoxLayout;
 class Tdm;
 
 namespace ui {
@@ -32,7 +33,7 @@ struct PrintJob;
 //
 // The record screen's dataset is the service lines (BORC of CustomerId and the kind); the
 // customer's card row and the product lines are datasets of their own. "Bilgileri Kaydet" stores
-// the card row and the line together.
+// the card row and the line in one unit of work: both or neither.
 class TreatmentScreen : public ui::RecordScreen {
     Q_OBJECT
 public:
@@ -44,7 +45,7 @@ public:
     ui::Dataset& header() const { return *m_header; }
     ui::Dataset& products() const { return *m_products; }
     ui::DataGrid* lineGrid() const { return m_lineGrid; }
-    ui::DataGrid* productGrid() const { return m_productGrid; }
+    ui::DataGrid* productGrid() const; // built when its page is first shown (or asked for)
     QTabWidget* upperPages() const { return m_upper; }
     QTabWidget* lowerPages() const { return m_lower; }
     QLabel* headerLabel() const { return m_title; }
@@ -120,6 +121,7 @@ private:
     QToolBar* m_productBar = nullptr;
     ui::DataGrid* m_lineGrid = nullptr;
     ui::DataGrid* m_productGrid = nullptr;
+    QVBoxLayout* m_productGridHolder = nullptr;
     QTabWidget* m_upper = nullptr;
     QTabWidget* m_lower = nullptr;
     QLabel* m_title = nullptr;

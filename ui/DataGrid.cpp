@@ -4,12 +4,40 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
+#include <QPainter>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace ui {
+
+FooterLine::FooterLine(QWidget* parent) : QWidget(parent) {
+    setContentsMargins(4, 2, 4, 2);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void FooterLine::setText(const QString& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+}
+
+QSize FooterLine::sizeHint() const {
+    const QMargins m = contentsMargins();
+    return {m.left() + m.right(), fontMetrics().height() + m.top() + m.bottom()};
+}
+
+QSize FooterLine::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void FooterLine::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                          palette(), isEnabled(), m_text, QPalette::WindowText);
+}
 
 GridModel::GridModel(Dataset& dataset, QList<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_dataset(dataset), m_columns(std::move(columns)) {
@@ -113,7 +141,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
 
 DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
     : QWidget(parent), m_dataset(dataset), m_model(new GridModel(dataset, std::move(columns), this)),
-      m_proxy(new QSortFilterProxyModel(this)), m_view(new QTableView(this)), m_footer(new QLabel(this)) {
+      m_proxy(new QSortFilterProxyModel(this)), m_view(new QTableView(this)), m_footer(new FooterLine(this)) {
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(Qt::UserRole);
     m_proxy->setSortLocaleAware(true);
@@ -139,8 +167,6 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
                                                        24));
     }
 
-    m_footer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_footer->setContentsMargins(4, 2, 4, 2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -153,6 +179,8 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
                               .summary = c.summary,
                               .currencyColumn = c.currencyColumn,
                               .format = c.format == Format::Money ? Format::Money : Format::Number},
+                             {},
+                             {},
                              {},
                              {}});
     m_footer->setVisible(!m_totals.isEmpty());
@@ -170,7 +198,11 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
     connect(m_view, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { emit rowActivated(m_proxy->mapToSource(index).row()); });
     followDataset();
-    refreshTotals();
+    // The totals are read with the rows (reloaded); a dataset not read yet has none to show.
+    if (m_dataset.isOpen())
+        refreshTotals();
+    else
+        updateFooter();
 }
 
 QAbstractItemModel* DataGrid::viewModel() const {
@@ -207,9 +239,12 @@ void DataGrid::followView() {
 
 void DataGrid::setFooterTotals(const QList<FooterTotal>& totals) {
     for (const FooterTotal& t : totals)
-        m_totals.append({t, {}, {}});
+        m_totals.append({t, {}, {}, {}, {}});
     m_footer->setVisible(!m_totals.isEmpty());
-    refreshTotals();
+    if (m_dataset.isOpen())
+        refreshTotals();
+    else
+        updateFooter();
 }
 
 namespace {
@@ -238,9 +273,12 @@ QString currencyOf(const QVariant& v) {
 
 void DataGrid::refreshTotals() {
     m_pendingBase.clear();
+    m_pendingBaseCurrency.clear();
     for (Total& t : m_totals) {
         t.stored.clear();
         t.pending.clear();
+        t.storedLines.clear();
+        t.pendingLines.clear();
     }
     if (m_totals.isEmpty()) {
         updateFooter();
@@ -254,11 +292,14 @@ void DataGrid::refreshTotals() {
         const FooterTotal& d = m_totals.at(i).declared;
         if (!d.currencyColumn.isEmpty()) {
             db::Params params;
-            const QString sql = QStringLiteral("\"%1\", ").arg(d.currencyColumn) + totalSql(d, &params);
+            const QString sql = QStringLiteral("\"%1\", ").arg(d.currencyColumn) + totalSql(d, &params) +
+                                QStringLiteral(", COUNT(*)");
             QList<db::Row> rows;
             if (m_dataset.summarize(sql, params, QStringLiteral("\"%1\"").arg(d.currencyColumn), &rows))
-                for (const db::Row& r : rows)
+                for (const db::Row& r : rows) {
                     m_totals[i].stored[currencyOf(r.value(0))] += r.value(1).toDouble();
+                    m_totals[i].storedLines[currencyOf(r.value(0))] += r.value(2).toLongLong();
+                }
             continue;
         }
         plain.append(totalSql(d, &plainParams));
@@ -287,12 +328,19 @@ QMap<QString, double> DataGrid::contribution(const Total& t, const Dataset& d) {
     return out;
 }
 
+QString DataGrid::currencyOfRow(const Total& t, const Dataset& d) {
+    return currencyOf(d.value(t.declared.currencyColumn));
+}
+
 void DataGrid::pendingStarted() {
     // What the row held when its edit began; a new row held nothing.
     m_pendingBase.clear();
+    m_pendingBaseCurrency.clear();
     if (m_dataset.state() == Dataset::State::Edit)
-        for (const Total& t : m_totals)
+        for (const Total& t : m_totals) {
             m_pendingBase.append(contribution(t, m_dataset));
+            m_pendingBaseCurrency.append(currencyOfRow(t, m_dataset));
+        }
     pendingChanged();
 }
 
@@ -301,8 +349,15 @@ void DataGrid::pendingChanged() {
     for (int i = 0; i < m_totals.size(); ++i) {
         Total& t = m_totals[i];
         t.pending.clear();
+        t.pendingLines.clear();
         if (!editing)
             continue;
+        if (!t.declared.currencyColumn.isEmpty()) {
+            // The row counts under its currency now instead of the one it had.
+            t.pendingLines[currencyOfRow(t, m_dataset)] += 1;
+            if (m_dataset.state() == Dataset::State::Edit && i < m_pendingBaseCurrency.size())
+                t.pendingLines[m_pendingBaseCurrency.at(i)] -= 1;
+        }
         // Counting rows: only a new row changes the count.
         if (t.declared.summary == Summary::Count && t.declared.whenColumn.isEmpty() &&
             m_dataset.state() == Dataset::State::Edit)
@@ -333,6 +388,18 @@ QMap<QString, double> DataGrid::sums(const Total& t) {
     QMap<QString, double> out = t.stored;
     for (auto it = t.pending.begin(); it != t.pending.end(); ++it)
         out[it.key()] += it.value();
+    if (t.declared.currencyColumn.isEmpty())
+        return out;
+    // One amount per currency that lines have, as the database's grouping gives: a currency the
+    // edited row left (its last line) goes, one it brought comes, with nothing summed in it yet.
+    QMap<QString, qint64> lines = t.storedLines;
+    for (auto it = t.pendingLines.begin(); it != t.pendingLines.end(); ++it)
+        lines[it.key()] += it.value();
+    for (auto it = out.begin(); it != out.end();)
+        it = lines.value(it.key()) > 0 ? std::next(it) : out.erase(it);
+    for (auto it = lines.begin(); it != lines.end(); ++it)
+        if (it.value() > 0 && !out.contains(it.key()))
+            out.insert(it.key(), 0.0);
     return out;
 }
 

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QLabel;
 class QSortFilterProxyModel;
 class QTableView;
 
@@ -50,6 +49,26 @@ struct FooterTotal {
     Format format = Format::Money;
 };
 
+// The line of totals under a grid: one line of text, right-aligned. Its height is that of one line
+// whatever the text, and its width takes no part in the layout, so that a new total (each typed
+// digit of an amount) repaints this line alone instead of laying out the whole window again, as a
+// label whose size follows its text would.
+class FooterLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit FooterLine(QWidget* parent = nullptr);
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+};
+
 // The grid's own model: the chosen columns in their order, formatted for display; Qt::UserRole
 // holds the raw value (the sort key). Check columns give a read-only Qt::CheckStateRole.
 class GridModel : public QAbstractTableModel {
@@ -88,11 +107,13 @@ public:
     GridModel* gridModel() const { return m_model; }
     QAbstractItemModel* viewModel() const; // the sorted model the view shows
 
-    // Totals shown under the grid besides the columns' own summaries, in this order.
+    // Totals shown under the grid besides the columns' own summaries, in this order. The database
+    // computes them with each read of the dataset (at once when it has been read already).
     void setFooterTotals(const QList<FooterTotal>& totals);
     // The footer text ("Tutar: 1.234,56 TL   Kayıt: 3"), and one summary as a value: a column's
     // summary (by column) or a footer total (by caption); NULL for a sum over several currencies.
     QString footerText() const;
+    FooterLine* footer() const { return m_footer; }
     QVariant summaryValue(const QString& column) const;
     // A total per currency (the empty text for lines without one).
     QMap<QString, double> summaryByCurrency(const QString& columnOrCaption) const;
@@ -109,6 +130,10 @@ private:
         FooterTotal declared;
         QMap<QString, double> stored;  // from the database, per currency ("" without one)
         QMap<QString, double> pending; // what the unsaved row adds (minus what it held)
+        // Per currency, how many lines have it (whatever their condition), and how the unsaved row
+        // changes that: a currency is shown while lines of it exist, as the database groups them.
+        QMap<QString, qint64> storedLines;
+        QMap<QString, qint64> pendingLines;
     };
     void followDataset();
     void followView();
@@ -117,16 +142,18 @@ private:
     void pendingChanged();
     const Total* findTotal(const QString& columnOrCaption) const;
     static QMap<QString, double> contribution(const Total& t, const Dataset& d);
+    static QString currencyOfRow(const Total& t, const Dataset& d);
     static QMap<QString, double> sums(const Total& t);
     static QVariant value(const Total* t);
 
     Dataset& m_dataset;
     QList<Total> m_totals;
     QList<QMap<QString, double>> m_pendingBase; // what the edited row held when the edit began
+    QStringList m_pendingBaseCurrency;          // and its currency, per total
     GridModel* m_model;
     QSortFilterProxyModel* m_proxy;
     QTableView* m_view;
-    QLabel* m_footer;
+    FooterLine* m_footer;
     bool m_syncing = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
+#include <algorithm>
 
 namespace ui {
 
@@ -243,6 +244,7 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
         m_keyIndex = keyIndex;
     }
     m_more = more;
+    m_open = true;
     m_rows = std::move(rows);
     m_lazyValues.clear();
     m_current = current;
@@ -393,7 +395,9 @@ bool Dataset::postPending() {
     for (Dataset* d : m_details)
         if (!d->postPending())
             return false;
-    return !isEditing() || post();
+    const bool together =
+        std::any_of(m_savedWith.begin(), m_savedWith.end(), [](const Dataset* d) { return d->isEditing(); });
+    return (!isEditing() && !together) || post();
 }
 
 bool Dataset::leaveRow() {
@@ -403,6 +407,9 @@ bool Dataset::leaveRow() {
 bool Dataset::hasPendingEdit() const {
     if (isEditing() && m_changed)
         return true;
+    for (const Dataset* d : m_savedWith)
+        if (d->isEditing())
+            return true;
     for (const Dataset* d : m_details)
         if (d->hasPendingEdit())
             return true;
@@ -722,113 +729,166 @@ void Dataset::fillNumbering() {
     }
 }
 
-bool Dataset::post() {
-    if (m_state == State::Browse)
-        return true;
-    if (isReadOnly())
-        return false;
-    for (const std::function<QString()>& check : std::as_const(m_editorChecks)) {
-        if (const QString refusal = check(); !refusal.isEmpty()) {
-            m_messages.warning(refusal);
-            return false;
-        }
-    }
-    if (m_validate) {
-        const QString refusal = m_validate();
-        if (!refusal.isEmpty()) {
-            m_messages.warning(refusal);
-            return false;
-        }
-    }
-    if (const QString problem = checkTexts(); !problem.isEmpty()) {
-        m_messages.warning(problem);
-        return false;
-    }
+// One pending row on its way into a unit of work: what was typed (the unit may run again after a
+// number collision and starts from it each time) and what the unit wrote.
+struct Dataset::Write {
+    Dataset* dataset;
+    bool inserting;
+    int row;
+    db::Row typed;
+    QSet<int> modified;
+    QVariant oldKey;
+    QVariant writtenKey = {};
+    QVariant writtenRecord = {};
+};
 
+void Dataset::saveTogetherWith(Dataset& other) {
+    if (&other != this && !m_savedWith.contains(&other))
+        m_savedWith.append(&other);
+}
+
+QString Dataset::refusal() {
+    for (const std::function<QString()>& check : std::as_const(m_editorChecks))
+        if (const QString refusal = check(); !refusal.isEmpty())
+            return refusal;
+    if (m_validate)
+        if (const QString refusal = m_validate(); !refusal.isEmpty())
+            return refusal;
+    return checkTexts();
+}
+
+Dataset::Write Dataset::beginWrite() const {
     const bool inserting = m_state == State::Insert;
-    const int row = m_current;
-    const db::Row typed = m_buffer;
-    const QSet<int> modified = m_modified;
-    const QVariant oldKey = inserting ? QVariant() : rowKey(row);
-    QVariant writtenKey, writtenRecord;
+    return {const_cast<Dataset*>(this),
+            inserting,
+            m_current,
+            m_buffer,
+            m_modified,
+            inserting ? QVariant() : rowKey(m_current)};
+}
+
+void Dataset::writeRow(db::Work& w, Write& p) {
+    // The unit may run again after a number collision: start from the typed values each time.
+    m_buffer = p.typed;
+    m_modified = p.modified;
+    if (p.inserting && m_numbering) {
+        const qint64 claimed = db::NextNumber(w, m_numbering->scope);
+        for (const QString& mirror : m_numbering->mirrors) {
+            const int i = columnIndex(mirror);
+            if (i < 0 || m_preview <= 0 || !sameKey(m_buffer.at(i), m_preview))
+                continue; // the user gave it a value of its own
+            m_buffer[i] = m_buffer.at(i).typeId() == QMetaType::QString ? QVariant(QString::number(claimed))
+                                                                        : QVariant(claimed);
+            m_modified.insert(i);
+        }
+        m_buffer[m_keyIndex] = claimed;
+        m_modified.insert(m_keyIndex);
+    } else if (p.inserting && m_newKey) {
+        m_buffer[m_keyIndex] = m_newKey(w);
+        m_modified.insert(m_keyIndex);
+    }
+    QStringList names;
+    db::Params params;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!m_modified.contains(i))
+            continue;
+        names.append(quoted(m_columns.at(i)));
+        params.append(m_buffer.at(i));
+    }
+    if (p.inserting) {
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        const QString insert = names.isEmpty()
+                                   ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_spec.table))
+                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(quoted(m_spec.table), names.join(QStringLiteral(", ")),
+                                              marks.join(QStringLiteral(", ")));
+        // The new record's own key, so that the re-read stays on it among rows sharing a number.
+        QSqlQuery q = w.exec(insert + QStringLiteral(" RETURNING ") + kRecordKey, params);
+        p.writtenRecord = q.next() ? q.value(0) : QVariant();
+    } else if (!names.isEmpty()) {
+        // Exactly the record shown, and only while the columns written are as they were read: a
+        // change another workstation made to them, or its delete, is not written over.
+        lockAsRead(w, p.row, QList<int>(p.modified.begin(), p.modified.end()));
+        const QString where = rowCondition(p.row, params);
+        const int touched =
+            w.write(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
+                        .arg(quoted(m_spec.table), names.join(QStringLiteral(" = ?, ")), where),
+                    params);
+        if (touched == 0)
+            throw db::DbFailure(db::rowGoneText(), {}, db::Fault::RowGone);
+        if (touched > 1)
+            throw db::DbFailure(ambiguousText());
+    }
+    if (m_postExtra)
+        m_postExtra(w);
+    p.writtenKey = m_buffer.at(m_keyIndex);
+    if (!p.inserting)
+        p.writtenRecord = m_rows.at(p.row).value(m_columns.size());
+}
+
+void Dataset::keepTyped(const Write& p) {
+    m_buffer = p.typed;
+    m_modified = p.modified;
+}
+
+void Dataset::endWrite(const Write& p) {
+    m_staleElsewhere = false; // the re-read below shows every change
+    m_keepRecord = p.writtenRecord;
+    settle(p.writtenKey, p.row);
+    emit posted(p.writtenKey, p.inserting);
+}
+
+bool Dataset::post() {
+    // This row and the pending rows saved together with it, in one unit: all of them or none.
+    QList<Dataset*> writing;
+    if (m_state != State::Browse) {
+        if (isReadOnly())
+            return false;
+        writing.append(this);
+    }
+    for (Dataset* other : std::as_const(m_savedWith))
+        if (other->isEditing() && !other->isReadOnly())
+            writing.append(other);
+    if (writing.isEmpty())
+        return true;
+    for (Dataset* d : std::as_const(writing))
+        if (const QString refusal = d->refusal(); !refusal.isEmpty()) {
+            m_messages.warning(refusal);
+            return false;
+        }
+
+    QList<Write> writes;
+    for (const Dataset* d : std::as_const(writing))
+        writes.append(d->beginWrite());
+    int failing = 0; // the write that was running when the unit failed
     const db::Outcome outcome = db::runUnit(m_db, [&](db::Work& w) {
-        // The unit may run again after a number collision: start from the typed values each time.
-        m_buffer = typed;
-        m_modified = modified;
-        if (inserting && m_numbering) {
-            const qint64 claimed = db::NextNumber(w, m_numbering->scope);
-            for (const QString& mirror : m_numbering->mirrors) {
-                const int i = columnIndex(mirror);
-                if (i < 0 || m_preview <= 0 || !sameKey(m_buffer.at(i), m_preview))
-                    continue; // the user gave it a value of its own
-                m_buffer[i] = m_buffer.at(i).typeId() == QMetaType::QString
-                                  ? QVariant(QString::number(claimed))
-                                  : QVariant(claimed);
-                m_modified.insert(i);
-            }
-            m_buffer[m_keyIndex] = claimed;
-            m_modified.insert(m_keyIndex);
-        } else if (inserting && m_newKey) {
-            m_buffer[m_keyIndex] = m_newKey(w);
-            m_modified.insert(m_keyIndex);
-        }
-        QStringList names;
-        db::Params params;
-        for (int i = 0; i < m_columns.size(); ++i) {
-            if (!m_modified.contains(i))
-                continue;
-            names.append(quoted(m_columns.at(i)));
-            params.append(m_buffer.at(i));
-        }
-        if (inserting) {
-            QStringList marks;
-            for (qsizetype i = 0; i < names.size(); ++i)
-                marks.append(QStringLiteral("?"));
-            const QString insert =
-                names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_spec.table))
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(quoted(m_spec.table), names.join(QStringLiteral(", ")),
-                                           marks.join(QStringLiteral(", ")));
-            // The new record's own key, so that the re-read stays on it among rows sharing a number.
-            QSqlQuery q = w.exec(insert + QStringLiteral(" RETURNING ") + kRecordKey, params);
-            writtenRecord = q.next() ? q.value(0) : QVariant();
-        } else if (!names.isEmpty()) {
-            // Exactly the record shown, and only while the columns written are as they were read: a
-            // change another workstation made to them, or its delete, is not written over.
-            lockAsRead(w, row, QList<int>(modified.begin(), modified.end()));
-            const QString where = rowCondition(row, params);
-            const int touched =
-                w.write(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3")
-                            .arg(quoted(m_spec.table), names.join(QStringLiteral(" = ?, ")), where),
-                        params);
-            if (touched == 0)
-                throw db::DbFailure(db::rowGoneText(), {}, db::Fault::RowGone);
-            if (touched > 1)
-                throw db::DbFailure(ambiguousText());
-        }
-        if (m_postExtra)
-            m_postExtra(w);
-        writtenKey = m_buffer.at(m_keyIndex);
-        if (!inserting)
-            writtenRecord = m_rows.at(row).value(m_columns.size());
+        for (failing = 0; failing < writes.size(); ++failing)
+            writes[failing].dataset->writeRow(w, writes[failing]);
+        failing = 0;
     });
     if (!outcome) {
-        m_buffer = typed;
-        m_modified = modified;
+        for (const Write& p : std::as_const(writes))
+            p.dataset->keepTyped(p);
+        const QString together =
+            writes.size() > 1 ? QStringLiteral("Kayıt yapılamadı; birlikte kaydedilen bilgilerin hiçbiri "
+                                               "kaydedilmedi, girdiğiniz bilgiler ekranda duruyor. ")
+                              : QString();
         if (outcome.fault == db::Fault::RowChanged || outcome.fault == db::Fault::RowGone) {
             // Nothing is stored over the other workstation's change; show what is there now.
-            m_messages.warning(outcome.error + QStringLiteral(" Kaydın güncel hali yeniden okundu."));
-            m_staleElsewhere = false;
-            settle(oldKey, row);
+            m_messages.warning(together + outcome.error +
+                               QStringLiteral(" Kaydın güncel hali yeniden okundu."));
+            const Write& stale = writes.at(std::min(failing, int(writes.size()) - 1));
+            stale.dataset->m_staleElsewhere = false;
+            stale.dataset->settle(stale.oldKey, stale.row);
             return false;
         }
-        m_messages.error(outcome.error);
+        m_messages.error(together + outcome.error);
         return false;
     }
-    m_staleElsewhere = false; // the re-read below shows every change
-    m_keepRecord = writtenRecord;
-    settle(writtenKey, row);
-    emit posted(writtenKey, inserting);
+    for (const Write& p : std::as_const(writes))
+        p.dataset->endWrite(p);
     return true;
 }
 

@@ -58,6 +58,8 @@ public:
 
     // Reads the rows and moves to the first. False (message shown) on a database error.
     bool open();
+    // Whether the rows have been read (an open or a re-read that succeeded).
+    bool isOpen() const { return m_open; }
     // Reads the rows again and stays on the current key (or the nearest position when it is gone).
     bool refresh();
     // Replaces the condition and its parameters, then reads from the first row.
@@ -141,6 +143,14 @@ public:
     // an update does not write are kept, not overwritten. A record another workstation's unit
     // holds ends the wait after db::kLockWaitSeconds with a message, the typed row kept.
     bool post();
+    // Rows stored as one: other's pending row is written in the unit of work of this dataset's
+    // post, after this row, so that both are stored or neither (a card row and its line). post
+    // checks every row first (editor checks, validate hooks, texts); a refusal or a database error
+    // stores none of them and keeps each as typed, with one message. A row another workstation
+    // changed meanwhile is read again, as by post alone; the other rows keep what was typed.
+    // Navigation, postPending and hasPendingEdit count the other's pending row as this one's.
+    void saveTogetherWith(Dataset& other);
+    QList<Dataset*> savedTogether() const { return m_savedWith; }
     void cancel(); // forgets the pending row
     bool remove(); // deletes the current row (no question: screens ask); cancels a pending insert
 
@@ -226,6 +236,13 @@ private:
     // of the compared columns differs from what was read.
     void lockAsRead(db::Work& w, int row, QList<int> compared) const;
     void fillNumbering();
+    // The steps of post, for this row alone or with the rows saved together with it.
+    struct Write;
+    QString refusal();
+    Write beginWrite() const;
+    void writeRow(db::Work& w, Write& p);
+    void keepTyped(const Write& p);
+    void endWrite(const Write& p);
     void changedElsewhere(const QString& table);
 
     QSqlDatabase m_db;
@@ -251,11 +268,13 @@ private:
     std::function<void(db::Work&, const QVariant&)> m_deleteExtra;
     QList<std::function<QString()>> m_editorChecks;
     bool m_more = false;
+    bool m_open = false;
     Dataset* m_parent = nullptr;
     QString m_linkColumn;
     QString m_parentColumn;
     QVariant m_linkedValue;
     QList<Dataset*> m_details;
+    QList<Dataset*> m_savedWith;
     std::optional<Numbering> m_numbering;
     qint64 m_preview = 0;
     QVariant m_keepRecord; // the record a re-read after a save stays on, among rows sharing a key

@@ -44,8 +44,7 @@ QString dateRefusal(const QString& caption, const QString& typed) {
 }
 
 DateEdit::DateEdit(QWidget* parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)),
-      m_popup(new QFrame(this, Qt::Popup)), m_calendar(new QCalendarWidget(m_popup)) {
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -61,19 +60,27 @@ DateEdit::DateEdit(QWidget* parent)
     setFocusProxy(m_edit);
     setFocusPolicy(Qt::StrongFocus);
 
-    m_popup->setFrameShape(QFrame::StyledPanel);
-    auto* box = new QVBoxLayout(m_popup);
-    box->setContentsMargins(2, 2, 2, 2);
-    box->addWidget(m_calendar);
-    m_calendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    m_calendar->setGridVisible(true);
-
     connect(m_button, &QToolButton::clicked, this, [this] { showCalendar(); });
     connect(m_edit, &QLineEdit::textEdited, this, &DateEdit::textEdited);
     connect(m_edit, &QLineEdit::editingFinished, this, [this] { left(); });
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate& d) { pick(d); });
-    connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& d) { pick(d); });
+}
+
+QCalendarWidget* DateEdit::calendar() const {
+    if (!m_calendar) {
+        auto* self = const_cast<DateEdit*>(this);
+        self->m_popup = new QFrame(self, Qt::Popup);
+        m_popup->setFrameShape(QFrame::StyledPanel);
+        auto* box = new QVBoxLayout(m_popup);
+        box->setContentsMargins(2, 2, 2, 2);
+        self->m_calendar = new QCalendarWidget(m_popup);
+        box->addWidget(m_calendar);
+        m_calendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+        m_calendar->setFirstDayOfWeek(Qt::Monday);
+        m_calendar->setGridVisible(true);
+        connect(m_calendar, &QCalendarWidget::clicked, self, [self](const QDate& d) { self->pick(d); });
+        connect(m_calendar, &QCalendarWidget::activated, self, [self](const QDate& d) { self->pick(d); });
+    }
+    return m_calendar;
 }
 
 QString DateEdit::text() const {
@@ -116,7 +123,7 @@ void DateEdit::showCalendar() {
         return;
     const TypedDate t = typed();
     const QDate at = t.kind == TypedDate::Kind::Date ? t.date : QDate::currentDate();
-    m_calendar->setSelectedDate(at);
+    calendar()->setSelectedDate(at);
     m_calendar->setCurrentPage(at.year(), at.month());
     m_popup->adjustSize();
     showPopupAt(this, m_popup);
@@ -124,11 +131,12 @@ void DateEdit::showCalendar() {
 }
 
 void DateEdit::hideCalendar() {
-    m_popup->hide();
+    if (m_popup)
+        m_popup->hide();
 }
 
 bool DateEdit::isCalendarVisible() const {
-    return m_popup->isVisible();
+    return m_popup && m_popup->isVisible();
 }
 
 void DateEdit::pick(const QDate& date) {

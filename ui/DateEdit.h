@@ -45,7 +45,9 @@ public:
 
     QLineEdit* editor() const { return m_edit; }
     QToolButton* button() const { return m_button; }
-    QCalendarWidget* calendar() const { return m_calendar; }
+    // The calendar of the popup, built when first opened (or asked for): most date fields of a
+    // screen are typed into and never open it.
+    QCalendarWidget* calendar() const;
 
 signals:
     void textEdited(const QString& text); // typed, or a day picked on the calendar
@@ -59,8 +61,8 @@ private:
 
     QLineEdit* m_edit;
     QToolButton* m_button;
-    QFrame* m_popup;
-    QCalendarWidget* m_calendar;
+    QFrame* m_popup = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
 };
 
 } // namespace ui

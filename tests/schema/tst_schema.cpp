@@ -293,6 +293,10 @@ void tst_schema::storedIndex_data() {
     QTest::newRow("GELIRGRUPTANIM_GRUPAD") << s("GELIRGRUPTANIM_GRUPAD") << s("GELIRGRUPTANIM (GRUPAD)");
     QTest::newRow("ISABLON_ADI") << s("ISABLON_ADI") << s("SABLON (SABLON_ADI)");
     QTest::newRow("own: customer lines") << s("LAV_BORC_KARTID_ISLEMTIPI") << s("BORC (KARTID, ISLEMTIPI)");
+    QTest::newRow("own: customer lines by number")
+        << s("LAV_BORC_KARTID_TIP_SIRA") << s("BORC (KARTID, ISLEMTIPI, SIRA, ISLEMTAR)");
+    QTest::newRow("own: customer lines by date")
+        << s("LAV_BORC_KARTID_TIP_TARIH") << s("BORC (KARTID, ISLEMTIPI, ISLEMTAR)");
     QTest::newRow("own: claims key") << s("LAV_NUMARA_KAPSAM")
                                      << s("LAV_NUMARA (KAPSAM, NUMARA) UNIQUE DESCENDING");
     QTest::newRow("no index on KART.SIRA in the stored set") << s("CR_SIRA") << QString();

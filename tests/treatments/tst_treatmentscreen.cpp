@@ -103,6 +103,8 @@ private Q_SLOTS:
     void productSale();
     void footers();
     void acupunctureNeedsTheName();
+    void cardAndLineStoredAsOne_data();
+    void cardAndLineStoredAsOne();
     void plannedSessions_data();
     void plannedSessions();
     void bioresonanceMemosFollowTheLine();
@@ -330,6 +332,94 @@ void TreatmentScreenTest::acupunctureNeedsTheName() {
         f.messages.texts(Kind::Warning).contains(QStringLiteral("Lütfen Üye Adı, Soyadı Boş Geçmeyiniz!")));
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), 0);
     QCOMPARE(s->lines().state(), ui::Dataset::State::Insert);
+    s->closeDiscardingEdits();
+}
+
+void TreatmentScreenTest::cardAndLineStoredAsOne_data() {
+    QTest::addColumn<QString>("constraint"); // the rule the database holds for the case
+    QTest::addColumn<bool>("refusedOnCard"); // the refused text is typed on the card, else on the line
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<bool>("savedLine"); // the line exists already (an update), else a new line
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    const QString card = QStringLiteral(
+        "ALTER TABLE KART ADD CONSTRAINT KART_WISH_RULE CHECK (LAZEROZGECMIS NOT CONTAINING 'YASAK')");
+    const QString line = QStringLiteral(
+        "ALTER TABLE BORC ADD CONSTRAINT BORC_NOTE_RULE CHECK (ACIKLAMA NOT CONTAINING 'YASAK')");
+    const QString none =
+        QStringLiteral("Kayıt yapılamadı; birlikte kaydedilen bilgilerin hiçbiri kaydedilmedi");
+    // The card is written after the line: its refusal must take the written line back.
+    QTest::newRow("card refused by the database, new line")
+        << card << true << "YASAK bölge" << false << int(Kind::Error) << none;
+    QTest::newRow("card refused by the database, saved line")
+        << card << true << "YASAK bölge" << true << int(Kind::Error) << none;
+    QTest::newRow("line refused by the database")
+        << line << false << "YASAK not" << true << int(Kind::Error) << none;
+    // A line text refused before anything is written: the card is not written first.
+    QTest::newRow("line text outside the code page")
+        << QString() << false << QStringLiteral("Kontrol \U0001F600") << false << int(Kind::Warning)
+        << QStringLiteral("karakteri kaydedilemez");
+}
+
+// "Bilgileri Kaydet" stores the customer's card pages and the line in one unit: when either is
+// refused, neither is stored, the user is told in Turkish and everything typed stays on screen; the
+// corrected save then stores both.
+void TreatmentScreenTest::cardAndLineStoredAsOne() {
+    QFETCH(QString, constraint);
+    QFETCH(bool, refusedOnCard);
+    QFETCH(QString, refused);
+    QFETCH(bool, savedLine);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    ScreenFixture f;
+    if (savedLine)
+        f.addLine(1, "Lazer Epilasyon", 100, 150);
+    if (!constraint.isEmpty())
+        f.exec(constraint);
+    auto s = f.open(treatments::laserKind());
+    if (!savedLine)
+        pickFirst(s->lineEditor("ODEMETURU"));
+    auto* wishes = qobject_cast<QPlainTextEdit*>(s->cardEditor("LAZEROZGECMIS"));
+    auto* note = qobject_cast<QPlainTextEdit*>(s->lineEditor("ACIKLAMA"));
+    QVERIFY(wishes && note);
+    const QString wish = refusedOnCard ? refused : QStringLiteral("Bacaklarda yoğun tüy");
+    const QString said = refusedOnCard ? QStringLiteral("Kontrol seansı") : refused;
+    wishes->setPlainText(wish);
+    note->setPlainText(said);
+    retype(s->lineEditor("BORCTUTAR"), "300");
+    f.messages.clear();
+
+    QVERIFY(!s->save());
+    QCOMPARE(f.messages.entries().size(), 1);
+    QCOMPARE(int(f.messages.entries().first().kind), kind);
+    QVERIFY2(f.messages.last().contains(message), qPrintable(f.messages.last()));
+    QVERIFY(f.scalar("SELECT LAZEROZGECMIS FROM KART WHERE SIRA = ?", {kCustomer}).isNull());
+    if (savedLine) {
+        const db::Row stored = f.rows("SELECT ACIKLAMA, BORCTUTAR FROM BORC").value(0);
+        QVERIFY(stored.value(0).isNull());
+        QCOMPARE(stored.value(1).toDouble(), 150.0);
+    } else {
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), 0);
+    }
+    // Nothing typed is lost: the editors, the card row and the line still hold it, pending.
+    QCOMPARE(wishes->toPlainText(), wish);
+    QCOMPARE(note->toPlainText(), said);
+    QCOMPARE(s->header().value("LAZEROZGECMIS").toString(), wish);
+    QVERIFY(s->header().isEditing());
+    QCOMPARE(s->lines().state(), savedLine ? ui::Dataset::State::Edit : ui::Dataset::State::Insert);
+    QCOMPARE(s->lines().value("ACIKLAMA").toString(), said);
+    QCOMPARE(s->lines().value("BORCTUTAR").toDouble(), 300.0);
+
+    // Corrected, both are stored.
+    (refusedOnCard ? wishes : note)->setPlainText(QStringLiteral("Düzeltildi"));
+    QVERIFY(s->save());
+    QCOMPARE(f.scalar("SELECT LAZEROZGECMIS FROM KART WHERE SIRA = ?", {kCustomer}).toString(),
+             refusedOnCard ? QStringLiteral("Düzeltildi") : wish);
+    const QList<db::Row> lines = f.rows("SELECT ACIKLAMA, BORCTUTAR FROM BORC");
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.first().at(0).toString(), refusedOnCard ? said : QStringLiteral("Düzeltildi"));
+    QCOMPARE(lines.first().at(1).toDouble(), 300.0);
+    QVERIFY(!s->header().isEditing());
     s->closeDiscardingEdits();
 }
 

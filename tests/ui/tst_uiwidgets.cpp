@@ -91,6 +91,95 @@ private slots:
         QCOMPARE(grid.footerText(), QStringLiteral("Adı: 2     Tutar: 999,50 TL"));
     }
 
+    // The footer follows each typed value from what the row held and what it holds now, without a
+    // query; after the save (or the delete) the database computes it again. Both must agree, and a
+    // grid opened afresh on the stored rows must show the same. Steps: "move ROW", "set COLUMN
+    // VALUE" ("-" for NULL), "append", "remove".
+    void footerAfterEditsEqualsRecomputed_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("amount") << QStringList{"move 1", "set TUTAR 50"};
+        QTest::newRow("amount cleared") << QStringList{"move 0", "set TUTAR -"};
+        QTest::newRow("the only TL line becomes EURO") << QStringList{"move 1", "set TUR EURO"};
+        QTest::newRow("EURO line becomes TL, new amount")
+            << QStringList{"move 0", "set TUR TL", "set TUTAR 12,5"};
+        QTest::newRow("currency taken away") << QStringList{"move 0", "set TUR -"};
+        QTest::newRow("currency given") << QStringList{"move 2", "set TUR USD"};
+        QTest::newRow("condition turned on") << QStringList{"move 1", "set ONAY True"};
+        QTest::newRow("condition and currency") << QStringList{"move 0", "set ONAY False", "set TUR TL"};
+        QTest::newRow("typed back to what it was")
+            << QStringList{"move 1", "set TUTAR 3", "set TUR EURO", "set TUR TL", "set TUTAR 250,5"};
+        QTest::newRow("new line") << QStringList{"append", "set SIRA 9", "set TUTAR 5", "set TUR EURO"};
+        QTest::newRow("new line without currency") << QStringList{"append", "set SIRA 9", "set TUTAR 5"};
+        QTest::newRow("delete, then an edit")
+            << QStringList{"move 1", "remove", "move 0", "set TUR TL", "set TUTAR 1"};
+        QTest::newRow("delete the last EURO line") << QStringList{"move 0", "remove"};
+    }
+    void footerAfterEditsEqualsRecomputed() {
+        QFETCH(QStringList, steps);
+        QSqlDatabase database = freshDb({{1, "Ali", 100.0}, {2, "Veli", 250.5}, {3, "Can", 7.0}});
+        QVERIFY(db::runUnit(database, [](db::Work& w) {
+            w.exec("UPDATE KITDENEME SET TUR = 'EURO', ONAY = 'True' WHERE SIRA = 1");
+            w.exec("UPDATE KITDENEME SET TUR = 'TL', ONAY = 'False' WHERE SIRA = 2");
+            w.exec("UPDATE KITDENEME SET ONAY = 'True' WHERE SIRA = 3");
+        }));
+        testsupport::RecordingMessages messages;
+        ui::DatasetSpec lines = spec();
+        lines.columns << "TUR"
+                      << "ONAY";
+        const QList<ui::GridColumn> columns = {
+            {.column = "AD", .caption = "Adı", .summary = ui::Summary::Count},
+            {.column = "TUTAR",
+             .caption = "Tutar",
+             .format = ui::Format::Money,
+             .summary = ui::Summary::Sum,
+             .currencyColumn = "TUR"}};
+        const QList<ui::FooterTotal> totals = {{.caption = "Onaylı",
+                                                .column = "TUTAR",
+                                                .whenColumn = "ONAY",
+                                                .whenValues = {"True"},
+                                                .currencyColumn = "TUR"},
+                                               {.caption = "Onaysız",
+                                                .column = "TUTAR",
+                                                .whenColumn = "ONAY",
+                                                .whenValues = {"True"},
+                                                .whenNot = true,
+                                                .currencyColumn = "TUR"},
+                                               {.caption = "Satır", .summary = ui::Summary::Count}};
+        Dataset ds(database, messages, lines);
+        ui::DataGrid grid(ds, columns);
+        grid.setFooterTotals(totals);
+        QVERIFY(ds.open());
+        const QString before = grid.footerText();
+        QCOMPARE(before,
+                 QStringLiteral("Adı: 3     Tutar: 250,50 TL  7,00  100,00 EURO     Onaylı: 0,00 TL  7,00  "
+                                "100,00 EURO     Onaysız: 250,50 TL     Satır: 3"));
+        for (const QString& step : steps) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            if (words.at(0) == QLatin1String("move")) {
+                QVERIFY(ds.moveTo(words.at(1).toInt()));
+            } else if (words.at(0) == QLatin1String("append")) {
+                ds.append();
+            } else if (words.at(0) == QLatin1String("remove")) {
+                QVERIFY(ds.remove());
+            } else {
+                const QString& v = words.at(2);
+                QVariant value = v == QLatin1String("-") ? QVariant() : QVariant(v);
+                if (words.at(1) == QLatin1String("TUTAR") || words.at(1) == QLatin1String("SIRA"))
+                    value = value.isNull() ? QVariant() : QVariant(QLocale(QLocale::Turkish).toDouble(v));
+                ds.setValue(words.at(1), value);
+            }
+        }
+        const QString typed = grid.footerText();
+        QVERIFY(ds.postPending());
+        QVERIFY2(messages.entries().isEmpty(), qPrintable(messages.texts().join(" | ")));
+        QCOMPARE(typed, grid.footerText()); // as the database computes it after the save
+        Dataset again(database, messages, lines);
+        ui::DataGrid fresh(again, columns);
+        fresh.setFooterTotals(totals);
+        QVERIFY(again.open());
+        QCOMPARE(typed, fresh.footerText());
+    }
+
     // Each amount in its own line's currency; check-box columns as a check mark over the stored
     // "True" / "False"; the grid model keeps Qt's model contract through edits, re-reads and deletes.
     void gridCurrencyAndCheckCells() {
