@@ -329,6 +329,8 @@ QMap<QString, double> DataGrid::contribution(const Total& t, const Dataset& d) {
 }
 
 QString DataGrid::currencyOfRow(const Total& t, const Dataset& d) {
+    if (t.declared.currencyColumn.isEmpty()) // a total in one currency
+        return {};
     return currencyOf(d.value(t.declared.currencyColumn));
 }
 
