@@ -2,6 +2,7 @@
 
 #include "consent/ConsentRules.h"
 #include "consent/ConsentSettings.h"
+#include "messaging/ListBuild.h"
 #include "messaging/SmsStore.h"
 #include "messaging/Tfrmteksms.h"
 #include "session/Settings.h"
@@ -9,7 +10,6 @@
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
 #include "ui/Formats.h"
-#include "ui/Progress.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -141,18 +140,20 @@ void OccasionScreen::showEvent(QShowEvent* event) {
 
 bool OccasionScreen::rebuild() {
     m_opened = true;
-    ui::Progress progress(QStringLiteral("Liste hazırlanıyor..."), 1, this);
     consent::WorkListCounts counts;
     const ConsentFilter filter{consent::unknownIncluded(m_dm.settings()), &counts};
-    const db::Outcome o = rebuildOccasionList(
-        m_dm.database(), m_workstation, m_kind, today,
-        [&](int done, int total) {
-            progress.dialog()->setMaximum(total);
-            return progress.advance(done);
-        },
-        nullptr, &filter);
-    progress.finish();
-    if (!o && !progress.wasCanceled())
+    const QString workstation = m_workstation;
+    const OccasionKind& kind = m_kind;
+    const QDate day = today;
+    // Built on an attachment of its own off this thread; the grid then reads its bounded range.
+    const ListBuildResult built = runListBuild(
+        this, m_dm.database(), QStringLiteral("Liste hazırlanıyor..."),
+        [&](QSqlDatabase db, const StillWanted& stillWanted) {
+            return rebuildOccasionList(
+                db, workstation, kind, day, [&](int, int) { return stillWanted(); }, nullptr, &filter);
+        });
+    const db::Outcome& o = built.outcome;
+    if (!o && !built.cancelled)
         m_dm.messages().error(o.error);
     else if (o && counts.leftOut() > 0)
         m_dm.messages().information(consent::leftOutSummary(counts));

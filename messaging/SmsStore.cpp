@@ -56,6 +56,78 @@ db::Outcome consentPart(QSqlDatabase db, const ConsentFilter* consent, consent::
     return consent::countWorkList(db, channel, consent->unknownIncluded, customers, params, *consent->counts);
 }
 
+db::Outcome cancelledBuild() {
+    return {false, QStringLiteral("İptal edildi"), {}, db::Fault::Error};
+}
+
+// Builds a workstation's list in one unit: the earlier rows of the workstation deleted, the new
+// ones inserted by one INSERT ... SELECT (insert, with its values insertParams, followed by
+// customers, the FROM and WHERE part over KART k with its values customerParams, and the SMS
+// consent condition when consent is given). stillWanted is asked between the steps and before the
+// commit; a cancel ends the unit, which rolls the whole build back.
+//
+// The consent counts cost a second pass over the customers only for those with a consent row of
+// the channel: every customer the list took is counted as included, and of the ones it left out
+// only a customer with a consent row can have refused, so the others are the unknown ones.
+db::Outcome buildList(QSqlDatabase db, const QString& table, const QString& workstation,
+                      const QString& insert, const db::Params& insertParams, const QString& customers,
+                      const db::Params& customerParams, const ConsentFilter* consent,
+                      const StillWanted& stillWanted, int* count) {
+    consent::SqlCondition c;
+    if (consent)
+        c = consent::workListCondition(consent::Channel::Sms, consent->unknownIncluded,
+                                       QStringLiteral("k.SIRA"));
+    const QString condition = consent ? QStringLiteral(" AND ") + c.sql : QString();
+    int n = 0;
+    bool cancelled = false;
+    consent::WorkListCounts counts;
+    auto check = [&] {
+        if (stillWanted && !stillWanted()) {
+            cancelled = true;
+            throw db::DbFailure(QStringLiteral("İptal edildi"));
+        }
+    };
+    db::Outcome o = db::runUnit(
+        db,
+        [&](db::Work& w) {
+            cancelled = false;
+            w.exec(QStringLiteral("DELETE FROM %1 WHERE LAV_MASA = ?").arg(table), {workstation});
+            check();
+            n = w.write(insert + customers + condition, insertParams + customerParams + c.params);
+            check();
+            if (consent && consent->counts) {
+                counts = {};
+                const int candidates =
+                    w.scalar(QStringLiteral("SELECT COUNT(*) ") + customers, customerParams).toInt();
+                if (candidates > n) {
+                    consent::WorkListCounts withRows;
+                    const db::Outcome r = consent::countWorkList(
+                        w.database(), consent::Channel::Sms, consent->unknownIncluded,
+                        customers + QStringLiteral(" AND EXISTS (SELECT 1 FROM LAV_IZIN x WHERE x.KARTID = "
+                                                   "k.SIRA AND x.KANAL = ?)"),
+                        customerParams + db::Params{consent::channelText(consent::Channel::Sms)}, withRows);
+                    if (!r)
+                        throw db::DbFailure(r.error, r.serverError, r.fault);
+                    counts.refused = withRows.refused;
+                    counts.unknown = candidates - n - withRows.refused;
+                }
+                counts.included = n;
+                check();
+            }
+        },
+        // The build may run for seconds on a large file; it is cancelled by the user, not by a clock.
+        db::UnitOptions{.lockWaitSeconds = 0});
+    if (cancelled)
+        return cancelledBuild();
+    if (o) {
+        if (count)
+            *count = n;
+        if (consent && consent->counts)
+            *consent->counts = counts;
+    }
+    return o;
+}
+
 } // namespace
 
 WorkListStore::WorkListStore(QSqlDatabase db, QString workstation)
@@ -68,34 +140,27 @@ db::Outcome WorkListStore::clear() {
 }
 
 db::Outcome WorkListStore::rebuildFromCustomers(int* count) {
-    return rebuildFromCustomers(ConsentFilter{}, count, false);
+    return rebuildFromCustomers(nullptr, {}, count);
 }
 
 db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter& consent, int* count) {
-    return rebuildFromCustomers(consent, count, true);
+    return rebuildFromCustomers(&consent, {}, count);
 }
 
-db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter& filter, int* count, bool filtered) {
-    const QString customers = QStringLiteral("FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> ''");
-    consent::SqlCondition c;
-    if (db::Outcome o =
-            consentPart(m_db, filtered ? &filter : nullptr, consent::Channel::Sms, customers, {}, c);
-        !o)
-        return o;
-    int n = 0;
-    db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
-        w.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation});
-        QSqlQuery q = w.exec(
-            QStringLiteral("INSERT INTO TEMPSMS (SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, LAV_MASA) "
-                           "SELECT ROW_NUMBER() OVER (ORDER BY k.CARIKODU), 'True', CAST(k.CARIKODU AS "
-                           "VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, k.GRUBU, CAST(? AS VARCHAR(60)) ") +
-                customers + c.sql,
-            db::Params{m_workstation} + c.params);
-        n = q.numRowsAffected();
-    });
-    if (o && count)
-        *count = n;
-    return o;
+db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter& consent, const StillWanted& stillWanted,
+                                                int* count) {
+    return rebuildFromCustomers(&consent, stillWanted, count);
+}
+
+db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter* consent, const StillWanted& stillWanted,
+                                                int* count) {
+    return buildList(
+        m_db, QStringLiteral("TEMPSMS"), m_workstation,
+        QStringLiteral("INSERT INTO TEMPSMS (SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, LAV_MASA) "
+                       "SELECT ROW_NUMBER() OVER (ORDER BY k.CARIKODU), 'True', CAST(k.CARIKODU AS "
+                       "VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, k.GRUBU, CAST(? AS VARCHAR(60)) "),
+        db::Params{m_workstation}, QStringLiteral("FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> ''"), {},
+        consent, stillWanted, count);
 }
 
 db::Outcome WorkListStore::rebuildReminders(const QDate& date, const QString& institutionTitle, int* count,
@@ -205,57 +270,38 @@ db::Outcome clearOccasionList(QSqlDatabase db, const QString& workstation) {
     });
 }
 
+namespace {
+QString occasionDaysSql(const QString& dateColumn) {
+    // The date of the occasion in a year: DATEADD moves 29 February to 28 February in a year that
+    // has no 29th, as daysToNextOccasion does. p.T is today, p.Y its year.
+    const QString inYear =
+        QStringLiteral("DATEADD(%2 - EXTRACT(YEAR FROM k.%1) YEAR TO k.%1)").arg(dateColumn);
+    return QStringLiteral("CASE WHEN k.%1 IS NULL THEN NULL WHEN %2 >= p.T THEN CAST(DATEDIFF(DAY, p.T, %2) "
+                          "AS INTEGER) ELSE CAST(DATEDIFF(DAY, p.T, %3) AS INTEGER) END")
+        .arg(dateColumn, inYear.arg(QStringLiteral("p.Y")), inYear.arg(QStringLiteral("(p.Y + 1)")));
+}
+
+} // namespace
+
 db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, const OccasionKind& kind,
                                 const QDate& today, const std::function<bool(int, int)>& progress, int* count,
                                 const ConsentFilter* consent) {
-    consent::SqlCondition c;
-    if (db::Outcome o =
-            consentPart(db, consent, consent::Channel::Sms, QStringLiteral("FROM KART k WHERE 1 = 1"), {}, c);
-        !o)
-        return o;
-    int n = 0;
-    bool cancelled = false;
-    db::Outcome o = db::runUnit(db, [&](db::Work& w) {
-        n = 0;
-        w.exec(QStringLiteral("DELETE FROM TEMPKART WHERE LAV_MASA = ?"), {workstation});
-        // Both lists number their rows in birth-date order, latest first.
-        const QList<db::Row> customers =
-            w.rows(QStringLiteral("SELECT k.SIRA, k.%1 FROM KART k WHERE 1 = 1%2 ORDER BY k.DOGUMTARIHI DESC")
-                       .arg(kind.dateColumn, c.sql),
-                   c.params);
-        // The texts and the photo are copied by the server; only the day count is ours. The e-mail
-        // column of the list is shorter than the card's: the list shows its beginning.
-        QSqlQuery insert(w.database());
-        insert.setForwardOnly(true);
-        const QString sql =
-            QStringLiteral(
-                "INSERT INTO TEMPKART (SIRA, GUN, KARTID, CARIKODU, AD, SOYAD, CEPTEL, EMAIL, RESIM, "
-                "TARIH, LAV_MASA) SELECT FIRST 1 ?, ?, k.SIRA, CAST(k.CARIKODU AS VARCHAR(30)), k.ADI, "
-                "k.SOYADI, k.EVCEP, SUBSTRING(k.E_MAIL FROM 1 FOR 30), k.RESIM, k.%1, ? FROM KART k "
-                "WHERE k.SIRA = ?")
-                .arg(kind.dateColumn);
-        if (!insert.prepare(sql))
-            throw db::DbFailure(db::userTextFor(insert.lastError()), insert.lastError().databaseText());
-        const int total = int(customers.size());
-        for (const db::Row& c : customers) {
-            const std::optional<int> days = daysToNextOccasion(c.value(1).toDate(), today);
-            insert.bindValue(0, ++n);
-            insert.bindValue(1, days ? QVariant(*days) : QVariant(QMetaType(QMetaType::Int)));
-            insert.bindValue(2, workstation);
-            insert.bindValue(3, c.value(0));
-            if (!insert.exec())
-                throw db::DbFailure(db::userTextFor(insert.lastError()), insert.lastError().databaseText());
-            if (progress && n % 500 == 0 && !progress(n, total)) {
-                cancelled = true;
-                throw db::DbFailure(QStringLiteral("İptal edildi"));
-            }
-        }
-    });
-    if (cancelled)
-        return {false, QStringLiteral("İptal edildi"), {}};
-    if (o && count)
-        *count = n;
-    return o;
+    int steps = 0;
+    const StillWanted stillWanted = [&] { return !progress || progress(steps++, 1); };
+    // Both lists number their rows in birth-date order, latest first. The e-mail column of the list
+    // is shorter than the card's: the list shows its beginning.
+    return buildList(
+        db, QStringLiteral("TEMPKART"), workstation,
+        QStringLiteral("INSERT INTO TEMPKART (SIRA, GUN, KARTID, CARIKODU, AD, SOYAD, CEPTEL, EMAIL, RESIM, "
+                       "TARIH, LAV_MASA) SELECT ROW_NUMBER() OVER (ORDER BY k.DOGUMTARIHI DESC, k.SIRA), %1, "
+                       "k.SIRA, CAST(k.CARIKODU AS VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, "
+                       "SUBSTRING(k.E_MAIL FROM 1 FOR 30), k.RESIM, k.%2, CAST(? AS VARCHAR(60)) ")
+            .arg(occasionDaysSql(kind.dateColumn), kind.dateColumn),
+        db::Params{workstation},
+        QStringLiteral(
+            "FROM KART k CROSS JOIN (SELECT CAST(? AS DATE) T, EXTRACT(YEAR FROM CAST(? AS DATE)) Y "
+            "FROM RDB$DATABASE) p WHERE 1 = 1"),
+        db::Params{today, today}, consent, stillWanted, count);
 }
 
 db::Outcome customerEmails(QSqlDatabase db, QStringList& out, const ConsentFilter* consent) {
