@@ -61,23 +61,14 @@ db::Outcome cancelledBuild() {
 }
 
 // Builds a workstation's list in one unit: the earlier rows of the workstation deleted, the new
-// ones inserted by one INSERT ... SELECT (insert, with its values insertParams, followed by
-// customers, the FROM and WHERE part over KART k with its values customerParams, and the SMS
-// consent condition when consent is given). stillWanted is asked between the steps and before the
-// commit; a cancel ends the unit, which rolls the whole build back.
+// ones inserted by the statement. stillWanted is asked between the steps and before the commit; a
+// cancel ends the unit, which rolls the whole build back.
 //
 // The consent counts cost a second pass over the customers only for those with a consent row of
 // the channel: every customer the list took is counted as included, and of the ones it left out
 // only a customer with a consent row can have refused, so the others are the unknown ones.
-db::Outcome buildList(QSqlDatabase db, const QString& table, const QString& workstation,
-                      const QString& insert, const db::Params& insertParams, const QString& customers,
-                      const db::Params& customerParams, const ConsentFilter* consent,
-                      const StillWanted& stillWanted, int* count) {
-    consent::SqlCondition c;
-    if (consent)
-        c = consent::workListCondition(consent::Channel::Sms, consent->unknownIncluded,
-                                       QStringLiteral("k.SIRA"));
-    const QString condition = consent ? QStringLiteral(" AND ") + c.sql : QString();
+db::Outcome buildList(QSqlDatabase db, const QString& workstation, const ListStatement& s,
+                      const ConsentFilter* consent, const StillWanted& stillWanted, int* count) {
     int n = 0;
     bool cancelled = false;
     consent::WorkListCounts counts;
@@ -91,21 +82,21 @@ db::Outcome buildList(QSqlDatabase db, const QString& table, const QString& work
         db,
         [&](db::Work& w) {
             cancelled = false;
-            w.exec(QStringLiteral("DELETE FROM %1 WHERE LAV_MASA = ?").arg(table), {workstation});
+            w.exec(QStringLiteral("DELETE FROM %1 WHERE LAV_MASA = ?").arg(s.table), {workstation});
             check();
-            n = w.write(insert + customers + condition, insertParams + customerParams + c.params);
+            n = w.write(s.sql(), s.params());
             check();
             if (consent && consent->counts) {
                 counts = {};
                 const int candidates =
-                    w.scalar(QStringLiteral("SELECT COUNT(*) ") + customers, customerParams).toInt();
+                    w.scalar(QStringLiteral("SELECT COUNT(*) ") + s.customers, s.customerParams).toInt();
                 if (candidates > n) {
                     consent::WorkListCounts withRows;
                     const db::Outcome r = consent::countWorkList(
                         w.database(), consent::Channel::Sms, consent->unknownIncluded,
-                        customers + QStringLiteral(" AND EXISTS (SELECT 1 FROM LAV_IZIN x WHERE x.KARTID = "
-                                                   "k.SIRA AND x.KANAL = ?)"),
-                        customerParams + db::Params{consent::channelText(consent::Channel::Sms)}, withRows);
+                        s.customers + QStringLiteral(" AND EXISTS (SELECT 1 FROM LAV_IZIN x WHERE x.KARTID = "
+                                                     "k.SIRA AND x.KANAL = ?)"),
+                        s.customerParams + db::Params{consent::channelText(consent::Channel::Sms)}, withRows);
                     if (!r)
                         throw db::DbFailure(r.error, r.serverError, r.fault);
                     counts.refused = withRows.refused;
@@ -126,6 +117,15 @@ db::Outcome buildList(QSqlDatabase db, const QString& table, const QString& work
             *consent->counts = counts;
     }
     return o;
+}
+
+void addConsent(ListStatement& s, const ConsentFilter* consent) {
+    if (!consent)
+        return;
+    const consent::SqlCondition c =
+        consent::workListCondition(consent::Channel::Sms, consent->unknownIncluded, QStringLiteral("k.SIRA"));
+    s.consent = QStringLiteral(" AND ") + c.sql;
+    s.consentParams = c.params;
 }
 
 } // namespace
@@ -152,15 +152,23 @@ db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter& consent, co
     return rebuildFromCustomers(&consent, stillWanted, count);
 }
 
+ListStatement bulkListStatement(const QString& workstation, const ConsentFilter* consent) {
+    ListStatement s{
+        .table = QStringLiteral("TEMPSMS"),
+        .insert = QStringLiteral("INSERT INTO TEMPSMS (SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, LAV_MASA) "
+                                 "SELECT ROW_NUMBER() OVER (ORDER BY k.CARIKODU), 'True', CAST(k.CARIKODU AS "
+                                 "VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, k.GRUBU, CAST(? AS VARCHAR(60)) "),
+        .insertParams = {workstation},
+        .customers = QStringLiteral("FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> ''"),
+    };
+    addConsent(s, consent);
+    return s;
+}
+
 db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter* consent, const StillWanted& stillWanted,
                                                 int* count) {
-    return buildList(
-        m_db, QStringLiteral("TEMPSMS"), m_workstation,
-        QStringLiteral("INSERT INTO TEMPSMS (SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, LAV_MASA) "
-                       "SELECT ROW_NUMBER() OVER (ORDER BY k.CARIKODU), 'True', CAST(k.CARIKODU AS "
-                       "VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, k.GRUBU, CAST(? AS VARCHAR(60)) "),
-        db::Params{m_workstation}, QStringLiteral("FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> ''"), {},
-        consent, stillWanted, count);
+    return buildList(m_db, m_workstation, bulkListStatement(m_workstation, consent), consent, stillWanted,
+                     count);
 }
 
 db::Outcome WorkListStore::rebuildReminders(const QDate& date, const QString& institutionTitle, int* count,
@@ -283,25 +291,37 @@ QString occasionDaysSql(const QString& dateColumn) {
 
 } // namespace
 
+ListStatement occasionListStatement(const QString& workstation, const OccasionKind& kind, const QDate& today,
+                                    const ConsentFilter* consent) {
+    // Both lists number their rows in birth-date order, latest first. The e-mail column of the list
+    // is shorter than the card's: the list shows its beginning.
+    ListStatement s{
+        .table = QStringLiteral("TEMPKART"),
+        .insert =
+            QStringLiteral(
+                "INSERT INTO TEMPKART (SIRA, GUN, KARTID, CARIKODU, AD, SOYAD, CEPTEL, EMAIL, RESIM, TARIH, "
+                "LAV_MASA) SELECT ROW_NUMBER() OVER (ORDER BY k.DOGUMTARIHI DESC, k.SIRA), %1, k.SIRA, "
+                "CAST(k.CARIKODU AS VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, SUBSTRING(k.E_MAIL FROM 1 FOR "
+                "30), "
+                "k.RESIM, k.%2, CAST(? AS VARCHAR(60)) ")
+                .arg(occasionDaysSql(kind.dateColumn), kind.dateColumn),
+        .insertParams = {workstation},
+        .customers =
+            QStringLiteral("FROM KART k CROSS JOIN (SELECT CAST(? AS DATE) T, EXTRACT(YEAR FROM CAST(? "
+                           "AS DATE)) Y FROM RDB$DATABASE) p WHERE 1 = 1"),
+        .customerParams = {today, today},
+    };
+    addConsent(s, consent);
+    return s;
+}
+
 db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, const OccasionKind& kind,
                                 const QDate& today, const std::function<bool(int, int)>& progress, int* count,
                                 const ConsentFilter* consent) {
     int steps = 0;
     const StillWanted stillWanted = [&] { return !progress || progress(steps++, 1); };
-    // Both lists number their rows in birth-date order, latest first. The e-mail column of the list
-    // is shorter than the card's: the list shows its beginning.
-    return buildList(
-        db, QStringLiteral("TEMPKART"), workstation,
-        QStringLiteral("INSERT INTO TEMPKART (SIRA, GUN, KARTID, CARIKODU, AD, SOYAD, CEPTEL, EMAIL, RESIM, "
-                       "TARIH, LAV_MASA) SELECT ROW_NUMBER() OVER (ORDER BY k.DOGUMTARIHI DESC, k.SIRA), %1, "
-                       "k.SIRA, CAST(k.CARIKODU AS VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, "
-                       "SUBSTRING(k.E_MAIL FROM 1 FOR 30), k.RESIM, k.%2, CAST(? AS VARCHAR(60)) ")
-            .arg(occasionDaysSql(kind.dateColumn), kind.dateColumn),
-        db::Params{workstation},
-        QStringLiteral(
-            "FROM KART k CROSS JOIN (SELECT CAST(? AS DATE) T, EXTRACT(YEAR FROM CAST(? AS DATE)) Y "
-            "FROM RDB$DATABASE) p WHERE 1 = 1"),
-        db::Params{today, today}, consent, stillWanted, count);
+    return buildList(db, workstation, occasionListStatement(workstation, kind, today, consent), consent,
+                     stillWanted, count);
 }
 
 db::Outcome customerEmails(QSqlDatabase db, QStringList& out, const ConsentFilter* consent) {

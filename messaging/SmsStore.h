@@ -29,6 +29,38 @@ struct ConsentFilter {
 // whole build back and leaves the earlier list in place.
 using StillWanted = std::function<bool()>;
 
+// What a list build runs after deleting the workstation's earlier rows: one INSERT ... SELECT
+// over the customers. Open for the benchmark, which runs the same statement through isql.
+struct ListStatement {
+    QString table = {};  // TEMPSMS or TEMPKART
+    QString insert = {}; // "INSERT INTO ... SELECT <values> ", with its values
+    db::Params insertParams = {};
+    QString customers = {}; // "FROM KART k ... WHERE ...": the customers that may enter
+    db::Params customerParams = {};
+    QString consent = {}; // " AND <the consent condition>", empty without a filter
+    db::Params consentParams = {};
+    QString sql() const { return insert + customers + consent; }
+    db::Params params() const { return insertParams + customerParams + consentParams; }
+};                            // TEMPSMS or TEMPKART
+QString insert = {};          // "INSERT INTO ... SELECT <values> "
+db::Params insertParams = {}; //
+QString customers = {};       // "FROM KART k ... WHERE ...": the customers that may enter
+db::Params customerParams = {};
+QString consent = {};          // " AND <the consent condition>", empty without a filter
+db::Params consentParams = {}; //
+QString sql() const {
+    return insert + customers + consent;
+}
+db::Params params() const {
+    return insertParams + customerParams + consentParams;
+}
+};
+// The bulk list: every customer with a first and a last name, in customer-code order, ticked.
+ListStatement bulkListStatement(const QString& workstation, const ConsentFilter* consent);
+// The occasion list of the kind as seen from today.
+ListStatement occasionListStatement(const QString& workstation, const OccasionKind& kind, const QDate& today,
+                                    const ConsentFilter* consent);
+
 // One row of the SMS work list as the screens show it.
 struct WorkRow {
     qint64 sira = 0;
