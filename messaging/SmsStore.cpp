@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace messaging {
 
@@ -60,6 +61,18 @@ db::Outcome cancelledBuild() {
     return {false, QStringLiteral("İptal edildi"), {}, db::Fault::Error};
 }
 
+// The rows of the earlier list, deleted by a build, stay in the file as old versions until the first
+// read that passes them removes them, which takes seconds for a list of every customer. This read
+// does it on the build's own connection (off the window's thread when a screen builds), so the
+// screen's first look at the new list does not stall. Its outcome does not change the build's: a
+// cancel or a failure here leaves the removal to a later read.
+void collectEarlierList(QSqlDatabase db, const QString& table, const QString& workstation) {
+    QList<db::Row> rows;
+    const db::Outcome ignored = db::readRows(
+        db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LAV_MASA = ?").arg(table), {workstation}, rows);
+    Q_UNUSED(ignored);
+}
+
 // Builds a workstation's list in one unit: the earlier rows of the workstation deleted, the new
 // ones inserted by the statement. stillWanted is asked between the steps and before the commit; a
 // cancel ends the unit, which rolls the whole build back.
@@ -111,6 +124,7 @@ db::Outcome buildList(QSqlDatabase db, const QString& workstation, const ListSta
     if (cancelled)
         return cancelledBuild();
     if (o) {
+        collectEarlierList(db, s.table, workstation);
         if (count)
             *count = n;
         if (consent && consent->counts)
@@ -222,10 +236,20 @@ db::Outcome WorkListStore::addNumber(const QString& number, qint64* sira) {
 }
 
 db::Outcome WorkListStore::setTicked(const QList<qint64>& siras, bool ticked) {
+    // The rows after a pass are mostly long runs of consecutive numbers (every row that went
+    // through): one statement per run, not per row, since this runs on the window's thread.
+    QList<qint64> sorted = siras;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     return db::runUnit(m_db, [&](db::Work& w) {
-        for (qint64 s : siras)
-            w.exec(QStringLiteral("UPDATE TEMPSMS SET SMS = ? WHERE LAV_MASA = ? AND SIRA = ?"),
-                   {ticked ? kTrue : kFalse, m_workstation, s});
+        for (qsizetype i = 0; i < sorted.size();) {
+            qsizetype j = i;
+            while (j + 1 < sorted.size() && sorted.at(j + 1) == sorted.at(j) + 1)
+                ++j;
+            w.exec(QStringLiteral("UPDATE TEMPSMS SET SMS = ? WHERE LAV_MASA = ? AND SIRA BETWEEN ? AND ?"),
+                   {ticked ? kTrue : kFalse, m_workstation, sorted.at(i), sorted.at(j)});
+            i = j + 1;
+        }
     });
 }
 

@@ -41,20 +41,8 @@ struct ListStatement {
     db::Params consentParams = {};
     QString sql() const { return insert + customers + consent; }
     db::Params params() const { return insertParams + customerParams + consentParams; }
-};                            // TEMPSMS or TEMPKART
-QString insert = {};          // "INSERT INTO ... SELECT <values> "
-db::Params insertParams = {}; //
-QString customers = {};       // "FROM KART k ... WHERE ...": the customers that may enter
-db::Params customerParams = {};
-QString consent = {};          // " AND <the consent condition>", empty without a filter
-db::Params consentParams = {}; //
-QString sql() const {
-    return insert + customers + consent;
-}
-db::Params params() const {
-    return insertParams + customerParams + consentParams;
-}
 };
+
 // The bulk list: every customer with a first and a last name, in customer-code order, ticked.
 ListStatement bulkListStatement(const QString& workstation, const ConsentFilter* consent);
 // The occasion list of the kind as seen from today.

@@ -86,6 +86,22 @@ void SmsStore::bulkList() {
     QVERIFY(store.ticked(ticked));
     QCOMPARE(ticked.last().number, u("5559998877"));
 
+    // Runs and gaps: exactly the rows named change, in any order and with repeats.
+    for (int i = 5; i <= 9; ++i)
+        QVERIFY(store.addNumber(QString::number(5550000000LL + i)));
+    QVERIFY(store.setTicked({7, 1, 3, 4, 9, 3, 8}, false));
+    QVERIFY(store.ticked(ticked));
+    QList<qint64> left;
+    for (const SmsRecipient& r : ticked)
+        left << r.row;
+    QCOMPARE(left, (QList<qint64>{5, 6}));
+    QVERIFY(store.setTicked({4, 2, 6, 8}, true));
+    QVERIFY(store.ticked(ticked));
+    left.clear();
+    for (const SmsRecipient& r : ticked)
+        left << r.row;
+    QCOMPARE(left, (QList<qint64>{2, 4, 5, 6, 8}));
+
     QList<WorkRow> page;
     QVERIFY(store.page(1, 2, page));
     QCOMPARE(page.size(), 2);
