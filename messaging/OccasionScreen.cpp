@@ -37,7 +37,8 @@ OccasionScreen::OccasionScreen(Tdm& dm, Occasion occasion, QWidget* parent)
                          .where = QStringLiteral("LAV_MASA = ?"),
                          .whereParams = {m_workstation},
                          .orderBy = QStringLiteral("GUN NULLS LAST, SIRA"),
-                         .limit = kShownRows},
+                         .limit = kShownRows,
+                         .pageSize = kPageRows},
                         this);
     m_grid = new ui::DataGrid(
         *m_dataset,
@@ -98,8 +99,8 @@ OccasionScreen::OccasionScreen(Tdm& dm, Occasion occasion, QWidget* parent)
     const QList<std::pair<QString, std::function<void()>>> commands = {
         {QStringLiteral("İlk Kayıt"), [this] { m_dataset->first(); }},
         {QStringLiteral("Önceki Kayıt"), [this] { m_dataset->previous(); }},
-        {QStringLiteral("Sonraki Kayıt"), [this] { m_dataset->next(); }},
-        {QStringLiteral("Son Kayıt"), [this] { m_dataset->last(); }},
+        {QStringLiteral("Sonraki Kayıt"), [this] { nextRecord(); }},
+        {QStringLiteral("Son Kayıt"), [this] { lastRecord(); }},
         {QStringLiteral("Kutlama Sms'i Gönder"), [this] { sendGreeting(); }},
     };
     for (const auto& [caption, run] : commands) {
@@ -140,6 +141,7 @@ void OccasionScreen::showEvent(QShowEvent* event) {
 
 bool OccasionScreen::rebuild() {
     m_opened = true;
+    int count = 0;
     consent::WorkListCounts counts;
     const ConsentFilter filter{consent::unknownIncluded(m_dm.settings()), &counts};
     const QString workstation = m_workstation;
@@ -150,7 +152,7 @@ bool OccasionScreen::rebuild() {
         this, m_dm.database(), QStringLiteral("Liste hazırlanıyor..."),
         [&](QSqlDatabase db, const StillWanted& stillWanted) {
             return rebuildOccasionList(
-                db, workstation, kind, day, [&](int, int) { return stillWanted(); }, nullptr, &filter);
+                db, workstation, kind, day, [&](int, int) { return stillWanted(); }, &count, &filter);
         });
     const db::Outcome& o = built.outcome;
     if (!o && !built.cancelled)
@@ -158,11 +160,22 @@ bool OccasionScreen::rebuild() {
     else if (o && counts.leftOut() > 0)
         m_dm.messages().information(consent::leftOutSummary(counts));
     const bool read = m_dataset->open();
-    m_rangeNote->setText(m_dataset->rowCount() >= kShownRows
+    m_rangeNote->setText(o && count > kShownRows
                              ? QStringLiteral("En yakın %1 kayıt gösteriliyor.").arg(kShownRows)
                              : QString());
     showCurrent();
     return o.ok && read;
+}
+
+void OccasionScreen::nextRecord() {
+    if (m_dataset->currentRow() + 1 >= m_dataset->rowCount() && !m_dataset->fetchMore())
+        return;
+    m_dataset->next();
+}
+
+void OccasionScreen::lastRecord() {
+    if (m_dataset->fetchAll())
+        m_dataset->last();
 }
 
 void OccasionScreen::showCurrent() {

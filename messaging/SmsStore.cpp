@@ -104,12 +104,17 @@ db::Outcome buildList(QSqlDatabase db, const QString& workstation, const ListSta
                 const int candidates =
                     w.scalar(QStringLiteral("SELECT COUNT(*) ") + s.customers, s.customerParams).toInt();
                 if (candidates > n) {
+                    // Driven from the consent rows and joined to the card by its key, so the count
+                    // costs what the consent rows cost, not another pass over every customer.
+                    const QString kart = QStringLiteral("FROM KART k");
+                    Q_ASSERT(s.customers.startsWith(kart));
                     consent::WorkListCounts withRows;
                     const db::Outcome r = consent::countWorkList(
                         w.database(), consent::Channel::Sms, consent->unknownIncluded,
-                        s.customers + QStringLiteral(" AND EXISTS (SELECT 1 FROM LAV_IZIN x WHERE x.KARTID = "
-                                                     "k.SIRA AND x.KANAL = ?)"),
-                        s.customerParams + db::Params{consent::channelText(consent::Channel::Sms)}, withRows);
+                        QStringLiteral("FROM (SELECT DISTINCT x.KARTID FROM LAV_IZIN x WHERE x.KANAL = ?) c "
+                                       "JOIN KART k ON k.SIRA = c.KARTID") +
+                            s.customers.mid(kart.size()),
+                        db::Params{consent::channelText(consent::Channel::Sms)} + s.customerParams, withRows);
                     if (!r)
                         throw db::DbFailure(r.error, r.serverError, r.fault);
                     counts.refused = withRows.refused;

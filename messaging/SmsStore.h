@@ -35,7 +35,7 @@ struct ListStatement {
     QString table = {};  // TEMPSMS or TEMPKART
     QString insert = {}; // "INSERT INTO ... SELECT <values> ", with its values
     db::Params insertParams = {};
-    QString customers = {}; // "FROM KART k ... WHERE ...": the customers that may enter
+    QString customers = {}; // "FROM KART k ... WHERE ...": the customers that may enter (the card as k first)
     db::Params customerParams = {};
     QString consent = {}; // " AND <the consent condition>", empty without a filter
     db::Params consentParams = {};

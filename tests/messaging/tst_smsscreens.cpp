@@ -105,6 +105,7 @@ private Q_SLOTS:
     void bulkMessageField();
     void reminders();
     void occasionLists();
+    void occasionListInPages();
     void listBuildOffTheWindowThread();
     void listBuildCancelled_data();
     void listBuildCancelled();
@@ -475,6 +476,36 @@ void SmsScreens::occasionLists() {
     QVERIFY(screen.dayLabel()->text().startsWith(u("Evlilik Gününe ")));
     QVERIFY(screen.greeting()->toPlainText().endsWith(u("dileriz. Mutluluklar")));
     shoot(&screen, u("Tfrmsmsevlilik.png"));
+}
+
+// A list longer than a page: the grid starts with the first page, and the record commands read on
+// so that "Sonraki Kayıt" passes the end of a page and "Son Kayıt" reaches the last customer.
+void SmsScreens::occasionListInPages() {
+    MessagingFixture f;
+    constexpr int kDated = messaging::OccasionScreen::kPageRows + 50;
+    // Customer i has the birthday i days after today; one more has no date and comes last.
+    f.exec(u("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+             "INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI, EVCEP, DOGUMTARIHI) VALUES (:i, :i, 'AD', "
+             "'SOYAD', '5420000000', DATEADD(:i DAY TO DATE '1990-03-01')); i = i + 1; END END")
+               .arg(kDated));
+    f.addCustomer(kDated + 1, u("TARİHSİZ"), u("KİŞİ"), u("5423333333"));
+    Tfrmsmsdogum screen(*f.dm);
+    screen.today = QDate(2025, 3, 1);
+    show(screen);
+    QCOMPARE(screen.dataset().rowCount(), messaging::OccasionScreen::kPageRows);
+    QVERIFY(screen.rangeNote()->text().isEmpty());
+    QVERIFY(screen.dataset().moveTo(messaging::OccasionScreen::kPageRows - 1));
+    QCOMPARE(screen.dataset().value(u("GUN")).toInt(), messaging::OccasionScreen::kPageRows);
+    screen.nextRecord();
+    QCOMPARE(screen.dataset().currentRow(), messaging::OccasionScreen::kPageRows);
+    QCOMPARE(screen.dataset().value(u("GUN")).toInt(), messaging::OccasionScreen::kPageRows + 1);
+    QCOMPARE(screen.dayLabel()->text(),
+             u("Doğum Gününe %1 Gün Kaldı").arg(messaging::OccasionScreen::kPageRows + 1));
+    screen.lastRecord();
+    QCOMPARE(screen.dataset().rowCount(), kDated + 1);
+    QCOMPARE(screen.dataset().value(u("AD")).toString(), u("TARİHSİZ"));
+    screen.nextRecord(); // at the end it stays
+    QCOMPARE(screen.dataset().currentRow(), kDated);
 }
 
 // The bulk list built through the screen (on its own attachment, off this thread) is the list the
