@@ -36,7 +36,7 @@ OccasionScreen::OccasionScreen(Tdm& dm, Occasion occasion, QWidget* parent)
                                      QStringLiteral("EMAIL"), QStringLiteral("RESIM")},
                          .where = QStringLiteral("LAV_MASA = ?"),
                          .whereParams = {m_workstation},
-                         .orderBy = QStringLiteral("GUN NULLS LAST, SIRA"),
+                         .orderBy = QStringLiteral("LAV_SIRA"),
                          .limit = kShownRows,
                          .pageSize = kPageRows},
                         this);

@@ -322,18 +322,21 @@ QString occasionDaysSql(const QString& dateColumn) {
 
 ListStatement occasionListStatement(const QString& workstation, const OccasionKind& kind, const QDate& today,
                                     const ConsentFilter* consent) {
-    // Both lists number their rows in birth-date order, latest first. The e-mail column of the list
-    // is shorter than the card's: the list shows its beginning.
+    // Both lists number their rows in birth-date order, latest first. LAV_SIRA is the row's place
+    // in the shown order, nearest occasion first, customers without a date last, and among equal
+    // days in SIRA order. The e-mail column of the list is shorter than the card's: the list shows
+    // its beginning.
+    const QString days = occasionDaysSql(kind.dateColumn);
     ListStatement s{
         .table = QStringLiteral("TEMPKART"),
         .insert =
             QStringLiteral(
                 "INSERT INTO TEMPKART (SIRA, GUN, KARTID, CARIKODU, AD, SOYAD, CEPTEL, EMAIL, RESIM, TARIH, "
-                "LAV_MASA) SELECT ROW_NUMBER() OVER (ORDER BY k.DOGUMTARIHI DESC, k.SIRA), %1, k.SIRA, "
-                "CAST(k.CARIKODU AS VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, SUBSTRING(k.E_MAIL FROM 1 FOR "
-                "30), "
-                "k.RESIM, k.%2, CAST(? AS VARCHAR(60)) ")
-                .arg(occasionDaysSql(kind.dateColumn), kind.dateColumn),
+                "LAV_MASA, LAV_SIRA) SELECT ROW_NUMBER() OVER (ORDER BY k.DOGUMTARIHI DESC, k.SIRA), %1, "
+                "k.SIRA, CAST(k.CARIKODU AS VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, SUBSTRING(k.E_MAIL "
+                "FROM 1 FOR 30), k.RESIM, k.%2, CAST(? AS VARCHAR(60)), ROW_NUMBER() OVER (ORDER BY %1 "
+                "NULLS LAST, k.DOGUMTARIHI DESC, k.SIRA) ")
+                .arg(days, kind.dateColumn),
         .insertParams = {workstation},
         .customers =
             QStringLiteral("FROM KART k CROSS JOIN (SELECT CAST(? AS DATE) T, EXTRACT(YEAR FROM CAST(? "

@@ -293,6 +293,21 @@ void SmsStore::occasionDaysAsTheRule() {
             }
         }
         QCOMPARE(mismatches, 0);
+
+        // The shown order kept in LAV_SIRA, 1 to n: by days, equal days in SIRA order, no date last.
+        auto order = [&](const char* by) {
+            return f
+                .scalar(u("SELECT LIST(SIRA, ',') FROM (SELECT SIRA FROM TEMPKART WHERE LAV_MASA = "
+                          "'MASA-1' ORDER BY %1)")
+                            .arg(u(by)))
+                .toString();
+        };
+        QCOMPARE(order("LAV_SIRA"), order("GUN NULLS LAST, SIRA"));
+        QCOMPARE(f.scalar(u("SELECT COUNT(DISTINCT LAV_SIRA) FROM TEMPKART WHERE LAV_MASA = 'MASA-1' AND "
+                            "LAV_SIRA BETWEEN 1 AND ?"),
+                          {n})
+                     .toInt(),
+                 n);
     }
 }
 
