@@ -2,11 +2,15 @@
 // birthday list, each built through its screen's own path (on an attachment of its own off the
 // window's thread, first page read back), beside the very same INSERT ... SELECT (the store's
 // statement with its values written in) run by isql on the same file in the same run: rounds
-// alternate between the two, the first round of each is a warm-up, and the medians are compared;
-// isql's time is the server's own time for the delete, the insert and the commit (SET STATS), so
-// neither isql's start nor its attachment counts. Beside each build, the longest pause of the
-// window's thread while it ran. Then a sending pass of 1,000 messages to a local fake gateway with
-// no pause between them: messages per second, and the longest pause of the window's thread.
+// alternate between the two, the first round of each is a warm-up, and the medians are compared.
+// isql's time is first the server's own time (SET STATS) for the delete, the insert, the commit
+// and the read that removes the earlier list's deleted rows (the screen's build does that read
+// too), then the same without that read, then isql's wall time with its start and attachment.
+// Beside each build, the longest pause of the window's thread while it ran. Then a sending pass
+// of 1,000 messages to a local fake gateway with no pause between them: messages per second and
+// the longest pause of the window's thread; and the bulk screen's own send command on the list of
+// every customer: the read of its ticked rows, and the command with 100 rows ticked at the
+// route's pacing, with the longest pause of the window's thread from the read to the summary.
 // The database: see BenchDatabase.h.
 
 #include "bench/BenchDatabase.h"
@@ -329,9 +333,10 @@ int main(int argc, char** argv) {
                       .toStdString(),
                   "pass", passMs, "longest UI pause", pauses.longest());
 
-        // The bulk screen's own send command on the list of every customer: first what the command
-        // reads on the window's thread before its pass when every row is ticked, then the command
-        // itself with 100 rows ticked and the pacing its route keeps, from that read to the summary.
+        // The bulk screen's own send command on the list of every customer: first the read of the
+        // ticked rows before its pass when every row is ticked (here timed on its own), then the
+        // command itself with 100 rows ticked and the pacing its route keeps, from that read to the
+        // summary.
         for (const char* key : {"sms/cmfcell", "sms/mobilus", "sms/netgsm"})
             session.settings.setValue(QString::fromLatin1(key), gateway.address);
         session.settings.setValue(QStringLiteral("izin/bilinmiyor_dahil"), QStringLiteral("true"));
@@ -342,10 +347,13 @@ int main(int argc, char** argv) {
         if (const db::Outcome o = screen.store().ticked(ticked); !o)
             std::fprintf(stderr, "%s\n", qPrintable(o.error));
         const double readMs = timer.nsecsElapsed() / 1e6;
-        printCase(QStringLiteral("bulk screen: ticked rows read before a pass (%1)")
-                      .arg(ticked.size())
-                      .toStdString(),
-                  "read", readMs, "list build", 0);
+        // The command does this read on an attachment of its own under its progress dialog.
+        std::printf("%-58s read %10.2f ms\n",
+                    QStringLiteral("bulk screen: ticked rows read before a pass (%1)")
+                        .arg(ticked.size())
+                        .toStdString()
+                        .c_str(),
+                    readMs);
 
         constexpr int kTicked = 100;
         if (const db::Outcome o = db::runUnit(
@@ -370,6 +378,15 @@ int main(int argc, char** argv) {
                       .arg(ticked.size())
                       .toStdString(),
                   "command", sendMs, "longest UI pause", screenPauses.longest());
+
+        // "Tüm Üyeleri Sil" on the list of every customer.
+        screen.addAllCustomers();
+        PauseWatch clearPauses;
+        timer.restart();
+        screen.clearList();
+        const double clearMs = timer.nsecsElapsed() / 1e6;
+        printCase(QStringLiteral("bulk screen: empty the list of %1 rows").arg(ticked.size()).toStdString(),
+                  "command", clearMs, "longest UI pause", clearPauses.longest());
     }
     return 0;
 }

@@ -77,9 +77,10 @@ void collectEarlierList(QSqlDatabase db, const QString& table, const QString& wo
 // ones inserted by the statement. stillWanted is asked between the steps and before the commit; a
 // cancel ends the unit, which rolls the whole build back.
 //
-// The consent counts cost a second pass over the customers only for those with a consent row of
-// the channel: every customer the list took is counted as included, and of the ones it left out
-// only a customer with a consent row can have refused, so the others are the unknown ones.
+// The consent counts look again only at the customers with a consent row of the channel: every
+// customer the list took is counted as included, and of the ones it left out only a customer with
+// a consent row can have refused, so the others are the unknown ones. That needs the number of
+// customers who may enter (one count over the cards) only when unknown states are left out.
 db::Outcome buildList(QSqlDatabase db, const QString& workstation, const ListStatement& s,
                       const ConsentFilter* consent, const StillWanted& stillWanted, int* count) {
     int n = 0;
@@ -101,9 +102,14 @@ db::Outcome buildList(QSqlDatabase db, const QString& workstation, const ListSta
             check();
             if (consent && consent->counts) {
                 counts = {};
+                // With unknown states taken in, only a customer with a consent row can be left out,
+                // so the customers who may enter need no count of their own.
+                const bool unknownIn = consent->unknownIncluded;
                 const int candidates =
-                    w.scalar(QStringLiteral("SELECT COUNT(*) ") + s.customers, s.customerParams).toInt();
-                if (candidates > n) {
+                    unknownIn ? 0
+                              : w.scalar(QStringLiteral("SELECT COUNT(*) ") + s.customers, s.customerParams)
+                                    .toInt();
+                if (unknownIn || candidates > n) {
                     // Driven from the consent rows and joined to the card by its key, so the count
                     // costs what the consent rows cost, not another pass over every customer.
                     const QString kart = QStringLiteral("FROM KART k");
@@ -118,7 +124,7 @@ db::Outcome buildList(QSqlDatabase db, const QString& workstation, const ListSta
                     if (!r)
                         throw db::DbFailure(r.error, r.serverError, r.fault);
                     counts.refused = withRows.refused;
-                    counts.unknown = candidates - n - withRows.refused;
+                    counts.unknown = unknownIn ? withRows.unknown : candidates - n - withRows.refused;
                 }
                 counts.included = n;
                 check();
@@ -153,9 +159,12 @@ WorkListStore::WorkListStore(QSqlDatabase db, QString workstation)
     : m_db(db), m_workstation(std::move(workstation)) {}
 
 db::Outcome WorkListStore::clear() {
-    return db::runUnit(m_db, [&](db::Work& w) {
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
         w.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation});
     });
+    if (o)
+        collectEarlierList(m_db, QStringLiteral("TEMPSMS"), m_workstation);
+    return o;
 }
 
 db::Outcome WorkListStore::rebuildFromCustomers(int* count) {

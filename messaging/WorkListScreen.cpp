@@ -48,8 +48,13 @@ WorkListScreen::WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWi
 }
 
 void WorkListScreen::clearList() {
-    if (const db::Outcome o = m_store.clear(); !o)
-        m_dm.messages().error(o.error);
+    // Deleting a list of every customer takes seconds: done off this thread like a build.
+    const QString workstation = m_store.workstation();
+    const ListBuildResult done = runListBuild(
+        this, m_dm.database(), QStringLiteral("Liste siliniyor..."),
+        [&](QSqlDatabase db, const StillWanted&) { return WorkListStore(db, workstation).clear(); });
+    if (!done.outcome && !done.cancelled)
+        m_dm.messages().error(done.outcome.error);
     m_model->reload();
     listChanged();
 }
