@@ -1,21 +1,34 @@
-// The messaging screens on a large database: building the bulk SMS work list of every customer
-// through the screen, beside the same INSERT ... SELECT run by isql on the same file in the same
-// run; and a sending pass of 1,000 messages to a local fake gateway with no pause between them:
-// messages per second, and the longest pause of the user-interface thread while the pass runs.
+// The messaging screens on a large database. The bulk SMS work list of every customer and the
+// birthday list, each built through its screen's own path (on an attachment of its own off the
+// window's thread, first page read back), beside the very same INSERT ... SELECT (the store's
+// statement with its values written in) run by isql on the same file in the same run: rounds
+// alternate between the two, the first round of each is a warm-up, and the medians are compared.
+// isql's time is first the server's own time (SET STATS) for the delete, the insert, the commit
+// and the read that removes the earlier list's deleted rows (the screen's build does that read
+// too), then the same without that read, then isql's wall time with its start and attachment.
+// Beside each build, the longest pause of the window's thread while it ran. Then a sending pass
+// of 1,000 messages to a local fake gateway with no pause between them: messages per second and
+// the longest pause of the window's thread; and the bulk screen's own send command on the list of
+// every customer: the read of its ticked rows, and the command with 100 rows ticked at the
+// route's pacing, with the longest pause of the window's thread from the read to the summary.
 // The database: see BenchDatabase.h.
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
 #include "bench/BenchSession.h"
+#include "messaging/OccasionScreen.h"
 #include "messaging/SendingPass.h"
 #include "messaging/SmsStore.h"
+#include "messaging/SmsTextEdit.h"
 #include "messaging/Tfrmtoplusms.h"
 #include "tests/support/FakeGateway.h"
+#include "ui/Texts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,35 +39,114 @@
 
 namespace {
 
-const char* const kIsqlList =
-    "DELETE FROM TEMPSMS WHERE LAV_MASA = 'ISQL';\n"
-    "INSERT INTO TEMPSMS (SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, LAV_MASA) SELECT ROW_NUMBER() OVER "
-    "(ORDER BY k.CARIKODU), 'True', CAST(k.CARIKODU AS VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, k.GRUBU, "
-    "'ISQL' "
-    "FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> '';\n"
-    "COMMIT;\n";
-const char* const kIsqlNothing = "SELECT 1 FROM RDB$DATABASE;\n";
-const char* const kIsqlCollect = "SELECT COUNT(*) FROM TEMPSMS;\n";
+// A value written into a statement for isql.
+QString literal(const QVariant& v) {
+    if (v.typeId() == QMetaType::QDate)
+        return QLatin1Char('\'') + v.toDate().toString(Qt::ISODate) + QLatin1Char('\'');
+    if (v.typeId() == QMetaType::QString) {
+        QString s = v.toString();
+        s.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    }
+    return v.toString();
+}
 
-// Milliseconds isql takes for the script, attach and start included; -1 when it fails.
-double isqlRun(const QString& isql, const QString& path, const QTemporaryDir& scratch, const char* script) {
+// The statement with its values in place of the placeholders (none of its texts holds a "?").
+QString withValues(const QString& sql, const db::Params& params) {
+    QString out;
+    qsizetype next = 0;
+    for (const QChar ch : sql)
+        out += ch == QLatin1Char('?') ? literal(params.value(next++)) : QString(ch);
+    return out;
+}
+
+// isql on the list build: the server's own time (SET STATS) for the delete, the INSERT ... SELECT
+// and the commit, the same for the read that then removes the earlier list's deleted rows (the
+// screen's build does that read too, on its own connection), and the wall time of the whole isql
+// run (its start and attachment included).
+struct IsqlTimes {
+    double build = -1, collect = -1, wall = -1;
+};
+
+IsqlTimes isqlBuild(const QString& isql, const QString& path, const QTemporaryDir& scratch,
+                    const messaging::ListStatement& s) {
     const QString file = scratch.filePath(QStringLiteral("bench.sql"));
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly))
-        return -1;
-    f.write(script);
+        return {};
+    f.write(QStringLiteral("SET STATS ON;\nDELETE FROM %1 WHERE LAV_MASA = 'ISQL';\n%2;\nCOMMIT;\n"
+                           "SELECT COUNT(*) FROM %1 WHERE LAV_MASA = 'ISQL';\n")
+                .arg(s.table, withValues(s.sql(), s.params()))
+                .toUtf8());
     f.close();
+    QElapsedTimer wall;
+    wall.start();
     QProcess p;
-    QElapsedTimer timer;
-    timer.start();
     p.start(isql, {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"),
-                   QStringLiteral("masterkey"), QStringLiteral("-q"), QStringLiteral("-i"), file, path});
+                   QStringLiteral("masterkey"), QStringLiteral("-q"), QStringLiteral("-ch"),
+                   QStringLiteral("UTF8"), QStringLiteral("-i"), file, path});
     if (!p.waitForFinished(600000) || p.exitCode() != 0) {
         std::fprintf(stderr, "isql: %s\n", p.readAllStandardError().constData());
-        return -1;
+        return {};
     }
-    return timer.nsecsElapsed() / 1e6;
+    IsqlTimes t;
+    t.wall = wall.nsecsElapsed() / 1e6;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression elapsed(QStringLiteral("Elapsed time\\s*=\\s*([0-9.]+) sec"));
+    QList<double> seconds;
+    for (auto m = elapsed.globalMatch(out); m.hasNext();)
+        seconds << m.next().captured(1).toDouble();
+    if (seconds.size() != 4) {
+        std::fprintf(stderr, "isql: %lld timed statements\n%s\n", qlonglong(seconds.size()), qPrintable(out));
+        return {};
+    }
+    t.build = (seconds[0] + seconds[1] + seconds[2]) * 1000;
+    t.collect = seconds[3] * 1000;
+    return t;
 }
+
+// Both tables read through, outside the times: whatever an earlier run left to collect is gone.
+void collectBoth(Tdm& dm) {
+    if (const db::Outcome o = db::runUnit(dm.database(),
+                                          [](db::Work& w) {
+                                              w.scalar(QStringLiteral("SELECT COUNT(*) FROM TEMPSMS"));
+                                              w.scalar(QStringLiteral("SELECT COUNT(*) FROM TEMPKART"));
+                                          });
+        !o)
+        std::fprintf(stderr, "%s\n", qPrintable(o.error));
+}
+
+double median(QList<double> values) {
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+// The longest gap between two turns of the window thread's event loop while it lives, from a
+// timer that fires every 10 ms.
+class PauseWatch {
+public:
+    PauseWatch() {
+        m_tick.setInterval(10);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_longest = qMax(m_longest, m_since.nsecsElapsed() / 1e6);
+            m_since.restart();
+        });
+        m_since.start();
+        m_tick.start();
+    }
+    double longest() {
+        m_longest = qMax(m_longest, m_since.nsecsElapsed() / 1e6);
+        return m_longest;
+    }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_since;
+    double m_longest = 0;
+};
 
 // The fake gateway on a thread of its own, as a real gateway is outside the program.
 struct GatewayThread {
@@ -95,83 +187,124 @@ int main(int argc, char** argv) {
 
     BenchSession session(scratch, path);
     session.settings.setValue(QStringLiteral("istasyon/ad"), QStringLiteral("BENCH"));
-    if (!session.open())
-        return 1;
     Tdm& dm = session.dm;
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        std::fprintf(stderr, "isql-fb is not installed\n");
 
-    // The bulk work list: the screen's command (delete, INSERT ... SELECT, first page read back)
-    // beside isql running the same statements. Each timed run starts alike: its own list of the
-    // round before in place and the garbage of earlier rounds collected (a count outside the time).
-    constexpr int kRounds = 5;
-    QList<double> screenRuns, isqlRuns;
-    int rows = 0;
-    auto collect = [&] {
-        // Garbage of the rebuilt list is collected by a read, outside the timed part.
-        if (const db::Outcome o = db::runUnit(
-                dm.database(), [](db::Work& w) { w.scalar(QStringLiteral("SELECT COUNT(*) FROM TEMPSMS")); });
-            !o)
-            std::fprintf(stderr, "%s\n", qPrintable(o.error));
+    // One list, round by round: the screen's build through its own path, then (the file closed,
+    // since the embedded engine lets one process at a time open it) isql on the same statement.
+    struct Sides {
+        QList<double> screen, isql, isqlBuildOnly, isqlWall;
+        double longestPause = 0;
+        int rows = 0;
     };
-    {
-        Tfrmtoplusms screen(dm);
-        screen.addAllCustomers();
-        for (int round = 0; round < kRounds; ++round) {
-            collect();
+    auto compare = [&](int rounds, const std::function<void()>& configure,
+                       const std::function<void()>& screenBuild,
+                       const std::function<messaging::ListStatement()>& statement) -> std::optional<Sides> {
+        Sides sides;
+        for (int round = 0; round <= rounds; ++round) { // round 0 warms up both
+            configure();
+            if (!session.open())
+                return std::nullopt;
+            collectBoth(dm);
+            PauseWatch pauses;
             QElapsedTimer timer;
             timer.start();
-            screen.addAllCustomers();
-            screenRuns << timer.nsecsElapsed() / 1e6;
+            screenBuild();
+            const double ms = timer.nsecsElapsed() / 1e6;
+            const messaging::ListStatement s = statement();
+            if (round > 0) {
+                sides.screen << ms;
+                sides.longestPause = qMax(sides.longestPause, pauses.longest());
+            }
+            QList<db::Row> rows;
+            if (db::readRows(dm.database(),
+                             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LAV_MASA = 'BENCH'").arg(s.table),
+                             {}, rows))
+                sides.rows = rows.value(0).value(0).toInt();
+            collectBoth(dm);
+            dm.close();
+            if (!isql.isEmpty()) {
+                const IsqlTimes t = isqlBuild(isql, path, scratch, s);
+                if (round > 0 && t.build >= 0) {
+                    sides.isql << t.build + t.collect;
+                    sides.isqlBuildOnly << t.build;
+                    sides.isqlWall << t.wall;
+                }
+            }
         }
-        rows = screen.model()->total();
-        collect();
+        return sides;
+    };
+    auto report = [&](const QString& name, int rounds, const Sides& s) {
+        printCase(
+            QStringLiteral("%1 of %2 rows (median of %3)").arg(name).arg(s.rows).arg(rounds).toStdString(),
+            "screen", median(s.screen), "isql server", median(s.isql));
+        printCase(QStringLiteral("%1: isql server time without the removal of the old rows")
+                      .arg(name)
+                      .toStdString(),
+                  "screen", median(s.screen), "isql server", median(s.isqlBuildOnly));
+        printCase(
+            QStringLiteral("%1: isql wall time (start, attach, same statements)").arg(name).toStdString(),
+            "screen", median(s.screen), "isql wall", median(s.isqlWall));
+        printCase(QStringLiteral("%1: window thread during the build").arg(name).toStdString(),
+                  "longest pause", s.longestPause, "build (median)", median(s.screen));
+    };
+
+    // The bulk work list: the screen's command, with customers of unknown consent taken in (every
+    // customer of the seed) and, as the program is set up at first, left out (none listed, the
+    // left-out customers counted).
+    for (const bool unknownIn : {true, false}) {
+        const int rounds = unknownIn ? 7 : 3;
+        const std::optional<Sides> s = compare(
+            rounds,
+            [&] {
+                session.settings.setValue(QStringLiteral("izin/bilinmiyor_dahil"),
+                                          unknownIn ? QStringLiteral("true") : QStringLiteral("false"));
+            },
+            [&] {
+                Tfrmtoplusms screen(dm);
+                screen.addAllCustomers();
+            },
+            [&] {
+                const messaging::ConsentFilter filter{unknownIn};
+                return messaging::bulkListStatement(QStringLiteral("ISQL"), &filter);
+            });
+        if (!s)
+            return 1;
+        report(unknownIn ? QStringLiteral("bulk SMS list")
+                         : QStringLiteral("bulk SMS list, unknown left out"),
+               rounds, *s);
     }
-    dm.close(); // the embedded engine lets one process at a time open the file
-    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    if (isql.isEmpty()) {
-        std::fprintf(stderr, "isql-fb is not installed\n");
-    } else {
-        isqlRun(isql, path, scratch, kIsqlList);
-        for (int round = 0; round < kRounds; ++round) {
-            isqlRun(isql, path, scratch, kIsqlCollect);
-            const double start = isqlRun(isql, path, scratch, kIsqlNothing);
-            isqlRuns << isqlRun(isql, path, scratch, kIsqlList) - start; // isql's start and attach taken out
-        }
+
+    // The birthday list: the screen's rebuild (its grid then reads the nearest rows).
+    {
+        constexpr int kRounds = 3;
+        const QDate today = QDate::currentDate();
+        const std::optional<Sides> s = compare(
+            kRounds,
+            [&] {
+                session.settings.setValue(QStringLiteral("izin/bilinmiyor_dahil"), QStringLiteral("true"));
+            },
+            [&] {
+                Tfrmsmsdogum screen(dm);
+                screen.today = today;
+                screen.rebuild();
+            },
+            [&] {
+                const messaging::ConsentFilter filter{true};
+                return messaging::occasionListStatement(
+                    QStringLiteral("ISQL"), messaging::occasionKind(messaging::Occasion::Birthday), today,
+                    &filter);
+            });
+        if (!s)
+            return 1;
+        report(QStringLiteral("birthday list"), kRounds, *s);
     }
-    std::sort(screenRuns.begin(), screenRuns.end());
-    std::sort(isqlRuns.begin(), isqlRuns.end());
-    const double screenMs = screenRuns.value(kRounds / 2), isqlMs = isqlRuns.value(kRounds / 2, -1);
-    printCase(QStringLiteral("bulk SMS work list of %1 customers (median of %2)")
-                  .arg(rows)
-                  .arg(kRounds)
-                  .toStdString(),
-              "screen", screenMs, "isql INSERT..SELECT", isqlMs);
 
     // A sending pass of 1,000 messages, no pause between them.
     if (!session.open())
         return 1;
-
-    // The birthday list: every customer's day count computed here, the row copied by the server;
-    // beside reading the customers' numbers and birth dates alone.
-    {
-        QElapsedTimer timer;
-        timer.start();
-        QList<db::Row> customers;
-        if (const db::Outcome o = db::readRows(
-                dm.database(), QStringLiteral("SELECT SIRA, DOGUMTARIHI FROM KART ORDER BY DOGUMTARIHI DESC"),
-                {}, customers);
-            !o)
-            std::fprintf(stderr, "%s\n", qPrintable(o.error));
-        const double readMs = timer.nsecsElapsed() / 1e6;
-        int count = 0;
-        timer.restart();
-        const db::Outcome o = messaging::rebuildOccasionList(
-            dm.database(), QStringLiteral("BENCH"), messaging::occasionKind(messaging::Occasion::Birthday),
-            QDate::currentDate(), {}, &count);
-        if (!o)
-            std::fprintf(stderr, "occasion list: %s\n", qPrintable(o.serverError));
-        printCase(QStringLiteral("birthday list of %1 customers").arg(count).toStdString(), "rebuild",
-                  timer.nsecsElapsed() / 1e6, "read alone", readMs);
-    }
     {
         GatewayThread gateway;
         messaging::GatewaySettings gateways;
@@ -187,21 +320,10 @@ int main(int argc, char** argv) {
             messaging::bulkSmsPlan(account.type, QStringLiteral("Yaz kampanyası başladı"), recipients);
         plan.pauseMs = 0;
 
-        // The user-interface thread's longest pause: a 10 ms timer that notes the largest gap.
-        QElapsedTimer sinceTick;
-        double longestPause = 0;
-        QTimer tick;
-        tick.setInterval(10);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longestPause = qMax(longestPause, sinceTick.nsecsElapsed() / 1e6);
-            sinceTick.restart();
-        });
+        PauseWatch pauses;
         QElapsedTimer timer;
         timer.start();
-        sinceTick.start();
-        tick.start();
         const messaging::PassReport report = messaging::runSendingPass(nullptr, account, gateways, plan);
-        tick.stop();
         const double passMs = timer.nsecsElapsed() / 1e6;
         if (report.failedCount() > 0 || report.results.size() != 1000)
             std::fprintf(stderr, "sent %lld, failed %d\n", qlonglong(report.results.size()),
@@ -209,7 +331,62 @@ int main(int argc, char** argv) {
         printCase(QStringLiteral("send 1000 SMS, no pause: %1 messages/s")
                       .arg(1000.0 / (passMs / 1000.0), 0, 'f', 0)
                       .toStdString(),
-                  "pass", passMs, "longest UI pause", longestPause);
+                  "pass", passMs, "longest UI pause", pauses.longest());
+
+        // The bulk screen's own send command on the list of every customer: first the read of the
+        // ticked rows before its pass when every row is ticked (here timed on its own), then the
+        // command itself with 100 rows ticked and the pacing its route keeps, from that read to the
+        // summary.
+        for (const char* key : {"sms/cmfcell", "sms/mobilus", "sms/netgsm"})
+            session.settings.setValue(QString::fromLatin1(key), gateway.address);
+        session.settings.setValue(QStringLiteral("izin/bilinmiyor_dahil"), QStringLiteral("true"));
+        Tfrmtoplusms screen(dm);
+        screen.addAllCustomers();
+        QList<messaging::SmsRecipient> ticked;
+        timer.restart();
+        if (const db::Outcome o = screen.store().ticked(ticked); !o)
+            std::fprintf(stderr, "%s\n", qPrintable(o.error));
+        const double readMs = timer.nsecsElapsed() / 1e6;
+        // The command does this read on an attachment of its own under its progress dialog.
+        std::printf("%-58s read %10.2f ms\n",
+                    QStringLiteral("bulk screen: ticked rows read before a pass (%1)")
+                        .arg(ticked.size())
+                        .toStdString()
+                        .c_str(),
+                    readMs);
+
+        constexpr int kTicked = 100;
+        if (const db::Outcome o = db::runUnit(
+                dm.database(),
+                [&](db::Work& w) {
+                    w.exec(QStringLiteral("UPDATE TEMPSMS SET SMS = 'False' WHERE LAV_MASA = ? AND SIRA > ?"),
+                           {QStringLiteral("BENCH"), kTicked});
+                });
+            !o)
+            std::fprintf(stderr, "%s\n", qPrintable(o.error));
+        collectBoth(dm);
+        screen.message()->setPlainText(QStringLiteral("Yaz kampanyası başladı"));
+        session.messages.clear();
+        PauseWatch screenPauses;
+        timer.restart();
+        screen.send();
+        const double sendMs = timer.nsecsElapsed() / 1e6;
+        if (session.messages.texts() != QStringList{ui::texts::smsDone()})
+            std::fprintf(stderr, "bulk screen send: %s\n", qPrintable(session.messages.texts().join(" | ")));
+        printCase(QStringLiteral("bulk screen: send %1 of %2 ticked, 100 ms pacing")
+                      .arg(kTicked)
+                      .arg(ticked.size())
+                      .toStdString(),
+                  "command", sendMs, "longest UI pause", screenPauses.longest());
+
+        // "Tüm Üyeleri Sil" on the list of every customer.
+        screen.addAllCustomers();
+        PauseWatch clearPauses;
+        timer.restart();
+        screen.clearList();
+        const double clearMs = timer.nsecsElapsed() / 1e6;
+        printCase(QStringLiteral("bulk screen: empty the list of %1 rows").arg(ticked.size()).toStdString(),
+                  "command", clearMs, "longest UI pause", clearPauses.longest());
     }
     return 0;
 }

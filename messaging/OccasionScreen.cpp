@@ -2,6 +2,7 @@
 
 #include "consent/ConsentRules.h"
 #include "consent/ConsentSettings.h"
+#include "messaging/ListBuild.h"
 #include "messaging/SmsStore.h"
 #include "messaging/Tfrmteksms.h"
 #include "session/Settings.h"
@@ -9,7 +10,6 @@
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
 #include "ui/Formats.h"
-#include "ui/Progress.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,8 +36,9 @@ OccasionScreen::OccasionScreen(Tdm& dm, Occasion occasion, QWidget* parent)
                                      QStringLiteral("EMAIL"), QStringLiteral("RESIM")},
                          .where = QStringLiteral("LAV_MASA = ?"),
                          .whereParams = {m_workstation},
-                         .orderBy = QStringLiteral("GUN NULLS LAST, SIRA"),
-                         .limit = kShownRows},
+                         .orderBy = QStringLiteral("LAV_SIRA"),
+                         .limit = kShownRows,
+                         .pageSize = kPageRows},
                         this);
     m_grid = new ui::DataGrid(
         *m_dataset,
@@ -99,8 +99,8 @@ OccasionScreen::OccasionScreen(Tdm& dm, Occasion occasion, QWidget* parent)
     const QList<std::pair<QString, std::function<void()>>> commands = {
         {QStringLiteral("İlk Kayıt"), [this] { m_dataset->first(); }},
         {QStringLiteral("Önceki Kayıt"), [this] { m_dataset->previous(); }},
-        {QStringLiteral("Sonraki Kayıt"), [this] { m_dataset->next(); }},
-        {QStringLiteral("Son Kayıt"), [this] { m_dataset->last(); }},
+        {QStringLiteral("Sonraki Kayıt"), [this] { nextRecord(); }},
+        {QStringLiteral("Son Kayıt"), [this] { lastRecord(); }},
         {QStringLiteral("Kutlama Sms'i Gönder"), [this] { sendGreeting(); }},
     };
     for (const auto& [caption, run] : commands) {
@@ -141,27 +141,41 @@ void OccasionScreen::showEvent(QShowEvent* event) {
 
 bool OccasionScreen::rebuild() {
     m_opened = true;
-    ui::Progress progress(QStringLiteral("Liste hazırlanıyor..."), 1, this);
+    int count = 0;
     consent::WorkListCounts counts;
     const ConsentFilter filter{consent::unknownIncluded(m_dm.settings()), &counts};
-    const db::Outcome o = rebuildOccasionList(
-        m_dm.database(), m_workstation, m_kind, today,
-        [&](int done, int total) {
-            progress.dialog()->setMaximum(total);
-            return progress.advance(done);
-        },
-        nullptr, &filter);
-    progress.finish();
-    if (!o && !progress.wasCanceled())
+    const QString workstation = m_workstation;
+    const OccasionKind& kind = m_kind;
+    const QDate day = today;
+    // Built on an attachment of its own off this thread; the grid then reads its bounded range.
+    const ListBuildResult built = runListBuild(
+        this, m_dm.database(), QStringLiteral("Liste hazırlanıyor..."),
+        [&](QSqlDatabase db, const StillWanted& stillWanted) {
+            return rebuildOccasionList(
+                db, workstation, kind, day, [&](int, int) { return stillWanted(); }, &count, &filter);
+        });
+    const db::Outcome& o = built.outcome;
+    if (!o && !built.cancelled)
         m_dm.messages().error(o.error);
     else if (o && counts.leftOut() > 0)
         m_dm.messages().information(consent::leftOutSummary(counts));
     const bool read = m_dataset->open();
-    m_rangeNote->setText(m_dataset->rowCount() >= kShownRows
+    m_rangeNote->setText(o && count > kShownRows
                              ? QStringLiteral("En yakın %1 kayıt gösteriliyor.").arg(kShownRows)
                              : QString());
     showCurrent();
     return o.ok && read;
+}
+
+void OccasionScreen::nextRecord() {
+    if (m_dataset->currentRow() + 1 >= m_dataset->rowCount() && !m_dataset->fetchMore())
+        return;
+    m_dataset->next();
+}
+
+void OccasionScreen::lastRecord() {
+    if (m_dataset->fetchAll())
+        m_dataset->last();
 }
 
 void OccasionScreen::showCurrent() {

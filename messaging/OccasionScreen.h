@@ -27,6 +27,10 @@ public:
     // Rebuilds this workstation's list (with progress and cancel) and shows it from the nearest.
     bool rebuild();
     void sendGreeting(); // "Kutlama Sms'i Gönder"
+    // "Sonraki Kayıt" and "Son Kayıt": the list is read in pages, so these read on when the rows
+    // read so far end before the list does.
+    void nextRecord();
+    void lastRecord();
 
     ui::Dataset& dataset() const { return *m_dataset; }
     ui::DataGrid* grid() const { return m_grid; }
@@ -38,6 +42,8 @@ public:
     QDate today = QDate::currentDate(); // tests set another day
     // Shows the list only up to this many rows (the nearest occasions).
     static constexpr int kShownRows = 5000;
+    // Rows read at a time: the first page when the list is built, then more as the grid scrolls.
+    static constexpr int kPageRows = 200;
 
 protected:
     OccasionScreen(Tdm& dm, Occasion occasion, QWidget* parent);

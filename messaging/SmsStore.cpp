@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace messaging {
 
@@ -56,46 +57,146 @@ db::Outcome consentPart(QSqlDatabase db, const ConsentFilter* consent, consent::
     return consent::countWorkList(db, channel, consent->unknownIncluded, customers, params, *consent->counts);
 }
 
+db::Outcome cancelledBuild() {
+    return {false, QStringLiteral("İptal edildi"), {}, db::Fault::Error};
+}
+
+// The rows of the earlier list, deleted by a build, stay in the file as old versions until the first
+// read that passes them removes them, which takes seconds for a list of every customer. This read
+// does it on the build's own connection (off the window's thread when a screen builds), so the
+// screen's first look at the new list does not stall. Its outcome does not change the build's: a
+// cancel or a failure here leaves the removal to a later read.
+void collectEarlierList(QSqlDatabase db, const QString& table, const QString& workstation) {
+    QList<db::Row> rows;
+    const db::Outcome ignored = db::readRows(
+        db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LAV_MASA = ?").arg(table), {workstation}, rows);
+    Q_UNUSED(ignored);
+}
+
+// Builds a workstation's list in one unit: the earlier rows of the workstation deleted, the new
+// ones inserted by the statement. stillWanted is asked between the steps and before the commit; a
+// cancel ends the unit, which rolls the whole build back.
+//
+// The consent counts look again only at the customers with a consent row of the channel: every
+// customer the list took is counted as included, and of the ones it left out only a customer with
+// a consent row can have refused, so the others are the unknown ones. That needs the number of
+// customers who may enter (one count over the cards) only when unknown states are left out.
+db::Outcome buildList(QSqlDatabase db, const QString& workstation, const ListStatement& s,
+                      const ConsentFilter* consent, const StillWanted& stillWanted, int* count) {
+    int n = 0;
+    bool cancelled = false;
+    consent::WorkListCounts counts;
+    auto check = [&] {
+        if (stillWanted && !stillWanted()) {
+            cancelled = true;
+            throw db::DbFailure(QStringLiteral("İptal edildi"));
+        }
+    };
+    db::Outcome o = db::runUnit(
+        db,
+        [&](db::Work& w) {
+            cancelled = false;
+            w.exec(QStringLiteral("DELETE FROM %1 WHERE LAV_MASA = ?").arg(s.table), {workstation});
+            check();
+            n = w.write(s.sql(), s.params());
+            check();
+            if (consent && consent->counts) {
+                counts = {};
+                // With unknown states taken in, only a customer with a consent row can be left out,
+                // so the customers who may enter need no count of their own.
+                const bool unknownIn = consent->unknownIncluded;
+                const int candidates =
+                    unknownIn ? 0
+                              : w.scalar(QStringLiteral("SELECT COUNT(*) ") + s.customers, s.customerParams)
+                                    .toInt();
+                if (unknownIn || candidates > n) {
+                    // Driven from the consent rows and joined to the card by its key, so the count
+                    // costs what the consent rows cost, not another pass over every customer.
+                    const QString kart = QStringLiteral("FROM KART k");
+                    Q_ASSERT(s.customers.startsWith(kart));
+                    consent::WorkListCounts withRows;
+                    const db::Outcome r = consent::countWorkList(
+                        w.database(), consent::Channel::Sms, consent->unknownIncluded,
+                        QStringLiteral("FROM (SELECT DISTINCT x.KARTID FROM LAV_IZIN x WHERE x.KANAL = ?) c "
+                                       "JOIN KART k ON k.SIRA = c.KARTID") +
+                            s.customers.mid(kart.size()),
+                        db::Params{consent::channelText(consent::Channel::Sms)} + s.customerParams, withRows);
+                    if (!r)
+                        throw db::DbFailure(r.error, r.serverError, r.fault);
+                    counts.refused = withRows.refused;
+                    counts.unknown = unknownIn ? withRows.unknown : candidates - n - withRows.refused;
+                }
+                counts.included = n;
+                check();
+            }
+        },
+        // The build may run for seconds on a large file; it is cancelled by the user, not by a clock.
+        db::UnitOptions{.lockWaitSeconds = 0});
+    if (cancelled)
+        return cancelledBuild();
+    if (o) {
+        collectEarlierList(db, s.table, workstation);
+        if (count)
+            *count = n;
+        if (consent && consent->counts)
+            *consent->counts = counts;
+    }
+    return o;
+}
+
+void addConsent(ListStatement& s, const ConsentFilter* consent) {
+    if (!consent)
+        return;
+    const consent::SqlCondition c =
+        consent::workListCondition(consent::Channel::Sms, consent->unknownIncluded, QStringLiteral("k.SIRA"));
+    s.consent = QStringLiteral(" AND ") + c.sql;
+    s.consentParams = c.params;
+}
+
 } // namespace
 
 WorkListStore::WorkListStore(QSqlDatabase db, QString workstation)
     : m_db(db), m_workstation(std::move(workstation)) {}
 
 db::Outcome WorkListStore::clear() {
-    return db::runUnit(m_db, [&](db::Work& w) {
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
         w.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation});
     });
+    if (o)
+        collectEarlierList(m_db, QStringLiteral("TEMPSMS"), m_workstation);
+    return o;
 }
 
 db::Outcome WorkListStore::rebuildFromCustomers(int* count) {
-    return rebuildFromCustomers(ConsentFilter{}, count, false);
+    return rebuildFromCustomers(nullptr, {}, count);
 }
 
 db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter& consent, int* count) {
-    return rebuildFromCustomers(consent, count, true);
+    return rebuildFromCustomers(&consent, {}, count);
 }
 
-db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter& filter, int* count, bool filtered) {
-    const QString customers = QStringLiteral("FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> ''");
-    consent::SqlCondition c;
-    if (db::Outcome o =
-            consentPart(m_db, filtered ? &filter : nullptr, consent::Channel::Sms, customers, {}, c);
-        !o)
-        return o;
-    int n = 0;
-    db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
-        w.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation});
-        QSqlQuery q = w.exec(
-            QStringLiteral("INSERT INTO TEMPSMS (SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, LAV_MASA) "
-                           "SELECT ROW_NUMBER() OVER (ORDER BY k.CARIKODU), 'True', CAST(k.CARIKODU AS "
-                           "VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, k.GRUBU, CAST(? AS VARCHAR(60)) ") +
-                customers + c.sql,
-            db::Params{m_workstation} + c.params);
-        n = q.numRowsAffected();
-    });
-    if (o && count)
-        *count = n;
-    return o;
+db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter& consent, const StillWanted& stillWanted,
+                                                int* count) {
+    return rebuildFromCustomers(&consent, stillWanted, count);
+}
+
+ListStatement bulkListStatement(const QString& workstation, const ConsentFilter* consent) {
+    ListStatement s{
+        .table = QStringLiteral("TEMPSMS"),
+        .insert = QStringLiteral("INSERT INTO TEMPSMS (SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, LAV_MASA) "
+                                 "SELECT ROW_NUMBER() OVER (ORDER BY k.CARIKODU), 'True', CAST(k.CARIKODU AS "
+                                 "VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, k.GRUBU, CAST(? AS VARCHAR(60)) "),
+        .insertParams = {workstation},
+        .customers = QStringLiteral("FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> ''"),
+    };
+    addConsent(s, consent);
+    return s;
+}
+
+db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter* consent, const StillWanted& stillWanted,
+                                                int* count) {
+    return buildList(m_db, m_workstation, bulkListStatement(m_workstation, consent), consent, stillWanted,
+                     count);
 }
 
 db::Outcome WorkListStore::rebuildReminders(const QDate& date, const QString& institutionTitle, int* count,
@@ -149,10 +250,20 @@ db::Outcome WorkListStore::addNumber(const QString& number, qint64* sira) {
 }
 
 db::Outcome WorkListStore::setTicked(const QList<qint64>& siras, bool ticked) {
+    // The rows after a pass are mostly long runs of consecutive numbers (every row that went
+    // through): one statement per run, not per row, since this runs on the window's thread.
+    QList<qint64> sorted = siras;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     return db::runUnit(m_db, [&](db::Work& w) {
-        for (qint64 s : siras)
-            w.exec(QStringLiteral("UPDATE TEMPSMS SET SMS = ? WHERE LAV_MASA = ? AND SIRA = ?"),
-                   {ticked ? kTrue : kFalse, m_workstation, s});
+        for (qsizetype i = 0; i < sorted.size();) {
+            qsizetype j = i;
+            while (j + 1 < sorted.size() && sorted.at(j + 1) == sorted.at(j) + 1)
+                ++j;
+            w.exec(QStringLiteral("UPDATE TEMPSMS SET SMS = ? WHERE LAV_MASA = ? AND SIRA BETWEEN ? AND ?"),
+                   {ticked ? kTrue : kFalse, m_workstation, sorted.at(i), sorted.at(j)});
+            i = j + 1;
+        }
     });
 }
 
@@ -205,57 +316,53 @@ db::Outcome clearOccasionList(QSqlDatabase db, const QString& workstation) {
     });
 }
 
+namespace {
+QString occasionDaysSql(const QString& dateColumn) {
+    // The date of the occasion in a year: DATEADD moves 29 February to 28 February in a year that
+    // has no 29th, as daysToNextOccasion does. p.T is today, p.Y its year.
+    const QString inYear =
+        QStringLiteral("DATEADD(%2 - EXTRACT(YEAR FROM k.%1) YEAR TO k.%1)").arg(dateColumn);
+    return QStringLiteral("CASE WHEN k.%1 IS NULL THEN NULL WHEN %2 >= p.T THEN CAST(DATEDIFF(DAY, p.T, %2) "
+                          "AS INTEGER) ELSE CAST(DATEDIFF(DAY, p.T, %3) AS INTEGER) END")
+        .arg(dateColumn, inYear.arg(QStringLiteral("p.Y")), inYear.arg(QStringLiteral("(p.Y + 1)")));
+}
+
+} // namespace
+
+ListStatement occasionListStatement(const QString& workstation, const OccasionKind& kind, const QDate& today,
+                                    const ConsentFilter* consent) {
+    // Both lists number their rows in birth-date order, latest first. LAV_SIRA is the row's place
+    // in the shown order, nearest occasion first, customers without a date last, and among equal
+    // days in SIRA order. The e-mail column of the list is shorter than the card's: the list shows
+    // its beginning.
+    const QString days = occasionDaysSql(kind.dateColumn);
+    ListStatement s{
+        .table = QStringLiteral("TEMPKART"),
+        .insert =
+            QStringLiteral(
+                "INSERT INTO TEMPKART (SIRA, GUN, KARTID, CARIKODU, AD, SOYAD, CEPTEL, EMAIL, RESIM, TARIH, "
+                "LAV_MASA, LAV_SIRA) SELECT ROW_NUMBER() OVER (ORDER BY k.DOGUMTARIHI DESC, k.SIRA), %1, "
+                "k.SIRA, CAST(k.CARIKODU AS VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, SUBSTRING(k.E_MAIL "
+                "FROM 1 FOR 30), k.RESIM, k.%2, CAST(? AS VARCHAR(60)), ROW_NUMBER() OVER (ORDER BY %1 "
+                "NULLS LAST, k.DOGUMTARIHI DESC, k.SIRA) ")
+                .arg(days, kind.dateColumn),
+        .insertParams = {workstation},
+        .customers =
+            QStringLiteral("FROM KART k CROSS JOIN (SELECT CAST(? AS DATE) T, EXTRACT(YEAR FROM CAST(? "
+                           "AS DATE)) Y FROM RDB$DATABASE) p WHERE 1 = 1"),
+        .customerParams = {today, today},
+    };
+    addConsent(s, consent);
+    return s;
+}
+
 db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, const OccasionKind& kind,
                                 const QDate& today, const std::function<bool(int, int)>& progress, int* count,
                                 const ConsentFilter* consent) {
-    consent::SqlCondition c;
-    if (db::Outcome o =
-            consentPart(db, consent, consent::Channel::Sms, QStringLiteral("FROM KART k WHERE 1 = 1"), {}, c);
-        !o)
-        return o;
-    int n = 0;
-    bool cancelled = false;
-    db::Outcome o = db::runUnit(db, [&](db::Work& w) {
-        n = 0;
-        w.exec(QStringLiteral("DELETE FROM TEMPKART WHERE LAV_MASA = ?"), {workstation});
-        // Both lists number their rows in birth-date order, latest first.
-        const QList<db::Row> customers =
-            w.rows(QStringLiteral("SELECT k.SIRA, k.%1 FROM KART k WHERE 1 = 1%2 ORDER BY k.DOGUMTARIHI DESC")
-                       .arg(kind.dateColumn, c.sql),
-                   c.params);
-        // The texts and the photo are copied by the server; only the day count is ours. The e-mail
-        // column of the list is shorter than the card's: the list shows its beginning.
-        QSqlQuery insert(w.database());
-        insert.setForwardOnly(true);
-        const QString sql =
-            QStringLiteral(
-                "INSERT INTO TEMPKART (SIRA, GUN, KARTID, CARIKODU, AD, SOYAD, CEPTEL, EMAIL, RESIM, "
-                "TARIH, LAV_MASA) SELECT FIRST 1 ?, ?, k.SIRA, CAST(k.CARIKODU AS VARCHAR(30)), k.ADI, "
-                "k.SOYADI, k.EVCEP, SUBSTRING(k.E_MAIL FROM 1 FOR 30), k.RESIM, k.%1, ? FROM KART k "
-                "WHERE k.SIRA = ?")
-                .arg(kind.dateColumn);
-        if (!insert.prepare(sql))
-            throw db::DbFailure(db::userTextFor(insert.lastError()), insert.lastError().databaseText());
-        const int total = int(customers.size());
-        for (const db::Row& c : customers) {
-            const std::optional<int> days = daysToNextOccasion(c.value(1).toDate(), today);
-            insert.bindValue(0, ++n);
-            insert.bindValue(1, days ? QVariant(*days) : QVariant(QMetaType(QMetaType::Int)));
-            insert.bindValue(2, workstation);
-            insert.bindValue(3, c.value(0));
-            if (!insert.exec())
-                throw db::DbFailure(db::userTextFor(insert.lastError()), insert.lastError().databaseText());
-            if (progress && n % 500 == 0 && !progress(n, total)) {
-                cancelled = true;
-                throw db::DbFailure(QStringLiteral("İptal edildi"));
-            }
-        }
-    });
-    if (cancelled)
-        return {false, QStringLiteral("İptal edildi"), {}};
-    if (o && count)
-        *count = n;
-    return o;
+    int steps = 0;
+    const StillWanted stillWanted = [&] { return !progress || progress(steps++, 1); };
+    return buildList(db, workstation, occasionListStatement(workstation, kind, today, consent), consent,
+                     stillWanted, count);
 }
 
 db::Outcome customerEmails(QSqlDatabase db, QStringList& out, const ConsentFilter* consent) {

@@ -25,6 +25,30 @@ struct ConsentFilter {
     consent::WorkListCounts* counts = nullptr;
 };
 
+// Asked between the steps of a list build; false once the user has cancelled it, which rolls the
+// whole build back and leaves the earlier list in place.
+using StillWanted = std::function<bool()>;
+
+// What a list build runs after deleting the workstation's earlier rows: one INSERT ... SELECT
+// over the customers. Open for the benchmark, which runs the same statement through isql.
+struct ListStatement {
+    QString table = {};  // TEMPSMS or TEMPKART
+    QString insert = {}; // "INSERT INTO ... SELECT <values> ", with its values
+    db::Params insertParams = {};
+    QString customers = {}; // "FROM KART k ... WHERE ...": the customers that may enter (the card as k first)
+    db::Params customerParams = {};
+    QString consent = {}; // " AND <the consent condition>", empty without a filter
+    db::Params consentParams = {};
+    QString sql() const { return insert + customers + consent; }
+    db::Params params() const { return insertParams + customerParams + consentParams; }
+};
+
+// The bulk list: every customer with a first and a last name, in customer-code order, ticked.
+ListStatement bulkListStatement(const QString& workstation, const ConsentFilter* consent);
+// The occasion list of the kind as seen from today.
+ListStatement occasionListStatement(const QString& workstation, const OccasionKind& kind, const QDate& today,
+                                    const ConsentFilter* consent);
+
 // One row of the SMS work list as the screens show it.
 struct WorkRow {
     qint64 sira = 0;
@@ -41,8 +65,12 @@ public:
     db::Outcome clear();
     // Every customer with a first and a last name, in customer-code order, ticked.
     db::Outcome rebuildFromCustomers(int* count = nullptr);
-    // The same, only with the customers whose SMS consent lets them in.
+    // The same, only with the customers whose SMS consent lets them in. The list is one unit: the
+    // earlier list is deleted and the new one inserted by one INSERT ... SELECT in the same
+    // transaction, so a cancelled or failed build leaves the earlier list.
     db::Outcome rebuildFromCustomers(const ConsentFilter& consent, int* count = nullptr);
+    db::Outcome rebuildFromCustomers(const ConsentFilter& consent, const StillWanted& stillWanted,
+                                     int* count = nullptr);
     // The appointments of the date with a label colour, each with its reminder text. A mobile
     // number longer than the list's column cannot be stored whole and is left out (*tooLong).
     db::Outcome rebuildReminders(const QDate& date, const QString& institutionTitle, int* count = nullptr,
@@ -60,14 +88,16 @@ public:
     const QString& workstation() const { return m_workstation; }
 
 private:
-    db::Outcome rebuildFromCustomers(const ConsentFilter& consent, int* count, bool filtered);
+    db::Outcome rebuildFromCustomers(const ConsentFilter* consent, const StillWanted& stillWanted,
+                                     int* count);
     QSqlDatabase m_db;
     QString m_workstation;
 };
 
-// Rebuilds the occasion list (TEMPKART) of one workstation from every customer: the days to the
-// next occasion of the kind's date column, as seen from today. progress(done, total) may return
-// false to cancel, which leaves the earlier list in place.
+// Rebuilds the occasion list (TEMPKART) of one workstation from every customer in one INSERT ...
+// SELECT: the days to the next occasion of the kind's date column, as seen from today, computed by
+// the server by the rule of daysToNextOccasion. progress(done, total) is told before and after the
+// statement and may return false to cancel, which leaves the earlier list in place.
 db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, const OccasionKind& kind,
                                 const QDate& today, const std::function<bool(int, int)>& progress = {},
                                 int* count = nullptr, const ConsentFilter* consent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "consent/ConsentRules.h"
 #include "consent/ConsentSettings.h"
+#include "messaging/ListBuild.h"
 #include "messaging/OccasionRules.h"
 #include "messaging/SmsTextEdit.h"
 #include "session/Settings.h"
@@ -9,7 +10,6 @@
 #include "ui/TextRules.h"
 #include "ui/Texts.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -101,14 +101,20 @@ void Tfrmtoplusms::showEvent(QShowEvent* event) {
 void Tfrmtoplusms::addAllCustomers() {
     m_opened = true;
     int count = 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     consent::WorkListCounts counts;
-    const db::Outcome o = store().rebuildFromCustomers(
-        ConsentFilter{consent::unknownIncluded(dm().settings()), &counts}, &count);
-    QApplication::restoreOverrideCursor();
-    if (!o)
+    const ConsentFilter filter{consent::unknownIncluded(dm().settings()), &counts};
+    const QString workstation = store().workstation();
+    // The list of every customer takes seconds on a large file: it is built on an attachment of
+    // its own off this thread, and only its first page is read here.
+    const ListBuildResult built = runListBuild(
+        this, dm().database(), QStringLiteral("Müşteri listesi hazırlanıyor..."),
+        [&](QSqlDatabase db, const StillWanted& stillWanted) {
+            return WorkListStore(db, workstation).rebuildFromCustomers(filter, stillWanted, &count);
+        });
+    const db::Outcome& o = built.outcome;
+    if (!o && !built.cancelled)
         dm().messages().error(o.error);
-    else if (counts.leftOut() > 0)
+    else if (o && counts.leftOut() > 0)
         dm().messages().information(consent::leftOutSummary(counts));
     model()->reload(o ? std::optional<int>(count) : std::nullopt);
     if (model()->rowCount() > 0)

@@ -1,5 +1,6 @@
 #include "messaging/WorkListScreen.h"
 
+#include "messaging/ListBuild.h"
 #include "messaging/SendingPass.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
@@ -47,17 +48,30 @@ WorkListScreen::WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWi
 }
 
 void WorkListScreen::clearList() {
-    if (const db::Outcome o = m_store.clear(); !o)
-        m_dm.messages().error(o.error);
+    // Deleting a list of every customer takes seconds: done off this thread like a build.
+    const QString workstation = m_store.workstation();
+    const ListBuildResult done = runListBuild(
+        this, m_dm.database(), QStringLiteral("Liste siliniyor..."),
+        [&](QSqlDatabase db, const StillWanted&) { return WorkListStore(db, workstation).clear(); });
+    if (!done.outcome && !done.cancelled)
+        m_dm.messages().error(done.outcome.error);
     m_model->reload();
     listChanged();
 }
 
 void WorkListScreen::sendTicked(
     const std::function<SmsPlan(const SmsAccount&, const QList<SmsRecipient>&)>& makePlan) {
+    // The ticked rows of a list of every customer take a while to read: read on an attachment of
+    // its own off this thread, as the list was built; "İptal" there sends nothing.
     QList<SmsRecipient> ticked;
-    if (const db::Outcome o = m_store.ticked(ticked); !o) {
-        m_dm.messages().error(o.error);
+    const QString workstation = m_store.workstation();
+    const ListBuildResult read = runListBuild(
+        this, m_dm.database(), QStringLiteral("Numaralar okunuyor..."),
+        [&](QSqlDatabase db, const StillWanted&) { return WorkListStore(db, workstation).ticked(ticked); });
+    if (read.cancelled)
+        return;
+    if (!read.outcome) {
+        m_dm.messages().error(read.outcome.error);
         return;
     }
     const PassReport report = sendFromScreen(

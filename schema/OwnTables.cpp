@@ -78,15 +78,20 @@ const std::vector<OwnIndex>& ownIndexes() {
          {QStringLiteral("LAV_TEMPSMS_MASA"), {QStringLiteral("LAV_MASA"), QStringLiteral("SIRA")}}},
         {QStringLiteral("TEMPKART"),
          {QStringLiteral("LAV_TEMPKART_MASA"), {QStringLiteral("LAV_MASA"), QStringLiteral("GUN")}}},
+        // The occasion lists' shown order: their first page without sorting every customer.
+        {QStringLiteral("TEMPKART"),
+         {QStringLiteral("LAV_TEMPKART_SIRA"), {QStringLiteral("LAV_MASA"), QStringLiteral("LAV_SIRA")}}},
     };
     return indexes;
 }
 
 const std::vector<OwnColumn>& ownColumns() {
     // The work lists were shared by every workstation; each row now names the one that built it.
+    // The occasion list also keeps each row's place in the order it is shown in.
     static const std::vector<OwnColumn> columns = {
         {QStringLiteral("TEMPSMS"), QStringLiteral("LAV_MASA")},
         {QStringLiteral("TEMPKART"), QStringLiteral("LAV_MASA")},
+        {QStringLiteral("TEMPKART"), QStringLiteral("LAV_SIRA")},
     };
     return columns;
 }

@@ -989,8 +989,9 @@ Table tempkart() {
             {integer(s("SIRA")), integer(s("GUN")), integer(s("KARTID")), varchar(s("CARIKODU"), 30),
              varchar(s("AD"), 30), varchar(s("SOYAD"), 30), varchar(s("CEPTEL"), 30), varchar(s("EMAIL"), 30),
              varchar(s("BARKODU"), 30), blob(s("RESIM")), date(s("TARIH")),
-             // The program's own: the workstation whose list the row belongs to (ownColumns).
-             varchar(s("LAV_MASA"), 60)},
+             // The program's own (ownColumns): the workstation whose list the row belongs to, and
+             // the row's place in the shown order (nearest occasion first), read from an index.
+             varchar(s("LAV_MASA"), 60), integer(s("LAV_SIRA"))},
             {{s("TEMPKART_GUN"), {s("GUN")}}}};
 }
 

@@ -139,6 +139,7 @@ void ConsentLists::leftOutCountOfTheBulkList() {
     setConsent(f, 4, Channel::Sms, State::Approved);
     setConsent(f, 4, Channel::Sms, State::Refused); // changed their mind
     setConsent(f, 7, Channel::Sms, State::Refused);
+    setConsent(f, 5, Channel::Email, State::Refused); // another channel: unknown for SMS
     consent::WorkListCounts counts;
     WorkListStore store(f.dm->database(), QStringLiteral("MASA-1"));
     int taken = 0;

@@ -105,6 +105,10 @@ private Q_SLOTS:
     void bulkMessageField();
     void reminders();
     void occasionLists();
+    void occasionListInPages();
+    void listBuildOffTheWindowThread();
+    void listBuildCancelled_data();
+    void listBuildCancelled();
     void account();
     void screenshots();
 };
@@ -472,6 +476,125 @@ void SmsScreens::occasionLists() {
     QVERIFY(screen.dayLabel()->text().startsWith(u("Evlilik Gününe ")));
     QVERIFY(screen.greeting()->toPlainText().endsWith(u("dileriz. Mutluluklar")));
     shoot(&screen, u("Tfrmsmsevlilik.png"));
+}
+
+// A list longer than a page: the grid starts with the first page, and the record commands read on
+// so that "Sonraki Kayıt" passes the end of a page and "Son Kayıt" reaches the last customer.
+void SmsScreens::occasionListInPages() {
+    MessagingFixture f;
+    constexpr int kDated = messaging::OccasionScreen::kPageRows + 50;
+    // Customer i has the birthday i days after today; one more has no date and comes last.
+    f.exec(u("EXECUTE BLOCK AS DECLARE i INTEGER = 1; BEGIN WHILE (i <= %1) DO BEGIN "
+             "INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI, EVCEP, DOGUMTARIHI) VALUES (:i, :i, 'AD', "
+             "'SOYAD', '5420000000', DATEADD(:i DAY TO DATE '1990-03-01')); i = i + 1; END END")
+               .arg(kDated));
+    f.addCustomer(kDated + 1, u("TARİHSİZ"), u("KİŞİ"), u("5423333333"));
+    Tfrmsmsdogum screen(*f.dm);
+    screen.today = QDate(2025, 3, 1);
+    show(screen);
+    QCOMPARE(screen.dataset().rowCount(), messaging::OccasionScreen::kPageRows);
+    QVERIFY(screen.rangeNote()->text().isEmpty());
+    QVERIFY(screen.dataset().moveTo(messaging::OccasionScreen::kPageRows - 1));
+    QCOMPARE(screen.dataset().value(u("GUN")).toInt(), messaging::OccasionScreen::kPageRows);
+    screen.nextRecord();
+    QCOMPARE(screen.dataset().currentRow(), messaging::OccasionScreen::kPageRows);
+    QCOMPARE(screen.dataset().value(u("GUN")).toInt(), messaging::OccasionScreen::kPageRows + 1);
+    QCOMPARE(screen.dayLabel()->text(),
+             u("Doğum Gününe %1 Gün Kaldı").arg(messaging::OccasionScreen::kPageRows + 1));
+    screen.lastRecord();
+    QCOMPARE(screen.dataset().rowCount(), kDated + 1);
+    QCOMPARE(screen.dataset().value(u("AD")).toString(), u("TARİHSİZ"));
+    screen.nextRecord(); // at the end it stays
+    QCOMPARE(screen.dataset().currentRow(), kDated);
+}
+
+// The bulk list built through the screen (on its own attachment, off this thread) is the list the
+// store builds on the session's own connection, row for row.
+void SmsScreens::listBuildOffTheWindowThread() {
+    MessagingFixture f;
+    seedCustomers(f);
+    f.addCustomer(5, u("ZEYNEP"), u("AK"), QString());
+    Tfrmtoplusms screen(*f.dm);
+    show(screen);
+    QCOMPARE(screen.model()->total(), 4);
+    QVERIFY(WorkListStore(f.dm->database(), u("MASA-2")).rebuildFromCustomers(ConsentFilter{true}));
+    const QString list =
+        u("SELECT SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU FROM TEMPSMS WHERE LAV_MASA = ? ORDER BY SIRA");
+    QCOMPARE(f.rows(list, {u("MASA-1")}), f.rows(list, {u("MASA-2")}));
+    QCOMPARE(screen.model()->workRow(0).ad, u("AYŞE"));
+    QVERIFY(f.messages.texts().isEmpty());
+}
+
+void SmsScreens::listBuildCancelled_data() {
+    QTest::addColumn<QString>("table");
+    QTest::newRow("bulk") << u("TEMPSMS");
+    QTest::newRow("birthdays") << u("TEMPKART");
+}
+
+// While a build waits (here for a row of this workstation's list that another transaction holds)
+// the window keeps handling events, the progress dialog offers İptal, and İptal ends the build at
+// once with the earlier list left whole.
+void SmsScreens::listBuildCancelled() {
+    QFETCH(QString, table);
+    MessagingFixture f;
+    seedCustomers(f);
+    const bool bulk = table == u("TEMPSMS");
+    std::unique_ptr<QDialog> screen;
+    std::function<void()> rebuild;
+    if (bulk) {
+        auto* s = new Tfrmtoplusms(*f.dm);
+        rebuild = [s] { s->addAllCustomers(); };
+        screen.reset(s);
+    } else {
+        auto* s = new Tfrmsmsdogum(*f.dm);
+        rebuild = [s] { s->rebuild(); };
+        screen.reset(s);
+    }
+    show(*screen);
+    const QString listed =
+        u("SELECT SIRA, AD, SOYAD, CEPTEL FROM %1 WHERE LAV_MASA = 'MASA-1' ORDER BY SIRA").arg(table);
+    const QList<db::Row> before = f.rows(listed);
+    QCOMPARE(before.size(), bulk ? 3 : 4);             // the bulk list wants a last name
+    f.addCustomer(5, u("ZEYNEP"), u("AK"), QString()); // a finished rebuild lists one more
+
+    QSqlDatabase holder = f.other();
+    QVERIFY(holder.transaction());
+    {
+        QSqlQuery hold(holder);
+        QVERIFY(hold.exec(u("UPDATE %1 SET AD = AD WHERE LAV_MASA = 'MASA-1' AND SIRA = 1").arg(table)));
+    }
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(20);
+    connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start();
+    bool progressShown = false;
+    int ticksBeforeCancel = 0;
+    QTimer::singleShot(600, [&] {
+        auto* progress = screen->findChild<QProgressDialog*>();
+        progressShown = progress && progress->isVisible();
+        ticksBeforeCancel = ticks;
+        if (progress)
+            progress->cancel();
+    });
+    // Should İptal not end the build, the row is let go later and the build would finish.
+    bool released = false;
+    QTimer release;
+    release.setSingleShot(true);
+    connect(&release, &QTimer::timeout, [&] { released = holder.rollback(); });
+    release.start(5000);
+    rebuild();
+    release.stop();
+    tick.stop();
+    QVERIFY(!released);
+    QVERIFY(holder.rollback());
+    QVERIFY(progressShown);
+    QVERIFY2(ticksBeforeCancel >= 10, qPrintable(QString::number(ticksBeforeCancel))); // the loop ran on
+    QCOMPARE(f.rows(listed), before);
+    QVERIFY(f.messages.texts().isEmpty()); // a cancel is no error
+
+    rebuild(); // with the row free again the list is rebuilt
+    QCOMPARE(f.rows(listed).size(), before.size() + 1);
 }
 
 void SmsScreens::account() {

@@ -29,6 +29,12 @@ private Q_SLOTS:
     void listInPages();
     void reminders();
     void occasionLists();
+    void occasionDaysAsTheRule_data();
+    void occasionDaysAsTheRule();
+    void cleanupTestCase() { m_dates.reset(); }
+
+private:
+    std::unique_ptr<MessagingFixture> m_dates; // customers born on every day of a leap and a plain year
 };
 
 void SmsStore::firstAccount() {
@@ -79,6 +85,22 @@ void SmsStore::bulkList() {
     QCOMPARE(added, 4);
     QVERIFY(store.ticked(ticked));
     QCOMPARE(ticked.last().number, u("5559998877"));
+
+    // Runs and gaps: exactly the rows named change, in any order and with repeats.
+    for (int i = 5; i <= 9; ++i)
+        QVERIFY(store.addNumber(QString::number(5550000000LL + i)));
+    QVERIFY(store.setTicked({7, 1, 3, 4, 9, 3, 8}, false));
+    QVERIFY(store.ticked(ticked));
+    QList<qint64> left;
+    for (const SmsRecipient& r : ticked)
+        left << r.row;
+    QCOMPARE(left, (QList<qint64>{5, 6}));
+    QVERIFY(store.setTicked({4, 2, 6, 8}, true));
+    QVERIFY(store.ticked(ticked));
+    left.clear();
+    for (const SmsRecipient& r : ticked)
+        left << r.row;
+    QCOMPARE(left, (QList<qint64>{2, 4, 5, 6, 8}));
 
     QList<WorkRow> page;
     QVERIFY(store.page(1, 2, page));
@@ -215,6 +237,78 @@ void SmsStore::occasionLists() {
                                               today, [](int, int) { return false; });
     QVERIFY(!o);
     QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM TEMPKART")).toInt(), 4);
+}
+
+void SmsStore::occasionDaysAsTheRule_data() {
+    QTest::addColumn<QDate>("today");
+    for (const QDate& d : {QDate(2023, 1, 1), QDate(2023, 2, 28), QDate(2023, 3, 1), QDate(2023, 12, 31),
+                           QDate(2024, 2, 28), QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(2024, 12, 31),
+                           QDate(2025, 1, 1), QDate(2025, 4, 30), QDate(2025, 6, 30), QDate(2027, 3, 1),
+                           QDate(2027, 12, 31), QDate(2028, 2, 28), QDate(2100, 2, 28), QDate(2100, 3, 1)})
+        QTest::newRow(qPrintable(d.toString(Qt::ISODate))) << d;
+}
+
+// The day counts the server computes for the list are the rule's, for every day and month of the
+// year (29 February among them), a date at the end of a century, and no date at all.
+void SmsStore::occasionDaysAsTheRule() {
+    QFETCH(QDate, today);
+    if (!m_dates) {
+        m_dates = std::make_unique<MessagingFixture>();
+        QVERIFY(db::runUnit(m_dates->dm->database(), [](db::Work& w) {
+            int n = 0;
+            auto add = [&](const QVariant& birth, const QVariant& wedding) {
+                ++n;
+                w.exec(u("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI, DOGUMTARIHI, KABULTARIHI) "
+                         "VALUES (?, ?, 'AD', 'SOYAD', ?, ?)"),
+                       {double(n), n, birth, wedding});
+            };
+            for (QDate d(1996, 1, 1); d.year() < 1998; d = d.addDays(1))
+                add(d, d.addYears(20));
+            add(QDate(1900, 2, 28), QDate(2000, 2, 29));
+            add(QDate(1899, 12, 31), QDate(2099, 1, 1));
+            add(QVariant(QMetaType(QMetaType::QDate)), QVariant(QMetaType(QMetaType::QDate)));
+        }));
+    }
+    MessagingFixture& f = *m_dates;
+    for (Occasion kind : {Occasion::Birthday, Occasion::Wedding}) {
+        const QString column = occasionKind(kind).dateColumn;
+        int n = 0;
+        QVERIFY(rebuildOccasionList(f.dm->database(), u("MASA-1"), occasionKind(kind), today, {}, &n));
+        const QList<db::Row> rows =
+            f.rows(u("SELECT t.GUN, k.%1, k.SIRA FROM TEMPKART t JOIN KART k ON k.SIRA = t.KARTID "
+                     "WHERE t.LAV_MASA = 'MASA-1'")
+                       .arg(column));
+        QCOMPARE(n, 734);
+        QCOMPARE(rows.size(), n);
+        int mismatches = 0;
+        for (const db::Row& r : rows) {
+            const std::optional<int> rule = daysToNextOccasion(r.value(1).toDate(), today);
+            const QVariant server = r.value(0);
+            if (server.isNull() != !rule || (rule && server.toInt() != *rule)) {
+                if (++mismatches <= 5)
+                    qWarning("%s %s: server %s, rule %s", qPrintable(column),
+                             qPrintable(r.value(1).toDate().toString(Qt::ISODate)),
+                             qPrintable(server.toString()),
+                             rule ? qPrintable(QString::number(*rule)) : "none");
+            }
+        }
+        QCOMPARE(mismatches, 0);
+
+        // The shown order kept in LAV_SIRA, 1 to n: by days, equal days in SIRA order, no date last.
+        auto order = [&](const char* by) {
+            return f
+                .scalar(u("SELECT LIST(SIRA, ',') FROM (SELECT SIRA FROM TEMPKART WHERE LAV_MASA = "
+                          "'MASA-1' ORDER BY %1)")
+                            .arg(u(by)))
+                .toString();
+        };
+        QCOMPARE(order("LAV_SIRA"), order("GUN NULLS LAST, SIRA"));
+        QCOMPARE(f.scalar(u("SELECT COUNT(DISTINCT LAV_SIRA) FROM TEMPKART WHERE LAV_MASA = 'MASA-1' AND "
+                            "LAV_SIRA BETWEEN 1 AND ?"),
+                          {n})
+                     .toInt(),
+                 n);
+    }
 }
 
 QTEST_GUILESS_MAIN(SmsStore)

@@ -475,7 +475,8 @@ void Start::olderFile() {
             .toInt(),
         int(schema::ownTriggers().size()) - (olderLayout && !upgraded ? 1 : 0)); // no HESAPTANIM
     QCOMPARE(scalar(path, QStringLiteral(
-                              "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'LAV_MASA'"))
+                              "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME IN ('LAV_MASA', "
+                              "'LAV_SIRA')"))
                  .toInt(),
              int(schema::ownColumns().size()));
     QCOMPARE(scalar(path, QStringLiteral(
