@@ -3,6 +3,7 @@
 #include "app/LoginStore.h"
 #include "session/Tdm.h"
 #include "ui/EnterMovesFocus.h"
+#include "ui/LengthNotice.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@ Tfrmclient::Tfrmclient(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     auto* form = new QFormLayout(page);
     m_host = new QLineEdit;
     m_host->setMaxLength(100);
+    new ui::LengthNotice(m_host, QStringLiteral("Ana Makinanın IP Adresi"));
     m_host->setPlaceholderText(QStringLiteral("örnek: 192.168.1.10"));
     form->addRow(QStringLiteral("Ana Makinanın IP Adresi"), m_host);
     tabs->addTab(page, QStringLiteral("Ana Makina Bağlantısı"));

@@ -4,6 +4,7 @@
 #include "appointments/Recurrence.h"
 #include "session/Tdm.h"
 #include "ui/DateEdit.h"
+#include "ui/LengthNotice.h"
 #include "ui/Texts.h"
 
 #include <QCheckBox>
@@ -62,6 +63,7 @@ AppointmentEditor::AppointmentEditor(Tdm& dm, CalendarModel& model, const Appoin
     auto* form = new QFormLayout;
     m_name = new QLineEdit;
     m_name->setMaxLength(120);
+    new ui::LengthNotice(m_name, QStringLiteral("Ad Soyad"));
     auto* searchButton = new QPushButton(QStringLiteral("Arama"));
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(m_name, 1);
@@ -69,6 +71,7 @@ AppointmentEditor::AppointmentEditor(Tdm& dm, CalendarModel& model, const Appoin
     form->addRow(QStringLiteral("Ad Soyad"), nameRow);
     m_location = new QLineEdit;
     m_location->setMaxLength(200);
+    new ui::LengthNotice(m_location, QStringLiteral("Konum"));
     m_label = new QComboBox;
     for (const LabelChoice& l : labelChoices())
         m_label->addItem(swatch(labelColorName(l.stored)), l.caption, l.stored);

@@ -6,6 +6,7 @@
 #include "session/Tdm.h"
 #include "ui/DateEdit.h"
 #include "ui/FormView.h"
+#include "ui/LengthNotice.h"
 #include "ui/TextRules.h"
 
 #include <QHBoxLayout>
@@ -61,6 +62,7 @@ Tfrmrandevu::Tfrmrandevu(Tdm& dm, QWidget* parent)
     searchRow->addWidget(new QLabel(QStringLiteral("Arama")));
     m_nameSearch = new QLineEdit;
     m_nameSearch->setMaxLength(120);
+    new ui::LengthNotice(m_nameSearch, QStringLiteral("Arama"));
     searchRow->addWidget(m_nameSearch, 1);
     body()->addLayout(searchRow);
 

@@ -5,6 +5,7 @@
 #include "consent/ConsentStore.h"
 #include "consent/PersonalData.h"
 #include "session/Tdm.h"
+#include "ui/LengthNotice.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -88,6 +89,7 @@ ConsentGroup::ConsentGroup(Tdm& dm, QWidget* parent)
     m_note = new QLineEdit(this);
     m_note->setObjectName(QStringLiteral("consentNote"));
     m_note->setMaxLength(200);
+    new ui::LengthNotice(m_note, QStringLiteral("Açıklama"));
     grid->addWidget(new QLabel(QStringLiteral("Açıklama"), this), row, 0);
     grid->addWidget(m_note, row, 1, 1, 5);
     ++row;

@@ -9,6 +9,7 @@
 #include "reports/ReportPreview.h"
 #include "session/Tdm.h"
 #include "ui/DebouncedSearch.h"
+#include "ui/LengthNotice.h"
 #include "ui/ListBesideCard.h"
 
 #include <QAction>
@@ -283,10 +284,12 @@ void Tfrmkart::buildPages() {
     m_cardNumber = new QLineEdit(left);
     m_cardNumber->setObjectName(QStringLiteral("cardNumberSearch"));
     m_cardNumber->setMaxLength(15); // KART.PARSEL
+    new ui::LengthNotice(m_cardNumber, QStringLiteral("Kart No Arama"));
     m_cardNumber->installEventFilter(this);
     m_search = new QLineEdit(left);
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setMaxLength(60);
+    new ui::LengthNotice(m_search, QStringLiteral("Tc Ad Soyad Arama"));
     m_search->setClearButtonEnabled(true);
     m_searchDelay = new ui::DebouncedSearch(m_search, [this](const QString& text) { searchCustomers(text); });
     searches->addRow(QStringLiteral("Kart No Arama"), m_cardNumber);

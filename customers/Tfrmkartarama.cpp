@@ -7,6 +7,7 @@
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
 #include "ui/DebouncedSearch.h"
+#include "ui/LengthNotice.h"
 
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@ Tfrmkartarama::Tfrmkartarama(Tdm& dm, QWidget* parent)
 
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setMaxLength(kSearchLength);
+    new ui::LengthNotice(m_search, QStringLiteral("Tc Ad Soyad Arama"));
     m_search->setClearButtonEnabled(true);
     m_search->installEventFilter(this);
     m_searchDelay = new ui::DebouncedSearch(m_search, [this](const QString& text) { search(text); });

@@ -5,6 +5,7 @@
 #include "staff/StaffStore.h"
 #include "ui/EnterMovesFocus.h"
 #include "ui/FormView.h"
+#include "ui/LengthNotice.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -83,6 +84,7 @@ void Tfrmpersonel::placePasswordField() {
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setMaxLength(72);
+    new ui::LengthNotice(m_password, QStringLiteral("Parola"));
     connect(m_password, &QLineEdit::textEdited, this, &Tfrmpersonel::passwordTyped);
     auto* label = new QLabel(QStringLiteral("Parola"), this);
     label->setBuddy(m_password);
