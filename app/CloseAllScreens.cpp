@@ -11,8 +11,10 @@ void closeAllScreens() {
         // as the user's "Hayır" does, without a question nobody is there to answer.
         if (auto* screen = qobject_cast<ui::RecordScreen*>(dialog))
             screen->closeDiscardingEdits();
-        else
+        else {
+            dialog->setProperty(ui::kClosingUnasked, true);
             dialog->reject();
+        }
         if (QApplication::activeModalWidget() == dialog)
             break;
     }

@@ -2,6 +2,7 @@
 
 #include "consent/ConsentStore.h"
 #include "messaging/SendingPass.h"
+#include "messaging/UnsentMessage.h"
 #include "session/Tdm.h"
 #include "ui/Texts.h"
 
@@ -85,8 +86,10 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     // lists, the greeting; the occasion is then cleared so the next opener starts empty.
     m_list->addItem(dm.SmsRecipientPhone);
     m_list->setCurrentRow(0);
-    if (dm.SmsOccasion == -2 || dm.SmsOccasion == -3)
+    if (dm.SmsOccasion == -2 || dm.SmsOccasion == -3) {
         m_message->setPlainText(dm.SmsText);
+        m_sentText = dm.SmsText; // handed over, not typed: closing with it unchanged asks nothing
+    }
     dm.SmsOccasion = 0;
     // The one customer this screen was opened for may have refused commercial SMS: say so; a
     // message about a service they booked still goes.
@@ -128,8 +131,16 @@ void Tfrmteksms::send() {
         return;
     }
     const QStringList list = numbers();
-    messaging::sendFromScreen(
+    const messaging::PassReport report = messaging::sendFromScreen(
         this, m_dm,
         [&](const messaging::SmsAccount& a) { return messaging::singleSmsPlan(a.type, text, list); },
         m_reply);
+    if (!report.results.isEmpty() && report.allWentThrough())
+        m_sentText = text;
+}
+
+void Tfrmteksms::done(int result) {
+    if (!messaging::mayCloseWithMessage(*this, m_dm.messages(), m_message->toPlainText(), m_sentText))
+        return; // stays with the typed message
+    QDialog::done(result);
 }

@@ -25,8 +25,12 @@ public:
     QPlainTextEdit* reply() const { return m_reply; }
     QLineEdit* sender() const { return m_sender; }
 
+protected:
+    void done(int result) override; // asks before a typed, unsent message is lost
+
 private:
     Tdm& m_dm;
+    QString m_sentText; // the message last sent to every number, or the one handed over
     QLineEdit* m_number;
     QListWidget* m_list;
     QLineEdit* m_sender;

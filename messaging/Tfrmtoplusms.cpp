@@ -5,6 +5,7 @@
 #include "messaging/ListBuild.h"
 #include "messaging/OccasionRules.h"
 #include "messaging/SmsTextEdit.h"
+#include "messaging/UnsentMessage.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
 #include "ui/TextRules.h"
@@ -168,7 +169,14 @@ void Tfrmtoplusms::send() {
         return;
     }
     const QString sent = consent::withRefusalText(text, consent::refusalText(dm().settings()));
-    sendTicked([&](const SmsAccount& a, const QList<SmsRecipient>& ticked) {
-        return bulkSmsPlan(a.type, sent, ticked);
-    });
+    if (sendTicked([&](const SmsAccount& a, const QList<SmsRecipient>& ticked) {
+            return bulkSmsPlan(a.type, sent, ticked);
+        }))
+        m_sentText = text;
+}
+
+void Tfrmtoplusms::done(int result) {
+    if (!mayCloseWithMessage(*this, dm().messages(), m_message->toPlainText(), m_sentText))
+        return; // stays with the typed message
+    WorkListScreen::done(result);
 }

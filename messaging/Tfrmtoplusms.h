@@ -27,8 +27,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override; // asks before a typed, unsent message is lost
 
 private:
     messaging::SmsTextEdit* m_message;
+    QString m_sentText; // the message last sent to every ticked number
     bool m_opened = false;
 };

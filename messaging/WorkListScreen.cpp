@@ -59,7 +59,7 @@ void WorkListScreen::clearList() {
     listChanged();
 }
 
-void WorkListScreen::sendTicked(
+bool WorkListScreen::sendTicked(
     const std::function<SmsPlan(const SmsAccount&, const QList<SmsRecipient>&)>& makePlan) {
     // The ticked rows of a list of every customer take a while to read: read on an attachment of
     // its own off this thread, as the list was built; "İptal" there sends nothing.
@@ -69,15 +69,17 @@ void WorkListScreen::sendTicked(
         this, m_dm.database(), QStringLiteral("Numaralar okunuyor..."),
         [&](QSqlDatabase db, const StillWanted&) { return WorkListStore(db, workstation).ticked(ticked); });
     if (read.cancelled)
-        return;
+        return false;
     if (!read.outcome) {
         m_dm.messages().error(read.outcome.error);
-        return;
+        return false;
     }
     const PassReport report = sendFromScreen(
         this, m_dm, [&](const SmsAccount& a) { return makePlan(a, ticked); }, m_reply);
-    if (report.allWentThrough() || report.results.isEmpty())
-        return;
+    if (report.results.isEmpty())
+        return false;
+    if (report.allWentThrough())
+        return true;
     QList<qint64> through;
     for (const SmsResult& r : report.results)
         if (r.ok)
@@ -85,6 +87,7 @@ void WorkListScreen::sendTicked(
     if (const db::Outcome o = m_store.setTicked(through, false); !o)
         m_dm.messages().error(o.error);
     m_model->reload();
+    return false;
 }
 
 } // namespace messaging

@@ -33,7 +33,8 @@ protected:
     // Sends the ticked rows on the plan made from them. After a pass where not everything went
     // through, the rows that did are cleared and the others stay ticked, so that sending again
     // reaches only the ones that are left.
-    void sendTicked(const std::function<SmsPlan(const SmsAccount&, const QList<SmsRecipient>&)>& makePlan);
+    // True when there was something to send and every request went through.
+    bool sendTicked(const std::function<SmsPlan(const SmsAccount&, const QList<SmsRecipient>&)>& makePlan);
     virtual void listChanged() {}
 
     Tdm& dm() { return m_dm; }

@@ -14,6 +14,9 @@ class QVBoxLayout;
 
 namespace ui {
 
+// Set (true) on a screen that an ending session closes: it closes without asking anything.
+inline constexpr char kClosingUnasked[] = "lavClosingUnasked";
+
 class FormView;
 class ListBesideCard;
 

@@ -8,9 +8,11 @@
 #include "messaging/Tfrmtaksitsms.h"
 #include "messaging/Tfrmteksms.h"
 #include "messaging/Tfrmtoplusms.h"
+#include "messaging/UnsentMessage.h"
 #include "tests/ui/Typing.h"
 #include "ui/DataGrid.h"
 #include "ui/FormView.h"
+#include "ui/RecordScreen.h"
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
 
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void bulkFailedRowsStayTicked();
     void bulkAdditions();
     void bulkMessageField();
+    void closingWithAnUnsentMessage();
     void reminders();
     void occasionLists();
     void occasionListInPages();
@@ -158,9 +161,12 @@ void SmsScreens::singleRoutes() {
     QCOMPARE(got, sentTo);
     QCOMPARE(f.messages.last(), ui::texts::smsDone());
     QCOMPARE(screen.reply()->toPlainText(), path == kCmfcell ? u("00 REF-77") : QString());
-    // The list and the message stay for another pass.
+    // The list and the message stay for another pass; sent to every number, it closes unasked.
     QCOMPARE(screen.numbers().size(), 3);
     QCOMPARE(screen.message()->toPlainText(), u(" İyi günler Şule"));
+    screen.reject();
+    QVERIFY(!screen.isVisible());
+    QVERIFY(f.messages.texts(Kind::Question).isEmpty());
 }
 
 void SmsScreens::singleOpeningAndList() {
@@ -388,6 +394,39 @@ void SmsScreens::bulkAdditions() {
     screen.clearList();
     QCOMPARE(screen.model()->rowCount(), 0);
     QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM TEMPSMS")).toInt(), 3);
+}
+
+// A typed message that was not sent is not lost without a question, on the single and the bulk
+// screen; an ending session closes them unasked.
+void SmsScreens::closingWithAnUnsentMessage() {
+    MessagingFixture f;
+    Tfrmteksms single(*f.dm);
+    Tfrmtoplusms bulk(*f.dm);
+    for (QDialog* screen : {static_cast<QDialog*>(&single), static_cast<QDialog*>(&bulk)}) {
+        QPlainTextEdit* message = screen == &single ? single.message() : bulk.message();
+        show(*screen);
+        screen->reject(); // nothing typed: closes at once
+        QVERIFY(!screen->isVisible());
+        QVERIFY(f.messages.texts(Kind::Question).isEmpty());
+        show(*screen);
+        typeText(message, u("Kampanya başladı"));
+        f.messages.answerNext(false);
+        screen->reject();
+        QCOMPARE(f.messages.texts(Kind::Question), QStringList{messaging::unsentMessageQuestion()});
+        QVERIFY(screen->isVisible()); // "Hayır": stays with the message
+        QVERIFY(!message->toPlainText().isEmpty());
+        f.messages.answerNext(true);
+        screen->reject();
+        QVERIFY(!screen->isVisible());
+        show(*screen);
+        f.messages.clear();
+        screen->setProperty(ui::kClosingUnasked, true);
+        screen->reject();
+        QVERIFY(!screen->isVisible());
+        QVERIFY(f.messages.texts(Kind::Question).isEmpty());
+        screen->setProperty(ui::kClosingUnasked, false);
+        message->clear();
+    }
 }
 
 void SmsScreens::bulkMessageField() {
