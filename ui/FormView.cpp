@@ -92,33 +92,45 @@ protected:
         m_dataset.edit();
         m_storing = false;
     }
-    // Typed text the column cannot hold (a number too large for it, letters in a number): it stays
-    // as typed and is not stored, the row counts as edited, leaving the field says why (once per
-    // text), and a save is refused with the same words until it is corrected or emptied.
+    // Typed text the column cannot hold (a date that does not exist, letters in a number, a number
+    // too large for it): it stays as typed and is not stored, the row counts as edited, the field
+    // says why when it is left (once per typed text), and a save is refused with the same words
+    // until it is corrected or emptied. A binding that refuses calls refuseOnSave() once.
     void holdRefused(const QString& why) {
         m_refusal = why;
+        m_reported.clear();
         holdPending();
     }
-    void clearRefusal() { m_refusal.clear(); }
-    void refuseOnLeaving(QLineEdit* edit) {
-        QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-            // After the focus has settled, so a message box never opens inside a focus change.
-            QTimer::singleShot(0, this, [this, edit] {
-                if (m_refusal.isEmpty() || m_refusal == m_reported)
-                    return;
-                m_reported = m_refusal;
-                m_dataset.messages().warning(m_refusal);
-                edit->setFocus(Qt::OtherFocusReason);
-                edit->selectAll();
-            });
-        });
+    void clearRefusal() {
+        m_refusal.clear();
+        m_reported.clear();
+    }
+    // Shows the refusal once, then takes the focus back to the field with its text selected, so the
+    // correction can be typed at once.
+    void tellRefusal(QWidget* field, QLineEdit* text) {
+        if (m_refusal.isEmpty() || m_refusal == m_reported)
+            return;
+        m_reported = m_refusal;
+        m_dataset.messages().warning(m_refusal);
+        field->setFocus(Qt::OtherFocusReason);
+        text->selectAll();
+    }
+    void refuseOnSave() {
         QPointer<FieldBinding> self(this);
         m_dataset.addEditorCheck([self]() -> QString {
             if (!self || self->m_refusal.isEmpty())
                 return {};
-            self->m_reported = self->m_refusal;
+            self->m_reported = self->m_refusal; // told by the save, not again on leaving
             return self->m_refusal;
         });
+    }
+    // A plain line editor tells when it is left, after the focus has settled, so a message box
+    // never opens inside a focus change.
+    void refuseOnLeaving(QLineEdit* edit) {
+        QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            QTimer::singleShot(0, this, [this, edit] { tellRefusal(edit, edit); });
+        });
+        refuseOnSave();
     }
     QString captionText() const {
         if (!m_field.caption.trimmed().isEmpty())
@@ -257,44 +269,22 @@ public:
     DateBinding(Dataset& d, const Field& f, DateEdit* e) : FieldBinding(d, f, e), m_edit(e) {
         e->setReadOnly(f.readOnly);
         QObject::connect(e, &DateEdit::textEdited, this, [this] {
-            m_reported.clear();
             const TypedDate typed = m_edit->typed();
-            if (typed.kind == TypedDate::Kind::Date)
-                store(typed.date);
-            else if (typed.kind == TypedDate::Kind::Empty)
-                store({});
-            else
-                holdPending();
-        });
-        QObject::connect(e, &DateEdit::refused, this, [this](const QString& text) {
-            if (text == m_reported)
+            if (typed.kind == TypedDate::Kind::NoDate) {
+                holdRefused(dateRefusal(captionText(), m_edit->text()));
                 return;
-            m_reported = text;
-            m_dataset.messages().warning(refusal());
-            // Back to the field, its text selected, so the correction can be typed at once.
-            m_edit->setFocus(Qt::OtherFocusReason);
-            m_edit->editor()->selectAll();
+            }
+            clearRefusal();
+            store(typed.kind == TypedDate::Kind::Date ? QVariant(typed.date) : QVariant());
         });
-        QPointer<DateEdit> edit(e);
-        d.addEditorCheck([this, edit]() -> QString {
-            if (!edit || edit->typed().kind != TypedDate::Kind::NoDate)
-                return {};
-            m_reported = edit->text(); // the refusal is shown once
-            return refusal();
-        });
+        // The date editor says when it is left (opening its calendar is no leaving).
+        QObject::connect(e, &DateEdit::refused, this, [this] { tellRefusal(m_edit, m_edit->editor()); });
+        refuseOnSave();
     }
 
 protected:
-    void load(const QVariant& v) override {
-        m_reported.clear();
-        m_edit->setDate(isNull(v) ? QDate() : v.toDate());
-    }
-    QString refusal() const {
-        const QString caption = m_dataset.caption(m_field.column);
-        return dateRefusal(caption.isEmpty() ? m_field.column : caption, m_edit->text());
-    }
+    void load(const QVariant& v) override { m_edit->setDate(isNull(v) ? QDate() : v.toDate()); }
     DateEdit* m_edit;
-    QString m_reported; // the refused text already shown
 };
 
 class TimeBinding : public FieldBinding {
