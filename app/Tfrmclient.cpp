@@ -19,8 +19,7 @@ Tfrmclient::Tfrmclient(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
     m_host = new QLineEdit;
-    m_host->setMaxLength(100);
-    new ui::LengthNotice(m_host, QStringLiteral("Ana Makinanın IP Adresi"));
+    ui::LengthNotice::limit(m_host, 100, QStringLiteral("Ana Makinanın IP Adresi"));
     m_host->setPlaceholderText(QStringLiteral("örnek: 192.168.1.10"));
     form->addRow(QStringLiteral("Ana Makinanın IP Adresi"), m_host);
     tabs->addTab(page, QStringLiteral("Ana Makina Bağlantısı"));

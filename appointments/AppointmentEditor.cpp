@@ -62,16 +62,14 @@ AppointmentEditor::AppointmentEditor(Tdm& dm, CalendarModel& model, const Appoin
     setWindowTitle(shown.caption.isEmpty() ? QStringLiteral("Randevu") : shown.caption);
     auto* form = new QFormLayout;
     m_name = new QLineEdit;
-    m_name->setMaxLength(120);
-    new ui::LengthNotice(m_name, QStringLiteral("Ad Soyad"));
+    ui::LengthNotice::limit(m_name, 120, QStringLiteral("Ad Soyad"));
     auto* searchButton = new QPushButton(QStringLiteral("Arama"));
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(m_name, 1);
     nameRow->addWidget(searchButton);
     form->addRow(QStringLiteral("Ad Soyad"), nameRow);
     m_location = new QLineEdit;
-    m_location->setMaxLength(200);
-    new ui::LengthNotice(m_location, QStringLiteral("Konum"));
+    ui::LengthNotice::limit(m_location, 200, QStringLiteral("Konum"));
     m_label = new QComboBox;
     for (const LabelChoice& l : labelChoices())
         m_label->addItem(swatch(labelColorName(l.stored)), l.caption, l.stored);

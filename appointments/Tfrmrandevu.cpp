@@ -61,8 +61,7 @@ Tfrmrandevu::Tfrmrandevu(Tdm& dm, QWidget* parent)
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("Arama")));
     m_nameSearch = new QLineEdit;
-    m_nameSearch->setMaxLength(120);
-    new ui::LengthNotice(m_nameSearch, QStringLiteral("Arama"));
+    ui::LengthNotice::limit(m_nameSearch, 120, QStringLiteral("Arama"));
     searchRow->addWidget(m_nameSearch, 1);
     body()->addLayout(searchRow);
 

@@ -88,8 +88,7 @@ ConsentGroup::ConsentGroup(Tdm& dm, QWidget* parent)
     }
     m_note = new QLineEdit(this);
     m_note->setObjectName(QStringLiteral("consentNote"));
-    m_note->setMaxLength(200);
-    new ui::LengthNotice(m_note, QStringLiteral("Açıklama"));
+    ui::LengthNotice::limit(m_note, 200, QStringLiteral("Açıklama"));
     grid->addWidget(new QLabel(QStringLiteral("Açıklama"), this), row, 0);
     grid->addWidget(m_note, row, 1, 1, 5);
     ++row;

@@ -283,13 +283,11 @@ void Tfrmkart::buildPages() {
     auto* searches = new QFormLayout;
     m_cardNumber = new QLineEdit(left);
     m_cardNumber->setObjectName(QStringLiteral("cardNumberSearch"));
-    m_cardNumber->setMaxLength(15); // KART.PARSEL
-    new ui::LengthNotice(m_cardNumber, QStringLiteral("Kart No Arama"));
+    ui::LengthNotice::limit(m_cardNumber, 15, QStringLiteral("Kart No Arama")); // KART.PARSEL
     m_cardNumber->installEventFilter(this);
     m_search = new QLineEdit(left);
     m_search->setObjectName(QStringLiteral("search"));
-    m_search->setMaxLength(60);
-    new ui::LengthNotice(m_search, QStringLiteral("Tc Ad Soyad Arama"));
+    ui::LengthNotice::limit(m_search, 60, QStringLiteral("Tc Ad Soyad Arama"));
     m_search->setClearButtonEnabled(true);
     m_searchDelay = new ui::DebouncedSearch(m_search, [this](const QString& text) { searchCustomers(text); });
     searches->addRow(QStringLiteral("Kart No Arama"), m_cardNumber);

@@ -28,8 +28,7 @@ Tfrmkartarama::Tfrmkartarama(Tdm& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("Kayıt Arama İşlemi"));
 
     m_search->setObjectName(QStringLiteral("search"));
-    m_search->setMaxLength(kSearchLength);
-    new ui::LengthNotice(m_search, QStringLiteral("Tc Ad Soyad Arama"));
+    ui::LengthNotice::limit(m_search, kSearchLength, QStringLiteral("Tc Ad Soyad Arama"));
     m_search->setClearButtonEnabled(true);
     m_search->installEventFilter(this);
     m_searchDelay = new ui::DebouncedSearch(m_search, [this](const QString& text) { search(text); });

@@ -83,8 +83,7 @@ void Tfrmpersonel::placePasswordField() {
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("password"));
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(72);
-    new ui::LengthNotice(m_password, QStringLiteral("Parola"));
+    ui::LengthNotice::limit(m_password, 72, QStringLiteral("Parola"));
     connect(m_password, &QLineEdit::textEdited, this, &Tfrmpersonel::passwordTyped);
     auto* label = new QLabel(QStringLiteral("Parola"), this);
     label->setBuddy(m_password);

@@ -160,10 +160,8 @@ public:
         const schema::Column* c = declared();
         const int length =
             f.maxLength > 0 ? f.maxLength : (c && c->type == schema::Type::Varchar ? c->length : 0);
-        if (length > 0) {
-            e->setMaxLength(length);
-            new LengthNotice(e, captionText());
-        }
+        if (length > 0)
+            LengthNotice::limit(e, length, captionText());
         e->setReadOnly(f.readOnly);
         if (f.upperCase)
             raiseAsTyped(e);
@@ -326,10 +324,8 @@ public:
             const schema::Column* c = declared();
             const int length =
                 f.maxLength > 0 ? f.maxLength : (c && c->type == schema::Type::Varchar ? c->length : 0);
-            if (length > 0) {
-                e->lineEdit()->setMaxLength(length);
-                new LengthNotice(e->lineEdit(), captionText());
-            }
+            if (length > 0)
+                LengthNotice::limit(e->lineEdit(), length, captionText());
             if (f.upperCase)
                 raiseAsTyped(e->lineEdit());
             QObject::connect(e, &QComboBox::currentTextChanged, this, [this](const QString& t) {

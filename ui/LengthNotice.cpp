@@ -17,6 +17,11 @@ QString LengthNotice::text(const QString& caption, int limit) {
     return QStringLiteral("\"%1\" alanı en çok %2 karakter alır; fazlası yazılamaz.").arg(caption).arg(limit);
 }
 
+void LengthNotice::limit(QLineEdit* edit, int length, const QString& caption) {
+    edit->setMaxLength(length);
+    new LengthNotice(edit, caption);
+}
+
 bool LengthNotice::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_edit || event->type() != QEvent::KeyPress || m_edit->isReadOnly())
         return false;

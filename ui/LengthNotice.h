@@ -16,6 +16,8 @@ public:
     // "Adı" alanı en çok 30 karakter alır; ... (empty until something was held back)
     QString lastNotice() const { return m_last; }
     static QString text(const QString& caption, int limit);
+    // Limits the editor to length characters and says so, naming the field, when it holds a key back.
+    static void limit(QLineEdit* edit, int length, const QString& caption);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
