@@ -4,22 +4,25 @@
 // statement with its values written in) run by isql on the same file in the same run: rounds
 // alternate between the two, the first round of each is a warm-up, and the medians are compared.
 // isql's time is first the server's own time (SET STATS) for the delete, the insert, the commit
-// and the read that removes the earlier list's deleted rows (the screen's build does that read
-// too), then the same without that read, then isql's wall time with its start and attachment.
-// Beside each build, the longest pause of the window's thread while it ran. Then a sending pass
-// of 1,000 messages to a local fake gateway with no pause between them: messages per second and
-// the longest pause of the window's thread; and the bulk screen's own send command on the list of
-// every customer: the read of its ticked rows, and the command with 100 rows ticked at the
-// route's pacing, with the longest pause of the window's thread from the read to the summary.
-// The database: see BenchDatabase.h.
+// and the read that removes the earlier list's deleted rows, then the same without that read, then isql's
+// wall time with its start and attachment. The screen shows the new list without that read: it runs behind
+// the shown list on an attachment of its own, and its time (from the shown list to its end) and the longest
+// pause of the window's thread meanwhile are given too. Beside each build, the longest pause of the window's
+// thread while it ran. Then a sending pass of 1,000 messages to a local fake gateway with no pause between
+// them: messages per second and the longest pause of the window's thread; and the bulk screen's own send
+// command on the list of every customer: the read of its ticked rows, and the command with 100 rows ticked at
+// the route's pacing, with the longest pause of the window's thread from the read to the summary. The
+// database: see BenchDatabase.h.
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
 #include "bench/BenchSession.h"
+#include "db/ReadBehind.h"
 #include "messaging/OccasionScreen.h"
 #include "messaging/SendingPass.h"
 #include "messaging/SmsStore.h"
 #include "messaging/SmsTextEdit.h"
+#include "messaging/Tfrmtaksitsms.h"
 #include "messaging/Tfrmtoplusms.h"
 #include "tests/support/FakeGateway.h"
 #include "ui/Texts.h"
@@ -195,8 +198,8 @@ int main(int argc, char** argv) {
     // One list, round by round: the screen's build through its own path, then (the file closed,
     // since the embedded engine lets one process at a time open it) isql on the same statement.
     struct Sides {
-        QList<double> screen, isql, isqlBuildOnly, isqlWall;
-        double longestPause = 0;
+        QList<double> screen, isql, isqlBuildOnly, isqlWall, behind;
+        double longestPause = 0, longestPauseBehind = 0;
         int rows = 0;
     };
     auto compare = [&](int rounds, const std::function<void()>& configure,
@@ -217,6 +220,23 @@ int main(int argc, char** argv) {
             if (round > 0) {
                 sides.screen << ms;
                 sides.longestPause = qMax(sides.longestPause, pauses.longest());
+            }
+            // The removal of the earlier list behind the shown one, the window's loop turning.
+            PauseWatch behindPauses;
+            timer.restart();
+            {
+                QEventLoop loop;
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                    if (!db::readsBehindRunning(dm.database().connectionName()))
+                        loop.quit();
+                });
+                poll.start(5);
+                loop.exec();
+            }
+            if (round > 0) {
+                sides.behind << timer.nsecsElapsed() / 1e6;
+                sides.longestPauseBehind = qMax(sides.longestPauseBehind, behindPauses.longest());
             }
             QList<db::Row> rows;
             if (db::readRows(dm.database(),
@@ -249,6 +269,8 @@ int main(int argc, char** argv) {
             "screen", median(s.screen), "isql wall", median(s.isqlWall));
         printCase(QStringLiteral("%1: window thread during the build").arg(name).toStdString(),
                   "longest pause", s.longestPause, "build (median)", median(s.screen));
+        printCase(QStringLiteral("%1: old rows removed behind the shown list").arg(name).toStdString(),
+                  "longest pause", s.longestPauseBehind, "removal (median)", median(s.behind));
     };
 
     // The bulk work list: the screen's command, with customers of unknown consent taken in (every
@@ -387,6 +409,19 @@ int main(int argc, char** argv) {
         const double clearMs = timer.nsecsElapsed() / 1e6;
         printCase(QStringLiteral("bulk screen: empty the list of %1 rows").arg(ticked.size()).toStdString(),
                   "command", clearMs, "longest UI pause", clearPauses.longest());
+
+        // The reminder list replacing the bulk list of every customer on the same workstation.
+        screen.addAllCustomers();
+        PauseWatch reminderPauses;
+        timer.restart();
+        {
+            Tfrmtaksitsms reminders(dm);
+            reminders.listAppointments();
+        }
+        const double remindersMs = timer.nsecsElapsed() / 1e6;
+        printCase(
+            QStringLiteral("reminder list after a bulk list of %1 rows").arg(ticked.size()).toStdString(),
+            "command", remindersMs, "longest UI pause", reminderPauses.longest());
     }
     return 0;
 }

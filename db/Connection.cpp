@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/FbClient.h"
+#include "db/ReadBehind.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,8 @@ QString openErrorText(const QString& path, const QString& serverText) {
 }
 
 void closeConnection(const QString& connectionName) {
+    // Reads started behind the session end with it.
+    finishReadsBehind(connectionName);
     if (!QSqlDatabase::contains(connectionName))
         return;
     {

@@ -155,6 +155,8 @@ bool OccasionScreen::rebuild() {
                 db, workstation, kind, day, [&](int, int) { return stillWanted(); }, &count, &filter);
         });
     const db::Outcome& o = built.outcome;
+    if (o)
+        collectEarlierListBehind(m_dm.database(), QStringLiteral("TEMPKART"), workstation);
     if (!o && !built.cancelled)
         m_dm.messages().error(o.error);
     else if (o && counts.leftOut() > 0)

@@ -2,6 +2,7 @@
 
 #include "consent/ConsentStore.h"
 #include "db/DbError.h"
+#include "db/ReadBehind.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -59,18 +60,6 @@ db::Outcome consentPart(QSqlDatabase db, const ConsentFilter* consent, consent::
 
 db::Outcome cancelledBuild() {
     return {false, QStringLiteral("İptal edildi"), {}, db::Fault::Error};
-}
-
-// The rows of the earlier list, deleted by a build, stay in the file as old versions until the first
-// read that passes them removes them, which takes seconds for a list of every customer. This read
-// does it on the build's own connection (off the window's thread when a screen builds), so the
-// screen's first look at the new list does not stall. Its outcome does not change the build's: a
-// cancel or a failure here leaves the removal to a later read.
-void collectEarlierList(QSqlDatabase db, const QString& table, const QString& workstation) {
-    QList<db::Row> rows;
-    const db::Outcome ignored = db::readRows(
-        db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LAV_MASA = ?").arg(table), {workstation}, rows);
-    Q_UNUSED(ignored);
 }
 
 // Builds a workstation's list in one unit: the earlier rows of the workstation deleted, the new
@@ -135,7 +124,6 @@ db::Outcome buildList(QSqlDatabase db, const QString& workstation, const ListSta
     if (cancelled)
         return cancelledBuild();
     if (o) {
-        collectEarlierList(db, s.table, workstation);
         if (count)
             *count = n;
         if (consent && consent->counts)
@@ -159,12 +147,9 @@ WorkListStore::WorkListStore(QSqlDatabase db, QString workstation)
     : m_db(db), m_workstation(std::move(workstation)) {}
 
 db::Outcome WorkListStore::clear() {
-    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+    return db::runUnit(m_db, [&](db::Work& w) {
         w.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation});
     });
-    if (o)
-        collectEarlierList(m_db, QStringLiteral("TEMPSMS"), m_workstation);
-    return o;
 }
 
 db::Outcome WorkListStore::rebuildFromCustomers(int* count) {
@@ -267,23 +252,32 @@ db::Outcome WorkListStore::setTicked(const QList<qint64>& siras, bool ticked) {
     });
 }
 
-db::Outcome WorkListStore::count(int& out) {
+db::Outcome WorkListStore::count(int& out, qint64* last) {
     QList<db::Row> rows;
-    db::Outcome o = db::readRows(m_db, QStringLiteral("SELECT COUNT(*) FROM TEMPSMS WHERE LAV_MASA = ?"),
-                                 {m_workstation}, rows);
-    if (o)
+    db::Outcome o = db::readRows(
+        m_db, QStringLiteral("SELECT COUNT(*), COALESCE(MAX(SIRA), 0) FROM TEMPSMS WHERE LAV_MASA = ?"),
+        {m_workstation}, rows);
+    if (o) {
         out = rows.isEmpty() ? 0 : rows.first().value(0).toInt();
+        if (last)
+            *last = rows.isEmpty() ? 0 : rows.first().value(1).toLongLong();
+    }
     return o;
 }
 
-db::Outcome WorkListStore::page(qint64 afterSira, int limit, QList<WorkRow>& out) {
+db::Outcome WorkListStore::page(qint64 afterSira, int limit, QList<WorkRow>& out,
+                                std::optional<qint64> upTo) {
     QList<db::Row> rows;
+    db::Params params{m_workstation, afterSira};
+    if (upTo)
+        params << *upTo;
     db::Outcome o = db::readRows(
         m_db,
         QStringLiteral("SELECT FIRST %1 SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, ACIKLAMA FROM TEMPSMS "
-                       "WHERE LAV_MASA = ? AND SIRA > ? ORDER BY SIRA")
-            .arg(qMax(1, limit)),
-        {m_workstation, afterSira}, rows);
+                       "WHERE LAV_MASA = ? AND SIRA > ?%2 ORDER BY SIRA")
+            .arg(qMax(1, limit))
+            .arg(upTo ? QStringLiteral(" AND SIRA <= ?") : QString()),
+        params, rows);
     if (!o)
         return o;
     out.clear();
@@ -308,6 +302,11 @@ db::Outcome WorkListStore::ticked(QList<SmsRecipient>& out) {
     for (const db::Row& r : rows)
         out.append({r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString()});
     return o;
+}
+
+void collectEarlierListBehind(const QSqlDatabase& session, const QString& table, const QString& workstation) {
+    db::readBehind(session.connectionName(),
+                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LAV_MASA = ?").arg(table), {workstation});
 }
 
 db::Outcome clearOccasionList(QSqlDatabase db, const QString& workstation) {

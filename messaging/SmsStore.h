@@ -79,9 +79,12 @@ public:
     db::Outcome addNumber(const QString& number, qint64* sira = nullptr);
     db::Outcome setTicked(const QList<qint64>& siras, bool ticked);
 
-    db::Outcome count(int& out);
-    // Rows after the given SIRA, in list order, at most limit of them.
-    db::Outcome page(qint64 afterSira, int limit, QList<WorkRow>& out);
+    // The number of rows and the highest SIRA (0 for an empty list).
+    db::Outcome count(int& out, qint64* last = nullptr);
+    // Rows after the given SIRA, in list order, at most limit of them, none after upTo when given.
+    // With the bound, a read near the end of the list stops at its last row, instead of walking on
+    // through the deleted rows of an earlier list that nobody has read through yet.
+    db::Outcome page(qint64 afterSira, int limit, QList<WorkRow>& out, std::optional<qint64> upTo = {});
     // The ticked rows, in list order: SIRA, mobile number and own text.
     db::Outcome ticked(QList<SmsRecipient>& out);
 
@@ -102,6 +105,12 @@ db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, con
                                 const QDate& today, const std::function<bool(int, int)>& progress = {},
                                 int* count = nullptr, const ConsentFilter* consent = nullptr);
 db::Outcome clearOccasionList(QSqlDatabase db, const QString& workstation);
+
+// The rows of a workstation's earlier list, deleted by a build or a clearing, stay in the file as
+// old versions until the first read that passes them removes them, which takes seconds for a list
+// of every customer. The screens start that read behind the shown list, on an attachment of its
+// own (see db::readBehind), so neither the build nor the user's first look at the list waits for it.
+void collectEarlierListBehind(const QSqlDatabase& session, const QString& table, const QString& workstation);
 
 // The e-mail addresses of every customer that has one, in customer-code order.
 db::Outcome customerEmails(QSqlDatabase db, QStringList& out, const ConsentFilter* consent = nullptr);

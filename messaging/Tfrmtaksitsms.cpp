@@ -1,5 +1,6 @@
 #include "messaging/Tfrmtaksitsms.h"
 
+#include "messaging/ListBuild.h"
 #include "messaging/OccasionRules.h"
 #include "session/Tdm.h"
 #include "ui/Texts.h"
@@ -57,8 +58,20 @@ void Tfrmtaksitsms::showEvent(QShowEvent* event) {
 void Tfrmtaksitsms::listAppointments() {
     m_opened = true;
     int count = 0, tooLong = 0;
-    const db::Outcome o = store().rebuildReminders(reminderDate(today), sender()->text(), &count, &tooLong);
-    if (!o)
+    // Replacing the workstation's earlier list (a bulk list of every customer, it may be) takes
+    // seconds: built off this thread like the bulk list.
+    const QString workstation = store().workstation();
+    const QDate date = reminderDate(today);
+    const QString title = sender()->text();
+    const ListBuildResult built = runListBuild(
+        this, dm().database(), QStringLiteral("Randevular listeleniyor..."),
+        [&](QSqlDatabase db, const StillWanted&) {
+            return WorkListStore(db, workstation).rebuildReminders(date, title, &count, &tooLong);
+        });
+    const db::Outcome& o = built.outcome;
+    if (o)
+        collectEarlierListBehind(dm().database(), QStringLiteral("TEMPSMS"), workstation);
+    else if (!built.cancelled)
         dm().messages().error(o.error);
     model()->reload(o ? std::optional<int>(count) : std::nullopt);
     m_count->setText(QStringLiteral("Kayıt Sayısı : %1 ").arg(model()->total()));

@@ -113,6 +113,8 @@ void Tfrmtoplusms::addAllCustomers() {
             return WorkListStore(db, workstation).rebuildFromCustomers(filter, stillWanted, &count);
         });
     const db::Outcome& o = built.outcome;
+    if (o)
+        collectEarlierListBehind(dm().database(), QStringLiteral("TEMPSMS"), workstation);
     if (!o && !built.cancelled)
         dm().messages().error(o.error);
     else if (o && counts.leftOut() > 0)
@@ -136,7 +138,7 @@ void Tfrmtoplusms::addPhone() {
         dm().messages().error(o.error);
         return;
     }
-    model()->reload();
+    model()->appended(sira);
     while (model()->canFetchMore({}) && model()->rowCount() < model()->total())
         model()->fetchMore({});
     grid()->selectRow(model()->rowCount() - 1);

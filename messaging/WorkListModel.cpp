@@ -6,12 +6,36 @@ WorkListModel::WorkListModel(WorkListStore& store, Messages& messages, QList<Sho
     : QAbstractTableModel(parent), m_store(store), m_messages(messages), m_columns(std::move(columns)) {}
 
 bool WorkListModel::reload(std::optional<int> knownTotal) {
+    m_total = knownTotal.value_or(0);
+    m_last = m_total;
+    if (!knownTotal) {
+        if (const db::Outcome o = m_store.count(m_total, &m_last); !o) {
+            beginResetModel();
+            m_rows.clear();
+            m_total = 0;
+            endResetModel();
+            m_messages.error(o.error);
+            return false;
+        }
+    }
+    return readFirstPage();
+}
+
+bool WorkListModel::refresh() {
+    return readFirstPage();
+}
+
+void WorkListModel::appended(qint64 sira) {
+    ++m_total;
+    m_last = qMax(m_last, sira);
+    if (m_rows.isEmpty())
+        readFirstPage(); // fetchMore goes on from the last row read
+}
+
+bool WorkListModel::readFirstPage() {
     beginResetModel();
     m_rows.clear();
-    m_total = knownTotal.value_or(0);
-    db::Outcome o = knownTotal ? db::Outcome{} : m_store.count(m_total);
-    if (o)
-        o = m_store.page(0, kPage, m_rows);
+    const db::Outcome o = m_total > 0 ? m_store.page(0, kPage, m_rows, m_last) : db::Outcome{};
     endResetModel();
     if (!o)
         m_messages.error(o.error);
@@ -94,7 +118,7 @@ void WorkListModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || m_rows.isEmpty())
         return;
     QList<WorkRow> more;
-    const db::Outcome o = m_store.page(m_rows.last().sira, kPage, more);
+    const db::Outcome o = m_store.page(m_rows.last().sira, kPage, more, m_last);
     if (!o) {
         m_messages.error(o.error);
         m_total = int(m_rows.size()); // stop asking until the next reload

@@ -20,9 +20,14 @@ public:
     WorkListModel(WorkListStore& store, Messages& messages, QList<Shown> columns, QObject* parent = nullptr);
 
     // Reads the count and the first page again; false (message shown) on a database error. A
-    // caller that has just built the list passes its size, which saves counting rows the server
-    // would first have to clean of the list it replaced.
+    // caller that has just built the list passes its size (a build numbers its rows from 1 on),
+    // which saves counting rows the server would first have to clean of the list it replaced; an
+    // empty list is then not read at all.
     bool reload(std::optional<int> knownTotal = std::nullopt);
+    // Reads the first page again for a list whose rows changed but not their number.
+    bool refresh();
+    // Tells the model of one more row at the end of the list, numbered sira; fetchMore reaches it.
+    void appended(qint64 sira);
     int total() const { return m_total; }
     const WorkRow& workRow(int row) const { return m_rows.at(row); }
     // Ticks or clears a row by its SIRA (written at once); false on a database error.
@@ -45,6 +50,8 @@ private:
     QList<Shown> m_columns;
     QList<WorkRow> m_rows;
     int m_total = 0;
+    qint64 m_last = 0; // the highest SIRA of the list: pages stop there
+    bool readFirstPage();
 };
 
 } // namespace messaging

@@ -53,9 +53,11 @@ void WorkListScreen::clearList() {
     const ListBuildResult done = runListBuild(
         this, m_dm.database(), QStringLiteral("Liste siliniyor..."),
         [&](QSqlDatabase db, const StillWanted&) { return WorkListStore(db, workstation).clear(); });
-    if (!done.outcome && !done.cancelled)
+    if (done.outcome)
+        collectEarlierListBehind(m_dm.database(), QStringLiteral("TEMPSMS"), workstation);
+    else if (!done.cancelled)
         m_dm.messages().error(done.outcome.error);
-    m_model->reload();
+    m_model->reload(done.outcome ? std::optional<int>(0) : std::nullopt);
     listChanged();
 }
 
@@ -86,7 +88,7 @@ bool WorkListScreen::sendTicked(
             through << r.job.row;
     if (const db::Outcome o = m_store.setTicked(through, false); !o)
         m_dm.messages().error(o.error);
-    m_model->reload();
+    m_model->refresh(); // the ticks changed, not the rows
     return false;
 }
 

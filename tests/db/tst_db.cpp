@@ -1,12 +1,16 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/NextNumber.h"
+#include "db/ReadBehind.h"
 #include "db/UnitOfWork.h"
 #include "db/Win1254.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +32,7 @@ private Q_SLOTS:
     void secondProgramOnSameFileGetsTurkishMessage();
     void lockFolderIsTheUsersOwn_data();
     void lockFolderIsTheUsersOwn();
+    void readBehindEndsWithItsSession();
 
 private:
     QSqlDatabase m_db;
@@ -284,6 +289,42 @@ void DataLayer::lockFolderIsTheUsersOwn() {
     QVERIFY(S_ISDIR(st.st_mode));
     QCOMPARE(st.st_uid, ::getuid());
     QCOMPARE(st.st_mode & 077, 0u);
+}
+
+void DataLayer::readBehindEndsWithItsSession() {
+    QVERIFY(db::runUnit(m_db, [](db::Work& w) {
+        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (1, 'A')"));
+    }));
+    // A read behind runs on an attachment of its own and tells its outcome from its thread.
+    std::promise<db::Outcome> quick;
+    db::readBehind(QStringLiteral("t"), QStringLiteral("SELECT COUNT(*) FROM PERSONEL WHERE AD = ?"),
+                   {QStringLiteral("A")}, [&](const db::Outcome& o) { quick.set_value(o); });
+    std::future<db::Outcome> quickDone = quick.get_future();
+    QCOMPARE(quickDone.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const db::Outcome q = quickDone.get();
+    QVERIFY2(q, qPrintable(q.serverError));
+
+    // One that would run for hours is cancelled when its session closes, which then returns;
+    // nothing of it is left, and the file opens again.
+    std::atomic<bool> told = false;
+    db::Outcome slow;
+    db::readBehind(QStringLiteral("t"),
+                   QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS a, RDB$RELATION_FIELDS b, "
+                                  "RDB$RELATION_FIELDS c, RDB$RELATION_FIELDS d"),
+                   {}, [&](const db::Outcome& o) {
+                       slow = o;
+                       told = true;
+                   });
+    QThread::msleep(200); // usually in its statement by now; a close before it starts cancels it too
+    m_db = QSqlDatabase();
+    db::closeConnection(QStringLiteral("t"));
+    QVERIFY(told);
+    QVERIFY(!slow);
+    QString error;
+    QVERIFY2(db::openConnection(QStringLiteral("t"), testsupport::specFor(m_path), &error),
+             qPrintable(error));
+    m_db = QSqlDatabase::database(QStringLiteral("t"));
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PERSONEL")), 1);
 }
 
 QTEST_GUILESS_MAIN(DataLayer)
