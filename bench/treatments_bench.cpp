@@ -1,13 +1,16 @@
 // A treatment screen on a large database (100,000 customers, 1,000,000 service lines): opening the
-// laser screen for a customer with 300 laser lines until its lines, header, totals and pickers are
-// shown and painted, and one edit of "Toplam Ödenen" until the line's charge and the footers are
-// updated and painted; each beside the screen's own queries run alone through QtSql in the same
-// run, on the same connection.
+// laser screen for a customer with 300 laser lines, and one edit of "Toplam Ödenen"; each beside the
+// screen's own queries run alone through QtSql in the same run, on the same connection.
 //
-// "Painted" is the window's own paint, as a user waits for it: the clock stops once every widget
-// named has received its paint event (the whole window on opening; after the edit, what Qt repaints
-// because it changed). A second line per case adds rendering the whole window once more into an
-// image (QWidget::grab), which no user waits for, for comparison with earlier runs.
+// Opening is timed in its three parts. The reading: the screen reads its practitioners, the
+// customer's card (header), the lines with their totals (the footer) and the product lines into
+// its datasets, grids and fields, which is what the queries alone are put beside. The building of
+// the window's widgets before it, and the first paint after it: the clock stops once every widget
+// named has received its paint event, as a user waits for it. The whole opening, built, read and
+// painted, is given beside the queries alone too; a further line adds rendering the whole window
+// once more into an image (QWidget::grab), which no user waits for, for comparison with earlier runs.
+// The edit is timed until the line's charge and the footers are updated and painted (what Qt
+// repaints because it changed).
 //
 // The first screen of the process also pays what a program pays once (fonts, styles), which a user
 // has paid in the main window before any treatment screen opens: it is reported on its own line.
@@ -48,7 +51,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 
 double median(QList<double> values) {
     std::sort(values.begin(), values.end());
@@ -142,8 +145,10 @@ private:
 
 struct Opening {
     Tfrmborcislemi* screen;
-    double painted;  // ms until the window's widgets were painted
-    double rendered; // ms until the whole window was rendered once more into an image
+    double built;    // ms to build the window's widgets
+    double read;     // ms for the screen's reading of its data
+    double painted;  // ms from the start until the window's widgets were painted
+    double rendered; // ms from the start until the whole window was rendered once more into an image
 };
 
 // Opens the laser screen for the session's customer and waits until it is painted.
@@ -151,6 +156,11 @@ Opening openScreen(Tdm& dm) {
     QElapsedTimer timer;
     timer.start();
     auto* screen = new Tfrmborcislemi(dm);
+    const double built = timer.nsecsElapsed() / 1e6;
+    // What the screen does when it is first shown, here just before, so that it is timed alone.
+    if (!screen->openScreen())
+        std::fprintf(stderr, "the screen could not read its data\n");
+    const double read = timer.nsecsElapsed() / 1e6 - built;
     // Lines, header, totals (the footer under the lines) and the pickers of the treatment page.
     PaintWatch watch({screen, screen->headerLabel(), screen->lineGrid()->view()->viewport(),
                       screen->lineGrid()->footer(), screen->lineEditor(QStringLiteral("ODEMETURU")),
@@ -164,7 +174,7 @@ Opening openScreen(Tdm& dm) {
     if (screen->lines().rowCount() != 300 || screen->lineGrid()->footerText().isEmpty() ||
         !screen->headerLabel()->text().contains(screen->header().value(QStringLiteral("ADI")).toString()))
         std::fprintf(stderr, "the screen does not show the customer's lines\n");
-    return {screen, painted, rendered};
+    return {screen, built, read, painted, rendered};
 }
 
 } // namespace
@@ -211,11 +221,12 @@ int main(int argc, char** argv) {
                                  .arg(first.screen->lines().rowCount())
                                  .arg(total)
                                  .toStdString();
-    printCase(what + ", first of the process", "screen", first.painted, "its queries alone", aloneFirst);
+    printCase(what + ", first of the process, until painted", "screen", first.painted, "its queries alone",
+              aloneFirst);
     first.screen->closeDiscardingEdits();
     delete first.screen;
 
-    QList<double> alone, painted, rendered;
+    QList<double> alone, built, read, painted, rendered;
     Tfrmborcislemi* screen = nullptr;
     for (int run = 0; run < kRuns; ++run) {
         alone.append(screenQueries(db, kind, customer));
@@ -225,10 +236,17 @@ int main(int argc, char** argv) {
         }
         const Opening o = openScreen(dm);
         screen = o.screen;
+        built.append(o.built);
+        read.append(o.read);
         painted.append(o.painted);
         rendered.append(o.rendered);
     }
-    printCase(what + ", median", "screen", median(painted), "its queries alone", median(alone));
+    printCase(what + ", the screen's reading, median", "screen", median(read), "its queries alone",
+              median(alone));
+    printCase("  building the window before it, median", "build", median(built), "its queries alone",
+              median(alone));
+    printCase("  the whole opening: built, read and painted, median", "screen", median(painted),
+              "its queries alone", median(alone));
     printCase("  the same, then the whole window rendered again", "screen", median(rendered),
               "its queries alone", median(alone));
 

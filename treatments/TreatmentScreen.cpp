@@ -14,12 +14,14 @@
 #include "ui/PopupPicker.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -105,10 +107,6 @@ TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* pa
     dataset().saveTogetherWith(*m_header);
     watchPending(*m_header);
     watchPending(*m_products);
-
-    QString error;
-    if (!practitionerNames(dm.database(), &m_staff, &error))
-        dm.messages().error(error);
 
     connect(&dataset(), &ui::Dataset::fieldChanged, this, [this](const QString& c) { lineChanged(c); });
     connect(&dataset(), &ui::Dataset::currentChanged, this, &TreatmentScreen::updateHeader);
@@ -208,10 +206,8 @@ QWidget* TreatmentScreen::treatmentPage() {
             },
         .valueColumn = 0};
     QList<Field> detail = {
-        {.column = "PERSONEL",
-         .caption = "Uygulayan Kişi",
-         .editor = Editor::ChoiceTyping,
-         .values = m_staff},
+        // The practitioners offered are read when the screen opens.
+        {.column = "PERSONEL", .caption = "Uygulayan Kişi", .editor = Editor::ChoiceTyping},
         {.column = "ISLEMTAR", .caption = "İşlem Tarihi", .editor = Editor::Date},
         {.column = "ODEMETURU", .caption = "Hizmet Türü", .editor = Editor::Picker, .picker = services},
         {.column = "ODEMEAD", .caption = "Hizmet Adı", .readOnly = true},
@@ -477,6 +473,17 @@ QToolBar* TreatmentScreen::productBar() {
 
 bool TreatmentScreen::openScreen() {
     m_opened = true;
+    QStringList staff;
+    QString error;
+    if (!practitionerNames(m_dm.database(), &staff, &error))
+        messages().error(error);
+    if (auto* offered = qobject_cast<QComboBox*>(lineEditor(QStringLiteral("PERSONEL")))) {
+        // Offered, not chosen: the first name added must not become the line's practitioner.
+        const QSignalBlocker quiet(offered);
+        const QString shown = offered->currentText();
+        offered->addItems(staff);
+        offered->setEditText(shown);
+    }
     if (!m_header->open())
         return false;
     if (!load())

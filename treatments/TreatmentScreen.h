@@ -60,6 +60,11 @@ public:
     int productPageIndex() const { return m_productPage; }
     consent::HealthConsentNotice* healthNotice() const { return m_healthNotice; }
 
+    // Reads what the screen shows: the practitioners offered, the customer's card row, the lines of
+    // the kind with their totals and the product lines. Done when the screen is first shown, unless
+    // called before; false (message shown) when a read failed.
+    bool openScreen();
+
     // "Seans Oluştur": the plan dialog, then one line per session. The dialog runs through this
     // hook (tests fill the plan fields instead); it returns whether a plan was handed over.
     using PlanDialog = std::function<void(Tdm&, QWidget*)>;
@@ -105,7 +110,6 @@ private:
     void productChanged(const QString& column);
     void onNewProduct();
     void updateHeader();
-    bool openScreen();
     void preview(const reports::ReportTemplate& tpl, const reports::ReportData& data);
     reports::ReportData printSource();
     void printCardForm(PrintJob (*form)(const TreatmentKind&, const reports::ReportData&));
@@ -114,7 +118,6 @@ private:
     Tdm& m_dm;
     const TreatmentKind& m_kind;
     QVariant m_customer;
-    QStringList m_staff;
     ui::Dataset* m_header = nullptr;
     ui::Dataset* m_products = nullptr;
     ui::RecordController* m_productCommands = nullptr;

@@ -13,6 +13,8 @@
 namespace ui {
 
 FooterLine::FooterLine(QWidget* parent) : QWidget(parent) {
+    // Its own background: a changed total repaints this line alone, not the window beneath it.
+    setAutoFillBackground(true);
     setContentsMargins(4, 2, 4, 2);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }

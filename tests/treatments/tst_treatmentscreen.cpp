@@ -134,6 +134,12 @@ void TreatmentScreenTest::opensOnANewLine() {
     QCOMPARE(d.value("KARTID").toInt(), kCustomer);
     QCOMPARE(d.value("UYENO").toString(), QStringLiteral("107"));
     QCOMPARE(d.value("MAY").toInt(), QDate::currentDate().month());
+    // The practitioners are offered, none is chosen for the new line.
+    auto* staff = qobject_cast<QComboBox*>(s->lineEditor("PERSONEL"));
+    QVERIFY(staff);
+    QVERIFY(staff->findText(QStringLiteral("Zeynep")) >= 0);
+    QCOMPARE(staff->currentText(), QString());
+    QVERIFY(d.value("PERSONEL").toString().isEmpty());
     QVERIFY(s->headerLabel()->text().contains(QStringLiteral("AYŞE KAYA")));
     QVERIFY(s->headerLabel()->text().contains(kind->title));
     QCOMPARE(s->upperPages()->tabText(s->upperPages()->currentIndex()), kind->treatmentPage);
