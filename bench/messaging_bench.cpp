@@ -401,6 +401,17 @@ int main(int argc, char** argv) {
                       .toStdString(),
                   "command", sendMs, "longest UI pause", screenPauses.longest());
 
+        // "Telefon Ekle" on the list of every customer: the number is shown at the list's end.
+        screen.askPhone = [] { return std::optional<QString>(QStringLiteral("5551234567")); };
+        PauseWatch addPauses;
+        timer.restart();
+        screen.addPhone();
+        const double addMs = timer.nsecsElapsed() / 1e6;
+        printCase(QStringLiteral("bulk screen: add a number after %1 rows, shown at the end")
+                      .arg(screen.model()->rowCount() - 1)
+                      .toStdString(),
+                  "command", addMs, "longest UI pause", addPauses.longest());
+
         // "Tüm Üyeleri Sil" on the list of every customer.
         screen.addAllCustomers();
         PauseWatch clearPauses;

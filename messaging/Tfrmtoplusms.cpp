@@ -139,9 +139,7 @@ void Tfrmtoplusms::addPhone() {
         return;
     }
     model()->appended(sira);
-    while (model()->canFetchMore({}) && model()->rowCount() < model()->total())
-        model()->fetchMore({});
-    grid()->selectRow(model()->rowCount() - 1);
+    showLastRow();
 }
 
 void Tfrmtoplusms::addStoredText() {

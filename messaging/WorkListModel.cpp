@@ -32,6 +32,16 @@ void WorkListModel::appended(qint64 sira) {
         readFirstPage(); // fetchMore goes on from the last row read
 }
 
+void WorkListModel::appendRead(QList<WorkRow> rows) {
+    if (rows.isEmpty()) {
+        m_total = int(m_rows.size()); // nothing more to ask for until the next reload
+        return;
+    }
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
+    m_rows.append(std::move(rows));
+    endInsertRows();
+}
+
 bool WorkListModel::readFirstPage() {
     beginResetModel();
     m_rows.clear();

@@ -28,6 +28,11 @@ public:
     bool refresh();
     // Tells the model of one more row at the end of the list, numbered sira; fetchMore reaches it.
     void appended(qint64 sira);
+    // The rows not read yet are the ones after lastReadSira up to lastSira.
+    qint64 lastReadSira() const { return m_rows.isEmpty() ? 0 : m_rows.last().sira; }
+    qint64 lastSira() const { return m_last; }
+    // Takes in rows read elsewhere that follow the rows read so far.
+    void appendRead(QList<WorkRow> rows);
     int total() const { return m_total; }
     const WorkRow& workRow(int row) const { return m_rows.at(row); }
     // Ticks or clears a row by its SIRA (written at once); false on a database error.

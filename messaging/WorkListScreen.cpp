@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace messaging {
 
@@ -59,6 +60,32 @@ void WorkListScreen::clearList() {
         m_dm.messages().error(done.outcome.error);
     m_model->reload(done.outcome ? std::optional<int>(0) : std::nullopt);
     listChanged();
+}
+
+void WorkListScreen::showLastRow() {
+    if (m_model->canFetchMore({})) {
+        QList<WorkRow> rest;
+        const qint64 after = m_model->lastReadSira();
+        const qint64 upTo = m_model->lastSira();
+        const QString workstation = m_store.workstation();
+        const ListBuildResult read =
+            runListBuild(this, m_dm.database(), QStringLiteral("Liste okunuyor..."),
+                         [&](QSqlDatabase db, const StillWanted&) {
+                             return WorkListStore(db, workstation)
+                                 .page(after, std::numeric_limits<int>::max(), rest, upTo);
+                         });
+        if (read.cancelled)
+            return;
+        if (!read.outcome) {
+            m_dm.messages().error(read.outcome.error);
+            return;
+        }
+        m_model->appendRead(std::move(rest));
+    }
+    if (m_model->rowCount() > 0) {
+        m_grid->selectRow(m_model->rowCount() - 1);
+        m_grid->scrollToBottom();
+    }
 }
 
 bool WorkListScreen::sendTicked(

@@ -26,6 +26,10 @@ public:
 
     // "Tüm Üyeleri Sil": empties this workstation's list.
     void clearList();
+    // Selects the last row of the list. The rows not read yet (all but the first pages of a list
+    // of every customer) are read in one go on an attachment of its own, as a list is built, under
+    // a progress dialog whose "İptal" leaves the grid where it was.
+    void showLastRow();
 
 protected:
     WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWidget* parent);

@@ -394,6 +394,25 @@ void SmsScreens::bulkAdditions() {
     screen.clearList();
     QCOMPARE(screen.model()->rowCount(), 0);
     QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM TEMPSMS")).toInt(), 3);
+
+    // On a list longer than the pages the grid has read, the number added is shown at its end.
+    QVERIFY(db::runUnit(f.dm->database(), [](db::Work& w) {
+        for (int i = 10; i < 10 + 2 * WorkListModel::kPage; ++i)
+            w.exec(u("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI, EVCEP) VALUES (?, ?, 'AD', 'SOYAD', ?)"),
+                   {i, i, QStringLiteral("5%1").arg(i, 9, 10, QLatin1Char('0'))});
+    }));
+    screen.addAllCustomers();
+    const int listed = screen.model()->total();
+    QCOMPARE(listed, 3 + 2 * WorkListModel::kPage);
+    QVERIFY(screen.model()->rowCount() < listed);
+    screen.askPhone = [] { return std::optional<QString>(u("5551234567")); };
+    screen.addPhone();
+    QCOMPARE(screen.model()->rowCount(), listed + 1);
+    QCOMPARE(screen.grid()->currentIndex().row(), listed);
+    QCOMPARE(screen.model()->workRow(listed).ceptel, u("5551234567"));
+    QCOMPARE(screen.model()->workRow(listed - 1).ceptel,
+             QStringLiteral("5%1").arg(9 + 2 * WorkListModel::kPage, 9, 10, QLatin1Char('0')));
+    QVERIFY(!screen.model()->canFetchMore({}));
 }
 
 // A typed message that was not sent is not lost without a question, on the single and the bulk
