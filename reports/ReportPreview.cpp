@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -184,6 +186,12 @@ void ReportPreviewDialog::buildToolBar() {
         QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(m_pages - 1); });
     for (const char* name : {"firstPage", "previousPage", "nextPage", "lastPage"})
         findChild<QAction*>(QLatin1String(name))->setText(QString()); // icons with tooltips
+    // On the pages themselves Home and End go to the first and the last page, as in a document
+    // viewer; the page box keeps them for its own text.
+    for (const auto& [key, last] : {std::pair{Qt::Key_Home, false}, std::pair{Qt::Key_End, true}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), m_view, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, last] { showPage(last ? m_pages - 1 : 0); });
+    }
     bar->addSeparator();
     m_print = add("print", QStringLiteral("Yazdır..."), QStyle::SP_FileDialogDetailedView,
                   QKeySequence::Print, [this] { askAndPrint(); });

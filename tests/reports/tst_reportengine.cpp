@@ -754,6 +754,12 @@ private slots:
         QTRY_COMPARE(box->value(), exportedPages);
         dialog.findChild<QAction*>(QStringLiteral("firstPage"))->trigger();
         QTRY_COMPARE(dialog.currentPage(), 0);
+        // With the pages in focus, End and Home go to the last and the first page.
+        dialog.view()->setFocus();
+        QTest::keyClick(dialog.view(), Qt::Key_End);
+        QTRY_COMPARE(dialog.currentPage(), exportedPages - 1);
+        QTest::keyClick(dialog.view(), Qt::Key_Home);
+        QTRY_COMPARE(dialog.currentPage(), 0);
         dialog.findChild<QAction*>(QStringLiteral("fitPage"))->trigger();
         QCOMPARE(dialog.view()->zoomMode(), QPdfView::ZoomMode::FitInView);
         dialog.findChild<QAction*>(QStringLiteral("zoomIn"))->trigger();
