@@ -3,11 +3,16 @@
 #include "ui/Texts.h"
 
 #include <QProgressDialog>
+#include <QPushButton>
 
 namespace ui {
 
 Progress::Progress(const QString& label, int maximum, QWidget* parent)
     : m_dialog(new QProgressDialog(label, texts::cancel(), 0, maximum, parent)) {
+    // Enter does not cancel: a key meant for the screen that started the work, pressed as the
+    // dialog appears, must not end it. "İptal" is clicked (or Space on it), or Escape pressed.
+    if (auto* cancel = m_dialog->findChild<QPushButton*>())
+        cancel->setAutoDefault(false);
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);

@@ -478,9 +478,21 @@ private slots:
         auto* cancel = progress.dialog()->findChild<QPushButton*>();
         QVERIFY(cancel);
         QCOMPARE(cancel->text(), QStringLiteral("İptal"));
-        cancel->click();
-        QVERIFY(!progress.advance(2));
+        // Enter, meant for the screen behind, does not cancel; Escape does.
+        progress.dialog()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(progress.dialog()));
+        for (QWidget* w : {static_cast<QWidget*>(progress.dialog()), static_cast<QWidget*>(cancel)}) {
+            QTest::keyClick(w, Qt::Key_Return);
+            QTest::keyClick(w, Qt::Key_Enter);
+        }
+        QVERIFY(progress.advance(2));
+        QTest::keyClick(progress.dialog(), Qt::Key_Escape);
+        QVERIFY(!progress.advance(3));
         QVERIFY(progress.wasCanceled());
+
+        ui::Progress clicked(QStringLiteral("Liste hazırlanıyor"), 0);
+        clicked.dialog()->findChild<QPushButton*>()->click();
+        QVERIFY(clicked.wasCanceled());
     }
 };
 
