@@ -1,5 +1,7 @@
 #include "messaging/WorkListModel.h"
 
+#include <QSet>
+
 namespace messaging {
 
 WorkListModel::WorkListModel(WorkListStore& store, Messages& messages, QList<Shown> columns, QObject* parent)
@@ -21,8 +23,20 @@ bool WorkListModel::reload(std::optional<int> knownTotal) {
     return readFirstPage();
 }
 
-bool WorkListModel::refresh() {
-    return readFirstPage();
+void WorkListModel::showTicked(const QList<qint64>& siras, bool ticked) {
+    const QSet<qint64> changed(siras.begin(), siras.end());
+    int first = -1, last = -1;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        WorkRow& r = m_rows[row];
+        if (r.ticked == ticked || !changed.contains(r.sira))
+            continue;
+        r.ticked = ticked;
+        if (first < 0)
+            first = row;
+        last = row;
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::CheckStateRole});
 }
 
 void WorkListModel::appended(qint64 sira) {

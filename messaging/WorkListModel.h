@@ -24,8 +24,8 @@ public:
     // which saves counting rows the server would first have to clean of the list it replaced; an
     // empty list is then not read at all.
     bool reload(std::optional<int> knownTotal = std::nullopt);
-    // Reads the first page again for a list whose rows changed but not their number.
-    bool refresh();
+    // Shows the rows of the given SIRAs ticked or not, as they were just written, without reading.
+    void showTicked(const QList<qint64>& siras, bool ticked);
     // Tells the model of one more row at the end of the list, numbered sira; fetchMore reaches it.
     void appended(qint64 sira);
     // The rows not read yet are the ones after lastReadSira up to lastSira.

@@ -113,9 +113,11 @@ bool WorkListScreen::sendTicked(
     for (const SmsResult& r : report.results)
         if (r.ok)
             through << r.job.row;
+    // The grid keeps its place: the rows that went through are shown unticked where they are.
     if (const db::Outcome o = m_store.setTicked(through, false); !o)
         m_dm.messages().error(o.error);
-    m_model->refresh(); // the ticks changed, not the rows
+    else
+        m_model->showTicked(through, false);
     return false;
 }
 
