@@ -309,6 +309,10 @@ void collectEarlierListBehind(const QSqlDatabase& session, const QString& table,
                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LAV_MASA = ?").arg(table), {workstation});
 }
 
+void WorkListStore::collectEarlierListBehind() const {
+    messaging::collectEarlierListBehind(m_db, QStringLiteral("TEMPSMS"), m_workstation);
+}
+
 db::Outcome clearOccasionList(QSqlDatabase db, const QString& workstation) {
     return db::runUnit(db, [&](db::Work& w) {
         w.exec(QStringLiteral("DELETE FROM TEMPKART WHERE LAV_MASA = ?"), {workstation});

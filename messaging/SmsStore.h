@@ -89,6 +89,8 @@ public:
     db::Outcome ticked(QList<SmsRecipient>& out);
 
     const QString& workstation() const { return m_workstation; }
+    // collectEarlierListBehind for this list, on the store's connection (the session's).
+    void collectEarlierListBehind() const;
 
 private:
     db::Outcome rebuildFromCustomers(const ConsentFilter* consent, const StillWanted& stillWanted,

@@ -70,7 +70,7 @@ void Tfrmtaksitsms::listAppointments() {
         });
     const db::Outcome& o = built.outcome;
     if (o)
-        collectEarlierListBehind(dm().database(), QStringLiteral("TEMPSMS"), workstation);
+        store().collectEarlierListBehind();
     else if (!built.cancelled)
         dm().messages().error(o.error);
     model()->reload(o ? std::optional<int>(count) : std::nullopt);

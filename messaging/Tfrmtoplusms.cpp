@@ -114,7 +114,7 @@ void Tfrmtoplusms::addAllCustomers() {
         });
     const db::Outcome& o = built.outcome;
     if (o)
-        collectEarlierListBehind(dm().database(), QStringLiteral("TEMPSMS"), workstation);
+        store().collectEarlierListBehind();
     if (!o && !built.cancelled)
         dm().messages().error(o.error);
     else if (o && counts.leftOut() > 0)

@@ -55,7 +55,7 @@ void WorkListScreen::clearList() {
         this, m_dm.database(), QStringLiteral("Liste siliniyor..."),
         [&](QSqlDatabase db, const StillWanted&) { return WorkListStore(db, workstation).clear(); });
     if (done.outcome)
-        collectEarlierListBehind(m_dm.database(), QStringLiteral("TEMPSMS"), workstation);
+        m_store.collectEarlierListBehind();
     else if (!done.cancelled)
         m_dm.messages().error(done.outcome.error);
     m_model->reload(done.outcome ? std::optional<int>(0) : std::nullopt);
