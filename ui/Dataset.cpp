@@ -397,7 +397,19 @@ bool Dataset::postPending() {
             return false;
     const bool together =
         std::any_of(m_savedWith.begin(), m_savedWith.end(), [](const Dataset* d) { return d->isEditing(); });
+    if (holdsOnlyDefaults() && !together) {
+        // Nothing was typed into it: no edit to store. Left for another row it is forgotten; on an
+        // empty table, where there is no other row, it stays the row shown.
+        if (!m_rows.isEmpty())
+            cancel();
+        return true;
+    }
     return (!isEditing() && !together) || post();
+}
+
+void Dataset::holdTypedWork() {
+    if (isEditing())
+        m_changed = true;
 }
 
 bool Dataset::leaveRow() {
@@ -652,11 +664,7 @@ QString Dataset::checkTexts() const {
                 .arg(name, bad);
         const schema::Column* c = m_decl ? m_decl->column(m_columns.at(i)) : nullptr;
         if (c && c->type == schema::Type::Varchar && c->length > 0 && text.size() > c->length)
-            return QStringLiteral(
-                       "\"%1\" alanına en fazla %2 karakter girilebilir; girilen metin %3 karakter.")
-                .arg(name)
-                .arg(c->length)
-                .arg(text.size());
+            return tooLongText(name, c->length, text);
     }
     return {};
 }
@@ -843,10 +851,15 @@ void Dataset::endWrite(const Write& p) {
 bool Dataset::post() {
     // This row and the pending rows saved together with it, in one unit: all of them or none.
     QList<Dataset*> writing;
+    const bool together = std::any_of(m_savedWith.begin(), m_savedWith.end(),
+                                      [](const Dataset* d) { return d->isEditing() && !d->isReadOnly(); });
     if (m_state != State::Browse) {
         if (isReadOnly())
             return false;
-        writing.append(this);
+        // A new row with only its defaults is no edit: the rows saved with it are stored alone and
+        // it stays as it is, still new.
+        if (!(together && holdsOnlyDefaults()))
+            writing.append(this);
     }
     for (Dataset* other : std::as_const(m_savedWith))
         if (other->isEditing() && !other->isReadOnly())

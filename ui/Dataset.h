@@ -95,6 +95,13 @@ public:
     // row was put into edit mode or started. A new row holding only its defaults (and an edit
     // mode entered without a change) is no edit: closing a screen discards it without a question.
     bool hasPendingEdit() const;
+    // A new row that holds nothing but its defaults (numbering, onNew and what they set off): no
+    // edit. postPending (navigation to another row, "Yeni") forgets it instead of storing it, and
+    // post leaves it out when it writes the rows saved together with it.
+    bool holdsOnlyDefaults() const { return m_state == State::Insert && !m_changed; }
+    // An editor holds typed work it could not store (a refused number or date): the row counts as
+    // holding an edit, so closing asks before it is lost.
+    void holdTypedWork();
     void cancelPending(); // forgets the pending rows of this dataset and its details
 
     const DatasetSpec& spec() const { return m_spec; }

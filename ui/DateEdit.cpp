@@ -1,5 +1,6 @@
 #include "ui/DateEdit.h"
 
+#include "ui/Formats.h"
 #include "ui/PopupPlacement.h"
 
 #include <QCalendarWidget>
@@ -40,7 +41,7 @@ TypedDate parseTypedDate(QStringView text) {
 QString dateRefusal(const QString& caption, const QString& typed) {
     return QStringLiteral("\"%1\" alanına yazılan \"%2\" geçerli bir tarih değil. Tarihi gg.aa.yyyy "
                           "biçiminde yazınız (örneğin 14.03.1985 ya da 14031985).")
-        .arg(caption, typed.trimmed());
+        .arg(caption, quotedStart(typed.trimmed()));
 }
 
 DateEdit::DateEdit(QWidget* parent)

@@ -35,6 +35,9 @@ struct Field {
     QString column;
     QString caption = {};
     Editor editor = Editor::Text;
+    // How messages name a field that shows no caption ("Açıklama ve Detaylar" for the memo under
+    // that group's title); empty: its caption.
+    QString name = {};
     QStringList values = {}; // Choice / ChoiceTyping entries
     bool readOnly = false;
     bool upperCase = false; // raised to capitals as typed, by the Turkish rules (i to İ)

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +72,8 @@ public:
         m_loading = true;
         m_refusal.clear();
         m_reported.clear();
-        load(m_dataset.value(m_field.column));
+        m_shown = m_dataset.value(m_field.column);
+        load(m_shown);
         m_loading = false;
     }
 
@@ -84,19 +86,25 @@ protected:
         m_dataset.setValue(m_field.column, value);
         m_storing = false;
     }
-    // The editor holds typed work it cannot store yet: the row becomes edited, as by a change.
+    // The editor holds typed work it cannot store yet: the row becomes edited, as by a change, and
+    // counts as holding an edit (closing asks before it is lost).
     void holdPending() {
-        if (m_loading || m_dataset.isEditing())
+        if (m_loading)
             return;
         m_storing = true;
-        m_dataset.edit();
+        if (!m_dataset.isEditing())
+            m_dataset.edit();
+        m_dataset.holdTypedWork();
         m_storing = false;
     }
     // Typed text the column cannot hold (a date that does not exist, letters in a number, a number
-    // too large for it): it stays as typed and is not stored, the row counts as edited, the field
-    // says why when it is left (once per typed text), and a save is refused with the same words
-    // until it is corrected or emptied. A binding that refuses calls refuseOnSave() once.
+    // too large for it): it stays as typed and is not stored, the row keeps what the field held
+    // before (so a grid beside it shows only what the field would store), the row counts as
+    // edited, the field keeps the focus and says why whenever it is left, and a save is refused
+    // with the same words until it is corrected or emptied. A binding that refuses calls
+    // refuseOnSave() once.
     void holdRefused(const QString& why) {
+        store(m_shown);
         m_refusal = why;
         m_reported.clear();
         holdPending();
@@ -105,32 +113,49 @@ protected:
         m_refusal.clear();
         m_reported.clear();
     }
-    // Shows the refusal once, then takes the focus back to the field with its text selected, so the
-    // correction can be typed at once.
+    // Takes the focus back to the field with its text selected, so the correction can be typed at
+    // once, and says why (unless a save has just said it). The focus is back before the message
+    // opens, so that closing the message box returns to the field and not to where it was left.
     void tellRefusal(QWidget* field, QLineEdit* text) {
-        if (m_refusal.isEmpty() || m_refusal == m_reported)
+        if (m_refusal.isEmpty() || !field->isVisible())
             return;
-        m_reported = m_refusal;
-        m_dataset.messages().warning(m_refusal);
         field->setFocus(Qt::OtherFocusReason);
         text->selectAll();
+        if (m_refusal == m_reported) {
+            m_reported.clear();
+            return;
+        }
+        m_dataset.messages().warning(m_refusal);
+        if (field->isVisible()) {
+            field->setFocus(Qt::OtherFocusReason);
+            text->selectAll();
+        }
     }
     void refuseOnSave() {
         QPointer<FieldBinding> self(this);
         m_dataset.addEditorCheck([self]() -> QString {
             if (!self || self->m_refusal.isEmpty())
                 return {};
-            self->m_reported = self->m_refusal; // told by the save, not again on leaving
+            self->m_reported = self->m_refusal; // told by the save, not again on the next leaving
             return self->m_refusal;
         });
     }
-    // A plain line editor tells when it is left, after the focus has settled, so a message box
-    // never opens inside a focus change.
+    // A plain line editor tells each time the focus leaves it (Enter, Tab, a click elsewhere),
+    // after the focus has settled, so a message box never opens inside a focus change. A window
+    // that loses the focus (a message box, another program) is no leaving.
     void refuseOnLeaving(QLineEdit* edit) {
-        QObject::connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
-            QTimer::singleShot(0, this, [this, edit] { tellRefusal(edit, edit); });
-        });
+        edit->installEventFilter(this);
         refuseOnSave();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut && !m_refusal.isEmpty()) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+                auto* edit = static_cast<QLineEdit*>(watched);
+                QTimer::singleShot(0, this, [this, edit] { tellRefusal(edit, edit); });
+            }
+        }
+        return false;
     }
     QString captionText() const {
         if (!m_field.caption.trimmed().isEmpty())
@@ -148,8 +173,9 @@ protected:
     QWidget* m_editor;
     bool m_loading = false;
     bool m_storing = false;
+    QVariant m_shown;   // the row's value when the editor last showed it
     QString m_refusal;  // why the typed text is not stored; empty when it is
-    QString m_reported; // the refusal already shown on leaving the field
+    QString m_reported; // the refusal a save has just shown
 };
 
 namespace {
@@ -176,9 +202,10 @@ protected:
     QLineEdit* m_edit;
 };
 
-// Numbers as typed in Turkish ("1234,5"; a grouped "1.234,5" too). What is no number, a fraction in
-// a whole-number column or a number the column cannot hold stays as typed and is refused with a
-// message naming the field (nothing is dropped key by key, nothing wraps round to another number).
+// Numbers as typed, read by the program's one rule (readTypedNumber: "1250,5", "1.250,5"). What is
+// no number, a fraction in a whole-number column or a number the column cannot hold stays as typed
+// and is refused with a message naming the field (nothing is dropped key by key, nothing wraps round
+// to another number, nothing is guessed: "99.99" is refused, not read as 9999 or 99,99).
 class NumberBinding : public FieldBinding {
 public:
     NumberBinding(Dataset& d, const Field& f, QLineEdit* e, bool money)
@@ -200,43 +227,26 @@ public:
         QObject::connect(e, &QLineEdit::textEdited, this, [this](const QString& t) { typed(t); });
     }
 
-    static QString notANumber(const QString& caption, const QString& text) {
-        return QStringLiteral("\"%1\" alanına yazılan \"%2\" bir sayı değil. Sayıyı rakamlarla, "
-                              "kesirini virgülle ayırarak yazınız (örneğin 1250,50).")
-            .arg(caption, text);
-    }
-    static QString notWhole(const QString& caption, const QString& text) {
-        return QStringLiteral("\"%1\" alanına tam sayı yazılır; yazılan \"%2\" kaydedilemez.")
-            .arg(caption, text);
-    }
-    static QString tooLarge(const QString& caption, const QString& text, double limit) {
-        return QStringLiteral("\"%1\" alanına yazılan \"%2\" bu alana sığmaz: en çok %3, en az -%3 "
-                              "yazılabilir.")
-            .arg(caption, text, QLocale(QLocale::Turkish, QLocale::Turkey).toString(qlonglong(limit)));
-    }
-
 protected:
     void typed(const QString& t) {
-        const QString text = t.trimmed();
-        if (text.isEmpty()) {
+        double v = 0;
+        switch (readTypedNumber(t, &v)) {
+        case TypedNumber::Empty:
             clearRefusal();
             store({});
             return;
-        }
-        bool ok = false;
-        double v = editorLocale().toDouble(text, &ok);
-        if (!ok) // with its group separators, as the program shows large amounts elsewhere
-            v = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(text, &ok);
-        if (!ok || !std::isfinite(v)) {
-            holdRefused(notANumber(captionText(), text));
+        case TypedNumber::NotANumber:
+            holdRefused(notANumberText(captionText(), t.trimmed(), !m_whole));
             return;
+        case TypedNumber::Number:
+            break;
         }
         if (m_whole && v != std::trunc(v)) {
-            holdRefused(notWhole(captionText(), text));
+            holdRefused(notWholeText(captionText(), t.trimmed()));
             return;
         }
         if (m_limit > 0 && std::abs(v) > m_limit) {
-            holdRefused(tooLarge(captionText(), text, m_limit));
+            holdRefused(tooLargeText(captionText(), t.trimmed(), m_limit));
             return;
         }
         clearRefusal();
@@ -246,7 +256,7 @@ protected:
         if (isNull(v))
             m_edit->clear();
         else if (m_money)
-            m_edit->setText(editorLocale().toString(v.toDouble(), 'f', 2));
+            m_edit->setText(moneyEditText(v.toDouble()));
         else if (m_whole)
             m_edit->setText(editorLocale().toString(v.toLongLong()));
         else
@@ -453,8 +463,14 @@ FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fie
             e->setFixedWidth(f.width);
         m_bindings.append(b);
         m_editors.insert(f.column, e);
-        if (!f.caption.isEmpty())
-            dataset.setCaption(f.column, f.caption);
+        // Messages name a field by its caption; one without a caption by the name it was given (a
+        // memo under its group's title) or by the caption of the field it stands beside.
+        if (!f.caption.trimmed().isEmpty())
+            dataset.setCaption(f.column, f.caption.trimmed());
+        else if (!f.name.isEmpty())
+            dataset.setCaption(f.column, f.name);
+        else if (f.besidePrevious && at > 0 && !fields.at(at - 1).caption.trimmed().isEmpty())
+            dataset.setCaption(f.column, fields.at(at - 1).caption.trimmed());
         const bool wide = f.editor == Editor::Memo || f.editor == Editor::Picture;
         const bool nextBeside = at + 1 < fields.size() && fields.at(at + 1).besidePrevious;
         if (f.besidePrevious && shared) {

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -76,9 +77,98 @@ bool isNumeric(const QVariant& v) {
     }
 }
 
+double roundedToKurus(double amount) {
+    if (!std::isfinite(amount))
+        return amount;
+    const double scaled = amount * 100.0;
+    // Decimal halves are not exact in binary (2,345 is 234,4999... kuruş): a tolerance far below
+    // a kuruş decides them as written.
+    const double tolerance = std::max(1e-7, std::abs(scaled) * 1e-12);
+    const double rounded = std::round(scaled + std::copysign(tolerance, scaled)) / 100.0;
+    return rounded == 0 ? 0.0 : rounded; // no negative zero
+}
+
+bool sameMoney(double a, double b) {
+    return roundedToKurus(a) == roundedToKurus(b);
+}
+
 QString formatMoney(double amount, const QString& currency) {
-    const QString shown = turkish().toString(amount, 'f', 2);
+    const QString shown = turkish().toString(roundedToKurus(amount), 'f', 2);
     return currency.isEmpty() ? shown : shown + QLatin1Char(' ') + currency;
+}
+
+QString moneyEditText(double amount) {
+    return ungrouped().toString(roundedToKurus(amount), 'f', 2);
+}
+
+namespace {
+bool allDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+} // namespace
+
+TypedNumber readTypedNumber(const QString& text, double* value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return TypedNumber::Empty;
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    const QString body = negative ? t.mid(1) : t;
+    const qsizetype comma = body.indexOf(QLatin1Char(','));
+    if (comma != body.lastIndexOf(QLatin1Char(',')))
+        return TypedNumber::NotANumber;
+    const QString whole = comma < 0 ? body : body.left(comma);
+    const QString fraction = comma < 0 ? QString() : body.mid(comma + 1);
+    QString digits = whole;
+    if (whole.contains(QLatin1Char('.'))) {
+        // Thousands in groups of three after a first group of one to three digits ("1.250").
+        const QStringList groups = whole.split(QLatin1Char('.'));
+        const QString& lead = groups.first();
+        if (lead.isEmpty() || lead.size() > 3 || lead.startsWith(QLatin1Char('0')))
+            return TypedNumber::NotANumber;
+        for (qsizetype i = 1; i < groups.size(); ++i)
+            if (groups.at(i).size() != 3)
+                return TypedNumber::NotANumber;
+        digits = groups.join(QString());
+    }
+    if ((digits.isEmpty() && fraction.isEmpty()) || !allDigits(digits) || !allDigits(fraction))
+        return TypedNumber::NotANumber;
+    bool ok = false;
+    const double v = QLocale::c().toDouble((digits.isEmpty() ? QStringLiteral("0") : digits) +
+                                               (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction),
+                                           &ok);
+    if (!ok || !std::isfinite(v))
+        return TypedNumber::NotANumber;
+    *value = negative && v != 0 ? -v : v;
+    return TypedNumber::Number;
+}
+
+QString quotedStart(const QString& text, int length) {
+    if (text.size() <= length)
+        return text;
+    qsizetype cut = length;
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut; // never half a character
+    return text.left(cut) + QChar(0x2026);
+}
+
+QString notANumberText(const QString& caption, const QString& typed, bool decimals) {
+    const QString how = decimals ? QStringLiteral("Sayıyı rakamlarla, kesirini virgülle ayırarak yazınız "
+                                                  "(örneğin 1250,50).")
+                                 : QStringLiteral("Sayıyı yalnızca rakamlarla yazınız (örneğin 18).");
+    return QStringLiteral("\"%1\" alanına yazılan \"%2\" bir sayı değil. %3")
+        .arg(caption, quotedStart(typed), how);
+}
+
+QString notWholeText(const QString& caption, const QString& typed) {
+    return QStringLiteral("\"%1\" alanına tam sayı yazılır; yazılan \"%2\" kaydedilemez.")
+        .arg(caption, quotedStart(typed));
+}
+
+QString tooLargeText(const QString& caption, const QString& typed, double limit) {
+    return QStringLiteral("\"%1\" alanına yazılan \"%2\" bu alana sığmaz: en çok %3, en az -%3 "
+                          "yazılabilir.")
+        .arg(caption, quotedStart(typed), turkish().toString(qlonglong(limit)));
 }
 
 bool isChecked(const QVariant& value) {
@@ -119,6 +209,15 @@ QString formatValue(const QVariant& value, Format format) {
     default:
         return isNumeric(value) ? number(value) : plainText(value);
     }
+}
+
+QString tooLongText(const QString& caption, int limit, const QString& text) {
+    return QStringLiteral("\"%1\" alanına en fazla %2 karakter girilebilir; girilen metin %3 karakter "
+                          "(\"%4\").")
+        .arg(caption)
+        .arg(limit)
+        .arg(text.size())
+        .arg(quotedStart(text));
 }
 
 } // namespace ui

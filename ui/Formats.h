@@ -23,8 +23,37 @@ bool isNumeric(const QVariant& value);
 QString formatValue(const QVariant& value, Format format);
 
 // "1.234,56 TL": Turkish grouping and decimal comma, two decimals, the currency after a blank;
-// an empty currency shows the amount alone.
+// an empty currency shows the amount alone. The amount is rounded to kuruş first, so a float
+// residue such as -0.0000001 shows "0,00 TL", never "-0,00 TL".
 QString formatMoney(double amount, const QString& currency = QStringLiteral("TL"));
+// The amount as a money box shows it for editing: kuruş, no grouping ("1234,56", never "-0,00").
+QString moneyEditText(double amount);
+
+// Money rounded to kuruş, halves away from zero (2,345 is 2,35; -2,345 is -2,35), without a
+// negative zero. Amounts are stored as typed and computed; they are shown and compared this way.
+double roundedToKurus(double amount);
+// Two amounts that show the same: equal once rounded to kuruş.
+bool sameMoney(double a, double b);
+
+// The program's one reading of a typed number (amounts, rates, percents, counts), by the Turkish
+// rules the program also shows numbers in: the comma separates the fraction ("1250,50", ",5");
+// the point groups thousands and only in groups of three ("1.250", "1.250.000,75"); a leading
+// minus is allowed; blanks around are ignored. Anything else is no number: "99.99", "1.5",
+// "12.34.5", "1e5", "12a", "1,2,3" are refused, never guessed at.
+enum class TypedNumber { Empty, Number, NotANumber };
+TypedNumber readTypedNumber(const QString& text, double* value);
+
+// The start of a typed or stored text, for quoting it in a message: at most `length` characters,
+// then "…" when it goes on.
+QString quotedStart(const QString& text, int length = 40);
+
+// The refusals of a typed number, naming the field by its caption and quoting at most the start
+// of what was typed. decimals: whether the field takes a fraction (its example shows one).
+QString notANumberText(const QString& caption, const QString& typed, bool decimals);
+QString notWholeText(const QString& caption, const QString& typed);
+QString tooLargeText(const QString& caption, const QString& typed, double limit);
+// A text longer than its column: the field's caption, its limit and the start of the text.
+QString tooLongText(const QString& caption, int limit, const QString& text);
 
 // A check-box column's stored value ("True"; a true or non-zero value) as a ticked box.
 bool isChecked(const QVariant& value);
