@@ -204,4 +204,5 @@ void Tdm::clearPlan() {
     PlanStaff.clear();
     PlanPaymentState.clear();
     PlanCurrency.clear();
+    PlanRate = 0;
 }

@@ -88,6 +88,7 @@ public:
     QString PlanStaff;
     QString PlanPaymentState;
     QString PlanCurrency;
+    double PlanRate = 0; // the lira rate of PlanCurrency when it is not "TL"
     void clearPlan();
 
 private:

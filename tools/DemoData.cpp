@@ -66,7 +66,7 @@ QString phone(DemoRandom& r, const QString& prefix) {
 // foreign-currency lines are converted with their rate.
 double lineCharge(double price, int vat, int discount, bool lira, double rate) {
     return treatments::LineCharge(
-               {price, vat, discount, lira ? QStringLiteral("TL") : QStringLiteral("€"), rate, {}})
+               {price, vat, discount, lira ? QStringLiteral("TL") : QStringLiteral("€"), rate, {}, {}})
         .paid;
 }
 
@@ -430,40 +430,41 @@ void fillServiceLines(QSqlDatabase db, const DemoOptions& o, const QList<Custome
                 else if (last && r.percent(15))
                     state = QStringLiteral("İşlem Beklemede");
 
-                ins.insert(
-                    {{"SIRA", number},
-                     {"TUTAR", paid},
-                     {"OZELKOD", treatments::lineMonth(day).name},
-                     {"EVRAKNO", number},
-                     {"VADETAR", course > 1 ? QVariant(day) : QVariant()},
-                     {"ISLEMTAR", day},
-                     {"ISLEMTUR", method},
-                     {"KARTID", c.number},
-                     {"TUR", QStringLiteral("Borç")},
-                     {"PARABIRIMI", lira ? QStringLiteral("TL") : QStringLiteral("€")},
-                     {"ODEMETURU", service.code},
-                     {"ODEMEAD", service.name},
-                     {"KULLANICI", user},
-                     {"KDV", service.vat},
-                     {"ISKONTO", discount},
-                     {"FIYATI", price},
-                     {"GSEANS", 1},
-                     {"PERSONEL", practitioner},
-                     {"ISLEMTIPI", kind.name},
-                     {"CIHAZ", device.isEmpty() ? QVariant() : QVariant(device)},
-                     {"DURUMU", QStringLiteral("%1. Seans").arg(session)},
-                     {"SONUC", state},
-                     {"UYENO", QString::number(c.number)},
-                     {"ADI", c.first},
-                     {"SOYADI", c.last},
-                     {"PUAN", service.points},
-                     {"SURE", service.minutes},
-                     {"ODEME", remainder > 0.005 ? QStringLiteral("Ödenmedi") : QStringLiteral("Ödendi")},
-                     {"BOLGELER", regions},
-                     {"MAY", treatments::lineMonth(day).number},
-                     {"KUR", lira ? QVariant() : QVariant(rate)},
-                     {"BORCTUTAR", owed},
-                     {"KALANTUTAR", remainder}});
+                ins.insert({{"SIRA", number},
+                            {"TUTAR", paid},
+                            {"OZELKOD", treatments::lineMonth(day).name},
+                            {"EVRAKNO", number},
+                            {"VADETAR", course > 1 ? QVariant(day) : QVariant()},
+                            {"ISLEMTAR", day},
+                            {"ISLEMTUR", method},
+                            {"KARTID", c.number},
+                            {"TUR", QStringLiteral("Borç")},
+                            {"PARABIRIMI", lira ? QStringLiteral("TL") : QStringLiteral("€")},
+                            {"ODEMETURU", service.code},
+                            {"ODEMEAD", service.name},
+                            {"KULLANICI", user},
+                            {"KDV", service.vat},
+                            {"ISKONTO", discount},
+                            {"FIYATI", price},
+                            {"GSEANS", 1},
+                            {"PERSONEL", practitioner},
+                            {"ISLEMTIPI", kind.name},
+                            {"CIHAZ", device.isEmpty() ? QVariant() : QVariant(device)},
+                            {"DURUMU", QStringLiteral("%1. Seans").arg(session)},
+                            {"SONUC", state},
+                            {"UYENO", QString::number(c.number)},
+                            {"ADI", c.first},
+                            {"SOYADI", c.last},
+                            {"PUAN", service.points},
+                            {"SURE", service.minutes},
+                            // "Ödenmedi" is a line that has paid nothing; one paid in part is "Ödendi" with a
+                            // remainder.
+                            {"ODEME", share > 0 ? QStringLiteral("Ödendi") : QStringLiteral("Ödenmedi")},
+                            {"BOLGELER", regions},
+                            {"MAY", treatments::lineMonth(day).number},
+                            {"KUR", lira ? QVariant() : QVariant(rate)},
+                            {"BORCTUTAR", owed},
+                            {"KALANTUTAR", remainder}});
                 day = day.addDays(r.between(7, 28));
             }
             remaining -= course;

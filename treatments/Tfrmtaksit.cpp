@@ -5,19 +5,19 @@
 #include "treatments/TreatmentKind.h"
 #include "ui/DateEdit.h"
 #include "ui/EnterMovesFocus.h"
+#include "ui/Formats.h"
 #include "ui/PopupPicker.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -27,34 +27,15 @@ QLocale plainLocale() {
     return l;
 }
 
-// A whole number box: empty, or a whole number (*ok false otherwise).
-int wholeNumber(const QLineEdit* box, bool* ok) {
-    const QString t = box->text().trimmed();
-    if (t.isEmpty()) {
-        *ok = true;
-        return 0;
-    }
-    return plainLocale().toInt(t, ok);
-}
-
-// A money box: the Turkish form ("1.234,56", "99,99"), or a point as the decimal sign when the
-// text has no comma ("99.99").
-bool money(const QLineEdit* box, double* value) {
-    const QString t = box->text().trimmed();
-    if (t.isEmpty())
-        return false;
-    bool ok = false;
-    const double v = t.contains(QLatin1Char(','))
-                         ? QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(t, &ok)
-                         : QLocale::c().toDouble(t, &ok);
-    if (ok)
-        *value = v;
-    return ok;
-}
-
 QString plainNumber(double v) {
     return plainLocale().toString(v, 'f', QLocale::FloatingPointShortest);
 }
+
+// The longest texts the generated lines hold: BORC.ODEMETURU, ODEMEAD and PERSONEL. A picked or
+// listed text is never cut to them; "Seans Oluştur" refuses one that does not fit.
+constexpr int kCodeLength = 20;
+constexpr int kNameLength = 70;
+constexpr int kStaffLength = 60;
 
 } // namespace
 
@@ -83,16 +64,15 @@ Tfrmtaksit::Tfrmtaksit(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     dateRow->addWidget(today);
     form->addRow(QStringLiteral("İlk Seans Tarihi"), dateRow);
 
-    auto spin = [page](int start, int minimum) {
+    auto spin = [page](int start) {
         auto* e = new QLineEdit(QString::number(start), page);
-        e->setValidator(new QIntValidator(minimum, 999, e));
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(90);
         return e;
     };
-    m_count = spin(1, 0);
+    m_count = spin(1);
     form->addRow(QStringLiteral("Toplam Seans"), m_count);
-    m_interval = spin(1, 0);
+    m_interval = spin(1);
     form->addRow(QStringLiteral("Aralığı"), m_interval);
 
     m_service = new ui::PopupPicker(page);
@@ -102,6 +82,7 @@ Tfrmtaksit::Tfrmtaksit(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
 
     m_staff = new QComboBox(page);
     m_staff->setEditable(true);
+    m_staff->setInsertPolicy(QComboBox::NoInsert);
     form->addRow(QStringLiteral("Uygulayan Kişi"), m_staff);
 
     auto* priceRow = new QHBoxLayout;
@@ -113,7 +94,14 @@ Tfrmtaksit::Tfrmtaksit(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     priceRow->addWidget(m_unitPrice, 1);
     priceRow->addWidget(m_currency);
     form->addRow(QStringLiteral("Seans Tutar"), priceRow);
-    connect(m_unitPrice, &QLineEdit::textChanged, this, &Tfrmtaksit::recalculate);
+    // The rate of a plan in another currency: its sessions count in lira with it.
+    m_rate = new QLineEdit(page);
+    m_rate->setAlignment(Qt::AlignRight);
+    m_rate->setMaximumWidth(120);
+    m_rate->setEnabled(false);
+    form->addRow(QStringLiteral("Kur"), m_rate);
+    connect(m_currency, &QComboBox::currentTextChanged, this,
+            [this](const QString& currency) { m_rate->setEnabled(!treatments::isLira(currency)); });
 
     auto box = [page] {
         auto* e = new QLineEdit(page);
@@ -135,10 +123,11 @@ Tfrmtaksit::Tfrmtaksit(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     m_payment->addItems(treatments::paymentStates());
     form->addRow(QStringLiteral("Ödeme Durumu"), m_payment);
 
-    // The amount follows a click into "Kdv" or "İndirim" and a click on the currency list.
-    for (QWidget* w :
-         {static_cast<QWidget*>(m_vat), static_cast<QWidget*>(m_discount), static_cast<QWidget*>(m_currency)})
-        w->installEventFilter(this);
+    // The amount follows every change of the price, the VAT, the discount and the currency, typed
+    // or picked, so that what "Tutar" shows is what the sessions get.
+    for (QLineEdit* e : {m_unitPrice, m_vat, m_discount})
+        connect(e, &QLineEdit::textChanged, this, &Tfrmtaksit::recalculate);
+    connect(m_currency, &QComboBox::currentTextChanged, this, &Tfrmtaksit::recalculate);
 
     m_create = new QPushButton(QStringLiteral("Seans Oluştur"), this);
     m_create->setAutoDefault(false);
@@ -156,6 +145,7 @@ Tfrmtaksit::Tfrmtaksit(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     layout->addLayout(buttons);
 
     ui::EnterMovesFocus::install(this);
+    m_firstDate->setFocus(Qt::OtherFocusReason); // keyboard first: the boxes in entry order from here
     loadLists();
     resize(460, 470);
 }
@@ -172,12 +162,6 @@ void Tfrmtaksit::loadLists() {
         m_dm.messages().error(error);
     m_staff->addItems(names);
     m_staff->setCurrentIndex(-1);
-}
-
-bool Tfrmtaksit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress)
-        recalculate();
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrmtaksit::pickService(const QList<QVariant>& row) {
@@ -197,75 +181,153 @@ void Tfrmtaksit::pickService(const QList<QVariant>& row) {
 }
 
 void Tfrmtaksit::recalculate() {
+    // What the boxes hold, as "Seans Oluştur" hands it back: an empty box is 0. While a box holds
+    // what is no number, "Tutar" shows nothing rather than an amount the boxes do not say.
+    bool numbers = true;
     const QList<std::pair<QLineEdit*, int*>> whole = {{m_vat, &m_dm.PlanVatPercent},
                                                       {m_discount, &m_dm.PlanDiscountPercent},
                                                       {m_minutes, &m_dm.PlanDurationMinutes},
                                                       {m_points, &m_dm.PlanPoints}};
     for (const auto& [box, field] : whole) {
-        bool ok = false;
-        const int v = wholeNumber(box, &ok);
-        if (ok && !box->text().trimmed().isEmpty())
-            *field = v;
+        double v = 0;
+        const ui::TypedNumber read = ui::readTypedNumber(box->text(), &v);
+        if (read == ui::TypedNumber::NotANumber || v != std::trunc(v) || std::abs(v) > 999999)
+            numbers = false;
+        else
+            *field = int(v);
     }
     m_dm.PlanSessions = 1;
     double price = 0;
-    if (money(m_unitPrice, &price))
+    if (ui::readTypedNumber(m_unitPrice->text(), &price) == ui::TypedNumber::NotANumber)
+        numbers = false;
+    else
         m_dm.PlanUnitPrice = price;
+    if (!numbers) {
+        m_total->clear();
+        return;
+    }
     m_dm.PlanTotal = treatments::planTotal(m_dm.PlanUnitPrice, m_dm.PlanVatPercent, m_dm.PlanDiscountPercent);
     m_total->setText(plainNumber(m_dm.PlanTotal));
 }
 
+namespace {
+struct Box {
+    QLineEdit* box;
+    QString caption;
+};
+
+// A box that must hold a whole number: empty is 0. False (message shown, the box selected) when it
+// holds anything else.
+bool wholeNumber(Messages& messages, const Box& b, int minimum, int maximum, int* value) {
+    double v = 0;
+    QString refusal;
+    switch (ui::readTypedNumber(b.box->text(), &v)) {
+    case ui::TypedNumber::Empty:
+        *value = 0;
+        break;
+    case ui::TypedNumber::NotANumber:
+        refusal = ui::notANumberText(b.caption, b.box->text().trimmed(), false);
+        break;
+    case ui::TypedNumber::Number:
+        if (v != std::trunc(v))
+            refusal = ui::notWholeText(b.caption, b.box->text().trimmed());
+        else if (v < minimum || v > maximum)
+            refusal = QStringLiteral("\"%1\" alanına %2 ile %3 arasında bir sayı yazılır.")
+                          .arg(b.caption)
+                          .arg(minimum)
+                          .arg(maximum);
+        else
+            *value = int(v);
+        break;
+    }
+    if (refusal.isEmpty())
+        return true;
+    b.box->setFocus(Qt::OtherFocusReason);
+    b.box->selectAll();
+    messages.warning(refusal);
+    return false;
+}
+
+// A box that holds an amount: empty is 0.
+bool amount(Messages& messages, const Box& b, double* value) {
+    *value = 0;
+    if (ui::readTypedNumber(b.box->text(), value) != ui::TypedNumber::NotANumber)
+        return true;
+    b.box->setFocus(Qt::OtherFocusReason);
+    b.box->selectAll();
+    messages.warning(ui::notANumberText(b.caption, b.box->text().trimmed(), true));
+    return false;
+}
+
+bool fits(Messages& messages, const QString& caption, const QString& text, int length) {
+    if (text.size() <= length)
+        return true;
+    messages.warning(ui::tooLongText(caption, length, text));
+    return false;
+}
+} // namespace
+
 bool Tfrmtaksit::createSessions() {
-    const QList<std::pair<QLineEdit*, QString>> whole = {{m_vat, QStringLiteral("Kdv")},
-                                                         {m_discount, QStringLiteral("İndirim")},
-                                                         {m_points, QStringLiteral("Puan")},
-                                                         {m_minutes, QStringLiteral("Süre (Dk)")},
-                                                         {m_count, QStringLiteral("Toplam Seans")},
-                                                         {m_interval, QStringLiteral("Aralığı")}};
-    QList<int> values;
-    for (const auto& [box, caption] : whole) {
-        bool ok = false;
-        values.append(wholeNumber(box, &ok));
-        if (!ok) {
-            m_dm.messages().warning(QStringLiteral("\"%1\" alanındaki '%2' geçerli bir tam sayı değil.")
-                                        .arg(caption, box->text().trimmed()));
-            box->setFocus(Qt::OtherFocusReason);
-            box->selectAll();
+    Messages& messages = m_dm.messages();
+    int vat = 0, discount = 0, points = 0, minutes = 0, count = 0, interval = 0;
+    if (!wholeNumber(messages, {m_vat, QStringLiteral("Kdv")}, 0, 100, &vat) ||
+        !wholeNumber(messages, {m_discount, QStringLiteral("İndirim")}, 0, 100, &discount) ||
+        !wholeNumber(messages, {m_points, QStringLiteral("Puan")}, 0, 999999, &points) ||
+        !wholeNumber(messages, {m_minutes, QStringLiteral("Süre (Dk)")}, 0, 9999, &minutes) ||
+        !wholeNumber(messages, {m_count, QStringLiteral("Toplam Seans")}, 0, 999, &count) ||
+        !wholeNumber(messages, {m_interval, QStringLiteral("Aralığı")}, 0, 999, &interval))
+        return false;
+    double unitPrice = 0, total = 0, rate = 0;
+    if (!amount(messages, {m_unitPrice, QStringLiteral("Seans Tutar")}, &unitPrice) ||
+        !amount(messages, {m_total, QStringLiteral("Tutar")}, &total))
+        return false;
+    const QString currency = m_currency->currentText();
+    if (!treatments::isLira(currency)) {
+        // Without a rate a session in another currency could count nothing paid in lira.
+        if (!amount(messages, {m_rate, QStringLiteral("Kur")}, &rate))
+            return false;
+        if (rate <= 0) {
+            m_rate->setFocus(Qt::OtherFocusReason);
+            messages.warning(QStringLiteral("Seanslar %1 ile oluşturulacak: lütfen \"Kur\" alanına %1 "
+                                            "kurunu yazınız.")
+                                 .arg(currency));
             return false;
         }
     }
-    double unitPrice = 0;
-    if (!m_unitPrice->text().trimmed().isEmpty() && !money(m_unitPrice, &unitPrice)) {
-        m_dm.messages().warning(QStringLiteral("\"Seans Tutar\" alanındaki '%1' geçerli bir tutar değil.")
-                                    .arg(m_unitPrice->text().trimmed()));
+    if (!fits(messages, QStringLiteral("Hizmet Adı"), m_service->text(), kCodeLength) ||
+        !fits(messages, QStringLiteral("Hizmet Adı"), m_dm.PlanServiceName, kNameLength) ||
+        !fits(messages, QStringLiteral("Uygulayan Kişi"), m_staff->currentText(), kStaffLength))
         return false;
-    }
-    double total = 0;
-    if (!m_total->text().trimmed().isEmpty() && !money(m_total, &total)) {
-        m_dm.messages().warning(QStringLiteral("\"Tutar\" alanındaki '%1' geçerli bir tutar değil.")
-                                    .arg(m_total->text().trimmed()));
-        return false;
-    }
     const ui::TypedDate first = m_firstDate->typed();
     if (first.kind != ui::TypedDate::Kind::Date) {
-        m_dm.messages().warning(
-            QStringLiteral("Lütfen \"İlk Seans Tarihi\" alanına geçerli bir tarih giriniz."));
+        messages.warning(QStringLiteral("Lütfen \"İlk Seans Tarihi\" alanına geçerli bir tarih giriniz."));
         m_firstDate->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    // Sessions on one and the same day are possible (a course booked at once), never unnoticed.
+    if (interval == 0 && count > 1 &&
+        !messages.question(QStringLiteral("\"Aralığı\" 0 gün: %1 seansın hepsi %2 tarihine yazılacak.\r"
+                                          "Devam etmek istiyor musunuz ?")
+                               .arg(count)
+                               .arg(first.date.toString(QStringLiteral("dd.MM.yyyy"))))) {
+        m_interval->setFocus(Qt::OtherFocusReason);
+        m_interval->selectAll();
+        return false;
+    }
     m_dm.PlanFirstDate = first.date;
-    m_dm.PlanSessionCount = values.at(4);
-    m_dm.PlanDayInterval = values.at(5);
+    m_dm.PlanSessionCount = count;
+    m_dm.PlanDayInterval = interval;
     m_dm.PlanUnitPrice = unitPrice;
-    m_dm.PlanVatPercent = values.at(0);
-    m_dm.PlanDiscountPercent = values.at(1);
-    m_dm.PlanPoints = values.at(2);
-    m_dm.PlanDurationMinutes = values.at(3);
+    m_dm.PlanVatPercent = vat;
+    m_dm.PlanDiscountPercent = discount;
+    m_dm.PlanPoints = points;
+    m_dm.PlanDurationMinutes = minutes;
     m_dm.PlanTotal = treatments::roundPlanAmount(total);
     m_dm.PlanServiceCode = m_service->text();
     m_dm.PlanStaff = m_staff->currentText();
     m_dm.PlanPaymentState = m_payment->currentText();
-    m_dm.PlanCurrency = m_currency->currentText();
+    m_dm.PlanCurrency = currency;
+    m_dm.PlanRate = treatments::isLira(currency) ? 0.0 : rate;
     if (m_dm.PlanSessions == 0)
         m_dm.PlanSessions = 1;
     accept();

@@ -28,6 +28,7 @@ public:
     QComboBox* staffBox() const { return m_staff; }
     QLineEdit* unitPriceBox() const { return m_unitPrice; }
     QComboBox* currencyBox() const { return m_currency; }
+    QLineEdit* rateBox() const { return m_rate; }
     QLineEdit* pointsBox() const { return m_points; }
     QLineEdit* minutesBox() const { return m_minutes; }
     QLineEdit* vatBox() const { return m_vat; }
@@ -38,12 +39,9 @@ public:
     // "Seans Oluştur": checks the whole-number boxes, hands the plan over and closes. False (the
     // dialog stays open, nothing handed over) when a box holds what it cannot.
     bool createSessions();
-    // The recalculation of one session's amount, as a change of "Seans Tutar" or a click on
-    // "Kdv", "İndirim" or the currency runs it.
+    // The recalculation of one session's amount, run by every change of "Seans Tutar", "Kdv",
+    // "İndirim" and the currency.
     void recalculate();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadLists();
@@ -57,6 +55,7 @@ private:
     QComboBox* m_staff;
     QLineEdit* m_unitPrice;
     QComboBox* m_currency;
+    QLineEdit* m_rate;
     QLineEdit* m_points;
     QLineEdit* m_minutes;
     QLineEdit* m_vat;

@@ -10,9 +10,11 @@ using ui::Editor;
 using ui::Format;
 
 namespace {
+constexpr int kLineCodeLength = 20; // BORC.ODEMETURU
+constexpr int kLineNameLength = 70; // BORC.ODEMEAD
 const QStringList kColumns = {"SIRA",   "GRUPAD",     "TURAD", "ACIKLAMA", "SEANSI", "SEANSSURESI",
                               "FIYATI", "PARABIRIMI", "KDV",   "INDIRIM",  "PUAN"};
-}
+} // namespace
 
 Tfrmturtanim::Tfrmturtanim(Tdm& dm, QWidget* parent)
     : RecordScreen(dm.database(), dm.messages(),
@@ -47,8 +49,10 @@ Tfrmturtanim::Tfrmturtanim(Tdm& dm, QWidget* parent)
               .values = treatments::catalogueGroups(),
               .width = 240},
              {.column = "SIRA", .caption = "Sıra", .editor = Editor::Number, .readOnly = true, .width = 80},
-             {.column = "TURAD", .caption = "Kodu", .width = 160},
-             {.column = "ACIKLAMA", .caption = "Hizmet Adı", .width = 320},
+             // A picked service's code and name are copied into the line (BORC.ODEMETURU and
+             // ODEMEAD): the catalogue takes no longer ones than the line can store.
+             {.column = "TURAD", .caption = "Kodu", .maxLength = kLineCodeLength, .width = 160},
+             {.column = "ACIKLAMA", .caption = "Hizmet Adı", .maxLength = kLineNameLength, .width = 320},
              {.column = "SEANSI", .caption = "Seans Sayısı", .editor = Editor::Number, .width = 80},
              {.column = "SEANSSURESI", .caption = "Seans Süresi", .editor = Editor::Number, .width = 80},
              {.column = "FIYATI", .caption = "Seans Ücreti", .editor = Editor::Money, .width = 120},

@@ -1,5 +1,7 @@
 #include "treatments/TreatmentRules.h"
 
+#include "ui/Formats.h"
+
 #include <cmath>
 
 namespace treatments {
@@ -24,17 +26,65 @@ double grossPrice(double price, int vat, int discount) {
     return price + price * (vat - discount) / 100.0;
 }
 
+double liraFactor(const QString& currency, const QVariant& rate) {
+    return isLira(currency) ? 1.0 : number(rate);
+}
+
+double convertedDebt(double debt, double fromFactor, double toFactor) {
+    if (toFactor == 0)
+        return debt;
+    if (fromFactor == 0)
+        return debt * toFactor;
+    return debt / fromFactor * toFactor;
+}
+
+bool isUnpaid(const QVariant& paymentState) {
+    return paymentState.toString() == QStringLiteral("Ödenmedi");
+}
+
+namespace {
+double remainderOf(double debt, double paid) {
+    const double r = debt - paid;
+    return ui::roundedToKurus(r) == 0 ? 0.0 : r;
+}
+} // namespace
+
 Charge LineCharge(const ChargeInput& line) {
-    double g = grossPrice(number(line.price), wholePercent(line.vat), wholePercent(line.discount));
-    if (!isLira(line.currency))
-        g *= number(line.rate);
-    return {g, number(line.debt) - g};
+    const double g = grossPrice(number(line.price), wholePercent(line.vat), wholePercent(line.discount)) *
+                     liraFactor(line.currency, line.rate);
+    const double paid = isUnpaid(line.paymentState) ? 0.0 : g;
+    return {paid, remainderOf(number(line.debt), paid)};
 }
 
 const QStringList& chargeTriggers() {
-    static const QStringList triggers = {"PARABIRIMI", "ODEMEAD", "KDV", "ISKONTO",
-                                         "FIYATI",     "GSEANS",  "KUR", "BORCTUTAR"};
+    static const QStringList triggers = {"PARABIRIMI", "ODEMEAD", "KDV",       "ISKONTO", "FIYATI",
+                                         "GSEANS",     "KUR",     "BORCTUTAR", "ODEME"};
     return triggers;
+}
+
+QString paidExplanation(const ChargeInput& line) {
+    if (isUnpaid(line.paymentState))
+        return QStringLiteral("Ödenmedi: ödenen %1").arg(ui::formatMoney(0));
+    const int vat = wholePercent(line.vat);
+    const int discount = wholePercent(line.discount);
+    const double g = grossPrice(number(line.price), vat, discount);
+    QStringList parts;
+    if (vat != 0)
+        parts.append(QStringLiteral("+ %%1 KDV").arg(vat));
+    if (discount != 0)
+        parts.append(QStringLiteral("\u2212 %%1 İndirim").arg(discount));
+    const QString currency = line.currency.trimmed();
+    QString text = parts.join(QLatin1Char(' '));
+    if (isLira(currency)) {
+        text += QStringLiteral(" = %1").arg(ui::formatMoney(g));
+    } else {
+        const double rate = number(line.rate);
+        text += QStringLiteral(" = %1").arg(ui::formatMoney(g, currency));
+        text += rate == 0 ? QStringLiteral("; kur girilmedi, ödenen %1").arg(ui::formatMoney(0))
+                          : QStringLiteral(" \u00d7 %1 = %2")
+                                .arg(ui::formatValue(rate, ui::Format::Number), ui::formatMoney(g * rate));
+    }
+    return QStringLiteral("Ödenen: ") + text.trimmed();
 }
 
 const QStringList& monthNames() {
@@ -66,7 +116,8 @@ QString sessionLabel(int n) {
     return QStringLiteral("%1. Seans").arg(n);
 }
 
-LineValues PickService(const ServiceRow& service, PickVariant variant) {
+LineValues PickService(const ServiceRow& service, PickVariant variant, const QString& lineCurrency,
+                       const QVariant& lineRate) {
     LineValues v;
     v.append({"KDV", service.vat.isNull() ? QVariant(0) : QVariant(wholePercent(service.vat))});
     v.append({"ISKONTO", service.discount.isNull() ? QVariant(0) : QVariant(wholePercent(service.discount))});
@@ -83,8 +134,11 @@ LineValues PickService(const ServiceRow& service, PickVariant variant) {
     v.append({"ODEMEAD", service.name});
     const double g =
         grossPrice(number(service.price), wholePercent(service.vat), wholePercent(service.discount));
-    v.append({"TUTAR", g});
-    v.append({"BORCTUTAR", g});
+    const double factor = liraFactor(lineCurrency, lineRate);
+    // In lira; held in the line's currency while it has no rate.
+    const double debt = factor == 0 ? g : g * factor;
+    v.append({"TUTAR", g * factor});
+    v.append({"BORCTUTAR", debt});
     return v;
 }
 
@@ -124,7 +178,7 @@ LineValues planLine(const Plan& plan, int n, const QDate& date, const CustomerCo
     v.append({"ISKONTO", plan.discountPercent});
     v.append({"SURE", plan.durationMinutes});
     v.append({"GSEANS", plan.sessions});
-    v.append({"KUR", 0.0});
+    v.append({"KUR", isLira(plan.currency) ? 0.0 : plan.rate});
     v.append({"PUAN", plan.points});
     v.append({"ACIKLAMA", QString()});
     v.append({"ODEME", plan.paymentState});
@@ -134,11 +188,13 @@ LineValues planLine(const Plan& plan, int n, const QDate& date, const CustomerCo
     v.append({"DURUMU", sessionLabel(n)});
     v.append({"TUR", QStringLiteral("Borç")});
     v.append({"KULLANICI", user});
-    v.append({"BORCTUTAR", plan.total});
-    const Charge c =
-        LineCharge({plan.unitPrice, plan.vatPercent, plan.discountPercent, plan.currency, 0.0, plan.total});
-    v.append({"TUTAR", c.paid});
-    v.append({"KALANTUTAR", c.remainder});
+    // One source for debt and paid amount: the session's total in lira.
+    const double factor = liraFactor(plan.currency, plan.rate);
+    const double debt = factor == 0 ? plan.total : plan.total * factor;
+    const double paid = isUnpaid(plan.paymentState) || factor == 0 ? 0.0 : debt;
+    v.append({"BORCTUTAR", debt});
+    v.append({"TUTAR", paid});
+    v.append({"KALANTUTAR", debt - paid});
     const LineMonth m = lineMonth(date);
     v.append({"MAY", m.isValid() ? QVariant(m.number) : QVariant()});
     v.append({"OZELKOD", m.isValid() ? QVariant(m.name) : QVariant()});

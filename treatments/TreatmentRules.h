@@ -20,14 +20,32 @@ int wholePercent(const QVariant& value);
 // The currency that needs no rate: exactly "TL" (an empty currency is multiplied by its rate).
 bool isLira(const QString& currency);
 
+// The money of a service line. The line's price basis FIYATI is in its currency (PARABIRIMI); its
+// debt BORCTUTAR, paid amount TUTAR and remainder KALANTUTAR are lira, the one currency every list
+// and ledger sums: an amount of another currency counts times its rate KUR. While a line in another
+// currency has no rate yet, nothing of it can be counted in lira: it pays nothing and its debt is
+// held in its own currency until the rate comes (the form older installations stored such lines
+// in, as the plan and the service picker wrote them).
+
+// What one unit of the line's currency is in lira: 1 for "TL", the rate otherwise (0 while none
+// is entered).
+double liraFactor(const QString& currency, const QVariant& rate);
+// The debt after the line's currency or rate changed from fromFactor to toFactor: it is converted
+// with the price, so that a line paid in full stays paid in full. No rate yet (toFactor 0): the
+// debt stays as it is. A debt held in the line's currency (fromFactor 0) is multiplied out.
+double convertedDebt(double debt, double fromFactor, double toFactor);
+// The payment state of a line that has paid nothing: its remainder is its whole debt.
+bool isUnpaid(const QVariant& paymentState);
+
 // The price fields of a service line that its charge is computed from.
 struct ChargeInput {
-    QVariant price;    // FIYATI, the price basis ("Toplam Ödenen")
-    QVariant vat;      // KDV percent
-    QVariant discount; // ISKONTO percent
-    QString currency;  // PARABIRIMI
-    QVariant rate;     // KUR
-    QVariant debt;     // BORCTUTAR ("Toplam Borç")
+    QVariant price;        // FIYATI, the price basis ("Toplam Ödenen")
+    QVariant vat;          // KDV percent
+    QVariant discount;     // ISKONTO percent
+    QString currency;      // PARABIRIMI
+    QVariant rate;         // KUR
+    QVariant debt;         // BORCTUTAR ("Toplam Borç")
+    QVariant paymentState; // ODEME: "Ödenmedi" pays nothing
 };
 
 struct Charge {
@@ -36,14 +54,20 @@ struct Charge {
 };
 
 // g = FIYATI + FIYATI * (KDV - ISKONTO) / 100, times KUR when the currency is not "TL"; the paid
-// amount is g and the remainder is the debt less it. No rounding.
+// amount is g ("Ödenmedi": 0) and the remainder is the debt less it. No rounding, except that a
+// remainder below half a kuruş is 0: a line paid in full leaves nothing, not a float residue.
 Charge LineCharge(const ChargeInput& line);
 // The gross price of a catalogue service: price plus price * (vat - discount) / 100.
 double grossPrice(double price, int vat, int discount);
 
 // The BORC columns whose change runs LineCharge again, the same on every kind, so that a stored
-// line always holds KALANTUTAR = BORCTUTAR - TUTAR and a changed currency or rate counts at once.
+// line always holds KALANTUTAR = BORCTUTAR - TUTAR and a changed currency, rate or payment state
+// counts at once.
 const QStringList& chargeTriggers();
+// What the paid amount adds to the price basis typed into "Toplam Ödenen", as the screen shows it
+// beside the box: "+ %18 KDV − %10 İndirim = 54,00 TL", converted with the rate on a line in
+// another currency, "Ödenmedi: ödenen 0,00 TL" on an unpaid one.
+QString paidExplanation(const ChargeInput& line);
 
 // "Ocak" ... "Aralık" for 1 ... 12; empty outside.
 QString monthName(int month);
@@ -90,10 +114,12 @@ enum class PickVariant {
     SessionCount, // SEANSI -> TSEANS, GSEANS 1; SURE and PUAN are left as they are
 };
 
-// PickService: the values a picked service gives the line, in the order they are set. The
-// line's debt and paid amount become the service's gross price (no conversion, no rounding); the
-// charge rule runs on its triggers as the values are set, so a line in "TL" ends paid in full.
-LineValues PickService(const ServiceRow& service, PickVariant variant);
+// PickService: the values a picked service gives the line, in the order they are set. The line's
+// debt and paid amount become the service's gross price in lira: times the line's rate when the
+// line is in another currency (held in that currency while the line has no rate). The charge rule
+// runs on its triggers as the values are set, so the line ends paid in full in every currency.
+LineValues PickService(const ServiceRow& service, PickVariant variant, const QString& lineCurrency = {"TL"},
+                       const QVariant& lineRate = {});
 
 // The session plan of the plan dialog, as the treatment screen reads it.
 struct Plan {
@@ -112,6 +138,7 @@ struct Plan {
     QString staff;
     QString paymentState;
     QString currency;
+    double rate = 0; // KUR of a plan in another currency
 };
 
 // What a line copies from the customer card.
@@ -129,8 +156,10 @@ struct LineDefaults {
 };
 
 // The columns of the n-th (1-based) generated session of a plan dated `date`, ending with its
-// charge and month, so that every kind stores the same amounts (with no rate entered a plan in
-// another currency has TUTAR 0 and KALANTUTAR = BORCTUTAR).
+// charge and month, so that every kind stores the same amounts. Debt and paid amount come from one
+// source, the session's total in lira (PlanTotal times the plan's rate in another currency): a
+// session "Ödendi" is paid in full and leaves nothing, one "Ödenmedi" has paid nothing and owes its
+// debt. A plan in another currency without a rate holds its debt in that currency and pays nothing.
 LineValues planLine(const Plan& plan, int n, const QDate& date, const CustomerCopy& customer,
                     const LineDefaults& kind, const QString& user);
 

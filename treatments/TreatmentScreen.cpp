@@ -11,6 +11,7 @@
 #include "treatments/TreatmentPrints.h"
 #include "treatments/TreatmentStore.h"
 #include "ui/FormView.h"
+#include "ui/Formats.h"
 #include "ui/PopupPicker.h"
 
 #include <QAction>
@@ -49,7 +50,12 @@ QList<GridColumn> lineColumns() {
             {.column = "DURUMU", .caption = "Seans", .width = 80},
             {.column = "SURE", .caption = "Süre", .format = Format::Number, .width = 80},
             {.column = "PUAN", .caption = "Puan", .format = Format::Number, .width = 80},
-            {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money, .width = 80},
+            // The price is in the line's currency; debt, paid amount and remainder are lira.
+            {.column = "FIYATI",
+             .caption = "Fiyatı",
+             .format = Format::Money,
+             .width = 80,
+             .currencyColumn = "PARABIRIMI"},
             {.column = "KDV", .caption = "Kdv %", .format = Format::Number, .width = 80},
             {.column = "ISKONTO", .caption = "İnd %", .format = Format::Number, .width = 80},
             {.column = "KUR", .caption = "Kur", .format = Format::Number, .width = 80},
@@ -67,7 +73,11 @@ QList<GridColumn> productGridColumns() {
             {.column = "ODEMESEKLI", .caption = "Ödeme Şekli", .width = 80},
             {.column = "DURUMU", .caption = "Ödeme Durumu", .width = 80},
             {.column = "MIKTAR", .caption = "Miktarı", .format = Format::Number, .width = 80},
-            {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money, .width = 80},
+            {.column = "FIYATI",
+             .caption = "Fiyatı",
+             .format = Format::Money,
+             .width = 80,
+             .currencyColumn = "BIRIMI"},
             {.column = "KDV", .caption = "Kdv %", .format = Format::Number, .width = 80},
             {.column = "ISKONTO", .caption = "İnd %", .format = Format::Number, .width = 80},
             {.column = "KUR", .caption = "Kur", .format = Format::Number, .width = 80},
@@ -108,8 +118,18 @@ TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* pa
     watchPending(*m_header);
     watchPending(*m_products);
 
+    // A line or a product line is stored only while the customer's card is: the same unit holds
+    // the card, so that a card another workstation deletes meanwhile takes no line with it.
+    dataset().setPostExtra([this](db::Work& w) { holdCustomer(w, m_customer); });
+    m_products->setPostExtra([this](db::Work& w) { holdCustomer(w, m_customer); });
+
     connect(&dataset(), &ui::Dataset::fieldChanged, this, [this](const QString& c) { lineChanged(c); });
-    connect(&dataset(), &ui::Dataset::currentChanged, this, &TreatmentScreen::updateHeader);
+    connect(&dataset(), &ui::Dataset::currentChanged, this, [this] {
+        const ui::Dataset& d = dataset();
+        m_debtFactor = liraFactor(d.value("PARABIRIMI").toString(), d.value("KUR"));
+        updateHeader();
+        explainPaid();
+    });
     connect(m_products, &ui::Dataset::fieldChanged, this, [this](const QString& c) { productChanged(c); });
     // An answer typed on the card's pages makes the line pending too, so that "Bilgileri Kaydet"
     // (which stores both) is offered.
@@ -158,23 +178,35 @@ QWidget* TreatmentScreen::buildPage(const KindPage& page) {
             layout->addWidget(box);
             holder = box;
         }
-        // Runs of fields bound to the same row make one form each.
-        QList<Field> run;
-        Record record = Record::Card;
+        // Runs of fields bound to the same row make one form each. A long run of questions stands
+        // in two columns, so that the answers sit beside their questions on a wide screen instead
+        // of a long column; every form keeps to its own width, the room left stays after it.
+        QList<KindField> run;
         auto flush = [&] {
             if (run.isEmpty())
                 return;
-            const bool checks =
-                std::all_of(run.begin(), run.end(), [](const Field& f) { return f.editor == Editor::Check; });
-            inner->addWidget(
-                addForm(holder, record == Record::Card ? *m_header : dataset(), run, checks ? 2 : 1));
+            QList<Field> fields;
+            for (const KindField& f : run)
+                fields.append(f.field);
+            const bool memos = std::any_of(fields.begin(), fields.end(),
+                                           [](const Field& f) { return f.editor == Editor::Memo; });
+            const int columns = !memos && fields.size() > 6 ? 2 : 1;
+            ui::FormView* form =
+                addForm(holder, run.first().record == Record::Card ? *m_header : dataset(), fields, columns);
+            if (memos) {
+                inner->addWidget(form);
+            } else {
+                auto* row = new QHBoxLayout;
+                row->addWidget(form);
+                row->addStretch(1);
+                inner->addLayout(row);
+            }
             run.clear();
         };
         for (const KindField& f : g.fields) {
-            if (!run.isEmpty() && f.record != record)
+            if (!run.isEmpty() && f.record != run.first().record)
                 flush();
-            record = f.record;
-            run.append(f.field);
+            run.append(f);
         }
         flush();
     }
@@ -182,17 +214,50 @@ QWidget* TreatmentScreen::buildPage(const KindPage& page) {
     return scrolled(content, m_upper);
 }
 
-QWidget* TreatmentScreen::memoPage(const KindMemo& memo) {
+QWidget* TreatmentScreen::memoPage(const KindMemo& memo, const QString& title) {
     auto* page = new QWidget(m_upper);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(addForm(page, memo.record == Record::Card ? *m_header : dataset(),
-                              {{.column = memo.column, .caption = "", .editor = Editor::Memo}}, 1));
+    ui::FormView* form =
+        addForm(page, memo.record == Record::Card ? *m_header : dataset(),
+                {{.column = memo.column, .caption = "", .editor = Editor::Memo, .name = title}}, 1);
+    // The page is the memo: it fills it rather than standing as a strip at its top.
+    if (QWidget* editor = form->editor(memo.column)) {
+        editor->setMaximumHeight(QWIDGETSIZE_MAX);
+        editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    }
+    layout->addWidget(form, 1);
     return page;
 }
 
+namespace {
+// A drop-down of long texts (the acupuncture methods are sentences) takes the width its cell
+// gives it, not the width of its longest entry; the entries show in full when it opens.
+void narrowChoices(ui::FormView* form) {
+    for (QComboBox* combo : form->findChildren<QComboBox*>()) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(12);
+    }
+}
+
+// Memos on the treatment page: a few lines each, so that the page fits without scrolling.
+void shortMemo(ui::FormView* form, const QString& column, int lines) {
+    if (QWidget* editor = form->editor(column)) {
+        const int height = editor->fontMetrics().lineSpacing() * lines + 12;
+        editor->setMinimumHeight(height);
+        editor->setMaximumHeight(height);
+    }
+}
+} // namespace
+
 QWidget* TreatmentScreen::treatmentPage() {
     auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
+    // Two columns: what was done on the left, the money and the note on the right, so that the
+    // whole line shows on one screen without scrolling.
+    auto* columns = new QHBoxLayout(content);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
 
     ui::PickerSource services{
         .captions = {QStringLiteral("Hizmet No"), QStringLiteral("Hizmet Adı")},
@@ -221,6 +286,8 @@ QWidget* TreatmentScreen::treatmentPage() {
     auto* detailBox = new QGroupBox(QStringLiteral("İşlem Detayı"), content);
     auto* detailLayout = new QVBoxLayout(detailBox);
     ui::FormView* detailForm = addForm(detailBox, dataset(), detail, 2);
+    narrowChoices(detailForm);
+    shortMemo(detailForm, kRegions, 3);
     detailLayout->addWidget(detailForm);
 
     auto* tools = new QHBoxLayout;
@@ -249,7 +316,8 @@ QWidget* TreatmentScreen::treatmentPage() {
     detailLayout->addLayout(tools);
     if (auto* picker = qobject_cast<ui::PopupPicker*>(detailForm->editor(QStringLiteral("ODEMETURU"))))
         connect(picker, &ui::PopupPicker::picked, this, &TreatmentScreen::pickService);
-    layout->addWidget(detailBox);
+    left->addWidget(detailBox);
+    left->addStretch(1);
 
     QList<Field> price = {
         {.column = "ISLEMTUR",
@@ -263,27 +331,43 @@ QWidget* TreatmentScreen::treatmentPage() {
         {.column = "BORCTUTAR", .caption = "Toplam Borç", .editor = Editor::Money},
         {.column = "FIYATI", .caption = "Toplam Ödenen", .editor = Editor::Money},
         {.column = "PARABIRIMI",
-         .caption = "Para Birimi",
+         .caption = "",
          .editor = Editor::Choice,
-         .values = lineCurrencies()},
+         .name = "Para Birimi",
+         .values = lineCurrencies(),
+         .width = 64,
+         .besidePrevious = true},
         {.column = "KDV", .caption = "Kdv", .editor = Editor::Number},
         {.column = "ISKONTO", .caption = "İndirim", .editor = Editor::Number},
         {.column = "KUR", .caption = "Kur", .editor = Editor::Number},
         {.column = "KALANTUTAR", .caption = "Kalan", .editor = Editor::Money, .readOnly = true},
     };
     if (m_kind.paidBesideRate)
-        price.append({.column = "TUTAR", .caption = "", .editor = Editor::Money, .readOnly = true});
+        price.append({.column = "TUTAR",
+                      .caption = "",
+                      .editor = Editor::Money,
+                      .name = "Ödenen Tutar",
+                      .readOnly = true});
     auto* priceBox = new QGroupBox(QStringLiteral("İşlem Fiyat Detayı"), content);
     auto* priceLayout = new QVBoxLayout(priceBox);
-    priceLayout->addWidget(addForm(priceBox, dataset(), price, 3));
-    layout->addWidget(priceBox);
+    priceLayout->addWidget(addForm(priceBox, dataset(), price, 2));
+    // "Toplam Ödenen" is a price basis: the paid amount adds VAT, takes the discount off and
+    // converts another currency. Said beside it, so the desk sees what will be counted paid.
+    m_paidExplanation = new QLabel(priceBox);
+    m_paidExplanation->setObjectName(QStringLiteral("paidExplanation"));
+    m_paidExplanation->setWordWrap(true);
+    priceLayout->addWidget(m_paidExplanation);
+    right->addWidget(priceBox);
 
     auto* noteBox = new QGroupBox(QStringLiteral("Açıklama ve Detaylar"), content);
     auto* noteLayout = new QVBoxLayout(noteBox);
-    noteLayout->addWidget(
-        addForm(noteBox, dataset(), {{.column = "ACIKLAMA", .caption = "", .editor = Editor::Memo}}, 1));
-    layout->addWidget(noteBox);
-    layout->addStretch(1);
+    ui::FormView* note = addForm(
+        noteBox, dataset(),
+        {{.column = "ACIKLAMA", .caption = "", .editor = Editor::Memo, .name = "Açıklama ve Detaylar"}}, 1);
+    shortMemo(note, QStringLiteral("ACIKLAMA"), 3);
+    noteLayout->addWidget(note);
+    right->addWidget(noteBox);
+    right->addStretch(1);
     return scrolled(content, m_upper);
 }
 
@@ -377,12 +461,13 @@ void TreatmentScreen::buildPages() {
         layout->addWidget(buildPage(m_kind.interview), 1);
         return page;
     });
-    later(QStringLiteral("Müşterinin İstek ve Şikayetleri"), [this] { return memoPage(m_kind.wishes); });
+    later(QStringLiteral("Müşterinin İstek ve Şikayetleri"),
+          [this] { return memoPage(m_kind.wishes, QStringLiteral("Müşterinin İstek ve Şikayetleri")); });
     m_upper->addTab(treatmentPage(), m_kind.treatmentPage);
     for (const KindPage& p : m_kind.extraPages)
         later(p.title, [this, &p] { return buildPage(p); });
     m_productPage = later(QStringLiteral("Ürün Satış İşlemi"), [this] { return productPage(); });
-    later(m_kind.resultPage, [this] { return memoPage(m_kind.result); });
+    later(m_kind.resultPage, [this] { return memoPage(m_kind.result, m_kind.resultPage); });
     connect(m_upper, &QTabWidget::currentChanged, this, &TreatmentScreen::buildPendingPage);
     body()->addWidget(m_upper, 5);
 
@@ -583,15 +668,39 @@ void TreatmentScreen::lineChanged(const QString& column) {
         }
     }
     if (chargeTriggers().contains(column) && d.isEditing()) {
-        const Charge c = LineCharge({d.value("FIYATI"), d.value("KDV"), d.value("ISKONTO"),
-                                     d.value("PARABIRIMI").toString(), d.value("KUR"), d.value("BORCTUTAR")});
+        const double factor = liraFactor(d.value("PARABIRIMI").toString(), d.value("KUR"));
         m_settingCharge = true;
+        if (column == QLatin1String("PARABIRIMI") || column == QLatin1String("KUR")) {
+            // The debt is converted with the price: debt, paid amount and remainder stay in lira.
+            const QVariant debt = d.value("BORCTUTAR");
+            if (!debt.isNull())
+                d.setValue(QStringLiteral("BORCTUTAR"), convertedDebt(number(debt), m_debtFactor, factor));
+            if (factor != 0)
+                m_debtFactor = factor;
+        } else if (column == QLatin1String("BORCTUTAR")) {
+            m_debtFactor = factor; // typed or picked in lira (in the line's currency while it has no rate)
+        }
+        const Charge c = LineCharge({d.value("FIYATI"), d.value("KDV"), d.value("ISKONTO"),
+                                     d.value("PARABIRIMI").toString(), d.value("KUR"), d.value("BORCTUTAR"),
+                                     d.value("ODEME")});
         d.setValue(QStringLiteral("TUTAR"), c.paid);
         d.setValue(QStringLiteral("KALANTUTAR"), c.remainder);
         m_settingCharge = false;
     }
     if (column == QLatin1String("ADI") || column == QLatin1String("SOYADI"))
         updateHeader();
+    explainPaid();
+}
+
+void TreatmentScreen::explainPaid() {
+    if (!m_paidExplanation)
+        return;
+    const ui::Dataset& d = dataset();
+    const bool shown = d.isEditing() || d.currentRow() >= 0;
+    m_paidExplanation->setText(shown ? paidExplanation({d.value("FIYATI"), d.value("KDV"), d.value("ISKONTO"),
+                                                        d.value("PARABIRIMI").toString(), d.value("KUR"),
+                                                        d.value("BORCTUTAR"), d.value("ODEME")})
+                                     : QString());
 }
 
 void TreatmentScreen::productChanged(const QString& column) {
@@ -614,8 +723,10 @@ QString TreatmentScreen::validate() {
     }
     // A stored line always holds its remainder, also one read with a stale one.
     if (d.isEditing()) {
-        const double remainder = number(d.value("BORCTUTAR")) - number(d.value("TUTAR"));
-        if (d.value("KALANTUTAR").isNull() || number(d.value("KALANTUTAR")) != remainder) {
+        double remainder = number(d.value("BORCTUTAR")) - number(d.value("TUTAR"));
+        if (ui::roundedToKurus(remainder) == 0)
+            remainder = 0;
+        if (d.value("KALANTUTAR").isNull() || !ui::sameMoney(number(d.value("KALANTUTAR")), remainder)) {
             m_settingCharge = true;
             d.setValue(QStringLiteral("KALANTUTAR"), remainder);
             m_settingCharge = false;
@@ -637,7 +748,8 @@ void TreatmentScreen::pickService(const db::Row& service) {
     ui::Dataset& d = dataset();
     if (!d.isEditing())
         d.edit();
-    for (const ColumnValue& v : PickService(serviceFromRow(service), m_kind.pickVariant))
+    for (const ColumnValue& v : PickService(serviceFromRow(service), m_kind.pickVariant,
+                                            d.value("PARABIRIMI").toString(), d.value("KUR")))
         d.setValue(v.column, v.value);
     if (QWidget* w = lineEditor(QStringLiteral("ODEMETURU")))
         w->setFocus(Qt::OtherFocusReason);
@@ -674,8 +786,36 @@ void TreatmentScreen::openCatalogue() {
     catalogue.exec();
 }
 
+bool TreatmentScreen::settleTypedWork(const QString& question, bool discardOnNo) {
+    ui::Dataset& d = dataset();
+    if (!d.hasPendingEdit())
+        return true; // nothing typed: a new line holding only its defaults is no edit
+    if (!discardOnNo)
+        return messages().question(question) && save();
+    switch (messages().questionWithCancel(question)) {
+    case Messages::Answer::Yes:
+        return save();
+    case Messages::Answer::No:
+        d.cancelPending();
+        m_header->cancel();
+        return true;
+    case Messages::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TreatmentScreen::startLineIfNone() {
+    if (!dataset().isEditing() && dataset().isEmpty())
+        dataset().append();
+}
+
 void TreatmentScreen::createSessions() {
-    if (!dataset().postPending())
+    // The plan is no save of the line on screen: what was typed there is stored only on a yes,
+    // and its checks (the acupuncture screen's name) are a save's, not the plan's.
+    if (!settleTypedWork(QStringLiteral("Kaydedilmemiş değişiklikler var.\rSeans oluşturmadan önce "
+                                        "kaydetmek istiyor musunuz ?\r(Hayır: değişiklikler silinir.)"),
+                         true))
         return;
     m_dm.clearPlan();
     if (m_planDialog) {
@@ -685,6 +825,7 @@ void TreatmentScreen::createSessions() {
         plan.exec();
     }
     createPlannedSessions();
+    startLineIfNone();
 }
 
 bool TreatmentScreen::createPlannedSessions() {
@@ -695,21 +836,28 @@ bool TreatmentScreen::createPlannedSessions() {
         m_customer,
         m_header->value("CARIKODU").isNull() ? QVariant() : QVariant(m_header->value("CARIKODU").toString()),
         m_header->value("ADI"), m_header->value("SOYADI")};
-    const Plan plan{m_dm.PlanSessionCount, m_dm.PlanFirstDate,       m_dm.PlanDayInterval,
-                    m_dm.PlanUnitPrice,    m_dm.PlanVatPercent,      m_dm.PlanDiscountPercent,
-                    m_dm.PlanPoints,       m_dm.PlanDurationMinutes, m_dm.PlanSessions,
-                    m_dm.PlanTotal,        m_dm.PlanServiceCode,     m_dm.PlanServiceName,
-                    m_dm.PlanStaff,        m_dm.PlanPaymentState,    m_dm.PlanCurrency};
+    Plan plan{m_dm.PlanSessionCount, m_dm.PlanFirstDate,       m_dm.PlanDayInterval, m_dm.PlanUnitPrice,
+              m_dm.PlanVatPercent,   m_dm.PlanDiscountPercent, m_dm.PlanPoints,      m_dm.PlanDurationMinutes,
+              m_dm.PlanSessions,     m_dm.PlanTotal,           m_dm.PlanServiceCode, m_dm.PlanServiceName,
+              m_dm.PlanStaff,        m_dm.PlanPaymentState,    m_dm.PlanCurrency};
+    plan.rate = m_dm.PlanRate;
     QList<LineValues> lines;
     int n = 0;
     for (const QDate& date : planSessionDates(plan.firstDate, plan.sessionCount, plan.dayInterval))
         lines.append(
             planLine(plan, ++n, date, customer, {m_kind.serviceKind, m_kind.planExtra}, m_dm.UserFullName));
     QString error;
-    if (!createPlanLines(m_dm.database(), lines, &error)) {
-        messages().error(error);
+    bool gone = false;
+    if (!createPlanLines(m_dm.database(), m_customer, lines, &error, &gone)) {
+        if (gone)
+            messages().warning(error);
+        else
+            messages().error(error);
         return false;
     }
+    // The new line the screen started on holds nothing typed: the sessions take its place.
+    if (dataset().holdsOnlyDefaults())
+        dataset().cancel();
     dataset().refresh();
     return true;
 }
@@ -747,15 +895,31 @@ void TreatmentScreen::printStatement() {
 }
 
 void TreatmentScreen::printReceipt() {
-    const ui::Dataset& d = dataset();
-    if (d.currentRow() < 0 && !d.isEditing())
+    // A receipt is for money stored: an edit on screen is saved first, or nothing is printed.
+    if (!settleTypedWork(QStringLiteral("Makbuz yalnızca kaydedilmiş bilgilerle basılır.\rÖnce "
+                                        "kaydetmek istiyor musunuz ?"),
+                         false))
         return;
+    const ui::Dataset& d = dataset();
+    if (d.state() == ui::Dataset::State::Insert || d.currentRow() < 0) {
+        messages().information(QStringLiteral("Bu hizmet satırı henüz kaydedilmedi; makbuz kaydedilmiş "
+                                              "bir satır için basılır."));
+        return;
+    }
     QVariantMap line;
-    for (const QString& c : d.columns())
-        line.insert(c, d.value(c));
+    QString error;
+    if (!storedLine(m_dm.database(), m_kind, m_customer, d.key(), &line, &error)) {
+        messages().error(error);
+        return;
+    }
+    if (line.isEmpty()) {
+        messages().warning(QStringLiteral("Bu hizmet satırı başka bir iş istasyonunda silinmiş; makbuz "
+                                          "basılmadı."));
+        return;
+    }
     QVariantMap card;
-    card.insert(QStringLiteral("ADI"), d.value("ADI"));
-    card.insert(QStringLiteral("SOYADI"), d.value("SOYADI"));
+    card.insert(QStringLiteral("ADI"), line.value("ADI"));
+    card.insert(QStringLiteral("SOYADI"), line.value("SOYADI"));
     const PrintJob job = paymentReceipt(line, card, QDateTime::currentDateTime());
     preview(job.tpl, job.data);
 }

@@ -102,7 +102,7 @@ private:
     void buildAllPages();
     void buildCommands();
     QWidget* buildPage(const KindPage& page);
-    QWidget* memoPage(const KindMemo& memo);
+    QWidget* memoPage(const KindMemo& memo, const QString& title);
     QWidget* treatmentPage();
     QWidget* productPage();
     ui::FormView* addForm(QWidget* parent, ui::Dataset& dataset, const QList<ui::Field>& fields, int columns);
@@ -110,6 +110,11 @@ private:
     void productChanged(const QString& column);
     void onNewProduct();
     void updateHeader();
+    void explainPaid();
+    // Before a command that reads what is stored: the typed work on the line and the card, stored
+    // only on the user's yes. False when the command is not to go on.
+    bool settleTypedWork(const QString& question, bool discardOnNo);
+    void startLineIfNone(); // as on opening: a customer without lines of the kind gets a new one
     void preview(const reports::ReportTemplate& tpl, const reports::ReportData& data);
     reports::ReportData printSource();
     void printCardForm(PrintJob (*form)(const TreatmentKind&, const reports::ReportData&));
@@ -138,6 +143,10 @@ private:
     QMap<int, std::function<void()>> m_pending;             // pages built when first shown
     bool m_opened = false;
     bool m_settingCharge = false;
+    // What one unit of the line's currency was in lira when its debt was last set (0: the debt is
+    // held in the line's currency, no rate yet): a change of currency or rate converts the debt.
+    double m_debtFactor = 1;
+    QLabel* m_paidExplanation = nullptr; // beside "Toplam Ödenen": what the paid amount adds
     PlanDialog m_planDialog;
     Previewer m_previewer;
 };

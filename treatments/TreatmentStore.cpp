@@ -3,6 +3,9 @@
 #include "db/DbError.h"
 #include "db/NextNumber.h"
 #include "schema/Schema.h"
+#include "ui/Formats.h"
+
+#include <QHash>
 
 namespace treatments {
 
@@ -116,7 +119,52 @@ LineValues productCopy(const db::Row& card) {
             {"FIYATI", card.value(9)}};
 }
 
-bool createPlanLines(QSqlDatabase db, const QList<LineValues>& lines, QString* error) {
+namespace {
+// The captions the treatment screens give the line columns a plan writes, for its messages.
+QString lineCaption(const QString& column) {
+    static const QHash<QString, QString> captions = {{"ODEMETURU", "Hizmet Türü"},
+                                                     {"ODEMEAD", "Hizmet Adı"},
+                                                     {"PERSONEL", "Uygulayan Kişi"},
+                                                     {"PARABIRIMI", "Para Birimi"},
+                                                     {"ODEME", "Ödeme Durumu"},
+                                                     {"UYENO", "Müşteri No"},
+                                                     {"ADI", "Adı"},
+                                                     {"SOYADI", "Soyadı"}};
+    return captions.value(column, column);
+}
+} // namespace
+
+QString customerGoneText() {
+    return QStringLiteral("Bu müşterinin kartı başka bir iş istasyonunda silinmiş; hizmet satırı "
+                          "kaydedilmedi.");
+}
+
+void holdCustomer(db::Work& w, const QVariant& customerId) {
+    // WITH LOCK: until the unit ends no other workstation can delete or change the card.
+    if (w.rows(QStringLiteral("SELECT SIRA FROM KART WHERE SIRA = ? WITH LOCK"), {customerId}).isEmpty())
+        throw db::DbFailure(customerGoneText(), {}, db::Fault::RowGone);
+}
+
+bool storedLine(QSqlDatabase db, const TreatmentKind& kind, const QVariant& customerId, const QVariant& sira,
+                QVariantMap* line, QString* error) {
+    line->clear();
+    const QStringList columns = withKindColumns(commonLineColumns(), kind.lineColumns());
+    QList<db::Row> rows;
+    if (!read(db,
+              QStringLiteral("SELECT FIRST 1 %1 FROM BORC WHERE KARTID = ? AND ISLEMTIPI = ? AND SIRA = ?")
+                  .arg(columns.join(QStringLiteral(", "))),
+              {customerId, kind.serviceKind, sira}, &rows, error))
+        return false;
+    if (!rows.isEmpty())
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            line->insert(columns.at(i), rows.first().value(i));
+    return true;
+}
+
+bool createPlanLines(QSqlDatabase db, const QVariant& customerId, const QList<LineValues>& lines,
+                     QString* error, bool* gone) {
+    if (gone)
+        *gone = false;
     const schema::Table* borc = schema::findTable(QStringLiteral("BORC"));
     for (const LineValues& line : lines)
         for (const ColumnValue& v : line) {
@@ -124,14 +172,12 @@ bool createPlanLines(QSqlDatabase db, const QList<LineValues>& lines, QString* e
             if (c && c->type == schema::Type::Varchar && v.value.typeId() == QMetaType::QString &&
                 v.value.toString().size() > c->length) {
                 if (error)
-                    *error = QStringLiteral("\"%1\" alanına en fazla %2 karakter sığar: \"%3\"")
-                                 .arg(v.column)
-                                 .arg(c->length)
-                                 .arg(v.value.toString());
+                    *error = ui::tooLongText(lineCaption(v.column), c->length, v.value.toString());
                 return false;
             }
         }
-    const db::Outcome o = db::runUnit(db, [&lines](db::Work& w) {
+    const db::Outcome o = db::runUnit(db, [&lines, &customerId](db::Work& w) {
+        holdCustomer(w, customerId);
         for (const LineValues& line : lines) {
             QStringList columns = {QStringLiteral("SIRA")};
             db::Params params = {db::NextNumber(w, {QStringLiteral("BORC"), QStringLiteral("SIRA")})};
@@ -154,6 +200,8 @@ bool createPlanLines(QSqlDatabase db, const QList<LineValues>& lines, QString* e
     });
     if (!o && error)
         *error = o.error;
+    if (!o && gone)
+        *gone = o.fault == db::Fault::RowGone;
     return bool(o);
 }
 

@@ -41,8 +41,21 @@ LineValues productCopy(const db::Row& card);
 
 // Writes the generated sessions of a plan in one unit of work: each line gets its number by
 // NextNumber; all are stored or, on any error, none. A text longer than its column is refused by
-// name before anything is written.
-bool createPlanLines(QSqlDatabase db, const QList<LineValues>& lines, QString* error);
+// its caption before anything is written; a customer whose card another workstation has deleted
+// gets no lines (*gone set).
+bool createPlanLines(QSqlDatabase db, const QVariant& customerId, const QList<LineValues>& lines,
+                     QString* error, bool* gone = nullptr);
+
+// Inside a unit that writes a customer's lines: holds the customer's card (KART) for the unit, so
+// that another workstation cannot delete it meanwhile, and refuses the unit when the card is gone
+// (db::Fault::RowGone, with customerGoneText()).
+void holdCustomer(db::Work& w, const QVariant& customerId);
+QString customerGoneText();
+
+// One stored line of the customer in the kind (the receipt prints only what is stored): its
+// columns by name; empty when it is not (or no longer) stored.
+bool storedLine(QSqlDatabase db, const TreatmentKind& kind, const QVariant& customerId, const QVariant& sira,
+                QVariantMap* line, QString* error);
 
 // The print sources. The customer's lines of the kind joined with the card (one row per line),
 // ordered by date; the card alone for the pre-interview and consent forms.

@@ -184,22 +184,44 @@ class TextBinding : public FieldBinding {
 public:
     TextBinding(Dataset& d, const Field& f, QLineEdit* e) : FieldBinding(d, f, e), m_edit(e) {
         const schema::Column* c = declared();
-        const int length =
-            f.maxLength > 0 ? f.maxLength : (c && c->type == schema::Type::Varchar ? c->length : 0);
-        if (length > 0)
-            LengthNotice::limit(e, length, captionText());
+        m_limit = f.maxLength > 0 ? f.maxLength : (c && c->type == schema::Type::Varchar ? c->length : 0);
+        if (m_limit > 0)
+            LengthNotice::limit(e, m_limit, captionText());
         e->setReadOnly(f.readOnly);
         if (f.upperCase)
             raiseAsTyped(e);
         QObject::connect(e, &QLineEdit::textEdited, this, [this](const QString& t) {
+            // A longer stored text was shown in full (see load); once shortened to the limit, the
+            // limit holds again.
+            if (m_limit > 0 && t.size() <= m_limit && m_edit->maxLength() != m_limit)
+                m_edit->setMaxLength(m_limit);
             if (!m_field.upperCase || upperTurkish(t) == t)
                 store(textValue(t));
         });
+        // A field limited below its column (a catalogue code the lines must be able to hold) may
+        // show a longer text stored before: a save refuses it by the field's caption.
+        if (f.maxLength > 0) {
+            QPointer<TextBinding> self(this);
+            d.addEditorCheck([self]() -> QString {
+                if (!self)
+                    return {};
+                const QString text = self->m_dataset.value(self->m_field.column).toString();
+                return text.size() > self->m_limit ? tooLongText(self->captionText(), self->m_limit, text)
+                                                   : QString();
+            });
+        }
     }
 
 protected:
-    void load(const QVariant& v) override { m_edit->setText(formatValue(v, Format::Text)); }
+    void load(const QVariant& v) override {
+        const QString text = formatValue(v, Format::Text);
+        // Never cut what is stored: a text longer than the limit is shown in full.
+        if (m_limit > 0)
+            m_edit->setMaxLength(std::max(m_limit, int(text.size())));
+        m_edit->setText(text);
+    }
     QLineEdit* m_edit;
+    int m_limit = 0;
 };
 
 // Numbers as typed, read by the program's one rule (readTypedNumber: "1250,5", "1.250,5"). What is

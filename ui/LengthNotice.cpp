@@ -8,8 +8,8 @@
 
 namespace ui {
 
-LengthNotice::LengthNotice(QLineEdit* edit, QString caption)
-    : QObject(edit), m_edit(edit), m_caption(std::move(caption)) {
+LengthNotice::LengthNotice(QLineEdit* edit, QString caption, int limit)
+    : QObject(edit), m_edit(edit), m_caption(std::move(caption)), m_limit(limit) {
     edit->installEventFilter(this);
 }
 
@@ -19,7 +19,7 @@ QString LengthNotice::text(const QString& caption, int limit) {
 
 void LengthNotice::limit(QLineEdit* edit, int length, const QString& caption) {
     edit->setMaxLength(length);
-    new LengthNotice(edit, caption);
+    new LengthNotice(edit, caption, length);
 }
 
 bool LengthNotice::eventFilter(QObject* watched, QEvent* event) {
@@ -43,7 +43,7 @@ bool LengthNotice::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LengthNotice::tell() {
-    m_last = text(m_caption, m_edit->maxLength());
+    m_last = text(m_caption, m_limit);
     QToolTip::showText(m_edit->mapToGlobal(QPoint(0, m_edit->height())), m_last, m_edit);
 }
 

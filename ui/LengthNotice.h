@@ -12,7 +12,7 @@ namespace ui {
 class LengthNotice : public QObject {
     Q_OBJECT
 public:
-    LengthNotice(QLineEdit* edit, QString caption);
+    LengthNotice(QLineEdit* edit, QString caption, int limit);
     // "Adı" alanı en çok 30 karakter alır; ... (empty until something was held back)
     QString lastNotice() const { return m_last; }
     static QString text(const QString& caption, int limit);
@@ -26,6 +26,7 @@ private:
     void tell();
     QLineEdit* m_edit;
     QString m_caption;
+    int m_limit;
     QString m_last;
 };
 

@@ -4,6 +4,7 @@
 #include "treatments/Tfrmturtanim.h"
 #include "treatments/TreatmentKind.h"
 #include "ui/FormView.h"
+#include "ui/LengthNotice.h"
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
 
@@ -43,6 +44,11 @@ private Q_SLOTS:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void pickersListOnlyTheirKind();
+    void codeAndNameFitTheLine_data();
+    void codeAndNameFitTheLine();
+    void olderLongerCodeIsShownAndRefused();
+    void boxAndGridAgree_data();
+    void boxAndGridAgree();
 };
 
 void Catalogue::emptyCatalogueOpensOnServiceOne() {
@@ -143,6 +149,123 @@ void Catalogue::pickersListOnlyTheirKind() {
     QVERIFY(
         treatments::servicesOf(f.dm->database(), QString(60, QLatin1Char('x')), "ACIKLAMA", &rows, &error));
     QVERIFY(rows.isEmpty());
+}
+
+// A service's code and name are copied into the lines it is picked for: the catalogue takes no
+// more than a line stores (code 20, name 70), and says so as the kit's fields do.
+void Catalogue::codeAndNameFitTheLine_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("code") << "TURAD"
+                          << "Kodu" << 20;
+    QTest::newRow("name") << "ACIKLAMA"
+                          << "Hizmet Adı" << 70;
+}
+
+void Catalogue::codeAndNameFitTheLine() {
+    QFETCH(QString, column);
+    QFETCH(QString, caption);
+    QFETCH(int, limit);
+    DmFixture f;
+    Tfrmturtanim s(*f.dm);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    type(s, "GRUPAD", QStringLiteral("Lazer Epilasyon"));
+    auto* box = qobject_cast<QLineEdit*>(s.form()->editor(column));
+    QVERIFY(box);
+    box->setFocus();
+    const QString longer = QString(limit + 9, QLatin1Char('K'));
+    typeText(box, longer);
+    QCOMPARE(box->text(), longer.left(limit));
+    QVERIFY(s.save());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT %1 FROM TURTANIM").arg(column)).toString(), longer.left(limit));
+    bool told = false;
+    for (const ui::LengthNotice* n : box->findChildren<ui::LengthNotice*>())
+        told = told || n->lastNotice() == ui::LengthNotice::text(caption, limit);
+    QVERIFY(told);
+}
+
+// A longer code stored before is shown in full, never cut, and a save is refused by its caption
+// until it is shortened: a line picking it could never be saved.
+void Catalogue::olderLongerCodeIsShownAndRefused() {
+    DmFixture f;
+    const QString code = QStringLiteral("LAZER-TUM-BACAK-PAKET-2019-A");
+    addService(f, 1, "Lazer Epilasyon", code, "Tüm Bacak");
+    Tfrmturtanim s(*f.dm);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    auto* box = qobject_cast<QLineEdit*>(s.form()->editor("TURAD"));
+    QCOMPARE(box->text(), code);
+    type(s, "ACIKLAMA", QStringLiteral(" Paket"));
+    QVERIFY(!s.save());
+    QVERIFY2(f.messages.last().startsWith(QStringLiteral("\"Kodu\" alanına en fazla 20 karakter")),
+             qPrintable(f.messages.last()));
+    QCOMPARE(f.scalar("SELECT ACIKLAMA FROM TURTANIM").toString(), QStringLiteral("Tüm Bacak"));
+    box->selectAll();
+    typeText(box, QStringLiteral("L-TB-2019"));
+    QVERIFY(s.save());
+    QCOMPARE(f.scalar("SELECT TURAD FROM TURTANIM").toString(), QStringLiteral("L-TB-2019"));
+}
+
+// The grid shows only what the boxes would store, and a refused box keeps the focus until it is
+// corrected; its message's example fits the box.
+void Catalogue::boxAndGridAgree_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // in the grid afterwards
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a point is no decimal sign")
+        << "FIYATI"
+        << "99.99"
+        << "100,00 TL"
+        << "\"Seans Ücreti\" alanına yazılan \"99.99\" bir sayı değil. Sayıyı rakamlarla, kesirini virgülle "
+           "ayırarak yazınız (örneğin 1250,50).";
+    QTest::newRow("decimal comma") << "FIYATI"
+                                   << "99,99"
+                                   << "99,99 TL" << QString();
+    QTest::newRow("thousands") << "FIYATI"
+                               << "1.500"
+                               << "1.500,00 TL" << QString();
+    QTest::newRow("letters in a whole percent") << "KDV"
+                                                << "abc"
+                                                << "18"
+                                                << "\"KDV Oranı\" alanına yazılan \"abc\" bir sayı değil. "
+                                                   "Sayıyı yalnızca rakamlarla yazınız (örneğin "
+                                                   "18).";
+    QTest::newRow("fraction in a whole percent")
+        << "KDV"
+        << "8,5"
+        << "18" << QStringLiteral("\"KDV Oranı\" alanına tam sayı yazılır; yazılan \"8,5\" kaydedilemez.");
+}
+
+void Catalogue::boxAndGridAgree() {
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    DmFixture f;
+    addService(f, 1, "Botox", "B-01", "Alın");
+    Tfrmturtanim s(*f.dm);
+    s.show();
+    QApplication::setActiveWindow(&s);
+    QVERIFY(QTest::qWaitForWindowActive(&s));
+    auto* box = qobject_cast<QLineEdit*>(s.form()->editor(column));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTEST(s.grid()->cellText(0, column), "shown");
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(f.messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+    QCOMPARE(box->hasFocus(), !refusal.isEmpty());
+    if (!refusal.isEmpty()) {
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QVERIFY(box->hasFocus()); // still there after the warning
+        QCOMPARE(box->text(), typed);
+    }
+    QTEST(s.grid()->cellText(0, column), "shown");
+    s.closeDiscardingEdits();
 }
 
 QTEST_MAIN(Catalogue)

@@ -36,12 +36,16 @@ class SessionPlan : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void pickingAServiceFillsTheAmounts();
-    void typedPriceRecalculates();
-    void typedVatWaitsForAClick();
+    void typedAmountsRecalculate_data();
+    void typedAmountsRecalculate();
+    void overwrittenTotalFollowsTheNextChange();
     void currencyLeavesTheAmount();
     void closingHandsNothingBack();
     void notAWholeNumberStopsTheHandOver();
     void handsThePlanBack();
+    void anotherCurrencyNeedsItsRate();
+    void noIntervalAsks_data();
+    void noIntervalAsks();
 };
 
 void SessionPlan::pickingAServiceFillsTheAmounts() {
@@ -66,29 +70,70 @@ void SessionPlan::pickingAServiceFillsTheAmounts() {
     QVERIFY(ui::saveScreenshot(&d, dir + QStringLiteral("/Tfrmtaksit.png")));
 }
 
-void SessionPlan::typedPriceRecalculates() {
-    PlanFixture f;
-    Tfrmtaksit d(*f.dm);
-    d.show();
-    typeText(d.vatBox(), "8");
-    typeText(d.unitPriceBox(), "99.99");
-    QCOMPARE(d.totalBox()->text(), QStringLiteral("107,9892"));
-    QCOMPARE(f.dm->PlanTotal, 107.9892);
-    retype(d.unitPriceBox(), "99,99");
-    QCOMPARE(d.totalBox()->text(), QStringLiteral("107,9892"));
+// "Tutar" follows every change of the price, the VAT and the discount, typed with the keyboard as
+// much as picked: what it shows is what the sessions get. Amounts are read by the program's one
+// rule ("1.500" is fifteen hundred, "99.99" is no amount).
+void SessionPlan::typedAmountsRecalculate_data() {
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("vat");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("99,99 +8") << "99,99"
+                              << "8"
+                              << ""
+                              << "107,9892";
+    QTest::newRow("thousands with a point") << "1.500"
+                                            << "8"
+                                            << ""
+                                            << "1620";
+    QTest::newRow("VAT typed after the price") << "100"
+                                               << "18"
+                                               << ""
+                                               << "118";
+    QTest::newRow("discount typed after the VAT") << "100"
+                                                  << "18"
+                                                  << "10"
+                                                  << "108";
+    // Tutar shows nothing while a box holds no number, and 0 for an emptied box.
+    QTest::newRow("a point is no decimal sign") << "99.99"
+                                                << "8"
+                                                << ""
+                                                << "";
+    QTest::newRow("letters in the VAT") << "100"
+                                        << "1a"
+                                        << ""
+                                        << "";
 }
 
-void SessionPlan::typedVatWaitsForAClick() {
+void SessionPlan::typedAmountsRecalculate() {
+    QFETCH(QString, price);
+    QFETCH(QString, vat);
+    QFETCH(QString, discount);
     PlanFixture f;
     Tfrmtaksit d(*f.dm);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    typeText(d.unitPriceBox(), "100");
-    QCOMPARE(d.totalBox()->text(), QStringLiteral("100"));
-    typeText(d.vatBox(), "18");
-    QCOMPARE(d.totalBox()->text(), QStringLiteral("100"));
-    QTest::mouseClick(d.vatBox(), Qt::LeftButton);
-    QCOMPARE(d.totalBox()->text(), QStringLiteral("118"));
+    typeText(d.unitPriceBox(), price);
+    typeText(d.vatBox(), vat);
+    typeText(d.discountBox(), discount);
+    QTEST(d.totalBox()->text(), "total");
+}
+
+// Overwritten by hand, "Tutar" is what is handed back until the price, VAT or discount change
+// again; then it follows them.
+void SessionPlan::overwrittenTotalFollowsTheNextChange() {
+    PlanFixture f;
+    Tfrmtaksit d(*f.dm);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.serviceBox()->pickRow(0);
+    QCOMPARE(d.totalBox()->text(), QStringLiteral("165"));
+    retype(d.totalBox(), "160");
+    QCOMPARE(d.totalBox()->text(), QStringLiteral("160"));
+    retype(d.vatBox(), "20");
+    QCOMPARE(d.totalBox()->text(), QStringLiteral("168"));
+    retype(d.discountBox(), "0");
+    QCOMPARE(d.totalBox()->text(), QStringLiteral("180"));
 }
 
 void SessionPlan::currencyLeavesTheAmount() {
@@ -152,6 +197,53 @@ void SessionPlan::handsThePlanBack() {
     QCOMPARE(f.dm->PlanStaff, QStringLiteral("Ayla"));
     QCOMPARE(f.dm->PlanPaymentState, QStringLiteral("Ödenmedi"));
     QCOMPARE(f.dm->PlanCurrency, QStringLiteral("TL"));
+}
+
+// A plan in another currency is handed back with its rate, and is not handed back without one:
+// its sessions could count nothing paid in lira.
+void SessionPlan::anotherCurrencyNeedsItsRate() {
+    PlanFixture f;
+    Tfrmtaksit d(*f.dm);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.serviceBox()->pickRow(0);
+    QVERIFY(!d.rateBox()->isEnabled()); // lira needs none
+    d.currencyBox()->setCurrentText(QStringLiteral("€"));
+    QVERIFY(d.rateBox()->isEnabled());
+    QVERIFY(!d.createSessions());
+    QVERIFY(d.isVisible());
+    QCOMPARE(f.dm->PlanSessionCount, 0);
+    QVERIFY2(f.messages.last().contains(QStringLiteral("\"Kur\"")), qPrintable(f.messages.last()));
+    typeText(d.rateBox(), "35,5");
+    QVERIFY(d.createSessions());
+    QCOMPARE(f.dm->PlanCurrency, QStringLiteral("€"));
+    QCOMPARE(f.dm->PlanRate, 35.5);
+    QCOMPARE(f.dm->PlanTotal, 165.0);
+}
+
+// An interval of 0 days puts every session on one day: only on a yes.
+void SessionPlan::noIntervalAsks_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Evet") << true;
+    QTest::newRow("Hayır") << false;
+}
+
+void SessionPlan::noIntervalAsks() {
+    QFETCH(bool, yes);
+    PlanFixture f;
+    Tfrmtaksit d(*f.dm);
+    d.show();
+    d.firstDateBox()->setDate(QDate(2026, 3, 15));
+    retype(d.countBox(), "4");
+    retype(d.intervalBox(), "0");
+    d.serviceBox()->pickRow(0);
+    f.messages.answerNext(yes);
+    QCOMPARE(d.createSessions(), yes);
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Question),
+             QStringList{QStringLiteral("\"Aralığı\" 0 gün: 4 seansın hepsi 15.03.2026 tarihine yazılacak.\r"
+                                        "Devam etmek istiyor musunuz ?")});
+    QCOMPARE(f.dm->PlanSessionCount, yes ? 4 : 0);
+    QCOMPARE(d.isVisible(), !yes);
 }
 
 QTEST_MAIN(SessionPlan)

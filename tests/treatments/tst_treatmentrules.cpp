@@ -18,6 +18,10 @@ private Q_SLOTS:
     void planDates();
     void pickService_data();
     void pickService();
+    void pickServiceInTheLinesCurrency_data();
+    void pickServiceInTheLinesCurrency();
+    void debtFollowsTheRate_data();
+    void debtFollowsTheRate();
     void planTotal_data();
     void planTotal();
     void planLine_data();
@@ -48,30 +52,46 @@ void TreatmentRules::lineCharge_data() {
     QTest::addColumn<QVariant>("debt");
     QTest::addColumn<double>("paid");
     QTest::addColumn<double>("remainder");
+    QTest::addColumn<QString>("state"); // ODEME
 
     QTest::newRow("TL 200 +18 -8, debt 250") << QVariant(200.0) << QVariant(18) << QVariant(8) << "TL"
-                                             << empty << QVariant(250.0) << 220.0 << 30.0;
+                                             << empty << QVariant(250.0) << 220.0 << 30.0 << "Ödendi";
     QTest::newRow("debt lowered to 220 clears the remainder")
-        << QVariant(200.0) << QVariant(18) << QVariant(8) << "TL" << empty << QVariant(220.0) << 220.0 << 0.0;
+        << QVariant(200.0) << QVariant(18) << QVariant(8) << "TL" << empty << QVariant(220.0) << 220.0 << 0.0
+        << "Ödendi";
     QTest::newRow("euro at 35") << QVariant(200.0) << QVariant(18) << QVariant(8) << "€" << QVariant(35.0)
-                                << QVariant(250.0) << 7700.0 << -7450.0;
-    QTest::newRow("euro without a rate pays nothing")
-        << QVariant(200.0) << QVariant(18) << QVariant(8) << "€" << empty << QVariant(250.0) << 0.0 << 250.0;
+                                << QVariant(250.0) << 7700.0 << -7450.0 << "Ödendi";
+    QTest::newRow("euro without a rate pays nothing") << QVariant(200.0) << QVariant(18) << QVariant(8) << "€"
+                                                      << empty << QVariant(250.0) << 0.0 << 250.0 << "Ödendi";
     QTest::newRow("empty currency takes the rate")
-        << QVariant(100.0) << empty << empty << "" << QVariant(2.0) << empty << 200.0 << -200.0;
-    QTest::newRow("TL ignores a rate")
-        << QVariant(100.0) << empty << empty << "TL" << QVariant(35.0) << QVariant(100.0) << 100.0 << 0.0;
+        << QVariant(100.0) << empty << empty << "" << QVariant(2.0) << empty << 200.0 << -200.0 << "Ödendi";
+    QTest::newRow("TL ignores a rate") << QVariant(100.0) << empty << empty << "TL" << QVariant(35.0)
+                                       << QVariant(100.0) << 100.0 << 0.0 << "Ödendi";
     QTest::newRow("catalogue 100 +18 -10") << QVariant(100.0) << QVariant(18) << QVariant(10) << "TL" << empty
-                                           << QVariant(108.0) << 108.0 << 0.0;
+                                           << QVariant(108.0) << 108.0 << 0.0 << "Ödendi";
     QTest::newRow("discount above the VAT lowers the price")
-        << QVariant(50.0) << QVariant(0) << QVariant(20) << "TL" << empty << QVariant(40.0) << 40.0 << 0.0;
-    QTest::newRow("every number empty") << empty << empty << empty << "TL" << empty << empty << 0.0 << 0.0;
+        << QVariant(50.0) << QVariant(0) << QVariant(20) << "TL" << empty << QVariant(40.0) << 40.0 << 0.0
+        << "Ödendi";
+    QTest::newRow("every number empty")
+        << empty << empty << empty << "TL" << empty << empty << 0.0 << 0.0 << "Ödendi";
     QTest::newRow("text where a number belongs counts 0")
-        << QVariant("abc") << QVariant(18) << empty << "TL" << empty << QVariant(10.0) << 0.0 << 10.0;
-    QTest::newRow("VAT 18.5 counts as 18")
-        << QVariant(100.0) << QVariant(18.5) << empty << "TL" << empty << QVariant(118.0) << 118.0 << 0.0;
-    QTest::newRow("VAT 19.5 counts as 20")
-        << QVariant(100.0) << QVariant(19.5) << empty << "TL" << empty << QVariant(120.0) << 120.0 << 0.0;
+        << QVariant("abc") << QVariant(18) << empty << "TL" << empty << QVariant(10.0) << 0.0 << 10.0
+        << "Ödendi";
+    QTest::newRow("VAT 18.5 counts as 18") << QVariant(100.0) << QVariant(18.5) << empty << "TL" << empty
+                                           << QVariant(118.0) << 118.0 << 0.0 << "Ödendi";
+    QTest::newRow("VAT 19.5 counts as 20") << QVariant(100.0) << QVariant(19.5) << empty << "TL" << empty
+                                           << QVariant(120.0) << 120.0 << 0.0 << "Ödendi";
+    // A float residue of a line paid in full is no remainder.
+    QTest::newRow("99,99 +8 paid in full leaves nothing")
+        << QVariant(99.99) << QVariant(8) << empty << "TL" << empty << QVariant(107.9892) << 107.9892 << 0.0
+        << "Ödendi";
+    QTest::newRow("unpaid: nothing paid, the debt remains")
+        << QVariant(100.0) << QVariant(18) << QVariant(10) << "TL" << empty << QVariant(108.0) << 0.0 << 108.0
+        << "Ödenmedi";
+    QTest::newRow("unpaid euro") << QVariant(100.0) << QVariant(8) << empty << "€" << QVariant(35.0)
+                                 << QVariant(3780.0) << 0.0 << 3780.0 << "Ödenmedi";
+    QTest::newRow("no payment state counts as paid")
+        << QVariant(100.0) << empty << empty << "TL" << empty << QVariant(100.0) << 100.0 << 0.0 << "";
 }
 
 void TreatmentRules::lineCharge() {
@@ -81,9 +101,12 @@ void TreatmentRules::lineCharge() {
     QFETCH(QString, currency);
     QFETCH(QVariant, rate);
     QFETCH(QVariant, debt);
-    const Charge c = LineCharge({price, vat, discount, currency, rate, debt});
-    QTEST(c.paid, "paid");
-    QTEST(c.remainder, "remainder");
+    QFETCH(double, paid);
+    QFETCH(double, remainder);
+    QFETCH(QString, state);
+    const Charge c = LineCharge({price, vat, discount, currency, rate, debt, state});
+    QVERIFY2(qAbs(c.paid - paid) < 1e-9, qPrintable(QString::number(c.paid, 'f', 10)));
+    QCOMPARE(c.remainder, remainder);
 }
 
 void TreatmentRules::lineAmount_data() {
@@ -218,6 +241,63 @@ void TreatmentRules::pickService() {
         QCOMPARE(got.toString(), value.toString());
 }
 
+// Debt and paid amount of a picked service are lira in every currency: a line paid in full
+// leaves nothing. Without a rate the debt waits in the line's currency and nothing counts paid.
+void TreatmentRules::pickServiceInTheLinesCurrency_data() {
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QVariant>("rate");
+    QTest::addColumn<double>("debt");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<double>("remainder");
+    QTest::newRow("TL") << "TL" << empty << 108.0 << 108.0 << 0.0;
+    QTest::newRow("TL ignores a rate") << "TL" << QVariant(35.0) << 108.0 << 108.0 << 0.0;
+    QTest::newRow("€ at 35") << "€" << QVariant(35.0) << 3780.0 << 3780.0 << 0.0;
+    QTest::newRow("$ at 32,75") << "$" << QVariant(32.75) << 3537.0 << 3537.0 << 0.0;
+    QTest::newRow("GPD at 44,1234") << "GPD" << QVariant(44.1234) << 4765.3272 << 4765.3272 << 0.0;
+    QTest::newRow("€ without a rate") << "€" << empty << 108.0 << 0.0 << 108.0;
+    QTest::newRow("€ at 0") << "€" << QVariant(0.0) << 108.0 << 0.0 << 108.0;
+}
+
+void TreatmentRules::pickServiceInTheLinesCurrency() {
+    QFETCH(QString, currency);
+    QFETCH(QVariant, rate);
+    QFETCH(double, debt);
+    QFETCH(double, paid);
+    QFETCH(double, remainder);
+    const ServiceRow service{"L-01", "Tüm Bacak", 6, 45, 3, 100.0, 18, 10};
+    const LineValues v = PickService(service, PickVariant::Standard, currency, rate);
+    QVERIFY(qAbs(valueOf(v, "BORCTUTAR").toDouble() - debt) < 1e-9);
+    QVERIFY(qAbs(valueOf(v, "TUTAR").toDouble() - paid) < 1e-9);
+    QCOMPARE(valueOf(v, "FIYATI").toDouble(), 100.0); // the price stays in the line's currency
+    // As the screen runs it after the pick: the charge of the picked line.
+    const Charge c = LineCharge({valueOf(v, "FIYATI"), valueOf(v, "KDV"), valueOf(v, "ISKONTO"), currency,
+                                 rate, valueOf(v, "BORCTUTAR"), QStringLiteral("Ödendi")});
+    QVERIFY(qAbs(c.paid - paid) < 1e-9);
+    QCOMPARE(c.remainder, remainder);
+}
+
+// A change of the line's currency or rate converts its debt with it.
+void TreatmentRules::debtFollowsTheRate_data() {
+    QTest::addColumn<double>("debt");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("converted");
+    QTest::newRow("TL to € at 35") << 108.0 << 1.0 << 35.0 << 3780.0;
+    QTest::newRow("rate 35 to 36") << 3780.0 << 35.0 << 36.0 << 3888.0;
+    QTest::newRow("€ back to TL") << 3780.0 << 35.0 << 1.0 << 108.0;
+    QTest::newRow("no rate yet: the debt waits") << 108.0 << 1.0 << 0.0 << 108.0;
+    QTest::newRow("held in € until the rate comes") << 108.0 << 0.0 << 35.0 << 3780.0;
+    QTest::newRow("no debt") << 0.0 << 1.0 << 35.0 << 0.0;
+}
+
+void TreatmentRules::debtFollowsTheRate() {
+    QFETCH(double, debt);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, converted);
+    QVERIFY(qAbs(convertedDebt(debt, from, to) - converted) < 1e-9);
+}
+
 void TreatmentRules::planTotal_data() {
     QTest::addColumn<double>("price");
     QTest::addColumn<int>("vat");
@@ -239,17 +319,34 @@ void TreatmentRules::planTotal() {
              qPrintable(QString::number(treatments::planTotal(price, vat, discount), 'f', 8)));
 }
 
+// Every generated session takes debt and paid amount from one source, its total in lira: paid in
+// full leaves nothing, unpaid owes its debt, in every currency and at every rate.
 void TreatmentRules::planLine_data() {
     QTest::addColumn<QString>("currency");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<double>("debt");
     QTest::addColumn<double>("paid");
     QTest::addColumn<double>("remainder");
-    QTest::newRow("lira: paid in full") << "TL" << 165.0 << 0.0;
-    QTest::newRow("euro, no rate: nothing paid, all owed") << "€" << 0.0 << 165.0;
-    QTest::newRow("pound, no rate") << "GDP" << 0.0 << 165.0;
+    QTest::addColumn<double>("storedRate");
+    QTest::newRow("lira, paid") << "TL" << 0.0 << "Ödendi" << 165.0 << 165.0 << 0.0 << 0.0;
+    QTest::newRow("lira, unpaid") << "TL" << 0.0 << "Ödenmedi" << 165.0 << 0.0 << 165.0 << 0.0;
+    QTest::newRow("lira ignores a rate") << "TL" << 35.0 << "Ödendi" << 165.0 << 165.0 << 0.0 << 0.0;
+    QTest::newRow("euro at 35, paid") << "€" << 35.0 << "Ödendi" << 5775.0 << 5775.0 << 0.0 << 35.0;
+    QTest::newRow("euro at 35, unpaid") << "€" << 35.0 << "Ödenmedi" << 5775.0 << 0.0 << 5775.0 << 35.0;
+    QTest::newRow("dollar at 32,5, paid") << "$" << 32.5 << "Ödendi" << 5362.5 << 5362.5 << 0.0 << 32.5;
+    QTest::newRow("pound at 43,21, paid") << "GDP" << 43.21 << "Ödendi" << 7129.65 << 7129.65 << 0.0 << 43.21;
+    QTest::newRow("euro without a rate: held in euro, nothing paid")
+        << "€" << 0.0 << "Ödendi" << 165.0 << 0.0 << 165.0 << 0.0;
 }
 
 void TreatmentRules::planLine() {
     QFETCH(QString, currency);
+    QFETCH(double, rate);
+    QFETCH(QString, state);
+    QFETCH(double, debt);
+    QFETCH(double, paid);
+    QFETCH(double, remainder);
     Plan plan;
     plan.sessionCount = 3;
     plan.unitPrice = 150;
@@ -260,14 +357,19 @@ void TreatmentRules::planLine() {
     plan.serviceCode = "L-01";
     plan.serviceName = "Tüm Bacak";
     plan.staff = "Zeynep";
-    plan.paymentState = "Ödenmedi";
+    plan.paymentState = state;
     plan.currency = currency;
+    plan.rate = rate;
     const LineValues v =
         treatments::planLine(plan, 2, QDate(2026, 4, 14), {7, "107", "AYŞE", "KAYA"},
                              {"Lazer Epilasyon", {{"HIZMETTUR", "Lazer Epilasyon"}}}, "Yönetici");
-    QCOMPARE(valueOf(v, "BORCTUTAR").toDouble(), 165.0);
-    QTEST(valueOf(v, "TUTAR").toDouble(), "paid");
-    QTEST(valueOf(v, "KALANTUTAR").toDouble(), "remainder");
+    QVERIFY(qAbs(valueOf(v, "BORCTUTAR").toDouble() - debt) < 1e-9);
+    QVERIFY(qAbs(valueOf(v, "TUTAR").toDouble() - paid) < 1e-9);
+    QCOMPARE(valueOf(v, "KALANTUTAR").toDouble(), remainder); // exactly: no residue
+    QTEST(valueOf(v, "KUR").toDouble(), "storedRate");
+    QCOMPARE(valueOf(v, "FIYATI").toDouble(), 150.0);
+    QCOMPARE(valueOf(v, "PARABIRIMI").toString(), currency);
+    QCOMPARE(valueOf(v, "ODEME").toString(), state);
     QCOMPARE(valueOf(v, "DURUMU").toString(), QStringLiteral("2. Seans"));
     QCOMPARE(valueOf(v, "SONUC").toString(), QStringLiteral("İşlem Beklemede"));
     QCOMPARE(valueOf(v, "ISLEMTAR").toDate(), QDate(2026, 4, 14));
@@ -277,9 +379,7 @@ void TreatmentRules::planLine() {
     QCOMPARE(valueOf(v, "HIZMETTUR").toString(), QStringLiteral("Lazer Epilasyon"));
     QCOMPARE(valueOf(v, "KARTID").toInt(), 7);
     QCOMPARE(valueOf(v, "UYENO").toString(), QStringLiteral("107"));
-    QCOMPARE(valueOf(v, "ODEME").toString(), QStringLiteral("Ödenmedi"));
     QCOMPARE(valueOf(v, "GSEANS").toInt(), 1);
-    QCOMPARE(valueOf(v, "KUR").toDouble(), 0.0);
 }
 
 QTEST_GUILESS_MAIN(TreatmentRules)

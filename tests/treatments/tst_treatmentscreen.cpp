@@ -1,18 +1,24 @@
 #include "consent/ConsentGroup.h"
 #include "tests/support/DmFixture.h"
+#include "tests/support/WhenShown.h"
 #include "tests/ui/Typing.h"
+#include "treatments/Tfrmtaksit.h"
 #include "treatments/TreatmentKindScreens.h"
 #include "treatments/TreatmentStore.h"
+#include "ui/DateEdit.h"
+#include "ui/Formats.h"
 #include "ui/PopupPicker.h"
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -96,7 +102,11 @@ private Q_SLOTS:
     void opensOnANewLine();
     void pickServiceRegionsAndSave();
     void closingAsksOnlyForWhatWasTyped();
-    void currencyAndRateCountAtOnce();
+    void currenciesAndRates_data();
+    void currenciesAndRates();
+    void olderForeignLinesReadAsStored();
+    void paymentStateAgreesWithTheAmounts_data();
+    void paymentStateAgreesWithTheAmounts();
     void staleRemainderIsMendedOnSave();
     void deleteAsks_data();
     void deleteAsks();
@@ -107,6 +117,17 @@ private Q_SLOTS:
     void cardAndLineStoredAsOne();
     void plannedSessions_data();
     void plannedSessions();
+    void planByKeyboard_data();
+    void planByKeyboard();
+    void sessionsOnAScreenAsItOpens_data();
+    void sessionsOnAScreenAsItOpens();
+    void typedLineBeforeSessions_data();
+    void typedLineBeforeSessions();
+    void receiptPrintsWhatIsStored_data();
+    void receiptPrintsWhatIsStored();
+    void noNegativeZero_data();
+    void noNegativeZero();
+    void overLongNoteNamesItsField();
     void bioresonanceMemosFollowTheLine();
     void laserAndPowerPlateShareTheWishes();
     void pagesCouple();
@@ -226,22 +247,137 @@ void TreatmentScreenTest::closingAsksOnlyForWhatWasTyped() {
              0);
 }
 
-// A changed currency or rate counts at once, on every kind (hairdressing reacted only later).
-void TreatmentScreenTest::currencyAndRateCountAtOnce() {
+// Debt, paid amount and remainder of a line are lira in every currency; the price stays in the
+// line's currency and the grid says which. A line paid in full leaves "Kalan" 0 whatever the
+// currency, the rate and the order they are set in; what the footers sum is lira.
+void TreatmentScreenTest::currenciesAndRates_data() {
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("rate");   // typed into "Kur"; empty: none
+    QTest::addColumn<bool>("rateFirst"); // currency and rate set before the service is picked
+    QTest::addColumn<double>("debt");
+    QTest::addColumn<double>("paid");
+    QTest::addColumn<QString>("price"); // the grid's "Fiyatı"
+    QTest::newRow("TL") << "TL"
+                        << "" << false << 108.0 << 108.0 << "100,00 TL";
+    QTest::newRow("€ at 35, rate before the pick") << "€"
+                                                   << "35" << true << 3780.0 << 3780.0 << "100,00 €";
+    QTest::newRow("€ at 35, rate after the pick") << "€"
+                                                  << "35" << false << 3780.0 << 3780.0 << "100,00 €";
+    QTest::newRow("$ at 32,75") << "$"
+                                << "32,75" << false << 3537.0 << 3537.0 << "100,00 $";
+    QTest::newRow("GPD at 44,1234") << "GPD"
+                                    << "44,1234" << true << 4765.3272 << 4765.3272 << "100,00 GPD";
+    QTest::newRow("€ without a rate: owed in €, nothing paid yet")
+        << "€"
+        << "" << false << 108.0 << 0.0 << "100,00 €";
+}
+
+void TreatmentScreenTest::currenciesAndRates() {
+    QFETCH(QString, currency);
+    QFETCH(QString, rate);
+    QFETCH(bool, rateFirst);
+    QFETCH(double, debt);
+    QFETCH(double, paid);
     ScreenFixture f;
     auto s = f.open(treatments::hairdressingKind());
-    pickFirst(s->lineEditor("ODEMETURU"));
     ui::Dataset& d = s->lines();
-    choose(s->lineEditor("PARABIRIMI"), QStringLiteral("€"));
+    auto setCurrency = [&] {
+        choose(s->lineEditor("PARABIRIMI"), currency);
+        if (!rate.isEmpty())
+            retype(s->lineEditor("KUR"), rate);
+    };
+    if (rateFirst)
+        setCurrency();
+    pickFirst(s->lineEditor("ODEMETURU"));
+    if (!rateFirst)
+        setCurrency();
+    QVERIFY2(qAbs(d.value("BORCTUTAR").toDouble() - debt) < 1e-6,
+             qPrintable(d.value("BORCTUTAR").toString()));
+    QVERIFY2(qAbs(d.value("TUTAR").toDouble() - paid) < 1e-6, qPrintable(d.value("TUTAR").toString()));
+    QVERIFY(qAbs(d.value("KALANTUTAR").toDouble() - (debt - paid)) < 1e-6);
+    QCOMPARE(qobject_cast<QLineEdit*>(s->lineEditor("KALANTUTAR"))->text(), ui::moneyEditText(debt - paid));
+    QVERIFY(s->save());
+    const db::Row stored =
+        f.rows("SELECT BORCTUTAR, TUTAR, KALANTUTAR, FIYATI, PARABIRIMI FROM BORC").value(0);
+    QVERIFY(qAbs(stored.value(0).toDouble() - debt) < 1e-6);
+    QVERIFY(qAbs(stored.value(1).toDouble() - paid) < 1e-6);
+    QVERIFY(qAbs(stored.value(2).toDouble() - (debt - paid)) < 1e-6);
+    QCOMPARE(stored.value(3).toDouble(), 100.0);
+    QCOMPARE(stored.value(4).toString(), currency);
+    QTEST(s->lineGrid()->cellText(0, "FIYATI"), "price");
+    QCOMPARE(s->lineGrid()->cellText(0, "KALANTUTAR"), ui::formatMoney(debt - paid));
+    QVERIFY(qAbs(s->lineGrid()->summaryValue("Kalan").toDouble() - (debt - paid)) < 1e-6);
+    // A changed debt leaves the paid amount, and the remainder follows.
+    retype(s->lineEditor("BORCTUTAR"), "5.000");
+    QCOMPARE(d.value("BORCTUTAR").toDouble(), 5000.0);
+    QVERIFY(qAbs(d.value("KALANTUTAR").toDouble() - (5000 - paid)) < 1e-6);
+    s->closeDiscardingEdits();
+}
+
+// Lines stored by older installations in another currency hold the service's foreign gross price as
+// their debt, beside a paid amount in lira. They read as stored: nothing rewrites them on opening;
+// a save of such a line keeps its debt and mends only the remainder, and a debt typed anew is lira.
+void TreatmentScreenTest::olderForeignLinesReadAsStored() {
+    ScreenFixture f;
+    f.exec("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI, ADI, SOYADI, ISLEMTAR, ODEMEAD, FIYATI, KDV, ISKONTO, "
+           "PARABIRIMI, KUR, BORCTUTAR, TUTAR, KALANTUTAR, ODEME) VALUES (1, ?, 'Botox', 'AYŞE', 'KAYA', "
+           "'2024-05-02', 'Alın', 100, 18, 10, '€', 35, 108, 3780, -3672, 'Ödendi')",
+           {kCustomer});
+    auto s = f.open(treatments::botoxKind());
+    QCOMPARE(s->lines().state(), ui::Dataset::State::Browse);
+    QCOMPARE(s->lineGrid()->cellText(0, "BORCTUTAR"), QStringLiteral("108,00 TL"));
+    QCOMPARE(s->lineGrid()->cellText(0, "TUTAR"), QStringLiteral("3.780,00 TL"));
+    QCOMPARE(s->lineGrid()->cellText(0, "KALANTUTAR"), QStringLiteral("-3.672,00 TL"));
+    QCOMPARE(s->lineGrid()->cellText(0, "FIYATI"), QStringLiteral("100,00 €"));
+    QCOMPARE(f.scalar("SELECT KALANTUTAR FROM BORC").toDouble(), -3672.0);
+    // The desk puts the debt right in lira: the line is paid in full.
+    retype(s->lineEditor("BORCTUTAR"), "3780");
+    QCOMPARE(s->lines().value("KALANTUTAR").toDouble(), 0.0);
+    QVERIFY(s->save());
+    QCOMPARE(f.scalar("SELECT KALANTUTAR FROM BORC").toDouble(), 0.0);
+    QCOMPARE(f.scalar("SELECT TUTAR FROM BORC").toDouble(), 3780.0);
+}
+
+// A line's payment state agrees with its amounts: "Ödenmedi" has paid nothing and owes its debt.
+// Beside "Toplam Ödenen" the screen says what the paid amount adds to the typed price basis.
+void TreatmentScreenTest::paymentStateAgreesWithTheAmounts_data() {
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("explained"); // after "Toplam Ödenen" 50
+    QTest::addColumn<double>("paid");
+    QTest::newRow("TL") << "TL"
+                        << "" << QStringLiteral("Ödenen: + %18 KDV \u2212 %10 İndirim = 54,00 TL") << 54.0;
+    QTest::newRow("€ at 35") << "€"
+                             << "35"
+                             << QStringLiteral(
+                                    "Ödenen: + %18 KDV \u2212 %10 İndirim = 54,00 € \u00d7 35 = 1.890,00 TL")
+                             << 1890.0;
+}
+
+void TreatmentScreenTest::paymentStateAgreesWithTheAmounts() {
+    QFETCH(QString, currency);
+    QFETCH(QString, rate);
+    QFETCH(double, paid);
+    ScreenFixture f;
+    auto s = f.open(treatments::laserKind());
+    ui::Dataset& d = s->lines();
+    choose(s->lineEditor("PARABIRIMI"), currency);
+    if (!rate.isEmpty())
+        retype(s->lineEditor("KUR"), rate);
+    pickFirst(s->lineEditor("ODEMETURU"));
+    const double debt = d.value("BORCTUTAR").toDouble();
+    retype(s->lineEditor("FIYATI"), "50");
+    auto* explained = s->findChild<QLabel*>(QStringLiteral("paidExplanation"));
+    QVERIFY(explained);
+    QTEST(explained->text(), "explained");
+    QVERIFY(qAbs(d.value("TUTAR").toDouble() - paid) < 1e-6);
+    choose(s->lineEditor("ODEME"), QStringLiteral("Ödenmedi"));
     QCOMPARE(d.value("TUTAR").toDouble(), 0.0);
-    QCOMPARE(d.value("KALANTUTAR").toDouble(), 108.0);
-    retype(s->lineEditor("KUR"), "2");
-    QCOMPARE(d.value("TUTAR").toDouble(), 216.0);
-    QCOMPARE(d.value("KALANTUTAR").toDouble(), -108.0);
-    retype(s->lineEditor("BORCTUTAR"), "300");
-    QCOMPARE(d.value("KALANTUTAR").toDouble(), 84.0);
-    // "Kalan" shows the remainder on every kind.
-    QCOMPARE(qobject_cast<QLineEdit*>(s->lineEditor("KALANTUTAR"))->text(), QStringLiteral("84,00"));
+    QCOMPARE(d.value("KALANTUTAR").toDouble(), debt);
+    QCOMPARE(explained->text(), QStringLiteral("Ödenmedi: ödenen 0,00 TL"));
+    choose(s->lineEditor("ODEME"), QStringLiteral("Ödendi"));
+    QVERIFY(qAbs(d.value("TUTAR").toDouble() - paid) < 1e-6);
+    QVERIFY(qAbs(d.value("KALANTUTAR").toDouble() - (debt - paid)) < 1e-6);
     s->closeDiscardingEdits();
 }
 
@@ -329,14 +465,34 @@ void TreatmentScreenTest::footers() {
     QCOMPARE(totals.remaining, 50.0);
 }
 
+// The acupuncture screen saves a line only with the customer's first name and surname; planning is
+// no save of a line: for a customer without a surname the plan dialog opens and the sessions are
+// made.
 void TreatmentScreenTest::acupunctureNeedsTheName() {
     ScreenFixture f(QString{});
     auto s = f.open(treatments::acupunctureKind());
+    bool asked = false;
+    s->setPlanDialog([&asked](Tdm& dm, QWidget*) {
+        asked = true;
+        dm.PlanSessionCount = 2;
+        dm.PlanFirstDate = QDate(2026, 3, 2);
+        dm.PlanDayInterval = 7;
+        dm.PlanTotal = 120;
+        dm.PlanSessions = 1;
+        dm.PlanPaymentState = QStringLiteral("Ödendi");
+        dm.PlanCurrency = QStringLiteral("TL");
+    });
+    s->createSessions();
+    QVERIFY(asked);
+    QCOMPARE(f.messages.texts(), QStringList{});
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), 2);
+
+    s->newRecord();
     pickFirst(s->lineEditor("ODEMETURU"));
     QVERIFY(!s->save());
     QVERIFY(
         f.messages.texts(Kind::Warning).contains(QStringLiteral("Lütfen Üye Adı, Soyadı Boş Geçmeyiniz!")));
-    QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), 0);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), 2);
     QCOMPARE(s->lines().state(), ui::Dataset::State::Insert);
     s->closeDiscardingEdits();
 }
@@ -429,24 +585,40 @@ void TreatmentScreenTest::cardAndLineStoredAsOne() {
     s->closeDiscardingEdits();
 }
 
+// Every kind writes the sessions of a plan with debt and paid amount from one source: paid in full
+// leaves nothing, unpaid owes its debt, a plan in another currency counts in lira at its rate.
 void TreatmentScreenTest::plannedSessions_data() {
     QTest::addColumn<const TreatmentKind*>("kind");
     QTest::addColumn<QString>("currency");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<double>("debt");
     QTest::addColumn<double>("paid");
-    QTest::addColumn<double>("remainder");
-    QTest::newRow("laser TL") << &treatments::laserKind() << "TL" << 165.0 << 0.0;
-    QTest::newRow("bio-resonance TL") << &treatments::bioresonanceKind() << "TL" << 165.0 << 0.0;
+    for (const TreatmentKind& k : treatments::treatmentKinds()) {
+        QTest::newRow(qPrintable(k.className + " TL Ödendi"))
+            << &k << "TL" << 0.0 << "Ödendi" << 165.0 << 165.0;
+        QTest::newRow(qPrintable(k.className + " TL Ödenmedi"))
+            << &k << "TL" << 0.0 << "Ödenmedi" << 165.0 << 0.0;
+    }
     for (const TreatmentKind* k :
-         {&treatments::laserKind(), &treatments::spaKind(), &treatments::mesotherapyKind()})
-        QTest::newRow(qPrintable(k->className + " €")) << k << "€" << 0.0 << 165.0;
+         {&treatments::laserKind(), &treatments::spaKind(), &treatments::mesotherapyKind()}) {
+        QTest::newRow(qPrintable(k->className + " € Ödendi"))
+            << k << "€" << 35.0 << "Ödendi" << 5775.0 << 5775.0;
+        QTest::newRow(qPrintable(k->className + " € Ödenmedi"))
+            << k << "€" << 35.0 << "Ödenmedi" << 5775.0 << 0.0;
+    }
 }
 
 void TreatmentScreenTest::plannedSessions() {
     QFETCH(const TreatmentKind*, kind);
     QFETCH(QString, currency);
+    QFETCH(double, rate);
+    QFETCH(QString, state);
+    QFETCH(double, debt);
+    QFETCH(double, paid);
     ScreenFixture f;
     auto s = f.open(*kind);
-    s->setPlanDialog([&currency](Tdm& dm, QWidget*) {
+    s->setPlanDialog([&](Tdm& dm, QWidget*) {
         dm.PlanSessionCount = 3;
         dm.PlanFirstDate = QDate(2026, 1, 30);
         dm.PlanDayInterval = 30;
@@ -458,16 +630,16 @@ void TreatmentScreenTest::plannedSessions() {
         dm.PlanServiceCode = "H-1";
         dm.PlanServiceName = "Tam Paket";
         dm.PlanStaff = "Zeynep";
-        dm.PlanPaymentState = "Ödenmedi";
+        dm.PlanPaymentState = state;
         dm.PlanCurrency = currency;
+        dm.PlanRate = rate;
     });
-    s->lines().cancel();
     s->createSessions();
     const QList<db::Row> rows = f.rows(
         "SELECT ISLEMTAR, VADETAR, DURUMU, SONUC, MAY, OZELKOD, TUTAR, BORCTUTAR, KALANTUTAR, ISLEMTIPI, "
-        "ODEME, PERSONEL FROM BORC WHERE KARTID = ? ORDER BY ISLEMTAR",
+        "ODEME, PERSONEL, FIYATI, KUR FROM BORC WHERE KARTID = ? ORDER BY ISLEMTAR",
         {kCustomer});
-    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.size(), 3); // the sessions only: the screen's new line was no edit
     const QList<QDate> dates = {{2026, 1, 30}, {2026, 3, 1}, {2026, 3, 31}};
     for (int i = 0; i < 3; ++i) {
         const db::Row& r = rows.at(i);
@@ -477,17 +649,350 @@ void TreatmentScreenTest::plannedSessions() {
         QCOMPARE(r.at(3).toString(), QStringLiteral("İşlem Beklemede"));
         QCOMPARE(r.at(4).toInt(), dates.at(i).month());
         QCOMPARE(r.at(5).toString(), treatments::monthName(dates.at(i).month()));
-        QTEST(r.at(6).toDouble(), "paid");
-        QCOMPARE(r.at(7).toDouble(), 165.0);
-        QTEST(r.at(8).toDouble(), "remainder");
+        QCOMPARE(r.at(6).toDouble(), paid);
+        QCOMPARE(r.at(7).toDouble(), debt);
+        QCOMPARE(r.at(8).toDouble(), debt - paid); // exactly: no residue
         QCOMPARE(r.at(9).toString(), kind->serviceKind);
-        QCOMPARE(r.at(10).toString(), QStringLiteral("Ödenmedi"));
+        QCOMPARE(r.at(10).toString(), state);
+        QCOMPARE(r.at(12).toDouble(), 150.0);
+        QCOMPARE(r.at(13).toDouble(), rate);
     }
     QCOMPARE(s->lines().rowCount(), 3);
+    QCOMPARE(s->lineGrid()->summaryValue("Kalan").toDouble(), 3 * (debt - paid));
     // Closing the plan dialog without a plan creates nothing.
     s->setPlanDialog([](Tdm&, QWidget*) {});
     s->createSessions();
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), 3);
+}
+
+namespace {
+// Types into whatever has the focus, as a user replacing a box's text, then presses Enter.
+void enterText(const QString& text) {
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    if (!text.isNull()) {
+        QTest::keySequence(w, QKeySequence::SelectAll);
+        if (text.isEmpty())
+            QTest::keyClick(w, Qt::Key_Delete);
+        else
+            typeText(w, text);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+void pressKey(Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+} // namespace
+
+// "Seans Oluştur" and its dialog used by keyboard alone, Enter moving from box to box, into the
+// stored lines: the amount follows the typed VAT and discount, an overwritten "Tutar" is what the
+// sessions owe, the payment state and the currency are chosen with the arrow keys.
+void TreatmentScreenTest::planByKeyboard_data() {
+    QTest::addColumn<QString>("vat");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("total");     // typed over "Tutar"; null: left as computed
+    QTest::addColumn<int>("currencyDowns"); // Down presses on the currency list (TL, €, $, GDP)
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<int>("paymentDowns"); // Ödendi, Ödenmedi
+    QTest::addColumn<double>("debt");
+    QTest::addColumn<double>("paid");
+    QTest::newRow("typed VAT counts") << "20"
+                                      << "0" << QString() << 0 << QString() << 0 << 240.0 << 240.0;
+    QTest::newRow("typed VAT and discount") << "18"
+                                            << "8" << QString() << 0 << QString() << 0 << 220.0 << 220.0;
+    QTest::newRow("overwritten total") << "20"
+                                       << "0"
+                                       << "230" << 0 << QString() << 0 << 230.0 << 230.0;
+    QTest::newRow("unpaid") << "20"
+                            << "0" << QString() << 0 << QString() << 1 << 240.0 << 0.0;
+    QTest::newRow("euro at 35") << "20"
+                                << "0" << QString() << 1 << "35" << 0 << 8400.0 << 8400.0;
+}
+
+void TreatmentScreenTest::planByKeyboard() {
+    QFETCH(QString, vat);
+    QFETCH(QString, discount);
+    QFETCH(QString, total);
+    QFETCH(int, currencyDowns);
+    QFETCH(QString, rate);
+    QFETCH(int, paymentDowns);
+    QFETCH(double, debt);
+    QFETCH(double, paid);
+    ScreenFixture f;
+    auto s = f.open(treatments::laserKind());
+    QStringList path; // where the focus went, box by box
+    whenShown<Tfrmtaksit>([&](Tfrmtaksit* d) {
+        auto at = [&path](const char* name, QWidget* box) {
+            QWidget* focus = QApplication::focusWidget();
+            const bool there = focus == box || (focus && box->isAncestorOf(focus));
+            path.append(there ? QString::fromLatin1(name) : QStringLiteral("?%1").arg(name));
+        };
+        at("date", d->firstDateBox());
+        enterText(QStringLiteral("15032026"));
+        at("count", d->countBox());
+        enterText(QStringLiteral("3"));
+        at("interval", d->intervalBox());
+        enterText(QStringLiteral("30"));
+        at("service", d->serviceBox());
+        typeText(QApplication::focusWidget(), QStringLiteral("Tam"));
+        pressKey(Qt::Key_Return); // picks the first service shown
+        at("staff", d->staffBox());
+        enterText(QStringLiteral("Zeynep"));
+        at("price", d->unitPriceBox());
+        enterText(QStringLiteral("200"));
+        at("currency", d->currencyBox());
+        for (int i = 0; i < currencyDowns; ++i)
+            pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Return);
+        if (!rate.isEmpty()) {
+            at("rate", d->rateBox());
+            enterText(rate);
+        }
+        at("points", d->pointsBox());
+        enterText(QString());
+        at("minutes", d->minutesBox());
+        enterText(QString());
+        at("vat", d->vatBox());
+        enterText(vat);
+        at("discount", d->discountBox());
+        enterText(discount);
+        at("total", d->totalBox());
+        enterText(total);
+        at("payment", d->paymentBox());
+        for (int i = 0; i < paymentDowns; ++i)
+            pressKey(Qt::Key_Down);
+        pressKey(Qt::Key_Return);
+        path.append(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                : QStringLiteral("-"));
+        pressKey(Qt::Key_Return); // "Seans Oluştur"
+        if (d->isVisible())
+            d->reject();
+    });
+    s->findChild<QAction*>(QStringLiteral("createSessions"))->trigger();
+    QStringList expected = {"date", "count", "interval", "service", "staff", "price", "currency"};
+    if (!rate.isEmpty())
+        expected.append("rate");
+    expected.append({"points", "minutes", "vat", "discount", "total", "payment", "QPushButton"});
+    QCOMPARE(path, expected);
+    const QList<db::Row> rows =
+        f.rows("SELECT ISLEMTAR, BORCTUTAR, TUTAR, KALANTUTAR, FIYATI, KDV, ISKONTO, PERSONEL, ODEMETURU, "
+               "ODEME, PARABIRIMI, KUR FROM BORC WHERE KARTID = ? ORDER BY ISLEMTAR",
+               {kCustomer});
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0).at(0).toDate(), QDate(2026, 3, 15));
+    QCOMPARE(rows.at(2).at(0).toDate(), QDate(2026, 5, 14));
+    for (const db::Row& r : rows) {
+        QVERIFY2(qAbs(r.at(1).toDouble() - debt) < 1e-6, qPrintable(r.at(1).toString()));
+        QVERIFY2(qAbs(r.at(2).toDouble() - paid) < 1e-6, qPrintable(r.at(2).toString()));
+        QCOMPARE(r.at(3).toDouble(), r.at(1).toDouble() - r.at(2).toDouble());
+        QCOMPARE(r.at(4).toDouble(), 200.0);
+        QCOMPARE(r.at(5).toString(), vat);
+        QCOMPARE(r.at(7).toString(), QStringLiteral("Zeynep"));
+        QCOMPARE(r.at(8).toString(), QStringLiteral("H-1"));
+        QCOMPARE(r.at(9).toString(), paymentDowns ? QStringLiteral("Ödenmedi") : QStringLiteral("Ödendi"));
+        QCOMPARE(r.at(10).toString(), currencyDowns ? QStringLiteral("€") : QStringLiteral("TL"));
+    }
+}
+
+// "Seans Oluştur" on a screen as it opens, then "Kapat": the new line the screen started on holds
+// nothing typed, so it is no edit and nothing is stored; with a plan only the sessions are.
+void TreatmentScreenTest::sessionsOnAScreenAsItOpens_data() {
+    opensOnANewLine_data();
+}
+
+void TreatmentScreenTest::sessionsOnAScreenAsItOpens() {
+    QFETCH(const TreatmentKind*, kind);
+    ScreenFixture f;
+    auto s = f.open(*kind);
+    bool shown = false;
+    whenShown<Tfrmtaksit>([&shown](Tfrmtaksit* d) {
+        shown = true;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Kapat"))
+                b->click();
+    });
+    s->createSessions();
+    QVERIFY(shown);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), 0);
+    QCOMPARE(s->lines().state(), ui::Dataset::State::Insert);
+    QCOMPARE(s->lines().value("DURUMU").toString(), QStringLiteral("1. Seans"));
+    QVERIFY(f.messages.texts().isEmpty());
+    s->close();
+    QVERIFY(!s->isVisible());
+    QVERIFY(f.messages.texts().isEmpty()); // nothing typed: closing asks nothing
+}
+
+// A line typed before "Seans Oluştur" is stored only on the user's yes.
+void TreatmentScreenTest::typedLineBeforeSessions_data() {
+    QTest::addColumn<Messages::Answer>("answer");
+    QTest::addColumn<bool>("planned");
+    QTest::addColumn<int>("stored"); // lines afterwards
+    QTest::newRow("Evet stores it, then the sessions") << Messages::Answer::Yes << true << 3;
+    QTest::newRow("Hayır leaves it, only the sessions") << Messages::Answer::No << true << 2;
+    QTest::newRow("Vazgeç keeps it on screen, no plan") << Messages::Answer::Cancel << false << 0;
+}
+
+void TreatmentScreenTest::typedLineBeforeSessions() {
+    QFETCH(Messages::Answer, answer);
+    QFETCH(bool, planned);
+    ScreenFixture f;
+    auto s = f.open(treatments::laserKind());
+    pickFirst(s->lineEditor("ODEMETURU"));
+    bool asked = false;
+    s->setPlanDialog([&asked](Tdm& dm, QWidget*) {
+        asked = true;
+        dm.PlanSessionCount = 2;
+        dm.PlanFirstDate = QDate(2026, 3, 2);
+        dm.PlanDayInterval = 7;
+        dm.PlanTotal = 120;
+        dm.PlanSessions = 1;
+        dm.PlanPaymentState = QStringLiteral("Ödendi");
+        dm.PlanCurrency = QStringLiteral("TL");
+    });
+    f.messages.answerNext(answer);
+    s->createSessions();
+    QCOMPARE(f.messages.texts(Kind::Question).size(), 1);
+    QCOMPARE(asked, planned);
+    QTEST(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), "stored");
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC WHERE ODEMETURU = 'H-1' AND BORCTUTAR = 108").toInt(),
+             answer == Messages::Answer::Yes ? 1 : 0);
+    if (!planned)
+        QCOMPARE(s->lines().value("BORCTUTAR").toDouble(), 108.0); // still typed, pending
+    s->closeDiscardingEdits();
+}
+
+// "Ödeme Makbuzu" prints only a stored line: an edit on screen is saved first on a yes, or
+// nothing is printed; a new line not yet saved has no receipt.
+void TreatmentScreenTest::receiptPrintsWhatIsStored_data() {
+    QTest::addColumn<bool>("savedLine");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("printed"); // the receipt's amount; empty: none printed
+    QTest::newRow("edited, Evet: saved, then printed") << true << true << "120";
+    QTest::newRow("edited, Hayır: nothing printed") << true << false << "";
+    QTest::newRow("new line, Evet: saved, then printed") << false << true << "108";
+    QTest::newRow("new line, Hayır: nothing printed") << false << false << "";
+}
+
+void TreatmentScreenTest::receiptPrintsWhatIsStored() {
+    QFETCH(bool, savedLine);
+    QFETCH(bool, yes);
+    QFETCH(QString, printed);
+    ScreenFixture f;
+    if (savedLine)
+        f.addLine(1, "Lazer Epilasyon", 100, 100);
+    auto s = f.open(treatments::laserKind());
+    QStringList amounts;
+    s->setPreviewer([&amounts](const reports::ReportTemplate&, const reports::ReportData& data) {
+        amounts.append(data.rows.value(0).value(data.columns.indexOf(QStringLiteral("TUTAR"))).toString());
+    });
+    if (savedLine)
+        retype(s->lineEditor("FIYATI"), "120");
+    else
+        pickFirst(s->lineEditor("ODEMETURU"));
+    f.messages.answerNext(yes);
+    s->printReceipt();
+    QCOMPARE(f.messages.texts(Kind::Question).size(), 1);
+    QCOMPARE(amounts, printed.isEmpty() ? QStringList() : QStringList{printed});
+    // What was printed is what is stored.
+    if (!printed.isEmpty())
+        QCOMPARE(f.scalar("SELECT TUTAR FROM BORC").toString(), printed);
+    else
+        QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), savedLine ? 1 : 0);
+    // Nothing typed and nothing stored: no receipt, and the desk is told why.
+    if (!savedLine && !yes) {
+        s->closeDiscardingEdits();
+        auto fresh = f.open(treatments::laserKind());
+        fresh->setPreviewer([&amounts](const reports::ReportTemplate&, const reports::ReportData&) {
+            amounts.append(QStringLiteral("?"));
+        });
+        f.messages.clear();
+        fresh->printReceipt();
+        QVERIFY(amounts.isEmpty());
+        QCOMPARE(f.messages.texts(Kind::Information).size(), 1);
+        fresh->closeDiscardingEdits();
+        return;
+    }
+    s->closeDiscardingEdits();
+}
+
+// Money shows and compares rounded to kuruş: no price, VAT and discount leave a float residue that
+// reads "-0,00 TL" on the generated sessions, in their grid or its footers.
+void TreatmentScreenTest::noNegativeZero_data() {
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("vat");
+    QTest::addColumn<QString>("discount");
+    QTest::newRow("99,99 +8") << "99,99"
+                              << "8"
+                              << "0";
+    QTest::newRow("0,1 +18 -8") << "0,1"
+                                << "18"
+                                << "8";
+    QTest::newRow("33,33 +18 -3") << "33,33"
+                                  << "18"
+                                  << "3";
+    QTest::newRow("1.234,56 +8 -1") << "1.234,56"
+                                    << "8"
+                                    << "1";
+    QTest::newRow("0,07 +18") << "0,07"
+                              << "18"
+                              << "0";
+    QTest::newRow("149,95 +20 -15") << "149,95"
+                                    << "20"
+                                    << "15";
+    QTest::newRow("12,345 +1") << "12,345"
+                               << "1"
+                               << "0";
+}
+
+void TreatmentScreenTest::noNegativeZero() {
+    QFETCH(QString, price);
+    QFETCH(QString, vat);
+    QFETCH(QString, discount);
+    ScreenFixture f;
+    auto s = f.open(treatments::spaKind());
+    s->setPlanDialog([&](Tdm& dm, QWidget* parent) {
+        Tfrmtaksit d(dm, parent);
+        d.show();
+        typeText(d.unitPriceBox(), price);
+        typeText(d.vatBox(), vat);
+        typeText(d.discountBox(), discount);
+        d.countBox()->setText(QStringLiteral("4"));
+        d.createSessions();
+    });
+    s->createSessions();
+    QCOMPARE(s->lines().rowCount(), 4);
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(s->lineGrid()->cellText(row, "KALANTUTAR"), QStringLiteral("0,00 TL"));
+        QVERIFY(!s->lineGrid()->cellText(row, "TUTAR").startsWith(QLatin1Char('-')));
+    }
+    QVERIFY2(!s->lineGrid()->footerText().contains(QStringLiteral("-0,00")),
+             qPrintable(s->lineGrid()->footerText()));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC WHERE KALANTUTAR <> 0").toInt(), 0);
+    s->lines().first();
+    QCOMPARE(qobject_cast<QLineEdit*>(s->lineEditor("KALANTUTAR"))->text(), QStringLiteral("0,00"));
+}
+
+// An over-long note is refused by the field's caption, quoting only its start; nothing is stored
+// and the note stays on screen.
+void TreatmentScreenTest::overLongNoteNamesItsField() {
+    ScreenFixture f;
+    auto s = f.open(treatments::laserKind());
+    pickFirst(s->lineEditor("ODEMETURU"));
+    auto* note = qobject_cast<QPlainTextEdit*>(s->lineEditor("ACIKLAMA"));
+    QVERIFY(note);
+    const QString typed = QStringLiteral("Müşteri ") + QString(4992, QLatin1Char('a'));
+    note->setPlainText(typed);
+    f.messages.clear();
+    QVERIFY(!s->save());
+    const QString said = f.messages.last();
+    QVERIFY2(said.startsWith(QStringLiteral("\"Açıklama ve Detaylar\" alanına en fazla 100 karakter")),
+             qPrintable(said));
+    QVERIFY(!said.contains(QStringLiteral("ACIKLAMA")));
+    QVERIFY(said.contains(ui::quotedStart(typed)));
+    QVERIFY(said.size() < 250);
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), 0);
+    QCOMPARE(note->toPlainText(), typed);
+    s->closeDiscardingEdits();
 }
 
 void TreatmentScreenTest::bioresonanceMemosFollowTheLine() {

@@ -3,6 +3,7 @@
 #include "tests/support/RecordingMessages.h"
 #include "ui/DateEdit.h"
 #include "ui/FormView.h"
+#include "ui/Formats.h"
 #include "ui/LengthNotice.h"
 #include "ui/PictureBox.h"
 #include "ui/RecordScreen.h"
@@ -273,6 +274,25 @@ private slots:
             QCOMPARE(name->text(), typed.isEmpty() ? QString() : QStringLiteral("ALICAN"));
     }
 
+    // A refused number stores nothing, yet it is typed work: closing asks before it is lost.
+    void closingWithARefusedNumberAsks() {
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
+        testsupport::RecordingMessages messages;
+        Tfrmkitdeneme screen(database, messages);
+        screen.show();
+        auto* amount = editorOf<QLineEdit>(screen, "TUTAR");
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("12a"));
+        QCOMPARE(screen.dataset().value("TUTAR").toDouble(), 10.0);
+        messages.answerNext(Messages::Answer::Cancel);
+        screen.action(Command::Close)->trigger();
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Question),
+                 QStringList{ui::texts::saveBeforeClosing()});
+        QVERIFY(screen.isVisible());
+        QCOMPARE(amount->text(), QStringLiteral("12a"));
+        screen.closeDiscardingEdits();
+    }
+
     void closingWithoutAnEditAsksNothing() {
         QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
         testsupport::RecordingMessages messages;
@@ -496,6 +516,17 @@ private slots:
                                  << "12a" << QVariant(10.0) << letters;
         QTest::newRow("point for comma") << "TUTAR"
                                          << "1.5" << QVariant(10.0) << QString(letters).replace("12a", "1.5");
+        QTest::newRow("point as the decimal sign")
+            << "TUTAR"
+            << "99.99" << QVariant(10.0) << QString(letters).replace("12a", "99.99");
+        QTest::newRow("point groups thousands") << "TUTAR"
+                                                << "1.500" << QVariant(1500.0) << QString();
+        // A whole-number field's example has no fraction.
+        QTest::newRow("letters in a whole number")
+            << "SIRA"
+            << "abc" << QVariant(1)
+            << QStringLiteral("\"Sıra No\" alanına yazılan \"abc\" bir sayı değil. Sayıyı yalnızca "
+                              "rakamlarla yazınız (örneğin 18).");
         QTest::newRow("whole") << "SIRA"
                                << "7" << QVariant(7) << QString();
         QTest::newRow("fraction in a whole number")
@@ -526,6 +557,8 @@ private slots:
                           {{.column = "SIRA", .caption = "Sıra No", .editor = Editor::Number},
                            {.column = "TUTAR", .caption = "Tutar", .editor = Editor::Money},
                            {.column = "AD", .caption = "Adı"}});
+        ui::DataGrid grid(ds, {{.column = "SIRA", .format = ui::Format::Number},
+                               {.column = "TUTAR", .format = ui::Format::Money}});
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -538,10 +571,23 @@ private slots:
             QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), typed); // nothing held back while typing
         QCOMPARE(ds.state(), Dataset::State::Edit);
+        // The grid beside the field shows only what the field stores: a refused text leaves the
+        // row as it was, not as the keys typed before the refusal made it.
+        QCOMPARE(grid.cellText(0, column),
+                 ui::formatValue(stored,
+                                 column == QLatin1String("TUTAR") ? ui::Format::Money : ui::Format::Number));
         QTest::keyClick(edit, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCOMPARE(messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
         QCOMPARE(edit->hasFocus(), !refusal.isEmpty()); // back to the field for the correction
+        if (!refusal.isEmpty()) {
+            // Leaving it again is refused again, with the same words: the focus stays.
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QVERIFY(edit->hasFocus());
+            QCOMPARE(messages.texts(), QStringList(2, refusal));
+            QCOMPARE(edit->text(), typed);
+        }
         messages.clear();
         QCOMPARE(ds.post(), refusal.isEmpty());
         QCOMPARE(messages.texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
@@ -553,6 +599,52 @@ private slots:
         QCOMPARE(rows.first().first().isNull(), stored.isNull());
         if (!stored.isNull())
             QCOMPARE(rows.first().first().toDouble(), stored.toDouble());
+    }
+
+    // What a field cannot hold is refused by the field's caption (a field without one by the name
+    // it was given), never by its column, and quotes no more than the start of a long value.
+    void refusalsNameTheFieldAndQuoteItsStart_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a memo longer than its column") << "TUR"
+                                                       << "Açıklama ve Detaylar";
+        QTest::newRow("letters pasted into an amount") << "TUTAR"
+                                                       << "Tutar";
+    }
+    void refusalsNameTheFieldAndQuoteItsStart() {
+        QFETCH(QString, column);
+        QFETCH(QString, named);
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
+        testsupport::RecordingMessages messages;
+        Dataset ds(database, messages,
+                   {.table = "KITDENEME",
+                    .keyColumn = "SIRA",
+                    .columns = kittable::columns(),
+                    .orderBy = "SIRA",
+                    .declaration = &kittable::declaration()});
+        QVERIFY(ds.open());
+        ui::FormView form(
+            ds, messages,
+            {{.column = "TUTAR", .caption = "Tutar", .editor = Editor::Money},
+             {.column = "TUR", .caption = "", .editor = Editor::Memo, .name = "Açıklama ve Detaylar"}});
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const QString pasted = QStringLiteral("Uzun bir metin ") + QString(5000, QLatin1Char('x'));
+        QApplication::clipboard()->setText(pasted);
+        QWidget* editor = form.editor(column);
+        editor->setFocus();
+        QTest::keySequence(editor, QKeySequence::SelectAll);
+        QTest::keySequence(editor, QKeySequence::Paste);
+        QVERIFY(!ds.post());
+        const QString said = messages.last();
+        QVERIFY2(said.contains(QLatin1Char('"') + named + QLatin1Char('"')), qPrintable(said));
+        QVERIFY2(!said.contains(QLatin1Char('"') + column + QLatin1Char('"')), qPrintable(said));
+        QVERIFY2(said.contains(ui::quotedStart(pasted)), qPrintable(said));
+        QVERIFY2(said.size() < 300, qPrintable(said));
+        const db::Row stored = kittable::stored(database, "TUTAR, TUR").value(0);
+        QCOMPARE(stored.value(0).toDouble(), 10.0);
+        QVERIFY(stored.value(1).isNull());
     }
 
     // A text field takes no more than its column holds, and says so when a key or a paste is held back.

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QTest>
+#include <cmath>
 
 class TestUiRules : public QObject {
     Q_OBJECT
@@ -120,12 +121,108 @@ private slots:
         QTest::newRow("date") << QVariant(QDate(2024, 3, 7)) << int(ui::Format::Date) << "07.03.2024";
         QTest::newRow("auto date") << QVariant(QDate(2024, 12, 31)) << int(ui::Format::Auto) << "31.12.2024";
         QTest::newRow("auto text") << QVariant(QStringLiteral("Şule")) << int(ui::Format::Auto) << "Şule";
+        // Money is shown rounded to kuruş: a float residue is no "-0,00 TL".
+        QTest::newRow("money residue below zero")
+            << QVariant(107.9892 - (99.99 + 99.99 * 8 / 100.0)) << int(ui::Format::Money) << "0,00 TL";
+        QTest::newRow("money a third of a kuruş below zero")
+            << QVariant(-0.004) << int(ui::Format::Money) << "0,00 TL";
+        QTest::newRow("money half a kuruş up") << QVariant(2.345) << int(ui::Format::Money) << "2,35 TL";
+        QTest::newRow("money half a kuruş down, negative")
+            << QVariant(-2.345) << int(ui::Format::Money) << "-2,35 TL";
+        QTest::newRow("money 1,005") << QVariant(1.005) << int(ui::Format::Money) << "1,01 TL";
     }
     void formatValue() {
         QFETCH(QVariant, value);
         QFETCH(int, format);
         QFETCH(QString, shown);
         QCOMPARE(ui::formatValue(value, ui::Format(format)), shown);
+    }
+
+    // The program's one reading of typed numbers: the Turkish comma, thousands only in groups of
+    // three, nothing guessed at.
+    void readTypedNumber_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("value");
+        const int empty = int(ui::TypedNumber::Empty), number = int(ui::TypedNumber::Number),
+                  none = int(ui::TypedNumber::NotANumber);
+        QTest::newRow("whole") << "1500" << number << 1500.0;
+        QTest::newRow("comma fraction") << "1250,50" << number << 1250.5;
+        QTest::newRow("thousands") << "1.500" << number << 1500.0;
+        QTest::newRow("thousands and fraction") << "1.250,5" << number << 1250.5;
+        QTest::newRow("millions") << "1.234.567,89" << number << 1234567.89;
+        QTest::newRow("negative") << "-12,5" << number << -12.5;
+        QTest::newRow("negative thousands") << "-1.000" << number << -1000.0;
+        QTest::newRow("fraction alone") << ",5" << number << 0.5;
+        QTest::newRow("zero point five") << "0,5" << number << 0.5;
+        QTest::newRow("comma not followed yet") << "5," << number << 5.0;
+        QTest::newRow("blanks around") << "  42 " << number << 42.0;
+        QTest::newRow("many decimals") << "46,2962962963" << number << 46.2962962963;
+        QTest::newRow("minus zero is zero") << "-0" << number << 0.0;
+        QTest::newRow("empty") << "" << empty << 0.0;
+        QTest::newRow("blanks") << "   " << empty << 0.0;
+        QTest::newRow("point as the decimal sign") << "99.99" << none << 0.0;
+        QTest::newRow("point before one digit") << "1.5" << none << 0.0;
+        QTest::newRow("point before two digits") << "1.50" << none << 0.0;
+        QTest::newRow("group of four") << "1.5000" << none << 0.0;
+        QTest::newRow("first group too long") << "1234.567" << none << 0.0;
+        QTest::newRow("leading zero group") << "0.500" << none << 0.0;
+        QTest::newRow("point first") << ".5" << none << 0.0;
+        QTest::newRow("uneven groups") << "12.34.567" << none << 0.0;
+        QTest::newRow("point after the comma") << "1,234.5" << none << 0.0;
+        QTest::newRow("two commas") << "1,2,3" << none << 0.0;
+        QTest::newRow("exponent") << "1e5" << none << 0.0;
+        QTest::newRow("letters") << "12a" << none << 0.0;
+        QTest::newRow("words") << "üç" << none << 0.0;
+        QTest::newRow("blank inside") << "1 500" << none << 0.0;
+        QTest::newRow("plus sign") << "+5" << none << 0.0;
+        QTest::newRow("two minus signs") << "--5" << none << 0.0;
+        QTest::newRow("minus alone") << "-" << none << 0.0;
+        QTest::newRow("comma alone") << "," << none << 0.0;
+        QTest::newRow("other digits") << QStringLiteral("\u0661\u0662") << none << 0.0;
+        QTest::newRow("beyond a double")
+            << QStringLiteral("1") + QString(400, QLatin1Char('0')) << none << 0.0;
+    }
+    void readTypedNumber() {
+        QFETCH(QString, typed);
+        QFETCH(int, kind);
+        QFETCH(double, value);
+        double read = -1;
+        QCOMPARE(int(ui::readTypedNumber(typed, &read)), kind);
+        if (kind == int(ui::TypedNumber::Number)) {
+            QCOMPARE(read, value);
+            QVERIFY(!std::signbit(read) || read != 0);
+        }
+    }
+
+    void quotedStart_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("short") << "Kontrol seansı"
+                               << "Kontrol seansı";
+        QTest::newRow("exactly forty") << QString(40, QLatin1Char('a')) << QString(40, QLatin1Char('a'));
+        QTest::newRow("long") << QString(5000, QLatin1Char('b'))
+                              << QString(40, QLatin1Char('b')) + QChar(0x2026);
+        QTest::newRow("never half a character")
+            << QString(39, QLatin1Char('c')) + QStringLiteral("\U0001F600") + QStringLiteral("dd")
+            << QString(39, QLatin1Char('c')) + QChar(0x2026);
+    }
+    void quotedStart() {
+        QFETCH(QString, text);
+        QTEST(ui::quotedStart(text), "quoted");
+    }
+
+    void moneyEditText_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ungrouped") << 1234.5 << "1234,50";
+        QTest::newRow("residue") << -1e-9 << "0,00";
+        QTest::newRow("rounded") << 46.2962962963 << "46,30";
+    }
+    void moneyEditText() {
+        QFETCH(double, amount);
+        QTEST(ui::moneyEditText(amount), "shown");
+        QVERIFY(ui::sameMoney(amount, ui::roundedToKurus(amount)));
     }
 
     void isChecked_data() {
