@@ -459,7 +459,8 @@ void fillServiceLines(QSqlDatabase db, const DemoOptions& o, const QList<Custome
                             {"SURE", service.minutes},
                             // "Ödenmedi" is a line that has paid nothing; one paid in part is "Ödendi" with a
                             // remainder.
-                            {"ODEME", share > 0 ? QStringLiteral("Ödendi") : QStringLiteral("Ödenmedi")},
+                            {"ODEME", paid <= 0.005 && remainder > 0.005 ? QStringLiteral("Ödenmedi")
+                                                                         : QStringLiteral("Ödendi")},
                             {"BOLGELER", regions},
                             {"MAY", treatments::lineMonth(day).number},
                             {"KUR", lira ? QVariant() : QVariant(rate)},

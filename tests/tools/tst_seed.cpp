@@ -157,8 +157,10 @@ private slots:
             QVERIFY(std::abs(l.at(5).toDouble() - expected) < 1e-6);
             QVERIFY(std::abs(l.at(7).toDouble() - (l.at(6).toDouble() - l.at(5).toDouble())) < 1e-6);
             QVERIFY(l.at(7).toDouble() > -1e-6);
-            QCOMPARE(l.at(18).toString(),
-                     l.at(7).toDouble() > 0.005 ? QStringLiteral("Ödenmedi") : QStringLiteral("Ödendi"));
+            // "Ödenmedi": nothing paid of a debt; a line paid in part is "Ödendi" with a remainder.
+            QCOMPARE(l.at(18).toString(), l.at(5).toDouble() <= 0.005 && l.at(7).toDouble() > 0.005
+                                              ? QStringLiteral("Ödenmedi")
+                                              : QStringLiteral("Ödendi"));
             partlyPaid = partlyPaid || l.at(7).toDouble() > 0.005;
             const QDate day = l.at(8).toDate();
             QVERIFY(day <= kToday);
