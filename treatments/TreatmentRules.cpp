@@ -75,11 +75,13 @@ QString paidExplanation(const ChargeInput& line) {
         parts.append(QStringLiteral("\u2212 %%1 İndirim").arg(discount));
     const QString currency = line.currency.trimmed();
     QString text = parts.join(QLatin1Char(' '));
+    if (!text.isEmpty())
+        text += QStringLiteral(" = ");
     if (isLira(currency)) {
-        text += QStringLiteral(" = %1").arg(ui::formatMoney(g));
+        text += ui::formatMoney(g);
     } else {
         const double rate = number(line.rate);
-        text += QStringLiteral(" = %1").arg(ui::formatMoney(g, currency));
+        text += ui::formatMoney(g, currency);
         text += rate == 0 ? QStringLiteral("; kur girilmedi, ödenen %1").arg(ui::formatMoney(0))
                           : QStringLiteral(" \u00d7 %1 = %2")
                                 .arg(ui::formatValue(rate, ui::Format::Number), ui::formatMoney(g * rate));

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -166,7 +167,33 @@ ui::FormView* TreatmentScreen::addForm(QWidget* parent, ui::Dataset& d, const QL
     return form;
 }
 
+namespace {
+// A drop-down of long texts (the acupuncture methods are sentences) takes the width its cell
+// gives it, not the width of its longest entry; the entries show in full when it opens.
+void narrowChoices(ui::FormView* form) {
+    for (QComboBox* combo : form->findChildren<QComboBox*>()) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(12);
+    }
+}
+
+// Memos on the treatment page: a few lines each, so that the page fits without scrolling.
+void shortMemo(ui::FormView* form, const QString& column, int lines) {
+    if (QWidget* editor = form->editor(column)) {
+        const int height = editor->fontMetrics().lineSpacing() * lines + 12;
+        editor->setMinimumHeight(height);
+        editor->setMaximumHeight(height);
+    }
+}
+} // namespace
+
 QWidget* TreatmentScreen::buildPage(const KindPage& page) {
+    // A page of several memos (the day's meals, the drug lists) gives each a few lines, so that all
+    // of them show.
+    int memoCount = 0;
+    for (const FieldGroup& g : page.groups)
+        for (const KindField& f : g.fields)
+            memoCount += f.field.editor == Editor::Memo ? 1 : 0;
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     for (const FieldGroup& g : page.groups) {
@@ -194,6 +221,9 @@ QWidget* TreatmentScreen::buildPage(const KindPage& page) {
             ui::FormView* form =
                 addForm(holder, run.first().record == Record::Card ? *m_header : dataset(), fields, columns);
             if (memos) {
+                if (memoCount > 1)
+                    for (const Field& f : fields)
+                        shortMemo(form, f.column, 3);
                 inner->addWidget(form);
             } else {
                 auto* row = new QHBoxLayout;
@@ -224,30 +254,15 @@ QWidget* TreatmentScreen::memoPage(const KindMemo& memo, const QString& title) {
     if (QWidget* editor = form->editor(memo.column)) {
         editor->setMaximumHeight(QWIDGETSIZE_MAX);
         editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        if (auto* grid = qobject_cast<QGridLayout*>(form->layout())) {
+            for (int row = 0; row < grid->rowCount(); ++row)
+                grid->setRowStretch(row, 0);
+            grid->setRowStretch(0, 1); // the memo's row takes the room, not the rows after it
+        }
     }
     layout->addWidget(form, 1);
     return page;
 }
-
-namespace {
-// A drop-down of long texts (the acupuncture methods are sentences) takes the width its cell
-// gives it, not the width of its longest entry; the entries show in full when it opens.
-void narrowChoices(ui::FormView* form) {
-    for (QComboBox* combo : form->findChildren<QComboBox*>()) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(12);
-    }
-}
-
-// Memos on the treatment page: a few lines each, so that the page fits without scrolling.
-void shortMemo(ui::FormView* form, const QString& column, int lines) {
-    if (QWidget* editor = form->editor(column)) {
-        const int height = editor->fontMetrics().lineSpacing() * lines + 12;
-        editor->setMinimumHeight(height);
-        editor->setMaximumHeight(height);
-    }
-}
-} // namespace
 
 QWidget* TreatmentScreen::treatmentPage() {
     auto* content = new QWidget;

@@ -15,10 +15,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -131,6 +134,7 @@ private Q_SLOTS:
     void bioresonanceMemosFollowTheLine();
     void laserAndPowerPlateShareTheWishes();
     void pagesCouple();
+    void screenshots_data();
     void screenshots();
 };
 
@@ -1041,22 +1045,97 @@ void TreatmentScreenTest::pagesCouple() {
     s->closeDiscardingEdits();
 }
 
+void TreatmentScreenTest::screenshots_data() {
+    QTest::addColumn<const TreatmentKind*>("kind");
+    QTest::addColumn<QSize>("size");
+    for (const QSize& size : {QSize(1366, 768), QSize(1600, 1000)})
+        for (const TreatmentKind& k : treatments::treatmentKinds())
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1 %2x%3").arg(k.className).arg(size.width()).arg(size.height())))
+                << &k << size;
+}
+
+namespace {
+QScrollArea* scrollAreaOf(QWidget* page) {
+    if (auto* area = qobject_cast<QScrollArea*>(page))
+        return area;
+    return page->findChild<QScrollArea*>();
+}
+QRect within(const QWidget* w, const QWidget* ancestor) {
+    return QRect(w->mapTo(ancestor, QPoint(0, 0)), w->size());
+}
+} // namespace
+
+// Every page of every kind at the desk's screen sizes, saved for a look (screenshots folder), and
+// laid out so that nothing is hidden or squeezed: the line with its note fits without scrolling, a
+// memo page is the memo, answers stand beside their questions, number boxes are number-sized.
 void TreatmentScreenTest::screenshots() {
+    QFETCH(const TreatmentKind*, kind);
+    QFETCH(QSize, size);
     ScreenFixture f;
-    f.addLine(1, "Lazer Epilasyon", 100, 150);
+    f.addLine(1, kind->serviceKind, 100, 150);
     const QString dir = QStringLiteral(SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(dir));
-    for (const TreatmentKind& k : treatments::treatmentKinds()) {
-        auto s = f.open(k);
-        QVERIFY(ui::saveScreenshot(s.get(), dir + QLatin1Char('/') + k.className + QStringLiteral(".png")));
-        s->upperPages()->setCurrentIndex(0);
-        QVERIFY(ui::saveScreenshot(s.get(),
-                                   dir + QLatin1Char('/') + k.className + QStringLiteral("-ongorusme.png")));
-        s->upperPages()->setCurrentIndex(s->productPageIndex());
-        QVERIFY(
-            ui::saveScreenshot(s.get(), dir + QLatin1Char('/') + k.className + QStringLiteral("-urun.png")));
-        s->closeDiscardingEdits();
+    auto s = f.open(*kind);
+    s->resize(size);
+    QCoreApplication::processEvents();
+    QTabWidget* pages = s->upperPages();
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const QString title = pages->tabText(i);
+        QVERIFY(ui::saveScreenshot(s.get(), dir + QStringLiteral("/%1-%2x%3-%4.png")
+                                                      .arg(kind->className)
+                                                      .arg(size.width())
+                                                      .arg(size.height())
+                                                      .arg(i)));
+        QWidget* page = pages->currentWidget();
+        if (title == kind->treatmentPage) {
+            QScrollArea* area = scrollAreaOf(page);
+            QVERIFY(area);
+            for (const QString& group : {QStringLiteral("İşlem Detayı"), QStringLiteral("İşlem Fiyat Detayı"),
+                                         QStringLiteral("Açıklama ve Detaylar")}) {
+                QGroupBox* box = nullptr;
+                for (QGroupBox* b : page->findChildren<QGroupBox*>())
+                    if (b->title() == group)
+                        box = b;
+                QVERIFY2(box, qPrintable(group));
+                QVERIFY2(area->viewport()->rect().contains(within(box, area->viewport())),
+                         qPrintable(group + QStringLiteral(" hidden below the fold")));
+            }
+            QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+            QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+        } else if (title == QStringLiteral("Müşterinin İstek ve Şikayetleri") || title == kind->resultPage) {
+            auto* memo = page->findChild<QPlainTextEdit*>();
+            QVERIFY(memo);
+            QVERIFY2(memo->height() > page->height() * 6 / 10,
+                     qPrintable(
+                         QStringLiteral("%1: %2 of %3").arg(title).arg(memo->height()).arg(page->height())));
+        } else if (title != QStringLiteral("Ürün Satış İşlemi")) {
+            // Question pages: each answer beside its question, nothing wider than a page.
+            QScrollArea* area = scrollAreaOf(page);
+            QVERIFY(area);
+            QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+            QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+            for (QLabel* label : page->findChildren<QLabel*>()) {
+                QWidget* answer = label->buddy();
+                if (!answer || label->text().isEmpty() || !answer->isVisible())
+                    continue;
+                const QRect q = within(label, page);
+                const QRect a = within(answer, page);
+                if (qobject_cast<QPlainTextEdit*>(answer))
+                    continue; // a memo under its caption spans the row
+                QVERIFY2(a.left() - q.right() < 40,
+                         qPrintable(QStringLiteral("%1: answer %2 px from its question")
+                                        .arg(label->text())
+                                        .arg(a.left() - q.right())));
+                if (qobject_cast<QLineEdit*>(answer) &&
+                    kind->pickVariant == treatments::PickVariant::SessionCount)
+                    QVERIFY2(a.width() < 400, qPrintable(label->text()));
+            }
+        }
     }
+    s->closeDiscardingEdits();
 }
 
 QTEST_MAIN(TreatmentScreenTest)
