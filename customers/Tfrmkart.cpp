@@ -117,7 +117,8 @@ const QList<GridColumn> kListColumns = {
     {.column = "SOYADI", .caption = "Soyadı", .width = 110},
 };
 
-// The amounts of the lines add up per currency.
+// A line's paid amount is lira whatever its currency (the price is in the line's currency): the
+// amounts add up in lira.
 const QList<GridColumn> kHistoryColumns = {
     {.column = "ISLEMTAR", .caption = "İşlem Tarihi", .format = Format::Date},
     {.column = "ISLEMTIPI", .caption = "İşlem Tipi", .width = 130},
@@ -126,14 +127,14 @@ const QList<GridColumn> kHistoryColumns = {
     {.column = "DURUMU", .caption = "Seans"},
     {.column = "SURE", .caption = "Sure(dk)", .format = Format::Number},
     {.column = "PUAN", .caption = "Puan", .format = Format::Number},
-    {.column = "TUTAR",
-     .caption = "Tutar",
-     .format = Format::Money,
-     .summary = Summary::Sum,
-     .currencyColumn = "PARABIRIMI"},
+    {.column = "TUTAR", .caption = "Tutar", .format = Format::Money, .summary = Summary::Sum},
     {.column = "PARABIRIMI", .caption = "Birimi"},
     {.column = "ODEME", .caption = "İşlem Durumu"},
-    {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money, .hidden = true},
+    {.column = "FIYATI",
+     .caption = "Fiyatı",
+     .format = Format::Money,
+     .currencyColumn = "PARABIRIMI",
+     .hidden = true},
     {.column = "KDV", .caption = "Kdv %", .format = Format::Number, .hidden = true},
     {.column = "ISKONTO", .caption = "İnd %", .format = Format::Number, .hidden = true},
 };
@@ -149,14 +150,11 @@ const QList<GridColumn> kMovementColumns = {
     {.column = "ODEMESEKLI", .caption = "Ödeme Şekli"},
     {.column = "TAKSIT", .caption = "Taksit"},
     {.column = "MIKTAR", .caption = "Miktarı", .format = Format::Number, .summary = Summary::Sum},
-    {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money},
+    {.column = "FIYATI", .caption = "Fiyatı", .format = Format::Money, .currencyColumn = "BIRIMI"},
     {.column = "KDV", .caption = "Kdv", .format = Format::Number},
     {.column = "ISKONTO", .caption = "İskonto", .format = Format::Number},
-    {.column = "TUTAR",
-     .caption = "Tutarı",
-     .format = Format::Money,
-     .summary = Summary::Sum,
-     .currencyColumn = "BIRIMI"},
+    // The amount of a product line is lira (LineAmount converts another currency at its rate).
+    {.column = "TUTAR", .caption = "Tutarı", .format = Format::Money, .summary = Summary::Sum},
 };
 
 // The "Raporlar {Dökümler}" entries that open the customer reports, with their report modes.
