@@ -223,7 +223,8 @@ QWidget* TreatmentScreen::buildPage(const KindPage& page) {
             if (memos) {
                 if (memoCount > 1)
                     for (const Field& f : fields)
-                        shortMemo(form, f.column, 3);
+                        if (f.editor == Editor::Memo)
+                            shortMemo(form, f.column, 3);
                 inner->addWidget(form);
             } else {
                 auto* row = new QHBoxLayout;
