@@ -1,6 +1,8 @@
 #include "KitTable.h"
 #include "Typing.h"
 #include "tests/support/RecordingMessages.h"
+#include "tests/support/WhenShown.h"
+#include "ui/BoxMessages.h"
 #include "ui/DateEdit.h"
 #include "ui/FormView.h"
 #include "ui/Formats.h"
@@ -18,7 +20,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -272,6 +276,46 @@ private slots:
         QCOMPARE(kittable::stored(database).first().at(1).toString(), stored);
         if (!closed)
             QCOMPARE(name->text(), typed.isEmpty() ? QString() : QStringLiteral("ALICAN"));
+    }
+
+    // With the desktop's message box: once the box is closed the focus is back in the refused
+    // field, not in the field the Enter moved to.
+    void refusedFieldKeepsTheFocusPastTheMessageBox() {
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}});
+        ui::BoxMessages messages;
+        Dataset ds(database, messages,
+                   {.table = "KITDENEME",
+                    .keyColumn = "SIRA",
+                    .columns = kittable::columns(),
+                    .orderBy = "SIRA",
+                    .declaration = &kittable::declaration()});
+        QVERIFY(ds.open());
+        ui::FormView form(ds, messages,
+                          {{.column = "TUTAR", .caption = "Tutar", .editor = Editor::Money},
+                           {.column = "AD", .caption = "Adı"}});
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* amount = qobject_cast<QLineEdit*>(form.editor("TUTAR"));
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("abc"));
+        int boxes = 0;
+        for (int leave = 0; leave < 2; ++leave) {
+            whenShown<QMessageBox>([&boxes](QMessageBox* box) {
+                ++boxes;
+                box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->accept();
+            });
+            QTest::keyClick(amount, Qt::Key_Return);
+            QTRY_COMPARE(boxes, leave + 1);
+            // The field the window gives the focus to when it is active again.
+            QApplication::setActiveWindow(&form);
+            QTest::qWait(100);
+            QCOMPARE(form.focusWidget(), amount);
+            QVERIFY(amount->hasFocus());
+        }
+        QCOMPARE(amount->text(), QStringLiteral("abc"));
+        QCOMPARE(ds.value("TUTAR").toDouble(), 10.0);
     }
 
     // A refused number stores nothing, yet it is typed work: closing asks before it is lost.
