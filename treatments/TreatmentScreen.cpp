@@ -177,7 +177,7 @@ void narrowChoices(ui::FormView* form) {
     }
 }
 
-// Memos on the treatment page: a few lines each, so that the page fits without scrolling.
+// A memo of a few lines, so that a page of several fields and memos fits without scrolling.
 void shortMemo(ui::FormView* form, const QString& column, int lines) {
     if (QWidget* editor = form->editor(column)) {
         const int height = editor->fontMetrics().lineSpacing() * lines + 12;
@@ -852,11 +852,11 @@ bool TreatmentScreen::createPlannedSessions() {
         m_customer,
         m_header->value("CARIKODU").isNull() ? QVariant() : QVariant(m_header->value("CARIKODU").toString()),
         m_header->value("ADI"), m_header->value("SOYADI")};
-    Plan plan{m_dm.PlanSessionCount, m_dm.PlanFirstDate,       m_dm.PlanDayInterval, m_dm.PlanUnitPrice,
-              m_dm.PlanVatPercent,   m_dm.PlanDiscountPercent, m_dm.PlanPoints,      m_dm.PlanDurationMinutes,
-              m_dm.PlanSessions,     m_dm.PlanTotal,           m_dm.PlanServiceCode, m_dm.PlanServiceName,
-              m_dm.PlanStaff,        m_dm.PlanPaymentState,    m_dm.PlanCurrency};
-    plan.rate = m_dm.PlanRate;
+    const Plan plan{
+        m_dm.PlanSessionCount, m_dm.PlanFirstDate,       m_dm.PlanDayInterval, m_dm.PlanUnitPrice,
+        m_dm.PlanVatPercent,   m_dm.PlanDiscountPercent, m_dm.PlanPoints,      m_dm.PlanDurationMinutes,
+        m_dm.PlanSessions,     m_dm.PlanTotal,           m_dm.PlanServiceCode, m_dm.PlanServiceName,
+        m_dm.PlanStaff,        m_dm.PlanPaymentState,    m_dm.PlanCurrency,    m_dm.PlanRate};
     QList<LineValues> lines;
     int n = 0;
     for (const QDate& date : planSessionDates(plan.firstDate, plan.sessionCount, plan.dayInterval))

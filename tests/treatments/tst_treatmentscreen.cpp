@@ -1129,9 +1129,9 @@ void TreatmentScreenTest::screenshots() {
                          qPrintable(QStringLiteral("%1: answer %2 px from its question")
                                         .arg(label->text())
                                         .arg(a.left() - q.right())));
-                if (qobject_cast<QLineEdit*>(answer) &&
-                    kind->pickVariant == treatments::PickVariant::SessionCount)
-                    QVERIFY2(a.width() < 400, qPrintable(label->text()));
+                if (qobject_cast<QLineEdit*>(answer)) // a number or a short text, not a page's width
+                    QVERIFY2(a.width() < 400,
+                             qPrintable(QStringLiteral("%1: %2 px wide").arg(label->text()).arg(a.width())));
             }
         }
     }
