@@ -204,12 +204,15 @@ void AppointmentScreens::listFilters_data() {
     QTest::addColumn<bool>("to");
     QTest::addColumn<QString>("practitioner");
     QTest::addColumn<QStringList>("captions");
+    // Selected by each appointment's own start: an empty or stale REMINDERDATE does not matter.
     QTest::newRow("defaults: today in start order")
-        << true << true << QString() << QStringList{"SABAH", "ÖĞLE"};
+        << true << true << QString() << QStringList{"HATIRLATMASIZ", "SABAH", "ÖĞLE", "ESKİ HATIRLATMA"};
     QTest::newRow("no start date: every date")
-        << false << true << QString() << QStringList{"DÜN", "SABAH", "ÖĞLE", "TARİHSİZ"};
+        << false << true << QString()
+        << QStringList{"DÜN", "SABAH", "ÖĞLE", "HATIRLATMASIZ", "ESKİ HATIRLATMA"};
     QTest::newRow("no end date: every date")
-        << true << false << QString() << QStringList{"DÜN", "SABAH", "ÖĞLE", "TARİHSİZ"};
+        << true << false << QString()
+        << QStringList{"DÜN", "SABAH", "ÖĞLE", "HATIRLATMASIZ", "ESKİ HATIRLATMA"};
     QTest::newRow("practitioner") << true << true << QStringLiteral("Fatma") << QStringList{"ÖĞLE"};
 }
 
@@ -225,8 +228,12 @@ void AppointmentScreens::listFilters() {
     f.addEntryFormRow(2, today, QTime(9, 0), QTime(10, 0), QStringLiteral("SABAH"), QStringLiteral("Ayşe"));
     f.addEntryFormRow(3, today.addDays(-1), QTime(9, 0), QTime(10, 0), QStringLiteral("DÜN"),
                       QStringLiteral("Ayşe"));
-    f.addEntryFormRow(4, today, QTime(8, 0), QTime(9, 0), QStringLiteral("TARİHSİZ"), QStringLiteral("Ayşe"));
+    f.addEntryFormRow(4, today, QTime(8, 0), QTime(9, 0), QStringLiteral("HATIRLATMASIZ"),
+                      QStringLiteral("Ayşe"));
     f.exec(QStringLiteral("UPDATE RANDEVU SET REMINDERDATE = NULL WHERE ID = 4"));
+    f.addEntryFormRow(5, today, QTime(15, 0), QTime(16, 0), QStringLiteral("ESKİ HATIRLATMA"),
+                      QStringLiteral("Ayşe"));
+    f.exec(QStringLiteral("UPDATE RANDEVU SET REMINDERDATE = ? WHERE ID = 5"), {today.addDays(-1)});
     Tfrmrandevusorgu screen(*f.dm);
     CaughtReport caught;
     screen.setPreviewer(caught.previewer());

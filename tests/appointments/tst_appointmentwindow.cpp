@@ -76,7 +76,7 @@ void AppointmentWindow::opensWithItsDefaults() {
     QCOMPARE(w.calendar().date(), QDate::currentDate());
     QVERIFY(w.calendar().showMinutes());
     QCOMPARE(w.navigator()->selectedDate(), QDate::currentDate());
-    QCOMPARE(w.statusLine()->text(), QStringLiteral("Data Storage contains 1 events"));
+    QCOMPARE(w.statusLine()->text(), QStringLiteral("Görünen günlerde 1 randevu var"));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.navigator()->isVisible());
@@ -92,7 +92,8 @@ void AppointmentWindow::opensWithItsDefaults() {
         {"Kaynaklar/Sayfa Başı Kaynağı/Hepsi", true},
         {"Stiller/İşlemler", true},
         {"Stiller/Ayırıcı", true},
-        {"Olaylar/Kesişim", true},
+        {"Olaylar/Kesişim", false},
+        {"Seçenekler/Gün/Tüm Gün Konteyner İşlemleri", true},
         {"Olaylar/Kaynaklar Arasındaki Paylaşım", false},
         {"Dış Görünüm/Çeşit/Standart", true},
         {"Dış Görünüm/Çeşit/Düz", false},
@@ -117,8 +118,16 @@ void AppointmentWindow::opensWithItsDefaults() {
     QCOMPARE(w.splitter()->handleWidth(), 5);
     w.action("Görünüm/Kontrol Kutusu")->trigger();
     QVERIFY(w.controlBox()->isVisible());
-    w.action("Olaylar/Kesişim")->trigger();
     QVERIFY(!w.model().rules().allowOverlap);
+    QVERIFY(w.calendar().allDayContainer());
+    w.action("Olaylar/Kesişim")->trigger();
+    QVERIFY(w.model().rules().allowOverlap);
+    {
+        // The workstation keeps its choice: the next opening allows overlaps too.
+        TStylesMainForm again(*f.dm);
+        QVERIFY(again.model().rules().allowOverlap);
+        QVERIFY(again.action("Olaylar/Kesişim")->isChecked());
+    }
     // The look of the control: each kind and style paints it anew.
     QCOMPARE(w.calendar().look(), LookKind::Standard);
     const QImage standard = w.calendar().grab().toImage();
@@ -138,7 +147,7 @@ void AppointmentWindow::opensWithItsDefaults() {
     f.addEntryFormRow(2, QDate::currentDate(), QTime(12, 0), QTime(13, 0), QStringLiteral("ALİ"),
                       QStringLiteral("Ayşe"));
     QVERIFY(w.model().reload());
-    QTRY_COMPARE(w.statusLine()->text(), QStringLiteral("Data Storage contains 2 events"));
+    QTRY_COMPARE(w.statusLine()->text(), QStringLiteral("Görünen günlerde 2 randevu var"));
 }
 
 void AppointmentWindow::noResourceHidesTheResourcesMenu() {
@@ -306,10 +315,9 @@ void AppointmentWindow::editorSaveRules() {
         AppointmentEditor editor(*f.dm, model, model.shown()[1]);
         editor.nameField()->setText(QStringLiteral("DEĞİŞTİ"));
         editor.nameField()->textEdited(QStringLiteral("DEĞİŞTİ"));
-        f.messages.answerNext(false); // "This item has been changed…": No keeps the dialog
+        f.messages.answerNext(false); // a changed event: No keeps the dialog
         editor.remove();
-        QCOMPARE(f.messages.last(),
-                 QStringLiteral("This item has been changed. Are you sure you want to delete it?"));
+        QCOMPARE(f.messages.last(), deleteChangedQuestion());
         QCOMPARE(editor.outcome(), AppointmentEditor::Outcome::Unchanged);
         f.messages.answerNext(true);
         f.messages.answerNext(Messages::Answer::No); // the whole series
@@ -390,7 +398,7 @@ void AppointmentWindow::editorCloseQuestion() {
         QTest::keyClicks(editor.nameField(), QStringLiteral("YENI"));
         f.messages.answerNext(yes ? Messages::Answer::Yes : Messages::Answer::No);
         editor.reject();
-        QCOMPARE(f.messages.last(), QStringLiteral("Do you want to save changes?"));
+        QCOMPARE(f.messages.last(), saveChangesQuestion());
         QCOMPARE(f.count(), yes ? 1 : 0);
     }
 }
@@ -464,8 +472,9 @@ void AppointmentWindow::weeklyRecurrenceExportAndImport() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ics = file.readAll();
     QVERIFY(ics.contains("RRULE:FREQ=WEEKLY;COUNT=4;BYDAY=MO"));
-    QVERIFY(ics.contains("EXDATE:20250317T100000"));
-    QVERIFY(ics.contains("RECURRENCE-ID:20250310T100000"));
+    // In UTC: 10:00 in Istanbul is 07:00 UTC.
+    QVERIFY(ics.contains("EXDATE:20250317T070000Z"));
+    QVERIFY(ics.contains("RECURRENCE-ID:20250310T070000Z"));
     // The UIDs are kept in SYNCIDFIELD, which links the file's events to the rows.
     QCOMPARE(f.count(QStringLiteral("SYNCIDFIELD IS NOT NULL")), 2);
 
@@ -512,12 +521,12 @@ void AppointmentWindow::fileExports() {
     };
     const QString csv = QString::fromUtf8(read(QStringLiteral("randevu.csv")));
     QVERIFY(csv.contains(QStringLiteral("\"AYŞE \"\"ŞEN\"\"; YILMAZ\";03.03.2025 10:00;03.03.2025 11:00")));
-    QVERIFY(csv.contains(QStringLiteral("\r\nEvent 2;03.03.2025 12:00")));
+    QVERIFY(csv.contains(QStringLiteral("\r\nRandevu 2;03.03.2025 12:00")));
     const QString html = QString::fromUtf8(read(QStringLiteral("randevu.html")));
     QVERIFY(html.contains(QStringLiteral("<td>AYŞE &quot;ŞEN&quot;; YILMAZ</td>")));
-    QVERIFY(html.contains(QStringLiteral("<td>Event 2</td>")));
+    QVERIFY(html.contains(QStringLiteral("<td>Randevu 2</td>")));
     const QString xml = QString::fromUtf8(read(QStringLiteral("randevu.xml")));
-    QVERIFY(xml.contains(QStringLiteral("<Konu>Event 2</Konu>")));
+    QVERIFY(xml.contains(QStringLiteral("<Konu>Randevu 2</Konu>")));
     QVERIFY(read(QStringLiteral("randevu.xlsx")).startsWith("PK"));
     // An unwritable place says so.
     w.exportTo(QStringLiteral("Text"), QStringLiteral("/nonexistent/dir/x.csv"));

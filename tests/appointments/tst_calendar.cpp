@@ -1,5 +1,6 @@
 #include "AppointmentFixture.h"
 #include "appointments/CalendarView.h"
+#include "db/DbError.h"
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
 
@@ -208,12 +209,13 @@ void CalendarTests::overlapRefusedWhenNotAllowed() {
     f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("BİR"), QStringLiteral("Ayşe"));
     f.addEntryFormRow(2, kMonday, QTime(12, 0), QTime(13, 0), QStringLiteral("İKİ"), QStringLiteral("Ayşe"));
     Calendar c(f);
-    c.model.rules().allowOverlap = false;
+    QVERIFY(!c.model.rules().allowOverlap); // refused unless the workstation allows it
     const QString ayse = QStringLiteral("Ayşe");
     drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(12, 0)), ayse),
          c.view.slotPoint(QDateTime(kMonday, QTime(10, 30)), ayse));
     QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning),
-             QStringList{QStringLiteral("Conflicts with another event in your schedule.")});
+             QStringList{QStringLiteral(
+                 "Randevu çakışıyor: Ayşe bu saatte başka bir randevuda (BİR, 03.03.2025 10:00 - 11:00).")});
     QCOMPARE(f.times(2).value(0).toDateTime(), QDateTime(kMonday, QTime(12, 0)));
     QCOMPARE(c.model.shown().last().start, QDateTime(kMonday, QTime(12, 0)));
     // Beside another practitioner's appointment it is no collision.
@@ -788,28 +790,39 @@ void CalendarTests::changedElsewhereIsNotOverwritten() {
     f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("BİR"), QStringLiteral("Ayşe"));
     f.addEntryFormRow(2, kMonday, QTime(13, 0), QTime(14, 0), QStringLiteral("İKİ"), QStringLiteral("Ayşe"));
     Calendar c(f);
-    // Another desk moves the first appointment and deletes the second.
-    const db::Outcome o = db::runUnit(f.other(), [](db::Work& w) {
-        w.exec(QStringLiteral("UPDATE RANDEVU SET \"START\" = ?, FINISH = ? WHERE ID = 1"),
-               {QDateTime(kMonday, QTime(8, 0)), QDateTime(kMonday, QTime(9, 0))});
-        w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE ID = 2"));
-    });
-    QVERIFY(o);
-    const QString ayse = QStringLiteral("Ayşe");
-    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), ayse),
-         c.view.slotPoint(QDateTime(kMonday, QTime(16, 0)), ayse));
-    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error),
-             QStringList{changedElsewhereText()});
-    QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(kMonday, QTime(8, 0)));
-    // The calendar now shows what the other desk stored.
-    QCOMPARE(c.model.storedById(1)->start, QDateTime(kMonday, QTime(8, 0)));
-    f.messages.clear();
+    const auto otherDesk = [&](const QString& sql, const db::Params& params = {}) {
+        QVERIFY(db::runUnit(f.other(), [&](db::Work& w) { w.exec(sql, params); }));
+    };
+    const QString changed = db::rowChangedText() + QStringLiteral(" Kaydın güncel hali yeniden okundu.");
+    const QString gone = db::rowGoneText() + QStringLiteral(" Kaydın güncel hali yeniden okundu.");
+    // Another desk deletes the second appointment and moves the first; this desk still shows both.
+    otherDesk(QStringLiteral("DELETE FROM RANDEVU WHERE ID = 2"));
+    otherDesk(QStringLiteral("UPDATE RANDEVU SET \"START\" = ?, FINISH = ? WHERE ID = 1"),
+              {QDateTime(kMonday, QTime(8, 0)), QDateTime(kMonday, QTime(9, 0))});
     QTest::mouseClick(&c.view, Qt::LeftButton, {}, c.view.eventRect(2).center());
     f.messages.answerNext(true);
     QTest::keyClick(&c.view, Qt::Key_Delete);
-    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error),
-             QStringList{changedElsewhereText()});
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning), QStringList{gone});
+    // The calendar now shows what the other desk stored.
     QVERIFY(!c.model.storedById(2));
+    QCOMPARE(c.model.storedById(1)->start, QDateTime(kMonday, QTime(8, 0)));
+    // Moved once more elsewhere, to 09:00: this desk's move from 08:00 stores nothing over it.
+    otherDesk(QStringLiteral("UPDATE RANDEVU SET \"START\" = ?, FINISH = ? WHERE ID = 1"),
+              {QDateTime(kMonday, QTime(9, 0)), QDateTime(kMonday, QTime(10, 0))});
+    f.messages.clear();
+    const QString ayse = QStringLiteral("Ayşe");
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(8, 0)), ayse),
+         c.view.slotPoint(QDateTime(kMonday, QTime(16, 0)), ayse));
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning), QStringList{changed});
+    QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(kMonday, QTime(9, 0)));
+    QCOMPARE(c.model.storedById(1)->start, QDateTime(kMonday, QTime(9, 0)));
+    // Any column counts, not only the times: a name changed elsewhere is not written over either.
+    otherDesk(QStringLiteral("UPDATE RANDEVU SET CAPTION = 'BAŞKA MASADA' WHERE ID = 1"));
+    f.messages.clear();
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(9, 0)), ayse),
+         c.view.slotPoint(QDateTime(kMonday, QTime(16, 0)), ayse));
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning), QStringList{changed});
+    QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(kMonday, QTime(9, 0)));
 }
 
 void CalendarTests::occurrenceMovedAlone() {
