@@ -51,7 +51,50 @@ struct CaughtReport {
             out.append(r.value(data.indexOf(QStringLiteral("CAPTION"))).toString());
         return out;
     }
+    QList<QDateTime> starts() const {
+        QList<QDateTime> out;
+        for (const QVariantList& r : data.rows)
+            out.append(QDateTime(r.value(data.indexOf(QStringLiteral("TARIH"))).toDate(),
+                                 QTime::fromString(r.value(data.indexOf(QStringLiteral("START"))).toString(),
+                                                   QStringLiteral("HH:mm:ss"))));
+        return out;
+    }
 };
+
+// A weekly series on Mondays 10:00 to 11:00 from 3 March, six of them, as the calendar stores it:
+// the second (10 March) moved to Wednesday 12 March at 15:00, the third (17 March) deleted.
+void seedSeries(AppointmentFixture& f) {
+    CalendarModel model(f.dm->database());
+    if (!model.loadResources() || !model.setRange(QDate(2025, 3, 3), QDate(2025, 3, 23)))
+        qFatal("calendar");
+    Appointment p;
+    p.type = EventType::Pattern;
+    p.caption = QStringLiteral("HAFTALIK BAKIM");
+    p.resource = QStringLiteral("Ayşe");
+    p.location = QStringLiteral("5321112233");
+    p.labelColor = QStringLiteral("255");
+    p.start = QDateTime(QDate(2025, 3, 3), QTime(10, 0));
+    p.finish = QDateTime(QDate(2025, 3, 3), QTime(11, 0));
+    p.recurrence = QStringLiteral("FREQ=WEEKLY;BYDAY=MO;COUNT=6");
+    if (!model.create(&p))
+        qFatal("series");
+    for (const Appointment& e : QList<Appointment>(model.shown())) {
+        if (e.recurrenceIndex == 1) {
+            Appointment moved = e;
+            moved.start = QDateTime(QDate(2025, 3, 12), QTime(15, 0));
+            moved.finish = moved.start.addSecs(3600);
+            if (!model.change(e, moved))
+                qFatal("move");
+        }
+    }
+    for (const Appointment& e : QList<Appointment>(model.shown()))
+        if (e.type == EventType::Occurrence && e.recurrenceIndex == 2 && !model.remove(e))
+            qFatal("delete");
+}
+
+QDateTime march(int day, int hour) {
+    return QDateTime(QDate(2025, 3, day), QTime(hour, 0));
+}
 } // namespace
 
 class AppointmentScreens : public QObject {
@@ -65,6 +108,8 @@ private Q_SLOTS:
     void listFilters_data();
     void listFilters();
     void listByPractitioner();
+    void seriesThroughEveryView_data();
+    void seriesThroughEveryView();
 };
 
 void AppointmentScreens::proposedFinish_data() {
@@ -295,6 +340,68 @@ void AppointmentScreens::listByPractitioner() {
     shown.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shown));
     QVERIFY(ui::saveScreenshot(&shown, shotPath(QStringLiteral("Tfrmrandevusorgu.png"))));
+}
+
+void AppointmentScreens::seriesThroughEveryView_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QList<QDateTime>>("starts");
+    const struct {
+        const char* name;
+        QDate first;
+        QDate last;
+        QList<QDateTime> starts;
+    } cases[] = {
+        {"only the moved one's old day", QDate(2025, 3, 10), QDate(2025, 3, 10), {}},
+        {"only the moved one's new day", QDate(2025, 3, 12), QDate(2025, 3, 12), {march(12, 15)}},
+        {"the week holding both", QDate(2025, 3, 10), QDate(2025, 3, 16), {march(12, 15)}},
+        {"the deleted one's day", QDate(2025, 3, 17), QDate(2025, 3, 17), {}},
+        {"a later occurrence", QDate(2025, 3, 24), QDate(2025, 3, 24), {march(24, 10)}},
+        {"the month",
+         QDate(2025, 3, 1),
+         QDate(2025, 3, 31),
+         {march(3, 10), march(12, 15), march(24, 10), march(31, 10)}},
+    };
+    for (const char* view : {"calendar", "appointment list", "entry form"})
+        for (const auto& c : cases)
+            QTest::addRow("%s: %s", view, c.name)
+                << QString::fromLatin1(view) << c.first << c.last << c.starts;
+}
+
+void AppointmentScreens::seriesThroughEveryView() {
+    QFETCH(QString, view);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QList<QDateTime>, starts);
+    AppointmentFixture f;
+    seed(f);
+    seedSeries(f);
+    QList<QDateTime> shown;
+    if (view == QLatin1String("calendar")) {
+        CalendarModel model(f.dm->database());
+        QVERIFY(model.loadResources());
+        QVERIFY(model.setRange(first, last));
+        for (const Appointment& e : model.shown())
+            shown.append(e.start);
+    } else if (view == QLatin1String("appointment list")) {
+        Tfrmrandevusorgu screen(*f.dm);
+        CaughtReport caught;
+        screen.setPreviewer(caught.previewer());
+        screen.fromDate()->setDate(first);
+        screen.toDate()->setDate(last);
+        screen.listByDate();
+        shown = caught.starts();
+        if (starts.isEmpty())
+            QCOMPARE(f.messages.last(), QStringLiteral("Seçilen ölçütlere uyan randevu yok."));
+    } else {
+        Tfrmrandevu form(*f.dm);
+        QVERIFY(form.load());
+        for (const Appointment& e : form.listModel()->events())
+            if (e.start.date() >= first && e.start.date() <= last)
+                shown.append(e.start);
+    }
+    QCOMPARE(shown, starts);
 }
 
 QTEST_MAIN(AppointmentScreens)
