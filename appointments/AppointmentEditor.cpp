@@ -227,8 +227,15 @@ void AppointmentEditor::load() {
     m_name->setText(m_shown.caption);
     m_location->setText(m_shown.location);
     m_message->setPlainText(m_shown.message);
-    const int label = m_label->findData(m_shown.labelColor);
+    // A colour of another calendar program is kept as it is, not turned into one of the list's.
+    int label = m_label->findData(m_shown.labelColor);
+    if (label < 0 && !m_shown.labelColor.isEmpty()) {
+        m_label->addItem(swatch(labelColorName(m_shown.labelColor)), QStringLiteral("Diğer"),
+                         m_shown.labelColor);
+        label = m_label->count() - 1;
+    }
     m_label->setCurrentIndex(label < 0 ? 0 : label);
+    m_loadedLabel = m_label->currentIndex();
     m_allDay->setChecked(m_shown.allDay());
     m_startDate->setDate(m_shown.start.date());
     m_startTime->setTime(m_shown.start.time());
@@ -329,7 +336,8 @@ Appointment AppointmentEditor::current() const {
         e.finish = QDateTime(finishDay, QTime(m_finishTime->time().hour(), m_finishTime->time().minute()));
     }
     e.state = ShowTimeAs(m_state->currentIndex());
-    if (m_label->currentIndex() >= 0)
+    // Written when one is chosen: an appointment stored without any label keeps none.
+    if (m_label->currentIndex() >= 0 && m_label->currentIndex() != m_loadedLabel)
         e.labelColor = m_label->currentData().toString();
     if (m_resources->count() > 0)
         e.resource = tickedResources().join(QLatin1Char('\n'));

@@ -94,6 +94,7 @@ private:
     bool m_seriesEdit = false; // an occurrence whose series gets a new pattern
     Outcome m_outcome = Outcome::Unchanged;
     QString m_recurrence;
+    int m_loadedLabel = -1; // the label shown at load
 
     QLineEdit* m_name;
     QLineEdit* m_location;
