@@ -1,4 +1,5 @@
 #include "AppointmentFixture.h"
+#include "appointments/CalendarRules.h"
 #include "appointments/CalendarView.h"
 #include "db/DbError.h"
 #include "ui/Screenshot.h"
@@ -95,6 +96,11 @@ private Q_SLOTS:
     void looksPaintDifferently();
     void changedElsewhereIsNotOverwritten();
     void occurrenceMovedAlone();
+    void occurrenceMovedSlightlyWithOverlapsRefused();
+    void seriesRefusedForALaterCollision();
+    void sharedUnderEachPractitioner();
+    void readableWithEightPractitioners_data();
+    void readableWithEightPractitioners();
     void screenshots_data();
     void screenshots();
 };
@@ -859,6 +865,169 @@ void CalendarTests::occurrenceMovedAlone() {
     QTest::keyClick(&c.view, Qt::Key_Delete);
     QCOMPARE(c.model.shown().size(), 4);
     QCOMPARE(f.count(QStringLiteral("TYPE = ?"), {int(EventType::DeletedOccurrence)}), 1);
+}
+
+void CalendarTests::occurrenceMovedSlightlyWithOverlapsRefused() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    Calendar c(f);
+    QVERIFY(!c.model.rules().allowOverlap);
+    Appointment p;
+    p.type = EventType::Pattern;
+    p.caption = QStringLiteral("GÜNLÜK BAKIM");
+    p.resource = QStringLiteral("Ayşe");
+    p.start = QDateTime(kMonday, QTime(9, 0));
+    p.finish = QDateTime(kMonday, QTime(10, 0));
+    p.recurrence = QStringLiteral("FREQ=DAILY;COUNT=5");
+    QVERIFY(c.model.create(&p));
+    c.view.setView(View::WorkWeek);
+    const QString ayse = QStringLiteral("Ayşe");
+    const QDate wed = kMonday.addDays(2);
+    // Half an hour later: it overlaps only the occurrence it replaces, which is no collision.
+    drag(&c.view, c.view.slotPoint(QDateTime(wed, QTime(9, 0)), ayse),
+         c.view.slotPoint(QDateTime(wed, QTime(9, 30)), ayse));
+    QVERIFY2(f.messages.entries().isEmpty(), qPrintable(f.messages.last()));
+    QCOMPARE(f.count(QStringLiteral("TYPE = ?"), {int(EventType::ChangedOccurrence)}), 1);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT \"START\" FROM RANDEVU WHERE TYPE = ?"),
+                      {int(EventType::ChangedOccurrence)})
+                 .toDateTime(),
+             QDateTime(wed, QTime(9, 30)));
+    // Moved again by half an hour, now as a changed occurrence of its own.
+    drag(&c.view, c.view.slotPoint(QDateTime(wed, QTime(9, 30)), ayse),
+         c.view.slotPoint(QDateTime(wed, QTime(10, 0)), ayse));
+    QVERIFY2(f.messages.entries().isEmpty(), qPrintable(f.messages.last()));
+    QCOMPARE(f.count(QStringLiteral("TYPE = ?"), {int(EventType::ChangedOccurrence)}), 1);
+    // Thursday's moved onto Friday's occurrence of the same series is a collision.
+    const QDate thu = kMonday.addDays(3);
+    drag(&c.view, c.view.slotPoint(QDateTime(thu, QTime(9, 0)), ayse),
+         c.view.slotPoint(QDateTime(thu.addDays(1), QTime(9, 30)), ayse));
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning).size(), 1);
+    QVERIFY(isConflictNotice(f.messages.last()));
+    QCOMPARE(f.count(QStringLiteral("TYPE = ?"), {int(EventType::ChangedOccurrence)}), 1);
+}
+
+void CalendarTests::seriesRefusedForALaterCollision() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    // Ayşe is free on the first Mondays, busy on the Monday six weeks on.
+    const QDate busy = kMonday.addDays(42);
+    f.addEntryFormRow(1, busy, QTime(10, 30), QTime(11, 30), QStringLiteral("ALTINCI HAFTA"),
+                      QStringLiteral("Ayşe"));
+    Calendar c(f);
+    Appointment p;
+    p.type = EventType::Pattern;
+    p.caption = QStringLiteral("HAFTALIK");
+    p.resource = QStringLiteral("Ayşe");
+    p.start = QDateTime(kMonday, QTime(10, 0));
+    p.finish = QDateTime(kMonday, QTime(11, 0));
+    p.recurrence = QStringLiteral("FREQ=WEEKLY;BYDAY=MO;COUNT=10");
+    Appointment refused = p;
+    const db::Outcome o = c.model.create(&refused);
+    QVERIFY(!o);
+    QVERIFY2(o.error.contains(QStringLiteral("ALTINCI HAFTA")) &&
+                 o.error.contains(busy.toString("dd.MM.yyyy")),
+             qPrintable(o.error));
+    QCOMPARE(f.count(), 1);
+    // A series without an end meets it as well.
+    p.recurrence = QStringLiteral("FREQ=WEEKLY;BYDAY=MO");
+    QVERIFY(!c.model.create(&p));
+    // Ending before that Monday, it is free.
+    p.recurrence = QStringLiteral("FREQ=WEEKLY;BYDAY=MO;COUNT=6");
+    QVERIFY(c.model.create(&p));
+    // A single booking over one of its later occurrences is refused.
+    Appointment later;
+    later.caption = QStringLiteral("ÜSTÜNE");
+    later.resource = QStringLiteral("Ayşe");
+    later.start = QDateTime(kMonday.addDays(35), QTime(10, 45));
+    later.finish = later.start.addSecs(1800);
+    QVERIFY(!c.model.create(&later));
+}
+
+void CalendarTests::sharedUnderEachPractitioner() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    Calendar c(f);
+    c.view.setGrouping(Grouping::Resource);
+    Appointment both;
+    both.caption = QStringLiteral("ORTAK SEANS");
+    both.resource = QStringLiteral("Ayşe\nFatma");
+    both.start = QDateTime(kMonday, QTime(10, 0));
+    both.finish = QDateTime(kMonday, QTime(11, 0));
+    QVERIFY(c.model.create(&both));
+    // Under each of them, and in no column of its own.
+    QCOMPARE(c.view.shownResources(), (QStringList{"Ayşe", "Fatma"}));
+    for (const QString& who : {QStringLiteral("Ayşe"), QStringLiteral("Fatma")}) {
+        const QString tip = c.view.toolTipAt(c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), who));
+        QVERIFY2(tip.startsWith(QStringLiteral("ORTAK SEANS\n")), qPrintable(who + tip));
+        QVERIFY(tip.contains(QStringLiteral("Uygulayan: Ayşe, Fatma")));
+    }
+    // Each of them is booked: an appointment of either at that hour is refused.
+    for (const QString& who : {QStringLiteral("Ayşe"), QStringLiteral("Fatma")}) {
+        Appointment e;
+        e.caption = QStringLiteral("İKİNCİ");
+        e.resource = who;
+        e.start = QDateTime(kMonday, QTime(10, 30));
+        e.finish = e.start.addSecs(3600);
+        const db::Outcome o = c.model.create(&e);
+        QVERIFY(!o);
+        QVERIFY2(o.error.contains(who + QStringLiteral(" bu saatte")), qPrintable(o.error));
+    }
+}
+
+void CalendarTests::readableWithEightPractitioners_data() {
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("grouping");
+    QTest::newRow("week") << int(View::Week) << int(Grouping::Date);
+    QTest::newRow("work week") << int(View::WorkWeek) << int(Grouping::Date);
+    QTest::newRow("week by practitioner") << int(View::Week) << int(Grouping::Resource);
+    QTest::newRow("month") << int(View::Month) << int(Grouping::Date);
+}
+
+void CalendarTests::readableWithEightPractitioners() {
+    QFETCH(int, view);
+    QFETCH(int, grouping);
+    AppointmentFixture f;
+    const QStringList names{"Derya", "Gülşen", "Zeynep", "Elif", "Nurcan", "Şebnem", "Özlem", "Hatice"};
+    for (int k = 0; k < names.size(); ++k)
+        f.addPractitioner(k + 1, names[k], QStringLiteral("True"));
+    int id = 1;
+    for (int d = 0; d < 6; ++d)
+        for (int k = 0; k < names.size(); ++k, ++id)
+            f.addEntryFormRow(id, kMonday.addDays(d), QTime(9 + k, 0), QTime(10 + k, 0),
+                              QStringLiteral("MÜŞTERİ %1").arg(id), names[k]);
+    ScrolledCalendar c(f, QSize(1600, 1000));
+    c.view->setGrouping(Grouping(grouping));
+    c.view->setView(View(view));
+    c.area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.area));
+    // Every practitioner's header shows the whole name.
+    QStringList captions;
+    for (const auto& [rect, text] : c.view->resourceHeaders())
+        captions.append(text);
+    if (View(view) != View::Month) {
+        QVERIFY(!captions.isEmpty());
+        for (const QString& caption : captions)
+            QVERIFY2(names.contains(caption), qPrintable(caption));
+        // Every day header shows its date, never a cut one.
+        for (const auto& [rect, text] : c.view->dayHeaders())
+            QVERIFY2(!text.isEmpty() && !text.contains(QChar(0x2026)), qPrintable(text));
+    }
+    // Every appointment shows its start time or at least three letters of its name, and tells the
+    // rest in its tooltip.
+    for (int e = 1; e < id; ++e) {
+        const QRect r = c.view->eventRect(e);
+        if (r.isNull())
+            continue; // on a day the view does not show
+        const QStringList lines = c.view->eventText(e);
+        QVERIFY2(!lines.isEmpty(), qPrintable(QString::number(e)));
+        const QString first = lines.first();
+        QVERIFY2(first.contains(QLatin1Char(':')) || QString(first).remove(QChar(0x2026)).size() >= 3,
+                 qPrintable(first));
+        QVERIFY(c.view->toolTipAt(r.center()).contains(QStringLiteral("MÜŞTERİ %1").arg(e)));
+    }
+    const QString path = shotPath(QStringLiteral("calendar-eight-%1.png")
+                                      .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+    QVERIFY(ui::saveScreenshot(&c.area, path));
 }
 
 void CalendarTests::screenshots_data() {
