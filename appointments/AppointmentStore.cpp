@@ -25,10 +25,10 @@ QString quoted(const QString& column) {
 QStringList readColumns() {
     return storageColumns() << QStringLiteral("SEANS");
 }
-QString selectList(const QString& alias = {}) {
+QString selectList() {
     QStringList out;
     for (const QString& c : readColumns())
-        out.append(alias + quoted(c));
+        out.append(quoted(c));
     return out.join(QStringLiteral(", "));
 }
 QString storageList() {
@@ -53,25 +53,40 @@ QList<Appointment> toEvents(const QList<db::Row>& rows) {
 
 // The rows whose actual range meets the days (a row without ACTUALFINISH by its ACTUALSTART alone),
 // and the exceptions of the series among them that lie elsewhere (a changed occurrence moved out
-// of the days would otherwise leave its original in them). The second part walks the series found
-// by the date indexes, then their exceptions by PARENTID; the rows both parts find are kept once.
+// of the days would otherwise leave its original in them), found by PARENTID. Days without a
+// series cost the one read they always did.
 QList<Appointment> readStored(db::Work& w, const QDate& first, const QDate& last) {
-    const QString sql =
-        QStringLiteral("SELECT %1 FROM RANDEVU WHERE (ACTUALSTART <= ? AND ACTUALFINISH >= ?) "
-                       "OR (ACTUALFINISH IS NULL AND ACTUALSTART BETWEEN ? AND ?) "
-                       "UNION ALL SELECT %2 FROM RANDEVU p JOIN RANDEVU x ON x.PARENTID = p.ID "
-                       "WHERE p.TYPE = %3 AND p.ACTUALSTART <= ? AND p.ACTUALFINISH >= ?")
-            .arg(selectList(), selectList(QStringLiteral("x.")))
-            .arg(int(EventType::Pattern));
-    QList<Appointment> rows = toEvents(w.rows(sql, {last, first, first, last, last, first}));
+    QList<Appointment> out = toEvents(
+        w.rows(QStringLiteral("SELECT %1 FROM RANDEVU WHERE (ACTUALSTART <= ? AND ACTUALFINISH >= ?) "
+                              "OR (ACTUALFINISH IS NULL AND ACTUALSTART BETWEEN ? AND ?)")
+                   .arg(selectList()),
+               {last, first, first, last}));
     QSet<qint64> seen;
-    QList<Appointment> out;
-    out.reserve(rows.size());
-    for (Appointment& e : rows)
-        if (!seen.contains(e.id)) {
-            seen.insert(e.id);
-            out.append(std::move(e));
+    QList<qint64> series;
+    for (const Appointment& e : std::as_const(out)) {
+        seen.insert(e.id);
+        if (e.type == EventType::Pattern)
+            series.append(e.id);
+    }
+    constexpr qsizetype kPerRead = 200; // well under the server's limit of a list of values
+    for (qsizetype from = 0; from < series.size(); from += kPerRead) {
+        const QList<qint64> part = series.mid(from, kPerRead);
+        QStringList marks;
+        db::Params ids;
+        for (const qint64 id : part) {
+            marks.append(QStringLiteral("?"));
+            ids.append(id);
         }
+        const QList<Appointment> exceptions =
+            toEvents(w.rows(QStringLiteral("SELECT %1 FROM RANDEVU WHERE PARENTID IN (%2)")
+                                .arg(selectList(), marks.join(QStringLiteral(", "))),
+                            ids));
+        for (const Appointment& x : exceptions)
+            if (!seen.contains(x.id)) {
+                seen.insert(x.id);
+                out.append(x);
+            }
+    }
     return out;
 }
 

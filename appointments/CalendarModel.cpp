@@ -73,10 +73,6 @@ const Appointment* CalendarModel::storedById(qint64 id) const {
     return nullptr;
 }
 
-const Appointment* CalendarModel::storedRow(const Appointment& e) const {
-    return storedById(e.type == EventType::Occurrence ? e.parentId : e.id);
-}
-
 void CalendarModel::refreshRow(qint64 id) {
     Appointment row;
     bool found = false;
@@ -133,7 +129,8 @@ db::Outcome CalendarModel::change(const Appointment& before, Appointment after, 
                  : db::Outcome{false, db::rowGoneText(), {}, db::Fault::RowGone};
         if (o)
             refreshRow(after.id);
-        refreshAfter(o, before.parentId);
+        else
+            refreshAfter(o, before.parentId);
     } else {
         o = m_store.update(before, &after, m_rules);
         refreshAfter(o, before.id);
@@ -162,7 +159,8 @@ db::Outcome CalendarModel::remove(const Appointment& before, const Appointment* 
                  : db::Outcome{false, db::rowGoneText(), {}, db::Fault::RowGone};
         if (o)
             refreshRow(mark.id);
-        refreshAfter(o, before.parentId);
+        else
+            refreshAfter(o, before.parentId);
     } else {
         o = m_store.remove(before);
         if (o && before.type == EventType::Pattern)

@@ -42,8 +42,6 @@ public:
 
     const QList<Appointment>& stored() const { return m_rows; }
     const QList<Appointment>& shown() const { return m_shown; }
-    // The stored row of a shown event: itself, or the pattern of an occurrence.
-    const Appointment* storedRow(const Appointment& shownEvent) const;
     const Appointment* storedById(qint64 id) const;
 
     WriteRules& rules() { return m_rules; }

@@ -227,6 +227,14 @@ void fitForStorage(ImportedCalendar* calendar, QStringList* notes) {
     for (Appointment x : std::as_const(calendar->exceptions)) {
         if (dropped.contains(x.syncId))
             continue;
+        if (x.type == EventType::DeletedOccurrence) {
+            // A copy of its series' texts, which were said above: only cut to fit.
+            for (const TextField& f : fields)
+                if (f.length > 0)
+                    (x.*(f.member)).truncate(f.length);
+            exceptions.append(x);
+            continue;
+        }
         const QString name = importedName(x);
         QStringList cuts;
         if (const QString why = fit(x, &cuts); !why.isEmpty()) {

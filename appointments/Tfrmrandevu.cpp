@@ -209,7 +209,10 @@ Tfrmrandevu::Tfrmrandevu(Tdm& dm, QWidget* parent)
         }
         searchNames(upper);
     });
-    connect(&dataset(), &ui::Dataset::reloaded, this, [this] { reloadList(); });
+    connect(&dataset(), &ui::Dataset::reloaded, this, [this] {
+        if (!m_searching)
+            reloadList();
+    });
     connect(&dataset(), &ui::Dataset::currentChanged, this, &Tfrmrandevu::followDataset);
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex& i) { listRowChosen(i.row()); });
     connect(m_list, &QTableView::activated, this, [this](const QModelIndex& i) { listRowChosen(i.row()); });
@@ -262,13 +265,16 @@ void Tfrmrandevu::chooseCustomer() {
 
 void Tfrmrandevu::searchNames(const QString& text) {
     m_search = text;
-    // The dataset's re-read reads the list again too.
+    // Each typed letter narrows the list from the book already read, not from a new reading.
+    m_searching = true;
     if (text.isEmpty())
         dataset().setFilter(plainRows(), {});
     else
         dataset().setFilter(plainRows() +
                                 QStringLiteral(" AND CAPTION LIKE CAST(? AS VARCHAR(400)) ESCAPE '\\'"),
                             {appointments::containsPattern(text)});
+    m_searching = false;
+    showList();
 }
 
 bool Tfrmrandevu::reloadList() {
@@ -283,6 +289,13 @@ bool Tfrmrandevu::reloadList() {
         m_dm.messages().error(o.error);
         return false;
     }
+    m_book = events;
+    showList();
+    return true;
+}
+
+void Tfrmrandevu::showList() {
+    QList<appointments::Appointment> events = m_book;
     if (!m_search.isEmpty())
         events.erase(std::remove_if(events.begin(), events.end(),
                                     [this](const appointments::Appointment& e) {
@@ -292,7 +305,6 @@ bool Tfrmrandevu::reloadList() {
     m_listModel->setEvents(events);
     m_list->resizeColumnsToContents();
     followDataset();
-    return true;
 }
 
 void Tfrmrandevu::followDataset() {

@@ -61,6 +61,7 @@ protected:
     void onNew() override;
 
 private:
+    void showList(); // the book read last, under the search
     void followDataset();
     void listRowChosen(int row);
 
@@ -71,4 +72,6 @@ private:
     appointments::AppointmentListModel* m_listModel;
     QLabel* m_listNote;
     QString m_search;
+    QList<appointments::Appointment> m_book; // every appointment, as last read
+    bool m_searching = false;
 };

@@ -130,6 +130,8 @@ event('uzun@baska', 'UZUN NOTLU', istanbul.localize(datetime(2025, 3, 4, 10)), i
 event('ny@baska', 'NEW YORK SAATİ', newyork.localize(datetime(2025, 3, 4, 9)), newyork.localize(datetime(2025, 3, 4, 10)))
 event('seri@baska', 'HAFTALIK UTC', datetime(2025, 3, 5, 7, tzinfo=timezone.utc), datetime(2025, 3, 5, 8, tzinfo=timezone.utc),
       rrule={'freq': 'weekly', 'count': 3}, description='Birinci satır\nİkinci satır')
+event('seri-uzun@baska', 'UZUN SERİ', istanbul.localize(datetime(2025, 3, 10, 16)), istanbul.localize(datetime(2025, 3, 10, 17)),
+      rrule={'freq': 'weekly', 'count': 3}, exdate=istanbul.localize(datetime(2025, 3, 17, 16)), description='x' * 230)
 event('yerel@baska', 'YEREL SAAT', datetime(2025, 3, 6, 12), datetime(2025, 3, 6, 13))
 event('emoji@baska', 'GÜLEN YÜZ \U0001F600', datetime(2025, 3, 7, 12), datetime(2025, 3, 7, 13))
 event('cakisan@baska', 'ÇAKIŞAN', istanbul.localize(datetime(2025, 3, 4, 10, 30)), istanbul.localize(datetime(2025, 3, 4, 11, 30)),
@@ -866,7 +868,11 @@ void AppointmentWindow::importFromAnotherProgram() {
     // The rest comes in; the long note is cut and the two left out are named, each with its reason.
     const QString said = f.messages.last();
     QCOMPARE(f.messages.entries().last().kind, testsupport::RecordingMessages::Kind::Warning);
-    QVERIFY2(said.startsWith(QStringLiteral("4 randevu eklendi, 0 randevu güncellendi.")), qPrintable(said));
+    QVERIFY2(said.startsWith(QStringLiteral("5 randevu eklendi, 0 randevu güncellendi.")), qPrintable(said));
+    QVERIFY2(
+        said.contains(QStringLiteral("\u201CUZUN SERİ\u201D (10.03.2025 16:00): Açıklama alanı 230 karakter, "
+                                     "ilk 200 karakteri alındı.")),
+        qPrintable(said));
     QVERIFY2(said.contains(
                  QStringLiteral("\u201CUZUN NOTLU\u201D (04.03.2025 10:00): Açıklama alanı 214 karakter, "
                                 "ilk 200 karakteri alındı.")),
@@ -879,7 +885,7 @@ void AppointmentWindow::importFromAnotherProgram() {
                  QStringLiteral("\u201CÇAKIŞAN\u201D (04.03.2025 10:30): alınmadı. Randevu çakışıyor: Ayşe "
                                 "bu saatte başka bir randevuda (MEVCUT, 04.03.2025 10:00 - 11:00).")),
              qPrintable(said));
-    QCOMPARE(f.count(), 5);
+    QCOMPARE(f.count(), 7); // the long series' deleted occurrence is a row of its own
     // Every time on the book's clock, Istanbul's.
     auto at = [&](const char* caption) {
         return f
@@ -905,6 +911,12 @@ void AppointmentWindow::importFromAnotherProgram() {
     for (const Appointment& e : march)
         if (e.caption == QLatin1String("HAFTALIK UTC"))
             weekly.append(e.start);
+    QList<QDateTime> longSeries;
+    for (const Appointment& e : march)
+        if (e.caption == QStringLiteral("UZUN SERİ"))
+            longSeries.append(e.start);
+    QCOMPARE(longSeries, (QList<QDateTime>{QDateTime(QDate(2025, 3, 10), QTime(16, 0)),
+                                           QDateTime(QDate(2025, 3, 24), QTime(16, 0))}));
     QCOMPARE(weekly, (QList<QDateTime>{QDateTime(QDate(2025, 3, 5), QTime(10, 0)),
                                        QDateTime(QDate(2025, 3, 12), QTime(10, 0)),
                                        QDateTime(QDate(2025, 3, 19), QTime(10, 0))}));
