@@ -919,8 +919,6 @@ void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r,
     }
     p.fillRect(QRect(r.left() + 1, r.top() + 1, 4, r.height() - 2), stateColor(e.state));
     p.setPen(Qt::black);
-    const bool showTimes = m_alwaysShowTimes || m_view == View::Month || m_view == View::Week ||
-                           m_view == View::WorkWeek || m_view == View::Day;
     // Line by line, each fitted to the width: a wrapping layout per event costs too much on a full
     // week. A tall event scrolled under the headers keeps its text in the part that is seen.
     const QRect seen = visible.isNull() ? r : r.intersected(visible);
@@ -928,9 +926,7 @@ void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r,
         return;
     const QRect inner = seen.adjusted(7, 1, -2, -1);
     const QFontMetrics fm = p.fontMetrics();
-    const int room = std::max(1, inner.height() / fm.height());
-    const QStringList lines = eventLines(e, showTimes, m_view != View::Month, dayCells(), inner.width(), room,
-                                         [this](QChar c) { return advance(c); });
+    const QStringList lines = linesIn(e, inner);
     const int shown = int(lines.size());
     const int y0 = shown <= 1 ? inner.top() + (inner.height() - fm.height()) / 2 : inner.top();
     for (int i = 0; i < shown; ++i)
@@ -1655,14 +1651,17 @@ QStringList CalendarView::eventText(qint64 id, int recurrenceIndex) const {
         const Appointment& e = m_model.shown()[s.index];
         if (e.id != id || (recurrenceIndex >= 0 && e.recurrenceIndex != recurrenceIndex))
             continue;
-        const QRect inner = drawnRect(s).adjusted(7, 1, -2, -1);
-        const bool showTimes = m_alwaysShowTimes || m_view == View::Month || m_view == View::Week ||
-                               m_view == View::WorkWeek || m_view == View::Day;
-        return eventLines(e, showTimes, m_view != View::Month, dayCells(), inner.width(),
-                          std::max(1, inner.height() / fontMetrics().height()),
-                          [this](QChar c) { return advance(c); });
+        return linesIn(e, drawnRect(s).adjusted(7, 1, -2, -1));
     }
     return {};
+}
+
+QStringList CalendarView::linesIn(const Appointment& e, const QRect& inner) const {
+    const bool showTimes = m_alwaysShowTimes || m_view == View::Month || m_view == View::Week ||
+                           m_view == View::WorkWeek || m_view == View::Day;
+    return eventLines(e, showTimes, m_view != View::Month, dayCells(), inner.width(),
+                      std::max(1, inner.height() / fontMetrics().height()),
+                      [this](QChar c) { return advance(c); });
 }
 
 QList<QPair<QRect, QString>> CalendarView::resourceHeaders() const {
@@ -1674,9 +1673,10 @@ QList<QPair<QRect, QString>> CalendarView::resourceHeaders() const {
 }
 
 int CalendarView::columnMinimum() const {
-    // Room for a start time, and for the practitioners' names (up to a point) over their columns.
+    // Room for a start time inside an event's box (the lane's margins, the box's frame and state
+    // bar), and for the practitioners' names (up to a point) over their columns.
     const QFontMetrics fm = fontMetrics();
-    int w = fm.horizontalAdvance(QStringLiteral("00:00")) + 18;
+    int w = fm.horizontalAdvance(QStringLiteral("00:00")) + 28;
     if (m_grouping != Grouping::None)
         for (const QString& r : m_model.resources())
             w = std::max(w, std::min(fm.horizontalAdvance(r) + 14, 120));

@@ -236,6 +236,8 @@ private:
     void paintYear(QPainter& p);
     void paintEvent(QPainter& p, const Appointment& e, const QRect& r, bool selected,
                     const QRect& visible = {});
+    // The lines an event's box shows inside the given rectangle.
+    QStringList linesIn(const Appointment& e, const QRect& inner) const;
     void startInlineEditor(const QString& text);
     void finishInlineEditor(bool accept);
     void applyDrag();

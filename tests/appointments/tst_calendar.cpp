@@ -977,17 +977,26 @@ void CalendarTests::sharedUnderEachPractitioner() {
 void CalendarTests::readableWithEightPractitioners_data() {
     QTest::addColumn<int>("view");
     QTest::addColumn<int>("grouping");
-    QTest::newRow("week") << int(View::Week) << int(Grouping::Date);
-    QTest::newRow("work week") << int(View::WorkWeek) << int(Grouping::Date);
-    QTest::newRow("week by practitioner") << int(View::Week) << int(Grouping::Resource);
-    QTest::newRow("month") << int(View::Month) << int(Grouping::Date);
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("width");
+    const QStringList eight{"Derya", "Gülşen", "Zeynep", "Elif", "Nurcan", "Şebnem", "Özlem", "Hatice"};
+    QTest::newRow("week") << int(View::Week) << int(Grouping::Date) << eight << 1600;
+    QTest::newRow("work week") << int(View::WorkWeek) << int(Grouping::Date) << eight << 1600;
+    QTest::newRow("week by practitioner") << int(View::Week) << int(Grouping::Resource) << eight << 1600;
+    QTest::newRow("month") << int(View::Month) << int(Grouping::Date) << eight << 1600;
+    // Names shorter than a time: the columns are still wide enough for the start of each event.
+    QTest::newRow("week by practitioner, short names")
+        << int(View::Week) << int(Grouping::Resource) << QStringList{"Ali", "Can", "Efe"} << 1000;
+    QTest::newRow("month by date, short names")
+        << int(View::Month) << int(Grouping::Date) << QStringList{"Ali", "Can", "Efe"} << 1000;
 }
 
 void CalendarTests::readableWithEightPractitioners() {
     QFETCH(int, view);
     QFETCH(int, grouping);
+    QFETCH(QStringList, names);
+    QFETCH(int, width);
     AppointmentFixture f;
-    const QStringList names{"Derya", "Gülşen", "Zeynep", "Elif", "Nurcan", "Şebnem", "Özlem", "Hatice"};
     for (int k = 0; k < names.size(); ++k)
         f.addPractitioner(k + 1, names[k], QStringLiteral("True"));
     int id = 1;
@@ -995,7 +1004,7 @@ void CalendarTests::readableWithEightPractitioners() {
         for (int k = 0; k < names.size(); ++k, ++id)
             f.addEntryFormRow(id, kMonday.addDays(d), QTime(9 + k, 0), QTime(10 + k, 0),
                               QStringLiteral("MÜŞTERİ %1").arg(id), names[k]);
-    ScrolledCalendar c(f, QSize(1600, 1000));
+    ScrolledCalendar c(f, QSize(width, 1000));
     c.view->setGrouping(Grouping(grouping));
     c.view->setView(View(view));
     c.area.show();
@@ -1021,8 +1030,7 @@ void CalendarTests::readableWithEightPractitioners() {
         const QStringList lines = c.view->eventText(e);
         QVERIFY2(!lines.isEmpty(), qPrintable(QString::number(e)));
         const QString first = lines.first();
-        QVERIFY2(first.contains(QLatin1Char(':')) || QString(first).remove(QChar(0x2026)).size() >= 3,
-                 qPrintable(first));
+        QVERIFY2(first.contains(QLatin1Char(':')), qPrintable(first));
         QVERIFY(c.view->toolTipAt(r.center()).contains(QStringLiteral("MÜŞTERİ %1").arg(e)));
     }
     const QString path = shotPath(QStringLiteral("calendar-eight-%1.png")
