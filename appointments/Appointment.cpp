@@ -58,6 +58,7 @@ Appointment fromColumns(const QVariantMap& row) {
     e.actualStart = row.value(QStringLiteral("ACTUALSTART")).toDate();
     e.actualFinish = row.value(QStringLiteral("ACTUALFINISH")).toDate();
     e.syncId = text(row.value(QStringLiteral("SYNCIDFIELD")));
+    e.session = text(row.value(QStringLiteral("SEANS")));
     return e;
 }
 

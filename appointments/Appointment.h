@@ -41,6 +41,8 @@ struct Appointment {
     QDate actualStart;
     QDate actualFinish;
     QString syncId; // the iCalendar UID of the outside calendar's copy
+    // The entry form's session label (SEANS): read for the lists, never written by the calendar.
+    QString session;
 
     bool allDay() const { return options & AllDay; }
     bool reminder() const { return options & Reminder; }

@@ -2,6 +2,8 @@
 
 #include "appointments/AppointmentCustomer.h"
 #include "appointments/Recurrence.h"
+#include "appointments/TimeTyping.h"
+#include "db/DbError.h"
 #include "session/Tdm.h"
 #include "ui/DateEdit.h"
 #include "ui/LengthNotice.h"
@@ -44,21 +46,30 @@ QIcon swatch(const QString& colour) {
     return QIcon(p);
 }
 
-QString changeQuestion() {
-    return QStringLiteral("Do you want to save changes?");
-}
-QString changedDeleteQuestion() {
-    return QStringLiteral("This item has been changed. Are you sure you want to delete it?");
-}
 } // namespace
 
 QString finishBeforeStartText() {
     return QStringLiteral("Bitiş Saati, Baş.Saati'nden sonra olmalıdır.");
 }
 
+QString saveChangesQuestion() {
+    return QStringLiteral("Değişiklikler kaydedilsin mi?");
+}
+
+QString deleteChangedQuestion() {
+    return QStringLiteral("Bu randevuda kaydedilmemiş değişiklikler var. Yine de silinsin mi?");
+}
+
+QString noFreeTimeText() {
+    return QStringLiteral("Önümüzdeki 60 gün içinde çalışma saatlerinde uygun boş zaman bulunamadı.");
+}
+
 AppointmentEditor::AppointmentEditor(Tdm& dm, CalendarModel& model, const Appointment& shown, bool sharing,
                                      QWidget* parent)
     : QDialog(parent), m_dm(dm), m_model(model), m_shown(shown), m_sharing(sharing) {
+    if (shown.type == EventType::Occurrence)
+        if (const Appointment* pattern = model.storedById(shown.parentId))
+            m_pattern = *pattern;
     setWindowTitle(shown.caption.isEmpty() ? QStringLiteral("Randevu") : shown.caption);
     auto* form = new QFormLayout;
     m_name = new QLineEdit;
@@ -78,7 +89,9 @@ AppointmentEditor::AppointmentEditor(Tdm& dm, CalendarModel& model, const Appoin
     locationRow->addWidget(new QLabel(QStringLiteral("Etiket:")));
     locationRow->addWidget(m_label);
     form->addRow(QStringLiteral("Konum:"), locationRow);
-    m_conflict = new QLabel(conflictNotice());
+    m_conflict = new QLabel;
+    m_conflict->setObjectName(QStringLiteral("conflictNotice"));
+    m_conflict->setWordWrap(true);
     m_conflict->setStyleSheet(QStringLiteral("color: #b00000"));
     m_conflict->hide();
     form->addRow(m_conflict);
@@ -86,6 +99,7 @@ AppointmentEditor::AppointmentEditor(Tdm& dm, CalendarModel& model, const Appoin
     m_startDate = new ui::DateEdit;
     m_startTime = new QTimeEdit;
     m_startTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    typeTimesFromTheHours(m_startTime);
     auto* today = new QPushButton(QStringLiteral("Bugün"));
     auto* startRow = new QHBoxLayout;
     startRow->addWidget(m_startDate);
@@ -98,6 +112,7 @@ AppointmentEditor::AppointmentEditor(Tdm& dm, CalendarModel& model, const Appoin
     m_finishDate = new ui::DateEdit;
     m_finishTime = new QTimeEdit;
     m_finishTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    typeTimesFromTheHours(m_finishTime);
     auto* finishRow = new QHBoxLayout;
     finishRow->addWidget(m_finishDate);
     finishRow->addWidget(m_finishTime);
@@ -147,7 +162,7 @@ AppointmentEditor::AppointmentEditor(Tdm& dm, CalendarModel& model, const Appoin
     m_resources->setVisible(!m_model.resources().isEmpty());
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* ok = new QPushButton(QStringLiteral("Tamam"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("İptal"));
     auto* del = new QPushButton(QStringLiteral("Sil"));
@@ -212,8 +227,15 @@ void AppointmentEditor::load() {
     m_name->setText(m_shown.caption);
     m_location->setText(m_shown.location);
     m_message->setPlainText(m_shown.message);
-    const int label = m_label->findData(m_shown.labelColor);
+    // A colour of another calendar program is kept as it is, not turned into one of the list's.
+    int label = m_label->findData(m_shown.labelColor);
+    if (label < 0 && !m_shown.labelColor.isEmpty()) {
+        m_label->addItem(swatch(labelColorName(m_shown.labelColor)), QStringLiteral("Diğer"),
+                         m_shown.labelColor);
+        label = m_label->count() - 1;
+    }
     m_label->setCurrentIndex(label < 0 ? 0 : label);
+    m_loadedLabel = m_label->currentIndex();
     m_allDay->setChecked(m_shown.allDay());
     m_startDate->setDate(m_shown.start.date());
     m_startTime->setTime(m_shown.start.time());
@@ -236,11 +258,8 @@ void AppointmentEditor::load() {
     for (int i = 0; i < m_resources->count(); ++i)
         m_resources->item(i)->setCheckState(names.contains(m_resources->item(i)->text()) ? Qt::Checked
                                                                                          : Qt::Unchecked);
-    setRecurrence(m_shown.type == EventType::Occurrence
-                      ? (m_model.storedById(m_shown.parentId)
-                             ? m_model.storedById(m_shown.parentId)->recurrence
-                             : QString())
-                      : m_shown.recurrence);
+    setRecurrence(m_shown.type == EventType::Occurrence ? (m_pattern ? m_pattern->recurrence : QString())
+                                                        : m_shown.recurrence);
     m_loading = false;
     m_changed = false;
     updateConflict();
@@ -257,6 +276,28 @@ void AppointmentEditor::setRecurrence(const QString& rrule) {
     m_recurrenceCaption->setVisible(!text.isEmpty());
     m_recurrenceText->setVisible(!text.isEmpty());
     markChanged();
+}
+
+bool AppointmentEditor::reread() {
+    // The model has read the rows again: the event as it is now, under the same key (an
+    // occurrence: the same occurrence of its series).
+    std::optional<Appointment> now;
+    if (m_shown.type == EventType::Occurrence) {
+        for (const Appointment& e : m_model.shown())
+            if (e.parentId == m_shown.parentId && e.recurrenceIndex == m_shown.recurrenceIndex &&
+                e.type == EventType::Occurrence)
+                now = e;
+        const Appointment* pattern = m_model.storedById(m_shown.parentId);
+        m_pattern = pattern ? std::optional<Appointment>(*pattern) : std::nullopt;
+    } else if (const Appointment* row = m_model.storedById(m_shown.id)) {
+        now = *row;
+    }
+    if (!now)
+        return false;
+    m_shown = *now;
+    m_seriesEdit = false;
+    load();
+    return true;
 }
 
 void AppointmentEditor::markChanged() {
@@ -295,7 +336,8 @@ Appointment AppointmentEditor::current() const {
         e.finish = QDateTime(finishDay, QTime(m_finishTime->time().hour(), m_finishTime->time().minute()));
     }
     e.state = ShowTimeAs(m_state->currentIndex());
-    if (m_label->currentIndex() >= 0)
+    // Written when one is chosen: an appointment stored without any label keeps none.
+    if (m_label->currentIndex() >= 0 && m_label->currentIndex() != m_loadedLabel)
         e.labelColor = m_label->currentData().toString();
     if (m_resources->count() > 0)
         e.resource = tickedResources().join(QLatin1Char('\n'));
@@ -308,7 +350,7 @@ Appointment AppointmentEditor::current() const {
         e.recurrence = m_recurrence;
         e.type = m_recurrence.isEmpty() ? EventType::Plain : EventType::Pattern;
     }
-    const Appointment* pattern = m_model.storedById(m_shown.parentId);
+    const Appointment* pattern = m_pattern ? &*m_pattern : nullptr;
     if (m_seriesEdit && pattern) {
         // The series keeps its first day; the times of day and the length are the form's.
         const qint64 length = e.start.secsTo(e.finish);
@@ -325,12 +367,11 @@ Appointment AppointmentEditor::current() const {
 }
 
 void AppointmentEditor::updateConflict() {
-    if (m_model.rules().allowOverlap) {
-        m_conflict->hide();
-        return;
-    }
+    // Shown also when this workstation allows overlaps ("Kesişim"): the save then goes through.
     const Appointment e = current();
-    m_conflict->setVisible(e.start.isValid() && e.finish.isValid() && conflicts(e, m_model.shown()));
+    const auto c = e.start.isValid() && e.finish.isValid() ? findConflict(e, m_model.shown()) : std::nullopt;
+    m_conflict->setText(c ? conflictNotice(*c) : QString());
+    m_conflict->setVisible(c.has_value());
 }
 
 void AppointmentEditor::search() {
@@ -366,16 +407,17 @@ bool AppointmentEditor::save() {
         m_dm.messages().warning(finishBeforeStartText());
         return false;
     }
-    const Appointment* pattern = m_model.storedById(m_shown.parentId);
+    const Appointment* pattern = m_pattern ? &*m_pattern : nullptr;
     const db::Outcome o = m_shown.id == 0             ? m_model.create(&e)
                           : (m_seriesEdit && pattern) ? m_model.changeSeries(*pattern, e)
-                                                      : m_model.change(m_shown, e);
+                                                      : m_model.change(m_shown, e, pattern);
     if (!o) {
-        if (o.error == conflictNotice()) {
+        tellRefusal(m_dm.messages(), o);
+        if (isConflictNotice(o.error)) {
+            m_conflict->setText(o.error);
             m_conflict->show();
-            m_dm.messages().warning(o.error);
-        } else {
-            m_dm.messages().error(o.error);
+        } else if ((o.fault == db::Fault::RowChanged || o.fault == db::Fault::RowGone) && !reread()) {
+            QDialog::reject(); // nothing left to edit
         }
         return false;
     }
@@ -387,7 +429,7 @@ bool AppointmentEditor::save() {
 void AppointmentEditor::remove() {
     if (m_shown.id == 0)
         return;
-    if (m_changed && !m_dm.messages().question(changedDeleteQuestion()))
+    if (m_changed && !m_dm.messages().question(deleteChangedQuestion()))
         return;
     Appointment target = m_shown;
     if (m_shown.type == EventType::Occurrence) {
@@ -395,12 +437,14 @@ void AppointmentEditor::remove() {
             "Tekrarlanan randevunun yalnız bu tekrarı mı silinsin?\rHayır: bütün seri silinir."));
         if (a == Messages::Answer::Cancel)
             return;
-        if (a == Messages::Answer::No && m_model.storedById(m_shown.parentId))
-            target = *m_model.storedById(m_shown.parentId);
+        if (a == Messages::Answer::No && m_pattern)
+            target = *m_pattern;
     }
-    const db::Outcome o = m_model.remove(target);
+    const db::Outcome o = m_model.remove(target, m_pattern ? &*m_pattern : nullptr);
     if (!o) {
-        m_dm.messages().error(o.error);
+        tellRefusal(m_dm.messages(), o);
+        if ((o.fault == db::Fault::RowChanged || o.fault == db::Fault::RowGone) && !reread())
+            QDialog::reject();
         return;
     }
     m_outcome = Outcome::Deleted;
@@ -420,7 +464,7 @@ void AppointmentEditor::findFreeTime() {
         appointments::findFreeTime(e, expand(near, first, first.addDays(60)), e.start,
                                    QDateTime(first.addDays(60), QTime(0, 0)), 30, QTime(8, 0), QTime(18, 0));
     if (!at.isValid()) {
-        m_dm.messages().information(QStringLiteral("No free time is available."));
+        m_dm.messages().information(noFreeTimeText());
         return;
     }
     const QDateTime finish = at.addSecs(e.start.secsTo(e.finish));
@@ -439,7 +483,7 @@ void AppointmentEditor::editRecurrence() {
 
 void AppointmentEditor::reject() {
     if (m_changed) {
-        switch (m_dm.messages().questionWithCancel(changeQuestion())) {
+        switch (m_dm.messages().questionWithCancel(saveChangesQuestion())) {
         case Messages::Answer::Yes:
             if (save())
                 QDialog::accept();

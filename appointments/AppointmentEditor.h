@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -20,12 +21,18 @@ class DateEdit;
 
 namespace appointments {
 
-// The event editor the calendar opens for one event: name with the customer lookup ("Arama"),
-// location, label, times, all-day, reminder, show-time-as, note, practitioners, recurrence and
-// "Uygun zamanı bul". OK writes through the calendar's model at once.
 // The warning of a save whose finish is not after its start.
 QString finishBeforeStartText();
+// The questions of the editor: İptal on a changed event, Sil on a changed event.
+QString saveChangesQuestion();
+QString deleteChangedQuestion();
+QString noFreeTimeText();
 
+// The event editor the calendar opens for one event: name with the customer lookup ("Arama"),
+// location, label, times, all-day, reminder, show-time-as, note, practitioners, recurrence and
+// "Uygun zamanı bul". "Tamam" writes through the calendar's model at once, checked against the
+// event as the editor showed it: when another workstation changed it meanwhile, nothing is
+// stored, the editor says so and shows the event as it is now.
 class AppointmentEditor : public QDialog {
     Q_OBJECT
 public:
@@ -70,6 +77,8 @@ public:
 
 private:
     void load();
+    // After a refused save: the event as it is stored now, or false when it is gone.
+    bool reread();
     void markChanged();
     void updateConflict();
     QStringList tickedResources() const;
@@ -77,12 +86,15 @@ private:
     Tdm& m_dm;
     CalendarModel& m_model;
     Appointment m_shown;
+    // The series' pattern as it was when the editor opened (an occurrence's).
+    std::optional<Appointment> m_pattern;
     bool m_sharing;
     bool m_changed = false;
     bool m_loading = false;
     bool m_seriesEdit = false; // an occurrence whose series gets a new pattern
     Outcome m_outcome = Outcome::Unchanged;
     QString m_recurrence;
+    int m_loadedLabel = -1; // the label shown at load
 
     QLineEdit* m_name;
     QLineEdit* m_location;

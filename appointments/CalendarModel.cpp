@@ -1,10 +1,21 @@
 #include "appointments/CalendarModel.h"
 
 #include "appointments/Recurrence.h"
+#include "db/DbError.h"
+#include "session/Messages.h"
 
 #include <algorithm>
 
 namespace appointments {
+
+void tellRefusal(Messages& messages, const db::Outcome& o) {
+    if (o.fault == db::Fault::RowChanged || o.fault == db::Fault::RowGone)
+        messages.warning(o.error + QStringLiteral(" Kaydın güncel hali yeniden okundu."));
+    else if (isConflictNotice(o.error))
+        messages.warning(o.error);
+    else
+        messages.error(o.error);
+}
 
 CalendarModel::CalendarModel(QSqlDatabase db, QObject* parent) : QObject(parent), m_store(db) {
     m_range = {QDate::currentDate(), QDate::currentDate()};
@@ -62,17 +73,16 @@ const Appointment* CalendarModel::storedById(qint64 id) const {
     return nullptr;
 }
 
-const Appointment* CalendarModel::storedRow(const Appointment& e) const {
-    return storedById(e.type == EventType::Occurrence ? e.parentId : e.id);
-}
-
 void CalendarModel::refreshRow(qint64 id) {
     Appointment row;
     bool found = false;
     if (!m_store.readOne(id, &row, &found))
         return;
     auto it = std::find_if(m_rows.begin(), m_rows.end(), [id](const Appointment& r) { return r.id == id; });
-    const bool visible = found && row.actualStart <= m_range.last && row.actualFinish >= m_range.first;
+    // An exception of a series the days show belongs to them wherever it was moved to: without it
+    // the occurrence it replaces or removes would show again.
+    const bool inRange = found && row.actualStart <= m_range.last && row.actualFinish >= m_range.first;
+    const bool visible = inRange || (found && row.parentId != 0 && storedById(row.parentId));
     if (it != m_rows.end()) {
         if (visible)
             *it = row;
@@ -81,6 +91,22 @@ void CalendarModel::refreshRow(qint64 id) {
     } else if (visible) {
         m_rows.append(row);
     }
+}
+
+void CalendarModel::refreshAfter(const db::Outcome& o, qint64 id) {
+    if (o.fault == db::Fault::RowChanged || o.fault == db::Fault::RowGone) {
+        // Whatever else of the series changed too (its exceptions) is read with the days.
+        if (const db::Outcome read = reload(); !read)
+            refreshRow(id);
+        return;
+    }
+    refreshRow(id);
+}
+
+void CalendarModel::dropExceptionsOf(qint64 patternId) {
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
+                                [&](const Appointment& r) { return r.parentId == patternId; }),
+                 m_rows.end());
 }
 
 db::Outcome CalendarModel::create(Appointment* event) {
@@ -92,63 +118,54 @@ db::Outcome CalendarModel::create(Appointment* event) {
     return o;
 }
 
-db::Outcome CalendarModel::change(const Appointment& before, Appointment after) {
+db::Outcome CalendarModel::change(const Appointment& before, Appointment after, const Appointment* pattern) {
     db::Outcome o;
-    qint64 touched = 0;
     if (before.type == EventType::Occurrence) {
-        after.id = 0;
+        const Appointment* seen = pattern ? pattern : storedById(before.parentId);
+        const Appointment series = seen ? *seen : Appointment{};
         after.type = EventType::ChangedOccurrence;
-        after.parentId = before.parentId;
         after.recurrenceIndex = before.recurrenceIndex;
-        after.recurrence.clear();
-        o = m_store.insert(&after, m_rules);
-        touched = after.id;
+        o = seen ? m_store.insertException(series, &after, m_rules)
+                 : db::Outcome{false, db::rowGoneText(), {}, db::Fault::RowGone};
+        if (o)
+            refreshRow(after.id);
+        else
+            refreshAfter(o, before.parentId);
     } else {
-        const Appointment* row = storedRow(before);
-        const Appointment asRead = row ? *row : before;
-        o = m_store.update(asRead, &after, m_rules);
-        touched = asRead.id;
+        o = m_store.update(before, &after, m_rules);
+        refreshAfter(o, before.id);
     }
-    // Also after a refusal: what another workstation stored is what the calendar shows now.
-    if (touched)
-        refreshRow(touched);
     rebuild();
     return o;
 }
 
 db::Outcome CalendarModel::changeSeries(const Appointment& pattern, Appointment after) {
-    const Appointment* row = storedById(pattern.id);
-    const Appointment asRead = row ? *row : pattern;
-    const db::Outcome o = m_store.updateSeries(asRead, &after, m_rules);
-    refreshRow(asRead.id);
+    const db::Outcome o = m_store.updateSeries(pattern, &after, m_rules);
     if (o)
-        m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                                    [&](const Appointment& r) { return r.parentId == asRead.id; }),
-                     m_rows.end());
+        dropExceptionsOf(pattern.id);
+    refreshAfter(o, pattern.id);
     rebuild();
     return o;
 }
 
-db::Outcome CalendarModel::remove(const Appointment& before) {
+db::Outcome CalendarModel::remove(const Appointment& before, const Appointment* pattern) {
     db::Outcome o;
     if (before.type == EventType::Occurrence) {
+        const Appointment* seen = pattern ? pattern : storedById(before.parentId);
+        const Appointment series = seen ? *seen : Appointment{};
         Appointment mark = before;
-        mark.id = 0;
         mark.type = EventType::DeletedOccurrence;
-        mark.recurrence.clear();
-        WriteRules none;
-        o = m_store.insert(&mark, none);
+        o = seen ? m_store.insertException(series, &mark, m_rules)
+                 : db::Outcome{false, db::rowGoneText(), {}, db::Fault::RowGone};
         if (o)
             refreshRow(mark.id);
+        else
+            refreshAfter(o, before.parentId);
     } else {
-        const Appointment* row = storedRow(before);
-        const Appointment asRead = row ? *row : before;
-        o = m_store.remove(asRead);
-        refreshRow(asRead.id);
-        if (o && asRead.type == EventType::Pattern)
-            m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(),
-                                        [&](const Appointment& r) { return r.parentId == asRead.id; }),
-                         m_rows.end());
+        o = m_store.remove(before);
+        if (o && before.type == EventType::Pattern)
+            dropExceptionsOf(before.id);
+        refreshAfter(o, before.id);
     }
     rebuild();
     return o;

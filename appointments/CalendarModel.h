@@ -7,7 +7,14 @@
 #include <QObject>
 #include <QPointer>
 
+class Messages;
+
 namespace appointments {
+
+// Tells the user why a write of the calendar was refused: an overlap, or a row another workstation
+// changed or deleted meanwhile (the calendar then shows it as it is now), as a warning; any other
+// failure as an error.
+void tellRefusal(Messages& messages, const db::Outcome& outcome);
 
 // The calendar's own model over RANDEVU: the resources, the stored rows of the visible days and
 // the events shown there (occurrences expanded). Every change is written at once in one short
@@ -35,23 +42,27 @@ public:
 
     const QList<Appointment>& stored() const { return m_rows; }
     const QList<Appointment>& shown() const { return m_shown; }
-    // The stored row of a shown event: itself, or the pattern of an occurrence.
-    const Appointment* storedRow(const Appointment& shownEvent) const;
     const Appointment* storedById(qint64 id) const;
 
     WriteRules& rules() { return m_rules; }
     AppointmentStore& store() { return m_store; }
 
+    // Every write is checked against what the user saw: before is the event as it was shown (and
+    // pattern, for an occurrence, its series' pattern as it was then; the model's own copy when
+    // none is given). When another workstation changed or deleted it since, nothing is stored and
+    // the model shows the row as it is now. The model's copy may have been read again meanwhile,
+    // so it never stands in for what an open editor shows.
+    //
     // New event (its key is set on success).
     db::Outcome create(Appointment* event);
-    // The shown event before (as the user saw it) becomes after. An occurrence changed alone is
-    // kept as a changed-occurrence row of its series.
-    db::Outcome change(const Appointment& before, Appointment after);
+    // The shown event before becomes after. An occurrence changed alone is kept as a
+    // changed-occurrence row of its series.
+    db::Outcome change(const Appointment& before, Appointment after, const Appointment* pattern = nullptr);
     // The whole series gets new values and a new pattern; its changed and deleted occurrences,
     // numbered by the old pattern, are dropped.
     db::Outcome changeSeries(const Appointment& pattern, Appointment after);
     // Deletes a shown event; an occurrence alone is marked deleted in its series.
-    db::Outcome remove(const Appointment& before);
+    db::Outcome remove(const Appointment& before, const Appointment* pattern = nullptr);
 
 signals:
     void changed();
@@ -60,6 +71,9 @@ signals:
 
 private:
     void refreshRow(qint64 id);
+    // After a refusal: the rows as another workstation left them.
+    void refreshAfter(const db::Outcome& o, qint64 id);
+    void dropExceptionsOf(qint64 patternId);
     void rebuild();
 
     AppointmentStore m_store;

@@ -4,19 +4,56 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace appointments {
 
-QString conflictNotice() {
-    return QStringLiteral("Conflicts with another event in your schedule.");
+namespace {
+QString conflictLead() {
+    return QStringLiteral("Randevu çakışıyor: ");
+}
+} // namespace
+
+QString conflictNotice(const Conflict& c) {
+    const Appointment& o = c.other;
+    const QString caption = o.caption.isEmpty() ? QStringLiteral("adı girilmemiş bir randevu") : o.caption;
+    const QString when =
+        o.allDay() ? o.start.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" tüm gün")
+        : o.start.date() == o.finish.date()
+            ? QStringLiteral("%1 %2 - %3")
+                  .arg(o.start.toString(QStringLiteral("dd.MM.yyyy")),
+                       o.start.toString(QStringLiteral("HH:mm")), o.finish.toString(QStringLiteral("HH:mm")))
+            : QStringLiteral("%1 - %2").arg(o.start.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                                            o.finish.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    return conflictLead() +
+           QStringLiteral("%1 bu saatte başka bir randevuda (%2, %3).").arg(c.practitioner, caption, when);
+}
+
+bool isConflictNotice(const QString& text) {
+    return text.startsWith(conflictLead());
 }
 
 bool isResourceFlag(const QString& flag) {
     return flag == QLatin1String("True");
 }
 
+QStringList practitionersOf(const Appointment& event) {
+    return event.resource.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList ownersIn(const Appointment& event, const QStringList& resources) {
+    if (resources.contains(event.resource))
+        return {event.resource}; // the common case, without splitting
+    QStringList out;
+    for (const QString& r : practitionersOf(event))
+        if (resources.contains(r) && !out.contains(r))
+            out.append(r);
+    return out;
+}
+
 QString resourceOf(const Appointment& event, const QStringList& resources) {
-    return resources.contains(event.resource) ? event.resource : QString();
+    const QStringList owners = ownersIn(event, resources);
+    return owners.isEmpty() ? QString() : owners.first();
 }
 
 DateRange visibleRange(View view, const QDate& date) {
@@ -70,28 +107,179 @@ QString cutToWidth(const QString& text, int width, const std::function<int(QChar
     return text.left(n) + ellipsis;
 }
 
+namespace {
+int widthOf(const QString& text, const std::function<int(QChar)>& advance) {
+    int w = 0;
+    for (const QChar c : text)
+        w += advance(c);
+    return w;
+}
+// The text cut to the width, or nothing when fewer than three of its characters would stay.
+QString cutKeeping(const QString& text, int width, const std::function<int(QChar)>& advance) {
+    const QString cut = cutToWidth(text, width, advance);
+    if (cut == text)
+        return text;
+    return cut.size() - 1 >= std::min<qsizetype>(3, text.size()) ? cut : QString();
+}
+} // namespace
+
+QStringList eventLines(const Appointment& e, bool showTimes, bool showLocation, bool timeFirst, int width,
+                       int lines, const std::function<int(QChar)>& advance) {
+    if (lines <= 0 || width <= 0)
+        return {};
+    const bool times = showTimes && !e.allDay();
+    const QString range = times ? e.start.toString(QStringLiteral("HH:mm")) + QLatin1Char('-') +
+                                      e.finish.toString(QStringLiteral("HH:mm"))
+                                : QString();
+    const QString start = times ? e.start.toString(QStringLiteral("HH:mm")) : QString();
+    QString name = e.caption;
+    if (e.type == EventType::Occurrence || e.type == EventType::ChangedOccurrence)
+        name = QStringLiteral("↻ ") + name;
+    auto fits = [&](const QString& t) { return widthOf(t, advance) <= width; };
+    auto joined = [](const QString& a, const QString& b) {
+        return a.isEmpty() ? b : b.isEmpty() ? a : a + QLatin1Char(' ') + b;
+    };
+    QStringList out;
+    if (lines == 1) {
+        for (const QString& whole : {joined(range, name), joined(start, name)})
+            if (fits(whole))
+                return {whole};
+        if (timeFirst && !start.isEmpty()) {
+            // The start and as much of the name as fits.
+            const QString prefix = start + QLatin1Char(' ');
+            if (const QString cut = cutKeeping(name, width - widthOf(prefix, advance), advance);
+                !cut.isEmpty())
+                return {prefix + cut};
+            if (fits(start))
+                return {start};
+        }
+        if (const QString cut = cutKeeping(name, width, advance); !cut.isEmpty())
+            return {cut};
+        if (!start.isEmpty() && fits(start))
+            return {start};
+        return {};
+    }
+    // Several lines: the times on one (or with the name, when both fit), the name, the location.
+    if (fits(joined(range, name))) {
+        out << joined(range, name);
+    } else {
+        if (!range.isEmpty() && fits(range))
+            out << range;
+        else if (!start.isEmpty() && fits(start))
+            out << start;
+        if (out.size() < lines)
+            if (const QString cut = cutKeeping(name, width, advance); !cut.isEmpty())
+                out << cut;
+    }
+    if (showLocation && !e.location.isEmpty() && out.size() < lines)
+        if (const QString cut = cutKeeping(e.location, width, advance); !cut.isEmpty())
+            out << cut;
+    return out.mid(0, lines);
+}
+
+QString eventToolTip(const Appointment& e) {
+    QStringList out;
+    out << (e.caption.isEmpty() ? QStringLiteral("(Adı girilmemiş randevu)") : e.caption);
+    const QString day = e.start.toString(QStringLiteral("dd.MM.yyyy"));
+    if (e.allDay()) {
+        const QDate last = e.finish.addSecs(-1).date();
+        out << (last > e.start.date()
+                    ? QStringLiteral("%1 - %2, tüm gün").arg(day, last.toString(QStringLiteral("dd.MM.yyyy")))
+                    : day + QStringLiteral(", tüm gün"));
+    } else if (e.finish.date() == e.start.date()) {
+        out << QStringLiteral("%1 %2 - %3")
+                   .arg(day, e.start.toString(QStringLiteral("HH:mm")),
+                        e.finish.toString(QStringLiteral("HH:mm")));
+    } else {
+        out << QStringLiteral("%1 - %2").arg(e.start.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                                             e.finish.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    }
+    if (const QStringList who = practitionersOf(e); !who.isEmpty())
+        out << QStringLiteral("Uygulayan: ") + who.join(QStringLiteral(", "));
+    if (!e.location.isEmpty())
+        out << QStringLiteral("Telefon: ") + e.location;
+    if (!e.message.isEmpty())
+        out << QStringLiteral("Not: ") +
+                   QString(e.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (e.type == EventType::Occurrence || e.type == EventType::ChangedOccurrence)
+        out << QStringLiteral("Tekrarlanan randevu");
+    return out.join(QLatin1Char('\n'));
+}
+
 bool intersects(const QDateTime& aStart, const QDateTime& aFinish, const QDateTime& bStart,
                 const QDateTime& bFinish) {
     return aStart < bFinish && bStart < aFinish;
 }
 
-bool conflicts(const Appointment& candidate, const QList<Appointment>& others) {
-    for (const Appointment& o : others) {
-        if (o.type == EventType::DeletedOccurrence || o.type == EventType::Pattern)
+namespace {
+// The practitioner the two share, or empty.
+QString shared(const QStringList& mine, const Appointment& o) {
+    if (mine.size() == 1 && o.resource == mine.first())
+        return o.resource;
+    for (const QString& r : practitionersOf(o))
+        if (mine.contains(r))
+            return r;
+    return {};
+}
+
+bool isSelf(const Appointment& candidate, const Appointment& o) {
+    // The candidate's own stored row, or the occurrence it replaces, is no collision.
+    const bool sameRow = candidate.id != 0 && o.id == candidate.id &&
+                         (o.type != EventType::Occurrence || o.recurrenceIndex == candidate.recurrenceIndex);
+    const bool replaced = candidate.parentId != 0 && o.type == EventType::Occurrence &&
+                          o.id == candidate.parentId && o.recurrenceIndex == candidate.recurrenceIndex;
+    return sameRow || replaced;
+}
+
+bool blocks(const Appointment& o) {
+    return o.type != EventType::DeletedOccurrence && o.type != EventType::Pattern &&
+           o.state != ShowTimeAs::Free && !o.resource.isEmpty();
+}
+} // namespace
+
+std::optional<Conflict> findConflict(const Appointment& candidate, const QList<Appointment>& others) {
+    return findConflict(QList<Appointment>{candidate}, others);
+}
+
+std::optional<Conflict> findConflict(const QList<Appointment>& candidates, const QList<Appointment>& others) {
+    // The others that can block anybody, by start; a candidate looks only at those that start
+    // before its end and no longer ago than the longest of them lasts.
+    struct Span {
+        qint64 start;
+        qint64 finish;
+        int index;
+    };
+    std::vector<Span> spans;
+    qint64 longest = 0;
+    for (int i = 0; i < others.size(); ++i) {
+        const Appointment& o = others[i];
+        if (!blocks(o) || !o.start.isValid() || !o.finish.isValid())
             continue;
-        // The candidate's own stored row, or the occurrence it replaces, is no collision.
-        const bool sameRow =
-            candidate.id != 0 && o.id == candidate.id &&
-            (o.type != EventType::Occurrence || o.recurrenceIndex == candidate.recurrenceIndex);
-        const bool replaced = candidate.parentId != 0 && o.id == candidate.parentId &&
-                              o.recurrenceIndex == candidate.recurrenceIndex;
-        const bool self = sameRow || replaced;
-        if (self || o.resource != candidate.resource || o.state == ShowTimeAs::Free)
-            continue;
-        if (intersects(candidate.start, candidate.finish, o.start, o.finish))
-            return true;
+        const qint64 s = wallSeconds(o.start);
+        const qint64 f = wallSeconds(o.finish);
+        spans.push_back({s, f, i});
+        longest = std::max(longest, f - s);
     }
-    return false;
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+    for (const Appointment& c : candidates) {
+        const QStringList mine = practitionersOf(c);
+        if (mine.isEmpty() || c.state == ShowTimeAs::Free || !c.start.isValid() || !c.finish.isValid())
+            continue;
+        const qint64 s = wallSeconds(c.start);
+        const qint64 f = wallSeconds(c.finish);
+        auto it = std::lower_bound(spans.begin(), spans.end(), s - longest,
+                                   [](const Span& a, qint64 v) { return a.start < v; });
+        for (; it != spans.end() && it->start < f; ++it) {
+            if (!(it->finish > s))
+                continue;
+            const Appointment& o = others[it->index];
+            if (isSelf(c, o))
+                continue;
+            if (const QString who = shared(mine, o); !who.isEmpty())
+                return Conflict{o, who};
+        }
+    }
+    return std::nullopt;
 }
 
 QList<Lane> layoutColumn(const QList<QPair<QDateTime, QDateTime>>& spans) {

@@ -6,18 +6,21 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The calendar's pure rules: which practitioners are resources, what the views show, how the
 // events of one day column share its width, and when two events collide.
 namespace appointments {
 
-// The notice of a refused overlap, as the calendar words it.
-QString conflictNotice();
-
 // A practitioner is a resource only when the "Randevu Verilebilsin" flag is exactly "True".
 bool isResourceFlag(const QString& flag);
 
-// The resource of an event, or empty when it names nobody in the resource list.
+// The practitioners an event is with: one, or several when it is shared (one name a line).
+QStringList practitionersOf(const Appointment& event);
+// The practitioners of the resource list the event is with, in the event's order; empty when it
+// names nobody in the list. A shared event stands under each of them.
+QStringList ownersIn(const Appointment& event, const QStringList& resources);
+// The first of them, or empty when it names nobody in the resource list.
 QString resourceOf(const Appointment& event, const QStringList& resources);
 
 enum class View { Day, WorkWeek, Week, Month, TimeGrid, Year };
@@ -45,12 +48,42 @@ QString dayHeaderText(const QDate& date, int width, const std::function<int(cons
 // fits with the ellipsis after it, or nothing when not even the ellipsis fits.
 QString cutToWidth(const QString& text, int width, const std::function<int(QChar)>& advance);
 
+// The lines an event's box shows, each fitting the width (advance gives a character's width in
+// pixels), at most lines of them: its times (when showTimes), its name and, when showLocation,
+// its location. What does not fit is left out rather than cut to a sign or two: a name keeps at
+// least three letters before its ellipsis, a time is shown whole or not at all. With one line,
+// timeFirst (the month, where the box's place tells no time) keeps the start time before the
+// name; otherwise the name comes first.
+QStringList eventLines(const Appointment& event, bool showTimes, bool showLocation, bool timeFirst, int width,
+                       int lines, const std::function<int(QChar)>& advance);
+// The tooltip of an event: its name, day and times, practitioners, location, note and whether it
+// belongs to a series, one a line.
+QString eventToolTip(const Appointment& event);
+
 // True when the two time spans share a moment (touching ends do not).
 bool intersects(const QDateTime& aStart, const QDateTime& aFinish, const QDateTime& bStart,
                 const QDateTime& bFinish);
-// True when the candidate collides with one of the others of the same practitioner (the others
-// are the events as shown, occurrences included; the candidate's own key is skipped).
-bool conflicts(const Appointment& candidate, const QList<Appointment>& others);
+
+// Another appointment of one of the candidate's practitioners at the same time: which one, and
+// the practitioner the two share.
+struct Conflict {
+    Appointment other;
+    QString practitioner;
+};
+// The first of the others that collides with the candidate (the others are the events as shown,
+// occurrences included). An event collides only with events of a practitioner it is with, never
+// with its own stored row or with the occurrence it replaces, and never with free time.
+std::optional<Conflict> findConflict(const Appointment& candidate, const QList<Appointment>& others);
+// The same for many candidates (the occurrences of a new series) against many others, sorted once.
+std::optional<Conflict> findConflict(const QList<Appointment>& candidates, const QList<Appointment>& others);
+inline bool conflicts(const Appointment& candidate, const QList<Appointment>& others) {
+    return findConflict(candidate, others).has_value();
+}
+
+// The notice of a refused overlap, naming the other appointment and the practitioner they share.
+QString conflictNotice(const Conflict& conflict);
+// True when a refusal's text is such a notice.
+bool isConflictNotice(const QString& text);
 
 // Side-by-side layout of the events of one day column: every event gets a lane, and the number
 // of lanes of its cluster of overlapping events; events in the same lane never overlap.

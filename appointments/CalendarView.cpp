@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -25,7 +26,6 @@ constexpr int kGridLeft = 110;
 constexpr int kGridSlotWidth = 24;
 constexpr int kGridRow = 48;
 constexpr int kYearLeft = 70;
-constexpr int kMonthGroupedCell = 28; // narrowest day cell of a month split among practitioners
 constexpr int kEdge = 4;
 
 QLocale turkish() {
@@ -33,6 +33,12 @@ QLocale turkish() {
 }
 bool weekend(const QDate& d) {
     return d.dayOfWeek() >= 6;
+}
+// Whether an event with these owners (the practitioners of the resource list it is with) stands in
+// the column of the practitioner: a shared one stands under each; one of nobody in the column of
+// the events without a practitioner.
+bool inLane(const QStringList& owners, const QString& resource) {
+    return owners.isEmpty() ? resource.isEmpty() : owners.contains(resource);
 }
 QColor stateColor(ShowTimeAs s) {
     switch (s) {
@@ -370,7 +376,7 @@ QStringList CalendarView::laneResources() const {
     // Events that name nobody in the resource list get a column of their own, without caption.
     const DateRange r = m_model.range();
     for (const Appointment& e : m_model.shown())
-        if (resourceOf(e, all).isEmpty() && r.contains(e.start.date())) {
+        if (ownersIn(e, all).isEmpty() && r.contains(e.start.date())) {
             page.append(QString());
             break;
         }
@@ -379,6 +385,11 @@ QStringList CalendarView::laneResources() const {
 
 QStringList CalendarView::shownResources() const {
     return laneResources();
+}
+
+int CalendarView::timeY(const QTime& time) const {
+    const int minutes = std::clamp(time.hour() * 60 + time.minute(), firstHour() * 60, lastHour() * 60);
+    return contentTop() + (minutes - firstHour() * 60) * kSlotHeight / m_slotMinutes;
 }
 
 int CalendarView::firstHour() const {
@@ -413,7 +424,7 @@ int CalendarView::contentTop() const {
 bool CalendarView::belongs(const Appointment& e, const Lane& lane) const {
     if (!lane.byResource)
         return true;
-    return resourceOf(e, m_model.resources()) == lane.resource;
+    return inLane(ownersIn(e, m_model.resources()), lane.resource);
 }
 
 void CalendarView::relayout() {
@@ -448,11 +459,11 @@ void CalendarView::layoutLanes() {
         // Wall-clock seconds of every event, once: the columns below compare only numbers.
         QList<qint64> starts;
         QList<qint64> finishes;
-        QList<QString> owners;
+        QList<QStringList> owners;
         for (const Appointment& e : shown) {
             starts.append(wallSeconds(e.start));
             finishes.append(std::max(wallSeconds(e.finish), wallSeconds(e.start)));
-            owners.append(resourceOf(e, m_model.resources()));
+            owners.append(ownersIn(e, m_model.resources()));
         }
         // The events of each column: the all-day ones go to the container when it shows them,
         // every other one (and then the all-day ones too) stands over its hours.
@@ -463,8 +474,8 @@ void CalendarView::layoutLanes() {
             const qint64 midnight = cols[c].first.toJulianDay() * 86400;
             const bool byResource = cols[c].second.second;
             for (int i = 0; i < shown.size(); ++i) {
-                if ((byResource && owners[i] != cols[c].second.first) || starts[i] >= midnight + 86400 ||
-                    std::max(finishes[i], starts[i] + 60) <= midnight)
+                if ((byResource && !inLane(owners[i], cols[c].second.first)) ||
+                    starts[i] >= midnight + 86400 || std::max(finishes[i], starts[i] + 60) <= midnight)
                     continue;
                 if (container && (shown[i].allDay() || finishes[i] - starts[i] >= 24 * 3600))
                     allDay[c].append(i);
@@ -481,7 +492,7 @@ void CalendarView::layoutLanes() {
         double weights = 0;
         for (const auto& c : cols)
             weights += m_compressWeek && m_view == View::Week && weekend(c.first) ? 0.5 : 1.0;
-        const double unit = std::max(40.0, (width() - kRuler) / std::max(1.0, weights));
+        const double unit = std::max(double(columnMinimum()), (width() - kRuler) / std::max(1.0, weights));
         const int top = contentTop();
         double x = kRuler;
         for (const auto& c : cols) {
@@ -540,9 +551,9 @@ void CalendarView::layoutLanes() {
     }
 
     // The practitioner of every shown event, once: the cells below compare names only.
-    QList<QString> owners;
+    QList<QStringList> owners;
     for (const Appointment& e : shown)
-        owners.append(resourceOf(e, m_model.resources()));
+        owners.append(ownersIn(e, m_model.resources()));
     const bool byResource = !resources.isEmpty();
     const int groupCount = std::max<int>(1, int(resources.size()));
     if (m_view == View::Week && m_weekSingleColumn) {
@@ -564,7 +575,7 @@ void CalendarView::layoutLanes() {
         // each day's cell is split among the practitioners.
         const bool blocks = m_grouping == Grouping::Resource;
         const int head = monthHeaderHeight();
-        const int cellW = std::max(byResource ? kMonthGroupedCell : 60, width() / (columns * groupCount));
+        const int cellW = std::max(byResource ? columnMinimum() : 60, width() / (columns * groupCount));
         const int cellH = std::max(60, (height() - head) / 6);
         for (QDate d = r.first; m_view == View::Month && d <= r.last; d = d.addDays(1)) {
             if (m_hideWeekendsMonth && weekend(d))
@@ -584,7 +595,7 @@ void CalendarView::layoutLanes() {
             const QDateTime midnight(lane.date, QTime(0, 0));
             for (int i = 0; i < shown.size(); ++i) {
                 const Appointment& e = shown[i];
-                if ((lane.byResource && owners[i] != lane.resource) ||
+                if ((lane.byResource && !inLane(owners[i], lane.resource)) ||
                     !intersects(e.start, std::max(e.finish, e.start.addSecs(60)), midnight,
                                 midnight.addDays(1)))
                     continue;
@@ -691,11 +702,12 @@ QSize CalendarView::minimumSizeHint() const {
         if (m_weekSingleColumn && m_view == View::Week)
             return {7 * 60, kHeaderRow + int(shownDates().size()) * 60};
         const int groups = std::max<int>(1, int(laneResources().size()));
-        return {kRuler + int(shownDates().size()) * groups * 40, contentTop() + slotCount() * kSlotHeight};
+        return {kRuler + int(shownDates().size()) * groups * columnMinimum(),
+                contentTop() + slotCount() * kSlotHeight};
     }
     case View::Month: {
         const int groups = std::max<int>(1, int(laneResources().size()));
-        return {groups > 1 ? 7 * groups * kMonthGroupedCell : 7 * 60, monthHeaderHeight() + 6 * 60};
+        return {groups > 1 ? 7 * groups * columnMinimum() : 7 * 60, monthHeaderHeight() + 6 * 60};
     }
     case View::TimeGrid:
         return {kGridLeft + int(gridDates().size()) * slotCount() * kGridSlotWidth,
@@ -907,40 +919,18 @@ void CalendarView::paintEvent(QPainter& p, const Appointment& e, const QRect& r,
     }
     p.fillRect(QRect(r.left() + 1, r.top() + 1, 4, r.height() - 2), stateColor(e.state));
     p.setPen(Qt::black);
-    QString text = e.caption;
-    const bool showTimes = m_alwaysShowTimes || m_view == View::Month || m_view == View::Week ||
-                           m_view == View::WorkWeek || m_view == View::Day;
-    if (showTimes && !e.allDay())
-        text = e.start.toString(QStringLiteral("HH:mm")) + QLatin1Char('-') +
-               e.finish.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + text;
-    if (!e.location.isEmpty() && m_view != View::Month)
-        text += QLatin1Char('\n') + e.location;
-    if (e.type == EventType::Occurrence || e.type == EventType::ChangedOccurrence)
-        text = QStringLiteral("↻ ") + text;
-    // Line by line, each cut to the width: a wrapping layout per event costs too much on a full week.
-    // A tall event scrolled under the headers keeps its text in the part that is seen.
+    // Line by line, each fitted to the width: a wrapping layout per event costs too much on a full
+    // week. A tall event scrolled under the headers keeps its text in the part that is seen.
     const QRect seen = visible.isNull() ? r : r.intersected(visible);
     if (seen.isEmpty())
         return;
     const QRect inner = seen.adjusted(7, 1, -2, -1);
     const QFontMetrics fm = p.fontMetrics();
-    const int lines = std::max(1, inner.height() / fm.height());
-    QStringList parts = text.split(QLatin1Char('\n'));
-    if (lines > parts.size() && cut(parts.first(), inner.width()) != parts.first()) {
-        // A caption longer than the width goes on below its times when there is room.
-        const QString first = parts.takeFirst();
-        const int cut = first.indexOf(QLatin1Char(' '));
-        if (cut > 0) {
-            parts.prepend(first.mid(cut + 1));
-            parts.prepend(first.left(cut));
-        } else {
-            parts.prepend(first);
-        }
-    }
-    const int shown = std::min<int>(lines, int(parts.size()));
-    const int y0 = shown == 1 ? inner.top() + (inner.height() - fm.height()) / 2 : inner.top();
+    const QStringList lines = linesIn(e, inner);
+    const int shown = int(lines.size());
+    const int y0 = shown <= 1 ? inner.top() + (inner.height() - fm.height()) / 2 : inner.top();
     for (int i = 0; i < shown; ++i)
-        p.drawText(QPoint(inner.left(), y0 + i * fm.height() + fm.ascent()), cut(parts[i], inner.width()));
+        p.drawText(QPoint(inner.left(), y0 + i * fm.height() + fm.ascent()), lines[i]);
 }
 
 QString CalendarView::dayHeaderCaption(const QDate& date, int width) const {
@@ -954,9 +944,14 @@ QString CalendarView::dayHeaderCaption(const QDate& date, int width) const {
         return *it;
     if (m_captions.size() > 2048)
         m_captions.clear();
-    const QFontMetrics fm = fontMetrics();
-    const QString text =
-        dayHeaderText(date, width, [&fm](const QString& t) { return fm.horizontalAdvance(t); });
+    // Measured as the header's text is cut when it is drawn, so that a caption chosen to fit is never
+    // cut after all.
+    const QString text = dayHeaderText(date, width, [this](const QString& t) {
+        int w = 0;
+        for (const QChar c : t)
+            w += advance(c);
+        return std::max(w, fontMetrics().horizontalAdvance(t));
+    });
     m_captions.insert(key, text);
     return text;
 }
@@ -1362,10 +1357,13 @@ void CalendarView::paintYear(QPainter& p) {
     for (const Appointment& e : m_model.shown()) {
         if (m_yearAllDayOnly && !e.allDay())
             continue;
-        const QString owner = byResource ? resourceOf(e, m_model.resources()) : QString();
+        QStringList owners = byResource ? ownersIn(e, m_model.resources()) : QStringList();
+        if (owners.isEmpty())
+            owners.append(QString());
         for (QDate d = e.start.date(); d <= e.finish.addSecs(-1).date() && d <= m_model.range().last;
              d = d.addDays(1))
-            ++counts[{d, owner}];
+            for (const QString& owner : std::as_const(owners))
+                ++counts[{d, owner}];
     }
     QHash<QDate, QRect> days;
     for (const Lane& lane : m_lanes) {
@@ -1536,12 +1534,8 @@ void CalendarView::mouseReleaseEvent(QMouseEvent* event) {
 
 void CalendarView::applyDrag() {
     const db::Outcome o = m_model.change(m_dragBefore, m_dragNow);
-    if (!o) {
-        if (o.error == conflictNotice())
-            m_messages.warning(o.error);
-        else
-            m_messages.error(o.error);
-    }
+    if (!o)
+        tellRefusal(m_messages, o);
 }
 
 void CalendarView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -1621,6 +1615,74 @@ void CalendarView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+bool CalendarView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            // As plain lines: a name with "<" in it is no markup.
+            QToolTip::showText(
+                help->globalPos(),
+                QStringLiteral("<p style='white-space:pre'>%1</p>")
+                    .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))),
+                this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+QString CalendarView::toolTipAt(const QPoint& pos) const {
+    if (const int seg = segmentAt(pos); seg >= 0)
+        return eventToolTip(m_model.shown()[m_segments[seg].index]);
+    // A header tells its whole date or practitioner, whatever its width let it show.
+    const QLocale tr = turkish();
+    for (const HeaderCell& h : headerCells())
+        if (h.rect.translated(0, stickTop()).contains(pos))
+            return h.isDate ? tr.toString(h.date, QStringLiteral("d MMMM yyyy dddd")) : h.text;
+    return {};
+}
+
+QStringList CalendarView::eventText(qint64 id, int recurrenceIndex) const {
+    for (const Segment& s : m_segments) {
+        const Appointment& e = m_model.shown()[s.index];
+        if (e.id != id || (recurrenceIndex >= 0 && e.recurrenceIndex != recurrenceIndex))
+            continue;
+        return linesIn(e, drawnRect(s).adjusted(7, 1, -2, -1));
+    }
+    return {};
+}
+
+QStringList CalendarView::linesIn(const Appointment& e, const QRect& inner) const {
+    const bool showTimes = m_alwaysShowTimes || m_view == View::Month || m_view == View::Week ||
+                           m_view == View::WorkWeek || m_view == View::Day;
+    return eventLines(e, showTimes, m_view != View::Month, dayCells(), inner.width(),
+                      std::max(1, inner.height() / fontMetrics().height()),
+                      [this](QChar c) { return advance(c); });
+}
+
+QList<QPair<QRect, QString>> CalendarView::resourceHeaders() const {
+    QList<QPair<QRect, QString>> out;
+    for (const HeaderCell& h : headerCells())
+        if (!h.isDate)
+            out.append({h.rect.translated(0, stickTop()), cut(h.text, h.rect.width() - 6)});
+    return out;
+}
+
+int CalendarView::columnMinimum() const {
+    // Room for a start time inside an event's box (the lane's margins, the box's frame and state
+    // bar), and for the practitioners' names (up to a point) over their columns.
+    const QFontMetrics fm = fontMetrics();
+    int w = fm.horizontalAdvance(QStringLiteral("00:00")) + 28;
+    if (m_grouping != Grouping::None)
+        for (const QString& r : m_model.resources())
+            w = std::max(w, std::min(fm.horizontalAdvance(r) + 14, 120));
+    return w;
+}
+
 bool CalendarView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_inline && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -1638,7 +1700,7 @@ void CalendarView::askDelete() {
         return;
     const db::Outcome o = m_model.remove(*e);
     if (!o)
-        m_messages.error(o.error);
+        tellRefusal(m_messages, o);
     m_hasSelectedEvent = false;
     update();
 }
@@ -1683,10 +1745,7 @@ void CalendarView::finishInlineEditor(bool accept) {
     }
     const db::Outcome o = m_model.create(&e);
     if (!o) {
-        if (o.error == conflictNotice())
-            m_messages.warning(o.error);
-        else
-            m_messages.error(o.error);
+        tellRefusal(m_messages, o);
         return;
     }
     selectEvent(e);

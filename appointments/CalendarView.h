@@ -123,6 +123,15 @@ public:
     QList<QPair<QRect, QString>> dayHeaders() const;
     // The caption of a day header of the given width in the calendar's font.
     QString dayHeaderCaption(const QDate& date, int width) const;
+    // The practitioners' headers as drawn: where each stands and the text it shows.
+    QList<QPair<QRect, QString>> resourceHeaders() const;
+    // The lines the first drawn part of a shown event shows.
+    QStringList eventText(qint64 id, int recurrenceIndex = -1) const;
+    // The tooltip at a point: the event's details, or a header's whole date or practitioner.
+    QString toolTipAt(const QPoint& pos) const;
+    // Where a time of day stands in the day, work-week and week views (the top of its slot).
+    int timeY(const QTime& time) const;
+    int slotsTop() const { return contentTop(); }
 
     // True while the user drags or types into the calendar: a re-read then waits.
     bool busy() const;
@@ -147,6 +156,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -195,6 +205,8 @@ private:
         return m_view == View::Day || m_view == View::WorkWeek ||
                (m_view == View::Week && !m_weekSingleColumn);
     }
+    // The narrowest column of the time views and of a month's day split among practitioners.
+    int columnMinimum() const;
     int firstHour() const;
     int lastHour() const;
     int slotCount() const { return (lastHour() - firstHour()) * 60 / m_slotMinutes; }
@@ -224,6 +236,8 @@ private:
     void paintYear(QPainter& p);
     void paintEvent(QPainter& p, const Appointment& e, const QRect& r, bool selected,
                     const QRect& visible = {});
+    // The lines an event's box shows inside the given rectangle.
+    QStringList linesIn(const Appointment& e, const QRect& inner) const;
     void startInlineEditor(const QString& text);
     void finishInlineEditor(bool accept);
     void applyDrag();

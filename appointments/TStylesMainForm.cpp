@@ -113,12 +113,13 @@ private:
 } // namespace
 
 QString TStylesMainForm::statusText(int events) {
-    return QStringLiteral("Data Storage contains %1 events").arg(events);
+    return QStringLiteral("Görünen günlerde %1 randevu var").arg(events);
 }
 
 TStylesMainForm::TStylesMainForm(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     setWindowTitle(QStringLiteral("Randevu Tanım İşlemi"));
     m_model = new CalendarModel(dm.database(), this);
+    m_model->rules() = workstationRules(dm.settings());
     const db::Outcome o = m_model->loadResources();
     if (!o)
         dm.messages().error(o.error);
@@ -195,9 +196,11 @@ TStylesMainForm::TStylesMainForm(Tdm& dm, QWidget* parent) : QDialog(parent), m_
     });
 
     buildMenus();
-    // Opening: day view, grouped by date, minutes on the ruler, today selected.
+    // Opening: day view, grouped by date, minutes on the ruler, the all-day events in their own
+    // area above the hours, today selected.
     m_view->setGrouping(Grouping::Date);
     m_view->setShowMinutes(true);
+    m_view->setAllDayContainer(true);
     m_view->setView(View::Day);
     m_view->setDate(QDate::currentDate());
     m_navigator->setSelectedDate(QDate::currentDate());
@@ -222,8 +225,27 @@ TStylesMainForm::TStylesMainForm(Tdm& dm, QWidget* parent) : QDialog(parent), m_
     // With the server's change events the calendar follows them itself; otherwise it reads again.
     if (!m_model->followsChanges())
         m_refreshTimer->start();
+    // A switch to a view of hours shows the working hours, as the opening does.
+    connect(m_view, &CalendarView::viewChanged, this,
+            [this] { QTimer::singleShot(0, this, &TStylesMainForm::scrollToWorkingHours); });
     resize(1100, 720);
-    QTimer::singleShot(0, this, [this] { m_scroll->verticalScrollBar()->setValue(8 * 2 * 22); });
+}
+
+void TStylesMainForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_scrolledOnce) {
+        m_scrolledOnce = true;
+        // Once the scroll area has its size: before that its bar has no room to move.
+        QTimer::singleShot(0, this, &TStylesMainForm::scrollToWorkingHours);
+    }
+}
+
+void TStylesMainForm::scrollToWorkingHours() {
+    const View v = m_view->view();
+    if (v != View::Day && v != View::WorkWeek && v != View::Week)
+        return;
+    // The headers stay on top: 08:00 comes right below them.
+    m_scroll->verticalScrollBar()->setValue(m_view->timeY(QTime(8, 0)) - m_view->slotsTop());
 }
 
 QMenu* TStylesMainForm::addMenu(QMenu* parent, const QString& caption, const QString& path) {
@@ -377,7 +399,7 @@ void TStylesMainForm::buildMenus() {
         [v](bool on) { v->setAllDayShowEvents(on); }, true, true);
     addItem(
         dayOptions, t("Seçenekler/Gün"), t("Tüm Gün Konteyner İşlemleri"),
-        [v](bool on) { v->setAllDayContainer(on); }, true, false);
+        [v](bool on) { v->setAllDayContainer(on); }, true, true);
     addItem(
         dayOptions, t("Seçenekler/Gün"), t("Olay Zamanlarını Sürekli Göster"),
         [v](bool on) { v->setAlwaysShowTimes(on); }, true, false);
@@ -422,8 +444,12 @@ void TStylesMainForm::buildMenus() {
     const bool hasResources = !m_model->resources().isEmpty();
     QMenu* events = addMenu(nullptr, t("Olaylar"), t("Olaylar"));
     addItem(
-        events, t("Olaylar"), t("Kesişim"), [this](bool on) { m_model->rules().allowOverlap = on; }, true,
-        true);
+        events, t("Olaylar"), t("Kesişim"),
+        [this](bool on) {
+            m_model->rules().allowOverlap = on;
+            setWorkstationOverlap(m_dm.settings(), on);
+        },
+        true, m_model->rules().allowOverlap);
     QAction* sharing = addItem(
         events, t("Olaylar"), t("Kaynaklar Arasındaki Paylaşım"), [](bool) {}, true, false);
     sharing->setVisible(hasResources);
@@ -499,7 +525,7 @@ void TStylesMainForm::setRefreshInterval(int msecs) {
 }
 
 void TStylesMainForm::refreshStatus() {
-    m_status->setText(statusText(int(m_model->stored().size())));
+    m_status->setText(statusText(int(m_model->shown().size())));
 }
 
 void TStylesMainForm::updateControlBox() {
@@ -591,17 +617,28 @@ void TStylesMainForm::importCalendar(const QString& path) {
         m_dm.messages().error(error);
         return;
     }
-    int inserted = 0;
-    int updated = 0;
-    const db::Outcome o = m_model->store().importCalendar(calendar, &inserted, &updated);
+    // What the book cannot hold is cut or left out, and said; the rest comes in.
+    QStringList notes;
+    fitForStorage(&calendar, &notes);
+    AppointmentStore::ImportCounts counts;
+    QStringList refused;
+    const db::Outcome o = m_model->store().importCalendar(calendar, m_model->rules(), &counts, &refused);
     if (!o) {
         m_dm.messages().error(o.error);
         return;
     }
     if (const db::Outcome read = m_model->reload(); !read)
         m_dm.messages().error(read.error);
-    m_dm.messages().information(
-        QStringLiteral("%1 randevu eklendi, %2 randevu güncellendi.").arg(inserted).arg(updated));
+    QString text = QStringLiteral("%1 randevu eklendi, %2 randevu güncellendi.")
+                       .arg(counts.inserted)
+                       .arg(counts.updated);
+    notes += refused;
+    if (!notes.isEmpty())
+        text += QStringLiteral("\n\n") + notes.join(QLatin1Char('\n'));
+    if (notes.isEmpty())
+        m_dm.messages().information(text);
+    else
+        m_dm.messages().warning(text);
 }
 
 } // namespace appointments

@@ -39,9 +39,15 @@ public:
     void exportTo(const QString& format, const QString& path);
     void importCalendar(const QString& path);
 
+    // The status line: the events of the days shown.
     static QString statusText(int events);
+    // Scrolls the day, work-week and week views to the start of the working hours.
+    void scrollToWorkingHours();
     // How often the visible days are read again for what other workstations stored (ms).
     void setRefreshInterval(int msecs);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QMenu* addMenu(QMenu* parent, const QString& caption, const QString& path);
@@ -69,6 +75,7 @@ private:
     bool m_refreshFailed = false;
     QHash<QString, QAction*> m_actions;
     QMenu* m_resourcesMenu = nullptr;
+    bool m_scrolledOnce = false;
 };
 
 } // namespace appointments

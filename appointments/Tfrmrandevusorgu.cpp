@@ -17,14 +17,13 @@ namespace {
 QList<reports::Column> listColumns() {
     using reports::Column;
     using reports::Field;
-    return {
-        Column{QStringLiteral("Tarih"), Field{{QStringLiteral("REMINDERDATE")}, reports::Format::Date}, 1.1},
-        Column{QStringLiteral("Adı Soyadı"), Field{{QStringLiteral("CAPTION")}}, 2.2},
-        Column{QStringLiteral("Baş. Saati"), Field{{QStringLiteral("START")}}, 0.9},
-        Column{QStringLiteral("Bitiş Saati"), Field{{QStringLiteral("FINISH")}}, 0.9},
-        Column{QStringLiteral("Telefon"), Field{{QStringLiteral("LOCATION")}}, 1.3},
-        Column{QStringLiteral("Açıklama"), Field{{QStringLiteral("MESSAGE")}}, 2.2},
-        Column{QStringLiteral("Uygulayan"), Field{{QStringLiteral("RESOURCEID")}}, 1.2}};
+    return {Column{QStringLiteral("Tarih"), Field{{QStringLiteral("TARIH")}, reports::Format::Date}, 1.1},
+            Column{QStringLiteral("Adı Soyadı"), Field{{QStringLiteral("CAPTION")}}, 2.2},
+            Column{QStringLiteral("Baş. Saati"), Field{{QStringLiteral("START")}}, 0.9},
+            Column{QStringLiteral("Bitiş Saati"), Field{{QStringLiteral("FINISH")}}, 0.9},
+            Column{QStringLiteral("Telefon"), Field{{QStringLiteral("LOCATION")}}, 1.3},
+            Column{QStringLiteral("Açıklama"), Field{{QStringLiteral("MESSAGE")}}, 2.2},
+            Column{QStringLiteral("Uygulayan"), Field{{QStringLiteral("RESOURCEID")}}, 1.2}};
 }
 } // namespace
 

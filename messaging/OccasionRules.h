@@ -9,7 +9,7 @@ namespace messaging {
 // without a date. An occasion on 29 February counts on 28 February in a year that has no 29th.
 std::optional<int> daysToNextOccasion(const QDate& occasion, const QDate& today);
 
-// The date whose appointments the reminder list takes: tomorrow.
+// The day whose appointments the reminder list proposes: tomorrow (the desk may choose another).
 QDate reminderDate(const QDate& today);
 
 // "Sayın <caption> <dd.MM.yyyy> tarihinde randevunuz bulunmaktadır. Bilginize <title>"

@@ -1,5 +1,6 @@
 #include "messaging/SmsStore.h"
 
+#include "appointments/AppointmentStore.h"
 #include "consent/ConsentStore.h"
 #include "db/DbError.h"
 #include "db/ReadBehind.h"
@@ -190,15 +191,14 @@ db::Outcome WorkListStore::rebuildReminders(const QDate& date, const QString& in
     db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
         n = longNumbers = 0;
         w.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation});
-        const QList<db::Row> appointments =
-            w.rows(QStringLiteral("SELECT CAPTION, LOCATION, MESSAGE, LABELCOLOR, ACTUALSTART FROM RANDEVU "
-                                  "WHERE ACTUALSTART = ? ORDER BY \"START\", ID"),
-                   {date});
-        for (const db::Row& a : appointments) {
-            if (a.value(3).toString().isEmpty())
+        // The day's appointments as the calendar shows them: each occurrence of a series on its own
+        // day, a moved one on the day it was moved to, a deleted one not at all.
+        const QList<appointments::Appointment> day = appointments::readOccurrences(w, date, date);
+        for (const appointments::Appointment& a : day) {
+            if (a.labelColor.isEmpty())
                 continue;
-            const QString caption = a.value(0).toString();
-            const QString number = trimBlanks(a.value(1).toString());
+            const QString caption = a.caption;
+            const QString number = trimBlanks(a.location);
             if (number.size() > kNumberLength) {
                 ++longNumbers;
                 continue;
@@ -207,8 +207,8 @@ db::Outcome WorkListStore::rebuildReminders(const QDate& date, const QString& in
             // Name and note are copies for the list only; the text is what goes out.
             w.exec(QStringLiteral("INSERT INTO TEMPSMS (SIRA, SMS, AD, CEPTEL, GRUBU, ACIKLAMA, LAV_MASA) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {n, kTrue, caption.left(30), number, a.value(2).toString().left(30),
-                    reminderText(caption, a.value(4).toDate(), institutionTitle).left(300), m_workstation});
+                   {n, kTrue, caption.left(30), number, a.message.left(30),
+                    reminderText(caption, a.start.date(), institutionTitle).left(300), m_workstation});
         }
     });
     if (o) {

@@ -71,8 +71,10 @@ public:
     db::Outcome rebuildFromCustomers(const ConsentFilter& consent, int* count = nullptr);
     db::Outcome rebuildFromCustomers(const ConsentFilter& consent, const StillWanted& stillWanted,
                                      int* count = nullptr);
-    // The appointments of the date with a label colour, each with its reminder text. A mobile
-    // number longer than the list's column cannot be stored whole and is left out (*tooLong).
+    // The appointments of the date with a label colour, each with its reminder text: every
+    // appointment the calendar shows starting that day (an occurrence of a series included, a
+    // deleted one not). A mobile number longer than the list's column cannot be stored whole and
+    // is left out (*tooLong).
     db::Outcome rebuildReminders(const QDate& date, const QString& institutionTitle, int* count = nullptr,
                                  int* tooLong = nullptr);
     // One more ticked row with only a number, at the end of the list.

@@ -3,6 +3,7 @@
 #include "messaging/ListBuild.h"
 #include "messaging/OccasionRules.h"
 #include "session/Tdm.h"
+#include "ui/DateEdit.h"
 #include "ui/Texts.h"
 
 #include <QHBoxLayout>
@@ -27,6 +28,15 @@ Tfrmtaksitsms::Tfrmtaksitsms(Tdm& dm, QWidget* parent)
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("count"));
     top()->addWidget(m_count);
+    // The day to remind: on a Friday the desk reminds Monday's customers.
+    auto* dayRow = new QHBoxLayout;
+    dayRow->addWidget(new QLabel(QStringLiteral("Randevu Tarihi"), this));
+    m_day = new ui::DateEdit(this);
+    m_day->setObjectName(QStringLiteral("day"));
+    dayRow->addWidget(m_day);
+    dayRow->addStretch(1);
+    top()->addLayout(dayRow);
+    connect(m_day->editor(), &QLineEdit::returnPressed, this, &Tfrmtaksitsms::listAppointments);
 
     auto* list = new QPushButton(QStringLiteral("Randevusu Hatırlatılacak Hastaları Listele"), this);
     auto* sendButton = new QPushButton(QStringLiteral("Toplu Sms Gönder"), this);
@@ -57,11 +67,19 @@ void Tfrmtaksitsms::showEvent(QShowEvent* event) {
 
 void Tfrmtaksitsms::listAppointments() {
     m_opened = true;
+    if (m_day->text().trimmed().isEmpty())
+        m_day->setDate(reminderDate(today));
+    const ui::TypedDate typed = m_day->typed();
+    if (typed.kind != ui::TypedDate::Kind::Date) {
+        dm().messages().warning(ui::dateRefusal(QStringLiteral("Randevu Tarihi"), m_day->text()));
+        m_day->editor()->setFocus();
+        return;
+    }
     int count = 0, tooLong = 0;
     // Replacing the workstation's earlier list (a bulk list of every customer, it may be) takes
     // seconds: built off this thread like the bulk list.
     const QString workstation = store().workstation();
-    const QDate date = reminderDate(today);
+    const QDate date = typed.date;
     const QString title = sender()->text();
     const ListBuildResult built = runListBuild(
         this, dm().database(), QStringLiteral("Randevular listeleniyor..."),

@@ -4,9 +4,13 @@
 #include <QDate>
 
 class QLabel;
+namespace ui {
+class DateEdit;
+}
 
-// "Randevu Hatırlatma İşlemi": tomorrow's appointments with a label colour, each with its reminder
-// text, sent through CMFCell whatever the account type.
+// "Randevu Hatırlatma İşlemi": the appointments with a label colour of the day the desk chooses
+// (tomorrow unless it chooses another), each with its reminder text, sent through CMFCell whatever
+// the account type.
 class Tfrmtaksitsms : public messaging::WorkListScreen {
     Q_OBJECT
 public:
@@ -15,6 +19,9 @@ public:
     void listAppointments(); // "Randevusu Hatırlatılacak Hastaları Listele" (also on opening)
     void send();             // "Toplu Sms Gönder"
     QLabel* countLine() const { return m_count; }
+    // "Randevu Tarihi": the day whose appointments are listed; empty until the first listing,
+    // which proposes the day after today.
+    ui::DateEdit* dayField() const { return m_day; }
     // Today as the screen sees it; tests set another day.
     QDate today = QDate::currentDate();
 
@@ -24,5 +31,6 @@ protected:
 
 private:
     QLabel* m_count;
+    ui::DateEdit* m_day;
     bool m_opened = false;
 };

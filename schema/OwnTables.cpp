@@ -29,6 +29,12 @@ const std::vector<Table>& ownTables() {
         {QStringLiteral("LAV_KOOP_GIZLI"),
          {dbl(QStringLiteral("BLGLKODU"), Null::Required), varchar(QStringLiteral("PAROLA"), 400)},
          {{QStringLiteral("LAV_KOOP_GIZLI_KOD"), {QStringLiteral("BLGLKODU")}, Uniqueness::Unique}}},
+        // One row per practitioner whose appointments are being booked or moved: the unit writes
+        // the practitioner's row before it looks for overlaps, so two workstations check and write
+        // one practitioner's hours one after the other, never side by side.
+        {QStringLiteral("LAV_RANDEVU_KILIT"),
+         {varchar(QStringLiteral("KAYNAK"), 200, Null::Required), timestamp(QStringLiteral("ZAMAN"))},
+         {{QStringLiteral("LAV_RANDEVU_KILIT_KAYNAK"), {QStringLiteral("KAYNAK")}, Uniqueness::Unique}}},
     };
     return tables;
 }
@@ -73,6 +79,8 @@ const std::vector<OwnIndex>& ownIndexes() {
           {QStringLiteral("ACTUALFINISH")},
           Uniqueness::Plain,
           Order::Descending}},
+        // The changed and deleted occurrences of the series a range shows, wherever they moved to.
+        {QStringLiteral("RANDEVU"), {QStringLiteral("LAV_RANDEVU_PARENTID"), {QStringLiteral("PARENTID")}}},
         // Each workstation reads its own work list in order.
         {QStringLiteral("TEMPSMS"),
          {QStringLiteral("LAV_TEMPSMS_MASA"), {QStringLiteral("LAV_MASA"), QStringLiteral("SIRA")}}},

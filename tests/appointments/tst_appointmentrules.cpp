@@ -24,6 +24,12 @@ private Q_SLOTS:
     void layout();
     void overlap_data();
     void overlap();
+    void seriesCollidesAfterItsFirstMonth();
+    void rangeEnds_data();
+    void rangeEnds();
+    void eventLines_data();
+    void eventLines();
+    void eventToolTip();
     void weeklyRecurrenceWithExceptions();
     void seriesEnds_data();
     void seriesEnds();
@@ -136,6 +142,10 @@ void AppointmentRules::resourceRule() {
     QCOMPARE(resourceOf(ev(1, at(3, 9), at(3, 10), "Fatma"), resources), QStringLiteral("Fatma"));
     QCOMPARE(resourceOf(ev(1, at(3, 9), at(3, 10), "Zehra"), resources), QString());
     QCOMPARE(resourceOf(ev(1, at(3, 9), at(3, 10), ""), resources), QString());
+    // A shared appointment stands under each of its practitioners of the list.
+    QCOMPARE(ownersIn(ev(1, at(3, 9), at(3, 10), "Fatma\nZehra\nAyşe"), resources),
+             (QStringList{"Fatma", "Ayşe"}));
+    QCOMPARE(ownersIn(ev(1, at(3, 9), at(3, 10), "Zehra"), resources), QStringList());
 }
 
 void AppointmentRules::visibleRange_data() {
@@ -251,6 +261,13 @@ void AppointmentRules::overlap_data() {
     QTest::newRow("touches the start") << at(3, 9) << at(3, 10) << "Ayşe" << false;
     QTest::newRow("other practitioner") << at(3, 10) << at(3, 11) << "Fatma" << false;
     QTest::newRow("free time of another event") << at(3, 13) << at(3, 14) << "Ayşe" << false;
+    // Shared appointments are checked for each of their practitioners.
+    QTest::newRow("shared, one of them busy") << at(3, 10) << at(3, 11) << "Fatma\nAyşe" << true;
+    QTest::newRow("with one of a shared one") << at(3, 15) << at(3, 16) << "Fatma" << true;
+    QTest::newRow("shared, neither busy") << at(3, 10) << at(3, 11) << "Fatma\nZehra" << false;
+    // An appointment without a practitioner books nobody.
+    QTest::newRow("no practitioner") << at(3, 10) << at(3, 11) << "" << false;
+    QTest::newRow("over one without practitioner") << at(3, 17) << at(3, 18) << "Ayşe" << false;
 }
 
 void AppointmentRules::overlap() {
@@ -260,10 +277,133 @@ void AppointmentRules::overlap() {
     QFETCH(bool, refused);
     Appointment freeTime = ev(2, at(3, 13), at(3, 14));
     freeTime.state = ShowTimeAs::Free;
-    const QList<Appointment> others{ev(1, at(3, 10), at(3, 11)), freeTime};
-    QCOMPARE(conflicts(ev(9, start, finish, who), others), refused);
+    const QList<Appointment> others{ev(1, at(3, 10), at(3, 11)), freeTime,
+                                    ev(3, at(3, 15), at(3, 16), "Ayşe\nFatma"),
+                                    ev(4, at(3, 17), at(3, 18), "")};
+    const auto c = findConflict(ev(9, start, finish, who), others);
+    QCOMPARE(c.has_value(), refused);
+    if (c) {
+        // The notice names the other appointment and the practitioner the two share.
+        const QString notice = conflictNotice(*c);
+        QVERIFY(isConflictNotice(notice));
+        QVERIFY2(notice.contains(c->other.caption) && notice.contains(c->practitioner), qPrintable(notice));
+        QVERIFY(who.split('\n').contains(c->practitioner));
+    }
     // An event never collides with itself when it is moved.
     QVERIFY(!conflicts(ev(1, at(3, 10, 30), at(3, 11, 30)), others));
+}
+
+void AppointmentRules::seriesCollidesAfterItsFirstMonth() {
+    // A weekly series on Mondays at 10:00 for three months; the practitioner is free on the first
+    // four Mondays and busy on the sixth.
+    Appointment pattern = ev(20, at(3, 10), at(3, 11));
+    pattern.type = EventType::Pattern;
+    pattern.recurrence = QStringLiteral("FREQ=WEEKLY;BYDAY=MO;COUNT=12");
+    const QList<Appointment> series = expand({pattern}, QDate(2025, 3, 3), QDate(2025, 5, 31));
+    QCOMPARE(series.size(), 12);
+    const Appointment later =
+        ev(5, QDateTime(QDate(2025, 4, 7), QTime(10, 30)), QDateTime(QDate(2025, 4, 7), QTime(11, 30)));
+    const auto c = findConflict(series, {ev(4, at(3, 12), at(3, 13)), later});
+    QVERIFY(c.has_value());
+    QCOMPARE(c->other.id, qint64(5));
+    QVERIFY(!findConflict(series, {ev(4, at(3, 12), at(3, 13))}).has_value());
+    // One occurrence of a series moved by half an hour does not collide with the one it replaces
+    // (nor with the rest of its series a week away).
+    Appointment moved = series[2];
+    moved.id = 0;
+    moved.type = EventType::ChangedOccurrence;
+    moved.start = moved.start.addSecs(1800);
+    moved.finish = moved.finish.addSecs(1800);
+    QVERIFY(!findConflict(moved, series).has_value());
+    // Moved onto the next occurrence of its own series, it does.
+    moved.start = series[3].start.addSecs(1800);
+    moved.finish = series[3].finish.addSecs(1800);
+    QVERIFY(findConflict(moved, series).has_value());
+}
+
+void AppointmentRules::rangeEnds_data() {
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QList<QDateTime>>("starts");
+    // A daily series at midnight from 3 March, five of them, and a plain event from 23:30 on 5 March
+    // into the 6th: what the calendar shows over the days.
+    QTest::newRow("one day") << QDate(2025, 3, 4) << QDate(2025, 3, 4) << QList<QDateTime>{at(4, 0)};
+    // The occurrence starting exactly at the range's end (midnight after its last day) is not in it.
+    QTest::newRow("two days") << QDate(2025, 3, 3) << QDate(2025, 3, 4)
+                              << QList<QDateTime>{at(3, 0), at(4, 0)};
+    QTest::newRow("the evening's day")
+        << QDate(2025, 3, 5) << QDate(2025, 3, 5) << QList<QDateTime>{at(5, 0), at(5, 23, 30)};
+    // Running into the next day, the evening shows there too.
+    QTest::newRow("the day after the evening")
+        << QDate(2025, 3, 6) << QDate(2025, 3, 6) << QList<QDateTime>{at(5, 23, 30), at(6, 0)};
+    QTest::newRow("after the series") << QDate(2025, 3, 8) << QDate(2025, 3, 9) << QList<QDateTime>{};
+}
+
+void AppointmentRules::rangeEnds() {
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QList<QDateTime>, starts);
+    Appointment pattern = ev(30, at(3, 0), at(3, 1));
+    pattern.type = EventType::Pattern;
+    pattern.recurrence = QStringLiteral("FREQ=DAILY;COUNT=5");
+    const Appointment evening = ev(31, at(5, 23, 30), at(6, 0, 30));
+    QList<QDateTime> got;
+    for (const Appointment& e : expand({pattern, evening}, first, last))
+        got.append(e.start);
+    std::sort(got.begin(), got.end());
+    QCOMPARE(got, starts);
+}
+
+void AppointmentRules::eventLines_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("timeFirst");
+    QTest::addColumn<QStringList>("shown");
+    // Measured at 7 pixels a character; "09:00-10:00 AYŞE YILMAZ" is 23 characters.
+    QTest::newRow("wide: times and name") << 200 << 1 << false << QStringList{"09:00-10:00 AYŞE YILMAZ"};
+    QTest::newRow("start and name") << 17 * 7 << 1 << false << QStringList{"09:00 AYŞE YILMAZ"};
+    QTest::newRow("narrow: the name first") << 8 * 7 << 1 << false << QStringList{"AYŞE YI…"};
+    QTest::newRow("month: the start before the name") << 10 * 7 << 1 << true << QStringList{"09:00 AYŞ…"};
+    QTest::newRow("month, narrower: the start alone") << 7 * 7 << 1 << true << QStringList{"09:00"};
+    // Never a lone sign: two letters and an ellipsis tell nothing.
+    QTest::newRow("four letters of the name") << 5 * 7 << 1 << false << QStringList{"AYŞE…"};
+    QTest::newRow("nothing readable fits") << 3 * 7 << 1 << false << QStringList{};
+    QTest::newRow("tall: times, name, telephone")
+        << 12 * 7 << 3 << false << QStringList{"09:00-10:00", "AYŞE YILMAZ", "5321112233"};
+    QTest::newRow("tall and narrow") << 6 * 7 << 3 << false << QStringList{"09:00", "AYŞE …", "53211…"};
+}
+
+void AppointmentRules::eventLines() {
+    QFETCH(int, width);
+    QFETCH(int, lines);
+    QFETCH(bool, timeFirst);
+    QFETCH(QStringList, shown);
+    Appointment e = ev(1, at(3, 9), at(3, 10));
+    e.caption = QStringLiteral("AYŞE YILMAZ");
+    e.location = QStringLiteral("5321112233");
+    const auto advance = [](QChar) { return 7; };
+    const QStringList got = appointments::eventLines(e, true, true, timeFirst, width, lines, advance);
+    QCOMPARE(got, shown);
+    for (const QString& line : got)
+        QVERIFY(int(line.size()) * 7 <= width);
+}
+
+void AppointmentRules::eventToolTip() {
+    Appointment e = ev(1, at(3, 9), at(3, 10, 30), "Ayşe\nFatma");
+    e.caption = QStringLiteral("AYŞE <YILMAZ>");
+    e.location = QStringLiteral("5321112233");
+    e.message = QStringLiteral("Lazer\r\n3. seans");
+    e.type = EventType::Occurrence;
+    QCOMPARE(appointments::eventToolTip(e),
+             QStringLiteral(
+                 "AYŞE <YILMAZ>\n03.03.2025 09:00 - 10:30\nUygulayan: Ayşe, Fatma\nTelefon: 5321112233\n"
+                 "Not: Lazer\n3. seans\nTekrarlanan randevu"));
+    Appointment day = ev(2, at(3, 0), at(5, 0));
+    day.options = AllDay;
+    day.caption.clear();
+    day.resource.clear();
+    QCOMPARE(appointments::eventToolTip(day),
+             QStringLiteral("(Adı girilmemiş randevu)\n03.03.2025 - 04.03.2025, tüm gün"));
 }
 
 void AppointmentRules::weeklyRecurrenceWithExceptions() {

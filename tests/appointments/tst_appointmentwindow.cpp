@@ -4,6 +4,7 @@
 #include "appointments/Recurrence.h"
 #include "appointments/TStylesMainForm.h"
 #include "customers/Tfrmkartarama.h"
+#include "db/DbError.h"
 #include "ui/DateEdit.h"
 #include "ui/Screenshot.h"
 
@@ -12,12 +13,19 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTimeEdit>
 #include <QtTest>
 
@@ -29,6 +37,111 @@ using namespace appointments;
 
 namespace {
 const QDate kMonday(2025, 3, 3);
+
+// Types digits into a time field as a keyboard does (the field reads the key, not only its text).
+void typeDigits(QWidget* w, const QString& digits) {
+    for (const QChar c : digits) {
+        const auto key = Qt::Key(Qt::Key_0 + c.digitValue());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Debian's python3-icalendar, a parser no one here wrote, runs the script on the file; its output.
+QByteArray python(const QString& script, const QStringList& args, QString* error) {
+    const QString program = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                                ? QStringLiteral("/usr/bin/python3")
+                                : QStandardPaths::findExecutable(QStringLiteral("python3"));
+    QProcess p;
+    p.start(program, QStringList{QStringLiteral("-c"), script} + args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = program + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+// Every VEVENT of a file as python-icalendar reads it, one JSON object each.
+const char* const kReadEvents = R"py(
+import json, sys
+from datetime import datetime, timezone
+from icalendar import Calendar
+cal = Calendar.from_ical(open(sys.argv[1], 'rb').read())
+def iso(d):
+    if isinstance(d, datetime):
+        if d.tzinfo is None:
+            return 'floating ' + d.isoformat()
+        return d.astimezone(timezone.utc).strftime('%Y-%m-%dT%H:%M:%SZ')
+    return 'date ' + d.isoformat()
+def when(prop):
+    return iso(prop.dt) if prop is not None else None
+out = []
+for ev in cal.walk('VEVENT'):
+    rrule = ev.get('RRULE')
+    exdate = ev.get('EXDATE')
+    exdates = [iso(d.dt) for x in (exdate if isinstance(exdate, list) else [exdate] if exdate else []) for d in x.dts]
+    out.append({
+        'uid': str(ev.get('UID')),
+        'dtstamp': when(ev.get('DTSTAMP')),
+        'start': when(ev.get('DTSTART')),
+        'end': when(ev.get('DTEND')),
+        'summary': str(ev.get('SUMMARY', '')),
+        'description': str(ev.get('DESCRIPTION', '')),
+        'rrule': rrule.to_ical().decode() if rrule else '',
+        'until': iso(rrule['UNTIL'][0]) if rrule and 'UNTIL' in rrule else None,
+        'exdates': exdates,
+        'recurrence_id': when(ev.get('RECURRENCE-ID')),
+    })
+print(json.dumps(out, ensure_ascii=False))
+)py";
+
+// A file as another program writes it: times in Istanbul and New York with their VTIMEZONEs, in
+// UTC and floating, a weekly series, a description longer than the book's column, a name with a
+// character the book cannot store, and an appointment over one the book already has.
+const char* const kWriteCalendar = R"py(
+import sys
+from datetime import datetime, timedelta, timezone
+import pytz
+from icalendar import Calendar, Event, Timezone, TimezoneStandard, TimezoneDaylight
+cal = Calendar()
+cal.add('prodid', '-//Baska Bir Program//TR')
+cal.add('version', '2.0')
+ist = Timezone(); ist.add('tzid', 'Europe/Istanbul')
+st = TimezoneStandard(); st.add('dtstart', datetime(2016, 9, 7)); st.add('tzoffsetfrom', timedelta(hours=3))
+st.add('tzoffsetto', timedelta(hours=3)); st.add('tzname', '+03'); ist.add_component(st); cal.add_component(ist)
+ny = Timezone(); ny.add('tzid', 'America/New_York')
+st = TimezoneStandard(); st.add('dtstart', datetime(1970, 11, 1, 2)); st.add('rrule', {'freq': 'yearly', 'bymonth': 11, 'byday': '1SU'})
+st.add('tzoffsetfrom', timedelta(hours=-4)); st.add('tzoffsetto', timedelta(hours=-5)); st.add('tzname', 'EST'); ny.add_component(st)
+dl = TimezoneDaylight(); dl.add('dtstart', datetime(1970, 3, 8, 2)); dl.add('rrule', {'freq': 'yearly', 'bymonth': 3, 'byday': '2SU'})
+dl.add('tzoffsetfrom', timedelta(hours=-5)); dl.add('tzoffsetto', timedelta(hours=-4)); dl.add('tzname', 'EDT'); ny.add_component(dl)
+cal.add_component(ny)
+def event(uid, summary, start, end, **more):
+    e = Event()
+    e.add('uid', uid); e.add('dtstamp', datetime(2025, 2, 1, tzinfo=timezone.utc))
+    e.add('summary', summary); e.add('dtstart', start); e.add('dtend', end)
+    for k, v in more.items():
+        e.add(k.replace('_', '-'), v)
+    cal.add_component(e)
+istanbul = pytz.timezone('Europe/Istanbul'); newyork = pytz.timezone('America/New_York')
+event('uzun@baska', 'UZUN NOTLU', istanbul.localize(datetime(2025, 3, 4, 10)), istanbul.localize(datetime(2025, 3, 4, 11)),
+      description='Ç' * 214)
+event('ny@baska', 'NEW YORK SAATİ', newyork.localize(datetime(2025, 3, 4, 9)), newyork.localize(datetime(2025, 3, 4, 10)))
+event('seri@baska', 'HAFTALIK UTC', datetime(2025, 3, 5, 7, tzinfo=timezone.utc), datetime(2025, 3, 5, 8, tzinfo=timezone.utc),
+      rrule={'freq': 'weekly', 'count': 3}, description='Birinci satır\nİkinci satır')
+event('seri-uzun@baska', 'UZUN SERİ', istanbul.localize(datetime(2025, 3, 10, 16)), istanbul.localize(datetime(2025, 3, 10, 17)),
+      rrule={'freq': 'weekly', 'count': 3}, exdate=istanbul.localize(datetime(2025, 3, 17, 16)), description='x' * 230)
+event('yerel@baska', 'YEREL SAAT', datetime(2025, 3, 6, 12), datetime(2025, 3, 6, 13))
+event('emoji@baska', 'GÜLEN YÜZ \U0001F600', datetime(2025, 3, 7, 12), datetime(2025, 3, 7, 13))
+event('cakisan@baska', 'ÇAKIŞAN', istanbul.localize(datetime(2025, 3, 4, 10, 30)), istanbul.localize(datetime(2025, 3, 4, 11, 30)),
+      resources='Ayşe')
+open(sys.argv[1], 'wb').write(cal.to_ical())
+)py";
+
+QString changedWarning() {
+    return db::rowChangedText() + QStringLiteral(" Kaydın güncel hali yeniden okundu.");
+}
 
 // The events as shown over March, reduced to what a user sees of them.
 QStringList shownOver(CalendarModel& model) {
@@ -58,8 +171,17 @@ private Q_SLOTS:
     void seriesChangedFromAnOccurrence();
     void editorOnePractitionerUnlessShared();
     void editorCloseQuestion();
+    void editorChangedElsewhere_data();
+    void editorChangedElsewhere();
+    void editorOverlapNotice();
+    void editorTimesTypedWhole();
+    void editorKeepsTheStoredLabel_data();
+    void editorKeepsTheStoredLabel();
+    void opensAtTheWorkingHours();
     void findFreeTime();
     void weeklyRecurrenceExportAndImport();
+    void exportReadByAnotherParser();
+    void importFromAnotherProgram();
     void fileExports();
     void screenshots();
 };
@@ -76,7 +198,7 @@ void AppointmentWindow::opensWithItsDefaults() {
     QCOMPARE(w.calendar().date(), QDate::currentDate());
     QVERIFY(w.calendar().showMinutes());
     QCOMPARE(w.navigator()->selectedDate(), QDate::currentDate());
-    QCOMPARE(w.statusLine()->text(), QStringLiteral("Data Storage contains 1 events"));
+    QCOMPARE(w.statusLine()->text(), QStringLiteral("Görünen günlerde 1 randevu var"));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(w.navigator()->isVisible());
@@ -92,7 +214,8 @@ void AppointmentWindow::opensWithItsDefaults() {
         {"Kaynaklar/Sayfa Başı Kaynağı/Hepsi", true},
         {"Stiller/İşlemler", true},
         {"Stiller/Ayırıcı", true},
-        {"Olaylar/Kesişim", true},
+        {"Olaylar/Kesişim", false},
+        {"Seçenekler/Gün/Tüm Gün Konteyner İşlemleri", true},
         {"Olaylar/Kaynaklar Arasındaki Paylaşım", false},
         {"Dış Görünüm/Çeşit/Standart", true},
         {"Dış Görünüm/Çeşit/Düz", false},
@@ -117,8 +240,16 @@ void AppointmentWindow::opensWithItsDefaults() {
     QCOMPARE(w.splitter()->handleWidth(), 5);
     w.action("Görünüm/Kontrol Kutusu")->trigger();
     QVERIFY(w.controlBox()->isVisible());
-    w.action("Olaylar/Kesişim")->trigger();
     QVERIFY(!w.model().rules().allowOverlap);
+    QVERIFY(w.calendar().allDayContainer());
+    w.action("Olaylar/Kesişim")->trigger();
+    QVERIFY(w.model().rules().allowOverlap);
+    {
+        // The workstation keeps its choice: the next opening allows overlaps too.
+        TStylesMainForm again(*f.dm);
+        QVERIFY(again.model().rules().allowOverlap);
+        QVERIFY(again.action("Olaylar/Kesişim")->isChecked());
+    }
     // The look of the control: each kind and style paints it anew.
     QCOMPARE(w.calendar().look(), LookKind::Standard);
     const QImage standard = w.calendar().grab().toImage();
@@ -138,7 +269,7 @@ void AppointmentWindow::opensWithItsDefaults() {
     f.addEntryFormRow(2, QDate::currentDate(), QTime(12, 0), QTime(13, 0), QStringLiteral("ALİ"),
                       QStringLiteral("Ayşe"));
     QVERIFY(w.model().reload());
-    QTRY_COMPARE(w.statusLine()->text(), QStringLiteral("Data Storage contains 2 events"));
+    QTRY_COMPARE(w.statusLine()->text(), QStringLiteral("Görünen günlerde 2 randevu var"));
 }
 
 void AppointmentWindow::noResourceHidesTheResourcesMenu() {
@@ -306,10 +437,9 @@ void AppointmentWindow::editorSaveRules() {
         AppointmentEditor editor(*f.dm, model, model.shown()[1]);
         editor.nameField()->setText(QStringLiteral("DEĞİŞTİ"));
         editor.nameField()->textEdited(QStringLiteral("DEĞİŞTİ"));
-        f.messages.answerNext(false); // "This item has been changed…": No keeps the dialog
+        f.messages.answerNext(false); // a changed event: No keeps the dialog
         editor.remove();
-        QCOMPARE(f.messages.last(),
-                 QStringLiteral("This item has been changed. Are you sure you want to delete it?"));
+        QCOMPARE(f.messages.last(), deleteChangedQuestion());
         QCOMPARE(editor.outcome(), AppointmentEditor::Outcome::Unchanged);
         f.messages.answerNext(true);
         f.messages.answerNext(Messages::Answer::No); // the whole series
@@ -390,9 +520,169 @@ void AppointmentWindow::editorCloseQuestion() {
         QTest::keyClicks(editor.nameField(), QStringLiteral("YENI"));
         f.messages.answerNext(yes ? Messages::Answer::Yes : Messages::Answer::No);
         editor.reject();
-        QCOMPARE(f.messages.last(), QStringLiteral("Do you want to save changes?"));
+        QCOMPARE(f.messages.last(), saveChangesQuestion());
         QCOMPARE(f.count(), yes ? 1 : 0);
     }
+}
+
+void AppointmentWindow::editorChangedElsewhere_data() {
+    QTest::addColumn<QString>("change"); // what another desk does while the editor is open
+    QTest::newRow("moved from 10:00 to 15:00") << QStringLiteral(
+        "UPDATE RANDEVU SET \"START\" = '2025-03-03 15:00', FINISH = '2025-03-03 16:00' WHERE ID = 1");
+    QTest::newRow("subject") << QStringLiteral("UPDATE RANDEVU SET CAPTION = 'BAŞKA MASADA' WHERE ID = 1");
+    QTest::newRow("telephone") << QStringLiteral("UPDATE RANDEVU SET LOCATION = '5550000000' WHERE ID = 1");
+    QTest::newRow("practitioner") << QStringLiteral("UPDATE RANDEVU SET RESOURCEID = 'Fatma' WHERE ID = 1");
+    QTest::newRow("label") << QStringLiteral("UPDATE RANDEVU SET LABELCOLOR = '255' WHERE ID = 1");
+    QTest::newRow("deleted") << QStringLiteral("DELETE FROM RANDEVU WHERE ID = 1");
+}
+
+void AppointmentWindow::editorChangedElsewhere() {
+    QFETCH(QString, change);
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AYŞE YILMAZ"),
+                      QStringLiteral("Ayşe"));
+    CalendarModel model(f.dm->database());
+    QVERIFY(model.loadResources());
+    QVERIFY(model.setRange(kMonday, kMonday));
+    AppointmentEditor editor(*f.dm, model, model.shown().first());
+    const QString columns = QStringLiteral("SELECT \"START\", CAPTION, LOCATION, MESSAGE, LABELCOLOR, "
+                                           "CAST(RESOURCEID AS VARCHAR(60)) FROM RANDEVU");
+    // Another desk changes the appointment; the calendar reads the day again under the open editor.
+    QVERIFY(db::runUnit(f.other(), [&](db::Work& w) { w.exec(change); }));
+    const QList<db::Row> stored = f.rows(columns);
+    QVERIFY(model.reload());
+    // This desk changes only the note and saves: nothing of the other desk's change is written over.
+    editor.messageField()->setPlainText(QStringLiteral("Masa B'nin notu"));
+    QVERIFY(!editor.save());
+    const bool gone = stored.isEmpty();
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning),
+             QStringList{gone ? db::rowGoneText() + QStringLiteral(" Kaydın güncel hali yeniden okundu.")
+                              : changedWarning()});
+    QCOMPARE(f.rows(columns), stored);
+    if (gone) {
+        QCOMPARE(editor.result(), int(QDialog::Rejected)); // nothing left to edit
+        return;
+    }
+    // The editor shows the appointment as it is now; saved again, the note goes in over it.
+    QCOMPARE(QDateTime(editor.startDate()->typed().date, editor.startTime()->time()),
+             stored[0][0].toDateTime());
+    QCOMPARE(editor.nameField()->text(), stored[0][1].toString());
+    editor.messageField()->setPlainText(QStringLiteral("Masa B'nin notu"));
+    QVERIFY(editor.save());
+    db::Row now = stored[0];
+    now[3] = QStringLiteral("Masa B'nin notu");
+    QCOMPARE(f.rows(columns), QList<db::Row>{now});
+}
+
+void AppointmentWindow::editorOverlapNotice() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AYŞE YILMAZ"),
+                      QStringLiteral("Ayşe"));
+    CalendarModel model(f.dm->database());
+    QVERIFY(model.loadResources());
+    QVERIFY(model.setRange(kMonday, kMonday));
+    QVERIFY(!model.rules().allowOverlap);
+    Appointment e;
+    e.start = QDateTime(kMonday, QTime(10, 30));
+    e.finish = QDateTime(kMonday, QTime(11, 30));
+    e.resource = QStringLiteral("Ayşe");
+    const QString notice = QStringLiteral(
+        "Randevu çakışıyor: Ayşe bu saatte başka bir randevuda (AYŞE YILMAZ, 03.03.2025 10:00 - 11:00).");
+    {
+        AppointmentEditor editor(*f.dm, model, e);
+        editor.nameField()->setText(QStringLiteral("İKİNCİ"));
+        QVERIFY(!editor.conflictLabel()->isHidden());
+        QCOMPARE(editor.conflictLabel()->text(), notice);
+        QVERIFY(!editor.save());
+        QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning), QStringList{notice});
+        QCOMPARE(f.count(), 1);
+        // With Fatma it is no collision.
+        editor.resourceList()->item(1)->setCheckState(Qt::Checked);
+        QVERIFY(editor.conflictLabel()->isHidden());
+    }
+    // A workstation that allows overlaps still sees the notice, and the save goes through.
+    model.rules().allowOverlap = true;
+    AppointmentEditor editor(*f.dm, model, e);
+    editor.nameField()->setText(QStringLiteral("İKİNCİ"));
+    QVERIFY(!editor.conflictLabel()->isHidden());
+    QCOMPARE(editor.conflictLabel()->text(), notice);
+    QVERIFY(editor.save());
+    QCOMPARE(f.count(), 2);
+}
+
+void AppointmentWindow::editorTimesTypedWhole() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    CalendarModel model(f.dm->database());
+    QVERIFY(model.loadResources());
+    Appointment e;
+    e.start = QDateTime(kMonday, QTime(10, 0));
+    e.finish = QDateTime(kMonday, QTime(11, 0));
+    AppointmentEditor editor(*f.dm, model, e);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    // The whole field selected and a time typed over it: hours and minutes both.
+    editor.startTime()->setFocus();
+    editor.startTime()->selectAll();
+    typeDigits(editor.startTime(), QStringLiteral("1430"));
+    QCOMPARE(editor.startTime()->time(), QTime(14, 30));
+    editor.finishTime()->setFocus();
+    editor.finishTime()->selectAll();
+    typeDigits(editor.finishTime(), QStringLiteral("0915"));
+    QCOMPARE(editor.finishTime()->time(), QTime(9, 15));
+}
+
+void AppointmentWindow::editorKeepsTheStoredLabel_data() {
+    QTest::addColumn<QVariant>("label");
+    // No label at all keeps the appointment out of the reminder list; a colour of another program
+    // is none of the list's.
+    QTest::newRow("none") << QVariant(QMetaType(QMetaType::QString));
+    QTest::newRow("another program's colour") << QVariant(QStringLiteral("255"));
+}
+
+void AppointmentWindow::editorKeepsTheStoredLabel() {
+    QFETCH(QVariant, label);
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("AD"), QStringLiteral("Ayşe"));
+    f.exec(QStringLiteral("UPDATE RANDEVU SET LABELCOLOR = ? WHERE ID = 1"), {label});
+    CalendarModel model(f.dm->database());
+    QVERIFY(model.loadResources());
+    QVERIFY(model.setRange(kMonday, kMonday));
+    AppointmentEditor editor(*f.dm, model, model.shown().first());
+    editor.messageField()->setPlainText(QStringLiteral("yeni not"));
+    QVERIFY(editor.save());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT LABELCOLOR FROM RANDEVU")), label);
+}
+
+void AppointmentWindow::opensAtTheWorkingHours() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    const QDate today = QDate::currentDate();
+    f.exec(
+        QStringLiteral("INSERT INTO RANDEVU (ID, TYPE, \"START\", FINISH, OPTIONS, CAPTION, RECURRENCEINDEX, "
+                       "RESOURCEID, STATE, ACTUALSTART, ACTUALFINISH) VALUES (1, 0, ?, ?, 3, 'İZİNLİ', -1, "
+                       "'Ayşe', 2, ?, ?)"),
+        {QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(1), QTime(0, 0)), today, today});
+    TStylesMainForm w(*f.dm);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    CalendarView& v = w.calendar();
+    auto* area = qobject_cast<QScrollArea*>(v.parentWidget()->parentWidget());
+    QVERIFY(area);
+    const int working = v.timeY(QTime(8, 0)) - v.slotsTop();
+    QTRY_COMPARE(area->verticalScrollBar()->value(), working);
+    // The all-day appointment stands in the all-day area above the hours, not over them.
+    const QRect allDay = v.eventRect(1);
+    QVERIFY(!allDay.isNull());
+    QVERIFY(allDay.bottom() < area->verticalScrollBar()->value() + v.slotsTop());
+    // Back to the day from the month: at the working hours again.
+    w.action("Görünüm/Ay")->trigger();
+    area->verticalScrollBar()->setValue(0);
+    w.action("Görünüm/Gün")->trigger();
+    QTRY_COMPARE(area->verticalScrollBar()->value(), working);
 }
 
 void AppointmentWindow::findFreeTime() {
@@ -464,8 +754,9 @@ void AppointmentWindow::weeklyRecurrenceExportAndImport() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ics = file.readAll();
     QVERIFY(ics.contains("RRULE:FREQ=WEEKLY;COUNT=4;BYDAY=MO"));
-    QVERIFY(ics.contains("EXDATE:20250317T100000"));
-    QVERIFY(ics.contains("RECURRENCE-ID:20250310T100000"));
+    // In UTC: 10:00 in Istanbul is 07:00 UTC.
+    QVERIFY(ics.contains("EXDATE:20250317T070000Z"));
+    QVERIFY(ics.contains("RECURRENCE-ID:20250310T070000Z"));
     // The UIDs are kept in SYNCIDFIELD, which links the file's events to the rows.
     QCOMPARE(f.count(QStringLiteral("SYNCIDFIELD IS NOT NULL")), 2);
 
@@ -491,6 +782,146 @@ void AppointmentWindow::weeklyRecurrenceExportAndImport() {
     QCOMPARE(g.messages.texts(testsupport::RecordingMessages::Kind::Error).size(), 1);
 }
 
+void AppointmentWindow::exportReadByAnotherParser() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    TStylesMainForm w(*f.dm);
+    CalendarModel& model = w.model();
+    QVERIFY(model.setRange(QDate(2025, 3, 1), QDate(2025, 3, 31)));
+    Appointment plain;
+    plain.caption = QStringLiteral("AYŞE YILMAZ");
+    plain.message = QStringLiteral("Lazer 3. seans\r\nBir sonraki: bacak");
+    plain.resource = QStringLiteral("Ayşe");
+    plain.start = QDateTime(kMonday, QTime(10, 0));
+    plain.finish = QDateTime(kMonday, QTime(11, 0));
+    QVERIFY(model.create(&plain));
+    Appointment series;
+    series.type = EventType::Pattern;
+    series.caption = QStringLiteral("HAFTALIK");
+    series.resource = QStringLiteral("Fatma");
+    series.start = QDateTime(kMonday, QTime(14, 0));
+    series.finish = QDateTime(kMonday, QTime(15, 0));
+    series.recurrence = QStringLiteral("FREQ=WEEKLY;BYDAY=MO;UNTIL=20250324T235959");
+    QVERIFY(model.create(&series));
+    for (const Appointment& e : QList<Appointment>(model.shown()))
+        if (e.type == EventType::Occurrence && e.recurrenceIndex == 1)
+            QVERIFY(model.remove(e));
+    Appointment day;
+    day.caption = QStringLiteral("İZİN");
+    day.options = AllDay;
+    day.start = QDateTime(kMonday.addDays(4), QTime(0, 0));
+    day.finish = QDateTime(kMonday.addDays(5), QTime(0, 0));
+    QVERIFY(model.create(&day));
+    const QString path = shotPath(QStringLiteral("export-for-python.ics"));
+    w.exportTo(QStringLiteral("iCalendar"), path);
+    QVERIFY(f.messages.entries().isEmpty());
+
+    QString error;
+    const QByteArray out = python(QString::fromUtf8(kReadEvents), {path}, &error);
+    QVERIFY2(!out.isEmpty(), qPrintable(error));
+    const QJsonArray events = QJsonDocument::fromJson(out).array();
+    QCOMPARE(events.size(), 3);
+    QHash<QString, QJsonObject> bySummary;
+    for (const QJsonValue& v : events) {
+        const QJsonObject e = v.toObject();
+        // DTSTAMP is there in every one (RFC 5545 requires it), in UTC.
+        QVERIFY2(e.value("dtstamp").toString().endsWith(QLatin1Char('Z')),
+                 qPrintable(e.value("uid").toString()));
+        bySummary.insert(e.value("summary").toString(), e);
+    }
+    // 10:00 in Istanbul is 07:00 UTC: no floating times.
+    QCOMPARE(bySummary["AYŞE YILMAZ"].value("start").toString(), QStringLiteral("2025-03-03T07:00:00Z"));
+    QCOMPARE(bySummary["AYŞE YILMAZ"].value("end").toString(), QStringLiteral("2025-03-03T08:00:00Z"));
+    QCOMPARE(bySummary["AYŞE YILMAZ"].value("description").toString(),
+             QStringLiteral("Lazer 3. seans\nBir sonraki: bacak"));
+    const QJsonObject weekly = bySummary["HAFTALIK"];
+    QCOMPARE(weekly.value("start").toString(), QStringLiteral("2025-03-03T11:00:00Z"));
+    QVERIFY2(weekly.value("rrule").toString().contains(QStringLiteral("FREQ=WEEKLY")),
+             qPrintable(weekly.value("rrule").toString()));
+    QCOMPARE(weekly.value("until").toString(), QStringLiteral("2025-03-24T20:59:59Z"));
+    QCOMPARE(weekly.value("exdates").toArray(), (QJsonArray{QStringLiteral("2025-03-10T11:00:00Z")}));
+    QCOMPARE(bySummary["İZİN"].value("start").toString(), QStringLiteral("date 2025-03-07"));
+    QCOMPARE(bySummary["İZİN"].value("end").toString(), QStringLiteral("date 2025-03-08"));
+
+    // Back into an empty book: the line break of the note is the one it had.
+    AppointmentFixture g;
+    seedPractitioners(g);
+    TStylesMainForm other(*g.dm);
+    other.importCalendar(path);
+    QCOMPARE(g.messages.last(), QStringLiteral("3 randevu eklendi, 0 randevu güncellendi."));
+    QCOMPARE(shownOver(other.model()), shownOver(model));
+    QCOMPARE(g.scalar(QStringLiteral("SELECT MESSAGE FROM RANDEVU WHERE CAPTION = 'AYŞE YILMAZ'")).toString(),
+             plain.message);
+}
+
+void AppointmentWindow::importFromAnotherProgram() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    f.addEntryFormRow(1, QDate(2025, 3, 4), QTime(10, 0), QTime(11, 0), QStringLiteral("MEVCUT"),
+                      QStringLiteral("Ayşe"));
+    const QString path = shotPath(QStringLiteral("from-python.ics"));
+    QString error;
+    python(QString::fromUtf8(kWriteCalendar), {path}, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    TStylesMainForm w(*f.dm);
+    w.importCalendar(path);
+    // The rest comes in; the long note is cut and the two left out are named, each with its reason.
+    const QString said = f.messages.last();
+    QCOMPARE(f.messages.entries().last().kind, testsupport::RecordingMessages::Kind::Warning);
+    QVERIFY2(said.startsWith(QStringLiteral("5 randevu eklendi, 0 randevu güncellendi.")), qPrintable(said));
+    QVERIFY2(
+        said.contains(QStringLiteral("\u201CUZUN SERİ\u201D (10.03.2025 16:00): Açıklama alanı 230 karakter, "
+                                     "ilk 200 karakteri alındı.")),
+        qPrintable(said));
+    QVERIFY2(said.contains(
+                 QStringLiteral("\u201CUZUN NOTLU\u201D (04.03.2025 10:00): Açıklama alanı 214 karakter, "
+                                "ilk 200 karakteri alındı.")),
+             qPrintable(said));
+    QVERIFY2(said.contains(
+                 QStringLiteral("\u201CGÜLEN YÜZ \U0001F600\u201D (07.03.2025 12:00): alınmadı, Ad Soyad "
+                                "alanındaki \"\U0001F600\" karakteri kaydedilemez.")),
+             qPrintable(said));
+    QVERIFY2(said.contains(
+                 QStringLiteral("\u201CÇAKIŞAN\u201D (04.03.2025 10:30): alınmadı. Randevu çakışıyor: Ayşe "
+                                "bu saatte başka bir randevuda (MEVCUT, 04.03.2025 10:00 - 11:00).")),
+             qPrintable(said));
+    QCOMPARE(f.count(), 7); // the long series' deleted occurrence is a row of its own
+    // Every time on the book's clock, Istanbul's.
+    auto at = [&](const char* caption) {
+        return f
+            .rows(QStringLiteral("SELECT \"START\", FINISH FROM RANDEVU WHERE CAPTION = ?"),
+                  {QString::fromUtf8(caption)})
+            .value(0);
+    };
+    const QDate tuesday(2025, 3, 4);
+    QCOMPARE(at("UZUN NOTLU"), (db::Row{QDateTime(tuesday, QTime(10, 0)), QDateTime(tuesday, QTime(11, 0))}));
+    QCOMPARE(at("NEW YORK SAATİ"),
+             (db::Row{QDateTime(tuesday, QTime(17, 0)), QDateTime(tuesday, QTime(18, 0))}));
+    QCOMPARE(at("YEREL SAAT"), (db::Row{QDateTime(tuesday.addDays(2), QTime(12, 0)),
+                                        QDateTime(tuesday.addDays(2), QTime(13, 0))}));
+    QCOMPARE(f.scalar(QStringLiteral("SELECT MESSAGE FROM RANDEVU WHERE CAPTION = 'UZUN NOTLU'")).toString(),
+             QString(200, QChar(0x00C7)));
+    QCOMPARE(
+        f.scalar(QStringLiteral("SELECT MESSAGE FROM RANDEVU WHERE CAPTION = 'HAFTALIK UTC'")).toString(),
+        QStringLiteral("Birinci satır\r\nİkinci satır"));
+    // The weekly series in UTC: each Wednesday at 10:00 in Istanbul.
+    QList<Appointment> march;
+    QVERIFY(w.model().store().occurrences(QDate(2025, 3, 1), QDate(2025, 3, 31), &march));
+    QList<QDateTime> weekly;
+    for (const Appointment& e : march)
+        if (e.caption == QLatin1String("HAFTALIK UTC"))
+            weekly.append(e.start);
+    QList<QDateTime> longSeries;
+    for (const Appointment& e : march)
+        if (e.caption == QStringLiteral("UZUN SERİ"))
+            longSeries.append(e.start);
+    QCOMPARE(longSeries, (QList<QDateTime>{QDateTime(QDate(2025, 3, 10), QTime(16, 0)),
+                                           QDateTime(QDate(2025, 3, 24), QTime(16, 0))}));
+    QCOMPARE(weekly, (QList<QDateTime>{QDateTime(QDate(2025, 3, 5), QTime(10, 0)),
+                                       QDateTime(QDate(2025, 3, 12), QTime(10, 0)),
+                                       QDateTime(QDate(2025, 3, 19), QTime(10, 0))}));
+}
+
 void AppointmentWindow::fileExports() {
     AppointmentFixture f;
     seedPractitioners(f);
@@ -512,12 +943,12 @@ void AppointmentWindow::fileExports() {
     };
     const QString csv = QString::fromUtf8(read(QStringLiteral("randevu.csv")));
     QVERIFY(csv.contains(QStringLiteral("\"AYŞE \"\"ŞEN\"\"; YILMAZ\";03.03.2025 10:00;03.03.2025 11:00")));
-    QVERIFY(csv.contains(QStringLiteral("\r\nEvent 2;03.03.2025 12:00")));
+    QVERIFY(csv.contains(QStringLiteral("\r\nRandevu 2;03.03.2025 12:00")));
     const QString html = QString::fromUtf8(read(QStringLiteral("randevu.html")));
     QVERIFY(html.contains(QStringLiteral("<td>AYŞE &quot;ŞEN&quot;; YILMAZ</td>")));
-    QVERIFY(html.contains(QStringLiteral("<td>Event 2</td>")));
+    QVERIFY(html.contains(QStringLiteral("<td>Randevu 2</td>")));
     const QString xml = QString::fromUtf8(read(QStringLiteral("randevu.xml")));
-    QVERIFY(xml.contains(QStringLiteral("<Konu>Event 2</Konu>")));
+    QVERIFY(xml.contains(QStringLiteral("<Konu>Randevu 2</Konu>")));
     QVERIFY(read(QStringLiteral("randevu.xlsx")).startsWith("PK"));
     // An unwritable place says so.
     w.exportTo(QStringLiteral("Text"), QStringLiteral("/nonexistent/dir/x.csv"));

@@ -1,5 +1,7 @@
 #include "AppointmentFixture.h"
+#include "appointments/CalendarRules.h"
 #include "appointments/CalendarView.h"
+#include "db/DbError.h"
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
 
@@ -94,6 +96,11 @@ private Q_SLOTS:
     void looksPaintDifferently();
     void changedElsewhereIsNotOverwritten();
     void occurrenceMovedAlone();
+    void occurrenceMovedSlightlyWithOverlapsRefused();
+    void seriesRefusedForALaterCollision();
+    void sharedUnderEachPractitioner();
+    void readableWithEightPractitioners_data();
+    void readableWithEightPractitioners();
     void screenshots_data();
     void screenshots();
 };
@@ -208,12 +215,13 @@ void CalendarTests::overlapRefusedWhenNotAllowed() {
     f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("BİR"), QStringLiteral("Ayşe"));
     f.addEntryFormRow(2, kMonday, QTime(12, 0), QTime(13, 0), QStringLiteral("İKİ"), QStringLiteral("Ayşe"));
     Calendar c(f);
-    c.model.rules().allowOverlap = false;
+    QVERIFY(!c.model.rules().allowOverlap); // refused unless the workstation allows it
     const QString ayse = QStringLiteral("Ayşe");
     drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(12, 0)), ayse),
          c.view.slotPoint(QDateTime(kMonday, QTime(10, 30)), ayse));
     QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning),
-             QStringList{QStringLiteral("Conflicts with another event in your schedule.")});
+             QStringList{QStringLiteral(
+                 "Randevu çakışıyor: Ayşe bu saatte başka bir randevuda (BİR, 03.03.2025 10:00 - 11:00).")});
     QCOMPARE(f.times(2).value(0).toDateTime(), QDateTime(kMonday, QTime(12, 0)));
     QCOMPARE(c.model.shown().last().start, QDateTime(kMonday, QTime(12, 0)));
     // Beside another practitioner's appointment it is no collision.
@@ -788,28 +796,39 @@ void CalendarTests::changedElsewhereIsNotOverwritten() {
     f.addEntryFormRow(1, kMonday, QTime(10, 0), QTime(11, 0), QStringLiteral("BİR"), QStringLiteral("Ayşe"));
     f.addEntryFormRow(2, kMonday, QTime(13, 0), QTime(14, 0), QStringLiteral("İKİ"), QStringLiteral("Ayşe"));
     Calendar c(f);
-    // Another desk moves the first appointment and deletes the second.
-    const db::Outcome o = db::runUnit(f.other(), [](db::Work& w) {
-        w.exec(QStringLiteral("UPDATE RANDEVU SET \"START\" = ?, FINISH = ? WHERE ID = 1"),
-               {QDateTime(kMonday, QTime(8, 0)), QDateTime(kMonday, QTime(9, 0))});
-        w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE ID = 2"));
-    });
-    QVERIFY(o);
-    const QString ayse = QStringLiteral("Ayşe");
-    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), ayse),
-         c.view.slotPoint(QDateTime(kMonday, QTime(16, 0)), ayse));
-    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error),
-             QStringList{changedElsewhereText()});
-    QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(kMonday, QTime(8, 0)));
-    // The calendar now shows what the other desk stored.
-    QCOMPARE(c.model.storedById(1)->start, QDateTime(kMonday, QTime(8, 0)));
-    f.messages.clear();
+    const auto otherDesk = [&](const QString& sql, const db::Params& params = {}) {
+        QVERIFY(db::runUnit(f.other(), [&](db::Work& w) { w.exec(sql, params); }));
+    };
+    const QString changed = db::rowChangedText() + QStringLiteral(" Kaydın güncel hali yeniden okundu.");
+    const QString gone = db::rowGoneText() + QStringLiteral(" Kaydın güncel hali yeniden okundu.");
+    // Another desk deletes the second appointment and moves the first; this desk still shows both.
+    otherDesk(QStringLiteral("DELETE FROM RANDEVU WHERE ID = 2"));
+    otherDesk(QStringLiteral("UPDATE RANDEVU SET \"START\" = ?, FINISH = ? WHERE ID = 1"),
+              {QDateTime(kMonday, QTime(8, 0)), QDateTime(kMonday, QTime(9, 0))});
     QTest::mouseClick(&c.view, Qt::LeftButton, {}, c.view.eventRect(2).center());
     f.messages.answerNext(true);
     QTest::keyClick(&c.view, Qt::Key_Delete);
-    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Error),
-             QStringList{changedElsewhereText()});
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning), QStringList{gone});
+    // The calendar now shows what the other desk stored.
     QVERIFY(!c.model.storedById(2));
+    QCOMPARE(c.model.storedById(1)->start, QDateTime(kMonday, QTime(8, 0)));
+    // Moved once more elsewhere, to 09:00: this desk's move from 08:00 stores nothing over it.
+    otherDesk(QStringLiteral("UPDATE RANDEVU SET \"START\" = ?, FINISH = ? WHERE ID = 1"),
+              {QDateTime(kMonday, QTime(9, 0)), QDateTime(kMonday, QTime(10, 0))});
+    f.messages.clear();
+    const QString ayse = QStringLiteral("Ayşe");
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(8, 0)), ayse),
+         c.view.slotPoint(QDateTime(kMonday, QTime(16, 0)), ayse));
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning), QStringList{changed});
+    QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(kMonday, QTime(9, 0)));
+    QCOMPARE(c.model.storedById(1)->start, QDateTime(kMonday, QTime(9, 0)));
+    // Any column counts, not only the times: a name changed elsewhere is not written over either.
+    otherDesk(QStringLiteral("UPDATE RANDEVU SET CAPTION = 'BAŞKA MASADA' WHERE ID = 1"));
+    f.messages.clear();
+    drag(&c.view, c.view.slotPoint(QDateTime(kMonday, QTime(9, 0)), ayse),
+         c.view.slotPoint(QDateTime(kMonday, QTime(16, 0)), ayse));
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning), QStringList{changed});
+    QCOMPARE(f.times(1).value(0).toDateTime(), QDateTime(kMonday, QTime(9, 0)));
 }
 
 void CalendarTests::occurrenceMovedAlone() {
@@ -846,6 +865,177 @@ void CalendarTests::occurrenceMovedAlone() {
     QTest::keyClick(&c.view, Qt::Key_Delete);
     QCOMPARE(c.model.shown().size(), 4);
     QCOMPARE(f.count(QStringLiteral("TYPE = ?"), {int(EventType::DeletedOccurrence)}), 1);
+}
+
+void CalendarTests::occurrenceMovedSlightlyWithOverlapsRefused() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    Calendar c(f);
+    QVERIFY(!c.model.rules().allowOverlap);
+    Appointment p;
+    p.type = EventType::Pattern;
+    p.caption = QStringLiteral("GÜNLÜK BAKIM");
+    p.resource = QStringLiteral("Ayşe");
+    p.start = QDateTime(kMonday, QTime(9, 0));
+    p.finish = QDateTime(kMonday, QTime(10, 0));
+    p.recurrence = QStringLiteral("FREQ=DAILY;COUNT=5");
+    QVERIFY(c.model.create(&p));
+    c.view.setView(View::WorkWeek);
+    const QString ayse = QStringLiteral("Ayşe");
+    const QDate wed = kMonday.addDays(2);
+    // Half an hour later: it overlaps only the occurrence it replaces, which is no collision.
+    drag(&c.view, c.view.slotPoint(QDateTime(wed, QTime(9, 0)), ayse),
+         c.view.slotPoint(QDateTime(wed, QTime(9, 30)), ayse));
+    QVERIFY2(f.messages.entries().isEmpty(), qPrintable(f.messages.last()));
+    QCOMPARE(f.count(QStringLiteral("TYPE = ?"), {int(EventType::ChangedOccurrence)}), 1);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT \"START\" FROM RANDEVU WHERE TYPE = ?"),
+                      {int(EventType::ChangedOccurrence)})
+                 .toDateTime(),
+             QDateTime(wed, QTime(9, 30)));
+    // Moved again by half an hour, now as a changed occurrence of its own.
+    drag(&c.view, c.view.slotPoint(QDateTime(wed, QTime(9, 30)), ayse),
+         c.view.slotPoint(QDateTime(wed, QTime(10, 0)), ayse));
+    QVERIFY2(f.messages.entries().isEmpty(), qPrintable(f.messages.last()));
+    QCOMPARE(f.count(QStringLiteral("TYPE = ?"), {int(EventType::ChangedOccurrence)}), 1);
+    // Thursday's moved onto Friday's occurrence of the same series is a collision.
+    const QDate thu = kMonday.addDays(3);
+    drag(&c.view, c.view.slotPoint(QDateTime(thu, QTime(9, 0)), ayse),
+         c.view.slotPoint(QDateTime(thu.addDays(1), QTime(9, 30)), ayse));
+    QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Warning).size(), 1);
+    QVERIFY(isConflictNotice(f.messages.last()));
+    QCOMPARE(f.count(QStringLiteral("TYPE = ?"), {int(EventType::ChangedOccurrence)}), 1);
+}
+
+void CalendarTests::seriesRefusedForALaterCollision() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    // Ayşe is free on the first Mondays, busy on the Monday six weeks on.
+    const QDate busy = kMonday.addDays(42);
+    f.addEntryFormRow(1, busy, QTime(10, 30), QTime(11, 30), QStringLiteral("ALTINCI HAFTA"),
+                      QStringLiteral("Ayşe"));
+    Calendar c(f);
+    Appointment p;
+    p.type = EventType::Pattern;
+    p.caption = QStringLiteral("HAFTALIK");
+    p.resource = QStringLiteral("Ayşe");
+    p.start = QDateTime(kMonday, QTime(10, 0));
+    p.finish = QDateTime(kMonday, QTime(11, 0));
+    p.recurrence = QStringLiteral("FREQ=WEEKLY;BYDAY=MO;COUNT=10");
+    Appointment refused = p;
+    const db::Outcome o = c.model.create(&refused);
+    QVERIFY(!o);
+    QVERIFY2(o.error.contains(QStringLiteral("ALTINCI HAFTA")) &&
+                 o.error.contains(busy.toString("dd.MM.yyyy")),
+             qPrintable(o.error));
+    QCOMPARE(f.count(), 1);
+    // A series without an end meets it as well.
+    p.recurrence = QStringLiteral("FREQ=WEEKLY;BYDAY=MO");
+    QVERIFY(!c.model.create(&p));
+    // Ending before that Monday, it is free.
+    p.recurrence = QStringLiteral("FREQ=WEEKLY;BYDAY=MO;COUNT=6");
+    QVERIFY(c.model.create(&p));
+    // A single booking over one of its later occurrences is refused.
+    Appointment later;
+    later.caption = QStringLiteral("ÜSTÜNE");
+    later.resource = QStringLiteral("Ayşe");
+    later.start = QDateTime(kMonday.addDays(35), QTime(10, 45));
+    later.finish = later.start.addSecs(1800);
+    QVERIFY(!c.model.create(&later));
+}
+
+void CalendarTests::sharedUnderEachPractitioner() {
+    AppointmentFixture f;
+    seedPractitioners(f);
+    Calendar c(f);
+    c.view.setGrouping(Grouping::Resource);
+    Appointment both;
+    both.caption = QStringLiteral("ORTAK SEANS");
+    both.resource = QStringLiteral("Ayşe\nFatma");
+    both.start = QDateTime(kMonday, QTime(10, 0));
+    both.finish = QDateTime(kMonday, QTime(11, 0));
+    QVERIFY(c.model.create(&both));
+    // Under each of them, and in no column of its own.
+    QCOMPARE(c.view.shownResources(), (QStringList{"Ayşe", "Fatma"}));
+    for (const QString& who : {QStringLiteral("Ayşe"), QStringLiteral("Fatma")}) {
+        const QString tip = c.view.toolTipAt(c.view.slotPoint(QDateTime(kMonday, QTime(10, 0)), who));
+        QVERIFY2(tip.startsWith(QStringLiteral("ORTAK SEANS\n")), qPrintable(who + tip));
+        QVERIFY(tip.contains(QStringLiteral("Uygulayan: Ayşe, Fatma")));
+    }
+    // Each of them is booked: an appointment of either at that hour is refused.
+    for (const QString& who : {QStringLiteral("Ayşe"), QStringLiteral("Fatma")}) {
+        Appointment e;
+        e.caption = QStringLiteral("İKİNCİ");
+        e.resource = who;
+        e.start = QDateTime(kMonday, QTime(10, 30));
+        e.finish = e.start.addSecs(3600);
+        const db::Outcome o = c.model.create(&e);
+        QVERIFY(!o);
+        QVERIFY2(o.error.contains(who + QStringLiteral(" bu saatte")), qPrintable(o.error));
+    }
+}
+
+void CalendarTests::readableWithEightPractitioners_data() {
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("grouping");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("width");
+    const QStringList eight{"Derya", "Gülşen", "Zeynep", "Elif", "Nurcan", "Şebnem", "Özlem", "Hatice"};
+    QTest::newRow("week") << int(View::Week) << int(Grouping::Date) << eight << 1600;
+    QTest::newRow("work week") << int(View::WorkWeek) << int(Grouping::Date) << eight << 1600;
+    QTest::newRow("week by practitioner") << int(View::Week) << int(Grouping::Resource) << eight << 1600;
+    QTest::newRow("month") << int(View::Month) << int(Grouping::Date) << eight << 1600;
+    // Names shorter than a time: the columns are still wide enough for the start of each event.
+    QTest::newRow("week by practitioner, short names")
+        << int(View::Week) << int(Grouping::Resource) << QStringList{"Ali", "Can", "Efe"} << 1000;
+    QTest::newRow("month by date, short names")
+        << int(View::Month) << int(Grouping::Date) << QStringList{"Ali", "Can", "Efe"} << 1000;
+}
+
+void CalendarTests::readableWithEightPractitioners() {
+    QFETCH(int, view);
+    QFETCH(int, grouping);
+    QFETCH(QStringList, names);
+    QFETCH(int, width);
+    AppointmentFixture f;
+    for (int k = 0; k < names.size(); ++k)
+        f.addPractitioner(k + 1, names[k], QStringLiteral("True"));
+    int id = 1;
+    for (int d = 0; d < 6; ++d)
+        for (int k = 0; k < names.size(); ++k, ++id)
+            f.addEntryFormRow(id, kMonday.addDays(d), QTime(9 + k, 0), QTime(10 + k, 0),
+                              QStringLiteral("MÜŞTERİ %1").arg(id), names[k]);
+    ScrolledCalendar c(f, QSize(width, 1000));
+    c.view->setGrouping(Grouping(grouping));
+    c.view->setView(View(view));
+    c.area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.area));
+    // Every practitioner's header shows the whole name.
+    QStringList captions;
+    for (const auto& [rect, text] : c.view->resourceHeaders())
+        captions.append(text);
+    if (View(view) != View::Month) {
+        QVERIFY(!captions.isEmpty());
+        for (const QString& caption : captions)
+            QVERIFY2(names.contains(caption), qPrintable(caption));
+        // Every day header shows its date, never a cut one.
+        for (const auto& [rect, text] : c.view->dayHeaders())
+            QVERIFY2(!text.isEmpty() && !text.contains(QChar(0x2026)), qPrintable(text));
+    }
+    // Every appointment shows its start time or at least three letters of its name, and tells the
+    // rest in its tooltip.
+    for (int e = 1; e < id; ++e) {
+        const QRect r = c.view->eventRect(e);
+        if (r.isNull())
+            continue; // on a day the view does not show
+        const QStringList lines = c.view->eventText(e);
+        QVERIFY2(!lines.isEmpty(), qPrintable(QString::number(e)));
+        const QString first = lines.first();
+        QVERIFY2(first.contains(QLatin1Char(':')), qPrintable(first));
+        QVERIFY(c.view->toolTipAt(r.center()).contains(QStringLiteral("MÜŞTERİ %1").arg(e)));
+    }
+    const QString path = shotPath(QStringLiteral("calendar-eight-%1.png")
+                                      .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+    QVERIFY(ui::saveScreenshot(&c.area, path));
 }
 
 void CalendarTests::screenshots_data() {

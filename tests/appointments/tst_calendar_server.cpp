@@ -1,11 +1,16 @@
+#include "appointments/CalendarRules.h"
 #include "appointments/CalendarView.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "schema/Creation.h"
 #include "tests/support/FirebirdServer.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QtTest>
+#include <atomic>
+#include <latch>
+#include <thread>
 
 using namespace appointments;
 
@@ -42,31 +47,92 @@ struct Desk {
     std::unique_ptr<CalendarModel> model;
     std::unique_ptr<CalendarView> view;
 };
+
+// The refusal a desk sees when another desk changed the row it shows.
+QString changedWarning() {
+    return db::rowChangedText() + QStringLiteral(" Kaydın güncel hali yeniden okundu.");
+}
+QString goneWarning() {
+    return db::rowGoneText() + QStringLiteral(" Kaydın güncel hali yeniden okundu.");
+}
+
+// What one desk does in a race, on its own connection in its own thread: prepare reads what the
+// desk shows (before the start), act writes it.
+struct RaceMove {
+    std::function<void(AppointmentStore&)> prepare;
+    std::function<db::Outcome(AppointmentStore&)> act;
+};
+
+// Two desks act at the same moment, each on its own connection to the server; their outcomes.
+QPair<db::Outcome, db::Outcome> race(const QString& remote, const RaceMove& a, const RaceMove& b) {
+    static std::atomic<int> serial{0};
+    std::latch start(2);
+    db::Outcome outcomes[2];
+    auto desk = [&](int k, const RaceMove& move) {
+        const QString name = QStringLiteral("race%1").arg(++serial);
+        QString error;
+        if (!db::openConnection(name, testsupport::specFor(remote), &error))
+            qFatal("%s", qPrintable(error));
+        {
+            AppointmentStore store(QSqlDatabase::database(name));
+            move.prepare(store);
+            start.arrive_and_wait();
+            outcomes[k] = move.act(store);
+        }
+        db::closeConnection(name);
+    };
+    std::thread one(desk, 0, std::cref(a));
+    std::thread two(desk, 1, std::cref(b));
+    one.join();
+    two.join();
+    return {outcomes[0], outcomes[1]};
+}
+
+QString makeServer(testsupport::FirebirdServer& server, QString* error) {
+    if (!server.start(error))
+        return {};
+    const QString remote = server.host() + QLatin1Char(':') + server.root() + QStringLiteral("/randevu.gdb");
+    if (!schema::createDatabase(testsupport::specFor(remote), error))
+        return {};
+    if (!db::openConnection(QStringLiteral("setup"), testsupport::specFor(remote), error))
+        return {};
+    const db::Outcome o = db::runUnit(QSqlDatabase::database(QStringLiteral("setup")), [](db::Work& w) {
+        w.exec(QStringLiteral(
+            "INSERT INTO DOKTORTANIM (SIRA, GRUBU, AD, HESAPNO) VALUES (1, 'Uzman', 'Ayşe', 'True')"));
+        w.exec(QStringLiteral(
+            "INSERT INTO DOKTORTANIM (SIRA, GRUBU, AD, HESAPNO) VALUES (2, 'Uzman', 'Fatma', 'True')"));
+    });
+    db::closeConnection(QStringLiteral("setup"));
+    if (!o) {
+        *error = o.serverError;
+        return {};
+    }
+    return remote;
+}
+
+Appointment booking(const QString& caption, const QDate& day, int hour, int minute = 0) {
+    Appointment e;
+    e.caption = caption;
+    e.resource = QStringLiteral("Ayşe");
+    e.start = QDateTime(day, QTime(hour, minute));
+    e.finish = e.start.addSecs(3600);
+    return e;
+}
 } // namespace
 
 class CalendarOnServer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void twoDesks();
+    void racesIntoOneSlot_data();
+    void racesIntoOneSlot();
 };
 
 void CalendarOnServer::twoDesks() {
     testsupport::FirebirdServer server;
     QString error;
-    QVERIFY2(server.start(&error), qPrintable(error));
-    const QString remote = server.host() + QLatin1Char(':') + server.root() + QStringLiteral("/randevu.gdb");
-    QVERIFY2(schema::createDatabase(testsupport::specFor(remote), &error), qPrintable(error));
-    {
-        QVERIFY(db::openConnection(QStringLiteral("setup"), testsupport::specFor(remote), &error));
-        const db::Outcome o = db::runUnit(QSqlDatabase::database(QStringLiteral("setup")), [](db::Work& w) {
-            w.exec(QStringLiteral(
-                "INSERT INTO DOKTORTANIM (SIRA, GRUBU, AD, HESAPNO) VALUES (1, 'Uzman', 'Ayşe', 'True')"));
-            w.exec(QStringLiteral(
-                "INSERT INTO DOKTORTANIM (SIRA, GRUBU, AD, HESAPNO) VALUES (2, 'Uzman', 'Fatma', 'True')"));
-        });
-        QVERIFY(o);
-        db::closeConnection(QStringLiteral("setup"));
-    }
+    const QString remote = makeServer(server, &error);
+    QVERIFY2(!remote.isEmpty(), qPrintable(error));
     Desk a(QStringLiteral("deskA"), remote);
     Desk b(QStringLiteral("deskB"), remote);
     const QString ayse = QStringLiteral("Ayşe");
@@ -90,13 +156,12 @@ void CalendarOnServer::twoDesks() {
     QVERIFY(b.messages.entries().isEmpty());
     drag(a.view.get(), a.view->slotPoint(e.start, ayse),
          a.view->slotPoint(QDateTime(kMonday, QTime(16, 0)), ayse));
-    QCOMPARE(a.messages.texts(testsupport::RecordingMessages::Kind::Error),
-             QStringList{changedElsewhereText()});
+    QCOMPARE(a.messages.texts(testsupport::RecordingMessages::Kind::Warning), QStringList{changedWarning()});
     QCOMPARE(a.model->storedById(e.id)->start, QDateTime(kMonday, QTime(14, 0)));
     QTRY_COMPARE_WITH_TIMEOUT(b.model->storedById(e.id)->start, QDateTime(kMonday, QTime(14, 0)), 1000);
 
     // With "Kesişim" off, a booking over the other desk's appointment is refused at once.
-    a.model->rules().allowOverlap = false;
+    b.model->rules().allowOverlap = true;
     Appointment clash = e;
     clash.id = 0;
     clash.caption = QStringLiteral("ÇAKIŞAN");
@@ -110,7 +175,8 @@ void CalendarOnServer::twoDesks() {
     third.finish = QDateTime(kMonday, QTime(16, 0));
     const db::Outcome o = a.model->create(&third);
     QVERIFY(!o);
-    QCOMPARE(o.error, conflictNotice());
+    QVERIFY2(isConflictNotice(o.error), qPrintable(o.error));
+    QVERIFY2(o.error.contains(QStringLiteral("ÇAKIŞAN")), qPrintable(o.error));
 
     // Desk B deletes; desk A's delete of the same row says so.
     b.messages.answerNext(true);
@@ -121,9 +187,72 @@ void CalendarOnServer::twoDesks() {
     a.messages.answerNext(true);
     QTest::mouseClick(a.view.get(), Qt::LeftButton, {}, a.view->eventRect(e.id).center());
     QTest::keyClick(a.view.get(), Qt::Key_Delete);
-    QCOMPARE(a.messages.texts(testsupport::RecordingMessages::Kind::Error),
-             QStringList{changedElsewhereText()});
+    QCOMPARE(a.messages.texts(testsupport::RecordingMessages::Kind::Warning), QStringList{goneWarning()});
     QVERIFY(!a.model->storedById(e.id));
+}
+
+void CalendarOnServer::racesIntoOneSlot_data() {
+    QTest::addColumn<bool>("newBooking"); // desk A books anew instead of moving its own
+    QTest::newRow("move against move") << false;
+    QTest::newRow("new booking against move") << true;
+}
+
+void CalendarOnServer::racesIntoOneSlot() {
+    QFETCH(bool, newBooking);
+    testsupport::FirebirdServer server;
+    QString error;
+    const QString remote = makeServer(server, &error);
+    QVERIFY2(!remote.isEmpty(), qPrintable(error));
+    QVERIFY(db::openConnection(QStringLiteral("check"), testsupport::specFor(remote), &error));
+    AppointmentStore setup(QSqlDatabase::database(QStringLiteral("check")));
+    constexpr int kRaces = 40;
+    int first = 0; // races desk A won
+    for (int k = 0; k < kRaces; ++k) {
+        // A day of its own for each race: Ayşe has X at 09:00 and Y at 11:00; both desks move one of
+        // them (or desk A books anew) into 14:00.
+        const QDate day = kMonday.addDays(k);
+        Appointment x = booking(QStringLiteral("X%1").arg(k), day, 9);
+        Appointment y = booking(QStringLiteral("Y%1").arg(k), day, 11);
+        QVERIFY(setup.insert(&x));
+        QVERIFY(setup.insert(&y));
+        auto mover = [&](const Appointment& shown, int minute) {
+            auto before = std::make_shared<Appointment>();
+            return RaceMove{[=](AppointmentStore& s) {
+                                bool found = false;
+                                if (!s.readOne(shown.id, before.get(), &found) || !found)
+                                    qFatal("the row to move is not there");
+                            },
+                            [=](AppointmentStore& s) {
+                                Appointment after = *before;
+                                after.start = QDateTime(day, QTime(14, minute));
+                                after.finish = after.start.addSecs(3600);
+                                return s.update(*before, &after);
+                            }};
+        };
+        const RaceMove a = newBooking
+                               ? RaceMove{[](AppointmentStore&) {},
+                                          [=](AppointmentStore& s) {
+                                              Appointment fresh = booking(QStringLiteral("YENİ"), day, 14);
+                                              return s.insert(&fresh);
+                                          }}
+                               : mover(x, 0);
+        const auto [oa, ob] = race(remote, a, mover(y, 30));
+        // Exactly one desk is told it worked; the other is refused with the notice, not a lock message.
+        QVERIFY2(bool(oa) != bool(ob),
+                 qPrintable(QStringLiteral("race %1: %2 / %3").arg(k).arg(oa.error, ob.error)));
+        const db::Outcome& refused = oa ? ob : oa;
+        QVERIFY2(isConflictNotice(refused.error), qPrintable(refused.error));
+        first += oa ? 1 : 0;
+        QList<Appointment> afternoon;
+        QVERIFY(setup.occurrences(day, day, &afternoon));
+        afternoon.erase(std::remove_if(afternoon.begin(), afternoon.end(),
+                                       [](const Appointment& e) { return e.start.time() < QTime(13, 0); }),
+                        afternoon.end());
+        QCOMPARE(afternoon.size(), 1);
+    }
+    qInfo("desk A won %d of %d races", first, kRaces);
+    setup = AppointmentStore(QSqlDatabase());
+    db::closeConnection(QStringLiteral("check"));
 }
 
 QTEST_MAIN(CalendarOnServer)

@@ -11,6 +11,7 @@
 #include "messaging/UnsentMessage.h"
 #include "tests/ui/Typing.h"
 #include "ui/DataGrid.h"
+#include "ui/DateEdit.h"
 #include "ui/FormView.h"
 #include "ui/RecordScreen.h"
 #include "ui/Screenshot.h"
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void bulkMessageField();
     void closingWithAnUnsentMessage();
     void reminders();
+    void reminderDayChosen();
     void occasionLists();
     void occasionListInPages();
     void listBuildOffTheWindowThread();
@@ -493,6 +495,32 @@ void SmsScreens::reminders() {
     screen.clearList();
     QCOMPARE(screen.model()->rowCount(), 0);
     QVERIFY(screen.countLine()->text().isEmpty());
+}
+
+void SmsScreens::reminderDayChosen() {
+    MessagingFixture f;
+    // On a Friday the desk reminds Monday's customers.
+    const QDate friday(2025, 5, 30);
+    f.addAppointment(1, QDate(2025, 5, 31), u("CUMARTESİ"), u("5421111111"), u("255"));
+    f.addAppointment(2, QDate(2025, 6, 2), u("PAZARTESİ"), u("5422222222"), u("255"));
+    Tfrmtaksitsms screen(*f.dm);
+    screen.today = friday;
+    show(screen);
+    QCOMPARE(screen.dayField()->text(), u("31.05.2025")); // tomorrow unless the desk chooses
+    QCOMPARE(screen.model()->rowCount(), 1);
+    QCOMPARE(screen.model()->data(screen.model()->index(0, 1)).toString(), u("CUMARTESİ"));
+    retypeText(screen.dayField()->editor(), u("02.06.2025"));
+    QTest::keyClick(screen.dayField()->editor(), Qt::Key_Return);
+    QCOMPARE(screen.model()->rowCount(), 1);
+    QCOMPARE(screen.model()->data(screen.model()->index(0, 1)).toString(), u("PAZARTESİ"));
+    QVERIFY(screen.model()->data(screen.model()->index(0, 4)).toString().contains(u("02.06.2025")));
+    // A day that does not exist is refused by name, and the list stays as it was.
+    retypeText(screen.dayField()->editor(), u("31.06.2025"));
+    screen.listAppointments();
+    QCOMPARE(f.messages.texts(Kind::Warning).size(), 1);
+    QVERIFY(f.messages.last().contains(u("Randevu Tarihi")));
+    QCOMPARE(screen.model()->rowCount(), 1);
+    QCOMPARE(screen.dayField()->text(), u("31.06.2025"));
 }
 
 void SmsScreens::occasionLists() {

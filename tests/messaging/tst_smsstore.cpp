@@ -1,4 +1,6 @@
 #include "MessagingFixture.h"
+#include "appointments/AppointmentStore.h"
+#include "appointments/Recurrence.h"
 #include "messaging/SmsStore.h"
 #include "messaging/WorkListModel.h"
 
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void workstationsApart();
     void listInPages();
     void reminders();
+    void remindersOfASeries_data();
+    void remindersOfASeries();
     void occasionLists();
     void occasionDaysAsTheRule_data();
     void occasionDaysAsTheRule();
@@ -192,6 +196,56 @@ void SmsStore::reminders() {
              u("Sayın AYŞE ÇELİK 02.06.2025 tarihinde randevunuz bulunmaktadır. Bilginize Lavinta Güzellik"));
     QCOMPARE(rows.at(1).ad, u("ŞULE ÖZ"));
     QVERIFY(rows.at(1).ceptel.isEmpty());
+}
+
+void SmsStore::remindersOfASeries_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QStringList>("texts");
+    auto text = [](const char* date) {
+        return u("Sayın HAFTALIK BAKIM %1 tarihinde randevunuz bulunmaktadır. Bilginize Lavinta")
+            .arg(u(date));
+    };
+    QTest::newRow("the first occurrence") << QDate(2025, 3, 3) << QStringList{text("03.03.2025")};
+    QTest::newRow("the moved one's old day") << QDate(2025, 3, 10) << QStringList{};
+    QTest::newRow("the moved one's new day") << QDate(2025, 3, 12) << QStringList{text("12.03.2025")};
+    QTest::newRow("the deleted one's day") << QDate(2025, 3, 17) << QStringList{};
+    QTest::newRow("a later occurrence") << QDate(2025, 3, 24) << QStringList{text("24.03.2025")};
+    QTest::newRow("after the series") << QDate(2025, 4, 14) << QStringList{};
+}
+
+void SmsStore::remindersOfASeries() {
+    QFETCH(QDate, day);
+    QFETCH(QStringList, texts);
+    MessagingFixture f;
+    // A weekly series on Mondays from 3 March, six of them, as the calendar stores it: the second
+    // moved to Wednesday 12 March, the third deleted.
+    appointments::AppointmentStore calendar(f.dm->database());
+    appointments::Appointment p;
+    p.type = appointments::EventType::Pattern;
+    p.caption = u("HAFTALIK BAKIM");
+    p.location = u("5321112233");
+    p.labelColor = u("255");
+    p.resource = u("Ayşe");
+    p.start = QDateTime(QDate(2025, 3, 3), QTime(10, 0));
+    p.finish = p.start.addSecs(3600);
+    p.recurrence = u("FREQ=WEEKLY;BYDAY=MO;COUNT=6");
+    QVERIFY(calendar.insert(&p));
+    appointments::Appointment moved = appointments::occurrence(p, 1);
+    moved.type = appointments::EventType::ChangedOccurrence;
+    moved.start = QDateTime(QDate(2025, 3, 12), QTime(15, 0));
+    moved.finish = moved.start.addSecs(3600);
+    QVERIFY(calendar.insertException(p, &moved));
+    appointments::Appointment removed = appointments::occurrence(p, 2);
+    removed.type = appointments::EventType::DeletedOccurrence;
+    QVERIFY(calendar.insertException(p, &removed));
+    WorkListStore store(f.dm->database(), u("MASA-1"));
+    int n = -1;
+    QVERIFY(store.rebuildReminders(day, u("Lavinta"), &n));
+    QStringList got;
+    for (const WorkRow& r : all(store))
+        got.append(r.aciklama);
+    QCOMPARE(got, texts);
+    QCOMPARE(n, int(texts.size()));
 }
 
 void SmsStore::occasionLists() {
