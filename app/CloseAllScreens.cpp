@@ -4,8 +4,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QProgressDialog>
 
 void closeAllScreens() {
+    // Long work stops as on İptal: it polls its dialog, which cancel() also hides.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
+            progress->cancel();
     while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
         // A record screen would ask whether to save a pending edit; an ending session discards it,
         // as the user's "Hayır" does, without a question nobody is there to answer.
