@@ -280,9 +280,15 @@ void Tfrmmain::runCommand(const QString& caption) {
         close();
         return;
     case ScreenCommand::Kind::ChooseInstitution: {
-        // Only the session's code changes; the header keeps the institution of the login.
+        // The header, the picture and the current institution row follow the choice, so that what
+        // the window names is the centre the new cards, prints and messages are made for.
+        const QString before = m_dm.InstitutionCode;
         Tfrmkoopsec chooser(m_dm, this);
         m_runScreen(chooser);
+        if (m_dm.InstitutionCode != before) {
+            showInstitution();
+            m_dm.refreshInstitution();
+        }
         return;
     }
     case ScreenCommand::Kind::Screen:

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void practitionerNeedsGroupAndName_data();
     void practitionerNeedsGroupAndName();
     void resourceFlagIsStoredAsTrueOrFalse();
+    void newPractitionerStoresTheFlag_data();
+    void newPractitionerStoresTheFlag();
     void opensOnTheLastRowAndMovesWithTheGrid();
     void passwordFieldNeverShowsTheStoredValue();
     void savingWithoutTypingKeepsThePassword_data();
@@ -151,6 +153,37 @@ void Staff::resourceFlagIsStoredAsTrueOrFalse() {
     QVERIFY(staff.save());
     QCOMPARE(flag().toString(), QStringLiteral("False"));
     QVERIFY(!tick->isChecked());
+}
+
+void Staff::newPractitionerStoresTheFlag_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("never touched") << 0 << "False";
+    QTest::newRow("ticked") << 1 << "True";
+    QTest::newRow("ticked and cleared") << 2 << "False";
+}
+
+void Staff::newPractitionerStoresTheFlag() {
+    QFETCH(int, clicks);
+    QFETCH(QString, stored);
+    DmFixture f;
+    Tfrmdoktor staff(*f.dm);
+    QVERIFY(staff.openTable()); // an empty table: a new row at once
+    QCOMPARE(staff.dataset().state(), Dataset::State::Insert);
+    auto* tick = qobject_cast<QCheckBox*>(staff.editor(QStringLiteral("HESAPNO")));
+    QVERIFY(!tick->isChecked());
+    chooseTyped(staff, "GRUBU", QStringLiteral("Müdür"));
+    typeText(line(staff, "AD"), QStringLiteral("Öznur Ünlü"));
+    for (int i = 0; i < clicks; ++i)
+        tick->click();
+    QVERIFY(staff.save());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT HESAPNO FROM DOKTORTANIM")).toString(), stored);
+    // The next new row starts cleared again.
+    staff.action(Command::New)->trigger();
+    QVERIFY(!tick->isChecked());
+    // A new row that holds only its defaults is no edit: closing asks nothing.
+    staff.reject();
+    QVERIFY(f.messages.texts(testsupport::RecordingMessages::Kind::Question).isEmpty());
 }
 
 void Staff::opensOnTheLastRowAndMovesWithTheGrid() {
