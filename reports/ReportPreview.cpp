@@ -99,8 +99,9 @@ ReportPreviewDialog::ReportPreviewDialog(ReportTemplate tpl, ReportData data, Re
       m_ownMessages(std::make_unique<ui::BoxMessages>(this)), m_messages(m_ownMessages.get()),
       m_document(new QPdfDocument(this)), m_view(new QPdfView(this)), m_progressDelay(kProgressDelayMs) {
     setObjectName(QStringLiteral("ReportPreviewDialog"));
-    setWindowTitle(m_template.titleLines.isEmpty() ? m_template.name
-                                                   : m_template.titleLines.join(QLatin1Char(' ')));
+    // The report's name, never its header: the title bar and the window list show it, and a
+    // header may name a customer (identity number, phone, complaint).
+    setWindowTitle(m_template.name.isEmpty() ? m_template.titleLines.join(QLatin1Char(' ')) : m_template.name);
     m_view->setObjectName(QStringLiteral("pages"));
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
