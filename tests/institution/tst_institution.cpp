@@ -15,10 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QtTest>
@@ -228,12 +230,23 @@ void Institution::cancelLeavesTheRowAndNoFile() {
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     bool pressed = false;
+    QString title;
+    bool labelWhole = false;
     whenShown<QProgressDialog>([&](QProgressDialog* d) {
         pressed = true;
+        // The title names the work; the label wraps within the dialog instead of being cut.
+        title = d->windowTitle();
+        auto* label = d->findChild<QLabel*>();
+        labelWhole = label && label->wordWrap() && label->heightForWidth(label->width()) <= label->height() &&
+                     d->width() <= d->screen()->availableGeometry().width();
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        ui::saveScreenshot(d, QStringLiteral(SCREENSHOT_DIR "/Yeni-ilerleme.png"));
         d->cancel();
     });
     screen.newInstitution();
     QVERIFY(pressed);
+    QCOMPARE(title, QStringLiteral("Yeni güzellik merkezinin veritabanı hazırlanıyor"));
+    QVERIFY(labelWhole);
     QVERIFY2(f.messages.last().startsWith(QStringLiteral("Veritabanı hazırlama iptal edildi")),
              qPrintable(f.messages.last()));
     QVERIFY(!QFileInfo::exists(besideMain(f.path, QStringLiteral("LavKoop4.GDB"))));
@@ -439,14 +452,16 @@ void Institution::sessionEndCancelsTheCopy() {
         QString error;
         if (!db::openConnection(QStringLiteral("filling"), testsupport::specFor(path), &error))
             qFatal("%s", qPrintable(error));
-        const db::Outcome o =
-            db::runUnit(QSqlDatabase::database(QStringLiteral("filling"), false), [](db::Work& w) {
+        const db::Outcome o = db::runUnit(
+            QSqlDatabase::database(QStringLiteral("filling"), false),
+            [](db::Work& w) {
                 fillInstitutionData([&](const QString& sql, const db::Params& p) { w.exec(sql, p); });
                 w.exec(QStringLiteral(
                     "EXECUTE BLOCK AS DECLARE i INTEGER = 2; BEGIN WHILE (i <= 300000) DO BEGIN "
                     "INSERT INTO TURTANIM (SIRA, TURAD, ACIKLAMA, GRUPAD, FIYATI) VALUES (:i, "
                     "'HZM-' || :i, 'Hizmet ' || :i, 'Lazer Epilasyon', 100); i = i + 1; END END"));
-            });
+            },
+            {.lockWaitSeconds = 0}); // one long statement on a file nobody else has open
         db::closeConnection(QStringLiteral("filling"));
         if (!o)
             qFatal("%s", qPrintable(o.serverError));
