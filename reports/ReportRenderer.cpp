@@ -19,7 +19,7 @@ namespace {
 constexpr qreal kMarginMm = 10;
 constexpr char32_t kEllipsis = 0x2026;
 constexpr int kProgressRows = 256; // rows between two progress reports
-constexpr int kTitleLines = 3;      // lines a title or a column caption may take
+constexpr int kTitleLines = 3;     // lines a title or a column caption may take
 
 // A field with its column names turned into row positions once.
 struct BoundField {
@@ -108,7 +108,9 @@ private:
     // wider than the column, and at line breaks in the value. A value that fits is one line. At most
     // maxLines lines; a longer value is cut there with an ellipsis. The lines go into lines (whose
     // room is reused row after row); returns the width of a value that fits on one line, else -1.
-    qreal wrap(ReportFont& font, const QString& text, qreal w, int maxLines, QStringList& lines) {
+    // Titles and captions break at blanks only (words), unless a word is wider than the column.
+    qreal wrap(ReportFont& font, const QString& text, qreal w, int maxLines, QStringList& lines,
+               bool atBlanksOnly = false) {
         lines.clear();
         if (!text.contains(QLatin1Char('\n'))) {
             const qreal width = font.width(text);
@@ -144,7 +146,8 @@ private:
                     return true;
                 }
                 width += advance;
-                if (c == U' ' || c == U'-' || c == U'/' || c == U'@' || c == U'.' || c == U'_') {
+                if (c == U' ' ||
+                    (!atBlanksOnly && (c == U'-' || c == U'/' || c == U'@' || c == U'.' || c == U'_'))) {
                     end = c == U' ' ? at : at + length;
                     next = at + length;
                     throughEnd = width;
@@ -181,12 +184,33 @@ private:
         qreal total = 0;
         for (const Column& c : m_tpl.columns)
             total += c.width > 0 ? c.width : 1;
-        qreal x = 0;
+        // Each column's share of the line, but never narrower than the longest word of its caption
+        // (a caption wraps between its words, never inside one): the room comes from the columns
+        // that have more than their own longest word, in proportion to what they have over it.
+        std::vector<qreal> widths, least;
         for (const Column& c : m_tpl.columns) {
-            const qreal w = m_width * (c.width > 0 ? c.width : 1) / total;
-            m_columns.append({bind(m_data, c.field), x, w});
+            widths.push_back(m_width * (c.width > 0 ? c.width : 1) / total);
+            qreal word = 0;
+            for (const QString& w : c.caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                word = std::max(word, m_bold->width(w));
+            least.push_back(word + 2 * m_pad);
+        }
+        qreal missing = 0, spare = 0;
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            missing += std::max<qreal>(0, least[i] - widths[i]);
+            spare += std::max<qreal>(0, widths[i] - least[i]);
+        }
+        if (missing > 0 && spare > 0) {
+            const qreal ratio = std::min<qreal>(1, missing / spare);
+            for (std::size_t i = 0; i < widths.size(); ++i)
+                widths[i] = widths[i] < least[i] ? least[i] : widths[i] - (widths[i] - least[i]) * ratio;
+        }
+        qreal x = 0;
+        for (int i = 0; i < m_tpl.columns.size(); ++i) {
+            const Column& c = m_tpl.columns.at(i);
+            m_columns.append({bind(m_data, c.field), x, widths[std::size_t(i)]});
             m_hasSums = m_hasSums || c.sum;
-            x += w;
+            x += widths[std::size_t(i)];
         }
         m_sums.fill(0, m_tpl.columns.size());
         m_groupSums.fill(0, m_tpl.columns.size());
@@ -285,7 +309,7 @@ private:
         QStringList lines;
         for (const QString& title : m_tpl.titleLines) {
             const qreal room = m_width - 2 * side;
-            const qreal width = wrap(*m_title, title, room, kTitleLines, lines);
+            const qreal width = wrap(*m_title, title, room, kTitleLines, lines, true);
             for (const QString& line : std::as_const(lines)) {
                 draw(*m_title, line, side, room, y + m_title->ascent(), Align::Center, width);
                 y += m_title->lineHeight() * 1.15;
@@ -334,7 +358,8 @@ private:
         qsizetype lines = 1;
         for (int i = 0; i < m_columns.size(); ++i) {
             const Placed& c = m_columns.at(i);
-            widths[i] = wrap(*m_bold, m_tpl.columns.at(i).caption, c.width - 2 * m_pad, kTitleLines, cells[i]);
+            widths[i] =
+                wrap(*m_bold, m_tpl.columns.at(i).caption, c.width - 2 * m_pad, kTitleLines, cells[i], true);
             lines = std::max(lines, cells[i].size());
         }
         const qreal base = baselineIn(m_y, *m_bold);
