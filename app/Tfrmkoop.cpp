@@ -51,7 +51,7 @@ QList<QList<Field>> fieldGroups() {
          {.column = "VERGI_DR", .caption = "Vergi Dairesi"},
          {.column = "VERGINO", .caption = "Vergi No"},
          {.column = "TEL", .caption = "Telefonu"},
-         {.column = "TEL2", .caption = ""},
+         {.column = "TEL2", .caption = "Telefonu 2"},
          {.column = "CEP", .caption = "Cep Telefonu"},
          {.column = "ODA", .caption = "Database"},
          {.column = "ADRESI", .caption = "Adres", .editor = Editor::Memo}},
@@ -108,7 +108,7 @@ Tfrmkoop::Tfrmkoop(Tdm& dm, QWidget* parent)
     connect(&d, &ui::Dataset::currentChanged, this, [this] { m_password->clear(); });
 
     buildPages();
-    resize(900, 480);
+    resize(1080, 520);
 }
 
 Tfrmkoop::~Tfrmkoop() = default;

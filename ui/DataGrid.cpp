@@ -212,7 +212,7 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
 
 namespace {
 constexpr int kSampledRows = 200; // rows whose values set a column's usual width
-constexpr int kMinColumnWidth = 60;
+constexpr int kMinColumnWidth = 40;
 constexpr int kMaxAutoWidth = 360; // a long value (an address) wraps no further than this
 } // namespace
 

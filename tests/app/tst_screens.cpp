@@ -3,7 +3,9 @@
 #include "app/Tfrmkoopsec.h"
 #include "app/Tfrmmain.h"
 #include "app/Turkish.h"
+#include "app/WindowPlacement.h"
 #include "tests/support/DmFixture.h"
+#include "tools/DemoData.h"
 #include "ui/Screenshot.h"
 
 #include <QBuffer>
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void turkishLettersKeepTheirDots_data();
     void turkishLettersKeepTheirDots();
     void shellScreens();
+    void screensWithDemoData();
 
 private:
     QString dir;
@@ -95,6 +98,15 @@ void Screens::turkishLettersKeepTheirDots() {
 void Screens::save(QWidget* w, const QString& name) {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(10); // the placement follows the window's own
+    // Every window as the program shows it: within the available screen, and on the screens the
+    // centres have (1366x768 and more) its layout fits, so nothing lies beyond the screen's edge.
+    const QRect area = w->screen()->availableGeometry();
+    if (area.width() >= 1366 && area.height() >= 768) {
+        const QSize needed = w->minimumSizeHint().expandedTo(w->minimumSize());
+        QVERIFY2(needed.width() <= area.width() && needed.height() <= area.height(), qPrintable(name));
+        QVERIFY2(area.contains(w->frameGeometry()), qPrintable(name));
+    }
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     QVERIFY(ui::saveScreenshot(w, path));
     QImage shot(path);
@@ -104,6 +116,7 @@ void Screens::save(QWidget* w, const QString& name) {
 
 void Screens::shellScreens() {
     DmFixture f;
+    WindowPlacement placement(*f.settings);
     QImage picture(640, 400, QImage::Format_RGB32);
     picture.fill(QColor(0xf4, 0xe1, 0xea));
     {
@@ -170,6 +183,42 @@ void Screens::shellScreens() {
     window.setOnBar(QStringLiteral("Çıkış"), true);
     save(&window, QStringLiteral("Tfrmmain"));
     window.customizeBar();
+}
+
+// Every screen the main window offers once more over the demo data (a few hundred customers with
+// their lines, sales, appointments and staff), so that the pictures show full grids and forms.
+void Screens::screensWithDemoData() {
+    const QString path = testsupport::scratchDir() + QStringLiteral("/demo.gdb");
+    tools::DemoOptions options;
+    options.customers = 200;
+    const db::Outcome seeded = tools::seedDatabaseFile(testsupport::specFor(path), options, nullptr);
+    QVERIFY2(seeded, qPrintable(seeded.serverError));
+    Settings settings(testsupport::scratchDir() + QStringLiteral("/demo.ini"));
+    settings.setDatabasePath(path);
+    testsupport::RecordingMessages messages;
+    Tdm dm(settings, messages);
+    QString error;
+    QVERIFY2(dm.open(&error), qPrintable(error));
+    WindowPlacement placement(settings);
+    dm.InstitutionCode = QStringLiteral("1");
+    dm.refreshInstitution();
+    dm.CustomerId = QStringLiteral("1");
+    const QString plain = dir;
+    dir += QStringLiteral("/demo");
+    QVERIFY(QDir().mkpath(dir));
+    for (const ScreenCommand& command : CommandTable::standard().commands()) {
+        if (!command.create || command.choose) // the treatment screens lay themselves out
+            continue;
+        if (command.prepare)
+            command.prepare(dm);
+        std::unique_ptr<QDialog> screen = command.create(dm, nullptr);
+        QVERIFY2(screen, qPrintable(command.caption));
+        QString name = command.caption;
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        save(screen.get(), QString::fromLatin1(screen->metaObject()->className()) + QLatin1Char('-') + name);
+        screen->hide();
+    }
+    dir = plain;
 }
 
 QTEST_MAIN(Screens)
