@@ -1,5 +1,6 @@
 #pragma once
 #include "db/Connection.h"
+#include "db/Services.h"
 #include "db/UnitOfWork.h"
 #include "ui/Dataset.h"
 
@@ -27,8 +28,41 @@ db::Outcome provisionalCode(QSqlDatabase db, qint64* code);
 db::Outcome createInstitution(QSqlDatabase db, const QString& mainDatabasePath, double* code,
                               QString* databasePath);
 
-// On the prepared copy only: its customers are stamped with the new code and then removed with
-// their charges, payments and bank movements, in one unit on a connection of its own.
-db::Outcome clearCopiedData(const db::ConnectionSpec& copy, double code);
+// What a new centre's file keeps of the main file: the definitions (institutions, services, code
+// lists, products and their groups, practitioners, firms and their accounts, banks, diet menus,
+// report templates). Every other table of the schema holds customers or their traces (cards,
+// lines, payments, appointments, product movements, calls, work lists, consents, user accounts,
+// secrets) and is copied without its rows.
+QStringList keptTables();
+QStringList emptiedTables(); // every table of the schema that keptTables leaves out
+// The backup's pattern for the emptied tables (SQL SIMILAR TO over table names).
+QString emptiedTablesPattern();
+
+// On the prepared copy only, in one unit on a connection of its own: what the kept tables still
+// carry of the first centre's secrets goes (KOOPERATIF.FAX, a legacy clear SMTP password;
+// DOKTORTANIM.PAROLA), and so do the number claims of the emptied tables, so that the new centre
+// numbers its customers from 1.
+db::Outcome clearCopiedData(const db::ConnectionSpec& copy);
+
+// Preparing the file of a new institution; may run on any thread.
+struct Preparation {
+    enum class Result { Done, TargetExists, Canceled, Failed };
+    Result result = Result::Failed;
+    QString error;    // the engine's or the system's text when Failed
+    QString leftOver; // a half-made file that could not be removed (its path), else empty
+};
+// Copies the main database into targetPath (backup and restore, without the rows of the emptied
+// tables), clears the rest (clearCopiedData) and leaves the file readable by its owner only. A
+// local file is made under a hidden name beside the target and renamed into place only when it is
+// complete, so an interrupted preparation never leaves a file at the path that looks finished; a
+// server builds the target itself. An existing target is never touched. progress as for
+// db::copyDatabase, and once more when the restore is complete; returning false cancels (any
+// half-made file goes).
+Preparation prepareDatabase(const QString& mainDatabasePath, const QString& targetPath,
+                            const db::ServiceLogin& login, const db::CopyProgress& progress);
+
+// Why the institution with this code may not be deleted: it is the first row (the installation's
+// settings live on it) or the one the session works on. Empty when it may go.
+db::Outcome deleteRefusal(QSqlDatabase db, double code, const QString& sessionCode, QString* refusal);
 
 } // namespace institutionStore

@@ -51,7 +51,7 @@ QList<QList<Field>> fieldGroups() {
          {.column = "VERGI_DR", .caption = "Vergi Dairesi"},
          {.column = "VERGINO", .caption = "Vergi No"},
          {.column = "TEL", .caption = "Telefonu"},
-         {.column = "TEL2", .caption = ""},
+         {.column = "TEL2", .caption = "Telefonu 2"},
          {.column = "CEP", .caption = "Cep Telefonu"},
          {.column = "ODA", .caption = "Database"},
          {.column = "ADRESI", .caption = "Adres", .editor = Editor::Memo}},
@@ -93,6 +93,7 @@ Tfrmkoop::Tfrmkoop(Tdm& dm, QWidget* parent)
     setCommand(ui::Command::Close, QStringLiteral("Kapat"), Qt::Key_F5);
     // "Yeni" makes the row and its database file; the first row of an empty table is the kit's.
     controller()->setRun(ui::Command::New, [this] { newInstitution(); });
+    controller()->setRun(ui::Command::Delete, [this] { deleteInstitution(); });
 
     ui::Dataset& d = dataset();
     d.setNewKey(ui::Dataset::nextNumberKey(QStringLiteral("KOOPERATIF"), kCode));
@@ -107,7 +108,7 @@ Tfrmkoop::Tfrmkoop(Tdm& dm, QWidget* parent)
     connect(&d, &ui::Dataset::currentChanged, this, [this] { m_password->clear(); });
 
     buildPages();
-    resize(900, 480);
+    resize(1080, 520);
 }
 
 Tfrmkoop::~Tfrmkoop() = default;
@@ -263,6 +264,23 @@ void Tfrmkoop::showOnEditing(double code) {
         title->setFocus(Qt::OtherFocusReason);
 }
 
+void Tfrmkoop::deleteInstitution() {
+    if (!dataset().isEditing() || dataset().state() == ui::Dataset::State::Edit) {
+        QString refusal;
+        if (const db::Outcome o = institutionStore::deleteRefusal(
+                dataset().database(), dataset().key().toDouble(), m_dm.InstitutionCode, &refusal);
+            !o) {
+            messages().error(o.error);
+            return;
+        }
+        if (!refusal.isEmpty()) {
+            messages().warning(refusal);
+            return;
+        }
+    }
+    deleteRecord();
+}
+
 void Tfrmkoop::newInstitution() {
     ui::Dataset& d = dataset();
     if (d.isEditing() && !d.post())
@@ -278,66 +296,81 @@ void Tfrmkoop::newInstitution() {
     d.refresh();
     d.locate(code);
 
+    // The copy runs on a thread of its own; the window stays live and shows how far it is. İptal,
+    // and the end of the session (which cancels every progress dialog), stop it within a second.
     const db::ServiceLogin login{m_dm.settings().adminUser(), m_dm.settings().adminPassword()};
-    const QString failed = QStringLiteral("Yeni veritabanı hazırlanamadı:\r%1");
-    ui::Progress progress(QStringLiteral("Ana veritabanının yedeği alınıyor..."), 0, this);
-    // A busy bar does not let the events through by itself: the cancel button needs them.
-    const auto shown = [&](const QString& label, int value = 0) {
-        progress.dialog()->setLabelText(label);
-        progress.dialog()->setValue(value);
-        QCoreApplication::processEvents();
-        return !progress.wasCanceled();
-    };
-    const db::ServiceOutcome copied = db::copyDatabase(
-        m_dm.databasePath(), target, login, [&](db::CopyPhase phase, qint64 done, qint64 total) {
-            if (phase == db::CopyPhase::Backup)
-                return shown(QStringLiteral("Ana veritabanının yedeği alınıyor... %L1 KB").arg(done / 1024));
-            progress.dialog()->setMaximum(int(total / 1024));
-            return shown(QStringLiteral("Yeni veritabanı kuruluyor... %L1 / %L2 KB")
-                             .arg(done / 1024)
-                             .arg(total / 1024),
-                         int(done / 1024));
-        });
-    db::Outcome cleared;
-    bool canceled = copied.canceled;
-    if (copied) {
-        // Removing the customers of a large copy takes a while: it runs beside the event loop, on a
-        // connection of its own. A cancel waits for it and then drops the copy.
-        progress.dialog()->setMaximum(0);
-        std::atomic<bool> finished = false;
-        std::thread worker([&] {
-            cleared = institutionStore::clearCopiedData({target, login.user, login.password}, code);
-            finished = true;
-        });
+    std::atomic<bool> cancel = false;
+    std::atomic<bool> finished = false;
+    std::atomic<int> phase = int(db::CopyPhase::Backup);
+    std::atomic<qint64> done = 0;
+    std::atomic<qint64> total = 0;
+    institutionStore::Preparation prepared;
+    const QString mainPath = m_dm.databasePath();
+    std::thread worker([&] {
+        prepared = institutionStore::prepareDatabase(mainPath, target, login,
+                                                     [&](db::CopyPhase p, qint64 d, qint64 t) {
+                                                         phase = int(p);
+                                                         done = d;
+                                                         total = t;
+                                                         return !cancel.load();
+                                                     });
+        finished = true;
+    });
+    {
+        ui::Progress progress(QStringLiteral("Yeni güzellik merkezinin veritabanı hazırlanıyor..."), 0, this);
         while (!finished) {
-            if (!shown(canceled
-                           ? QStringLiteral("İptal ediliyor...")
-                           : QStringLiteral("Yeni veritabanından müşteri, borç, ödeme ve banka hareketleri "
-                                            "siliniyor...")))
-                canceled = true;
+            if (cancel)
+                progress.advance(0, QStringLiteral("İptal ediliyor..."));
+            else if (phase == int(db::CopyPhase::Backup))
+                progress.advance(
+                    0, QStringLiteral("Ana veritabanının yedeği alınıyor... %L1 KB").arg(done / 1024));
+            else {
+                progress.dialog()->setMaximum(int(total / 1024));
+                progress.advance(int(done / 1024), QStringLiteral("Yeni veritabanı kuruluyor... %L1 / %L2 KB")
+                                                       .arg(done / 1024)
+                                                       .arg(total / 1024));
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (progress.wasCanceled())
+                cancel = true;
             QThread::msleep(20);
         }
         worker.join();
-        if (canceled || !cleared)
-            db::dropDatabase(target, login, nullptr);
+        progress.finish();
     }
-    progress.finish();
 
-    if (copied.targetExisted) {
+    using Result = institutionStore::Preparation::Result;
+    const QString notRemoved =
+        prepared.leftOver.isEmpty()
+            ? QString()
+            : QStringLiteral("\rYarım kalan veritabanı dosyası silinemedi; lütfen elle siliniz:\r%1")
+                  .arg(prepared.leftOver);
+    switch (prepared.result) {
+    case Result::Done:
+        messages().information(QStringLiteral("Yeni Database Yaratıldı."));
+        break;
+    case Result::TargetExists:
         messages().warning(
             QStringLiteral("%1 dosyası zaten var; dosyaya dokunulmadı.\rYeni güzellik merkezinin "
                            "kaydı oluşturuldu, veritabanı dosyası hazırlanmadı.")
-                .arg(target));
-    } else if (canceled) {
-        messages().information(
-            QStringLiteral("Veritabanı hazırlama iptal edildi; yarım kalan dosya silindi.\r"
-                           "Yeni güzellik merkezinin kaydı oluşturuldu."));
-    } else if (!copied) {
-        messages().error(failed.arg(copied.error));
-    } else if (!cleared) {
-        messages().error(failed.arg(cleared.error));
-    } else {
-        messages().information(QStringLiteral("Yeni Database Yaratıldı."));
+                .arg(db::servicePathFor(target).file) +
+            notRemoved);
+        break;
+    case Result::Canceled:
+        if (notRemoved.isEmpty())
+            messages().information(
+                QStringLiteral("Veritabanı hazırlama iptal edildi; yarım kalan dosya silindi.\r"
+                               "Yeni güzellik merkezinin kaydı oluşturuldu."));
+        else
+            messages().error(QStringLiteral("Veritabanı hazırlama iptal edildi.") + notRemoved);
+        break;
+    case Result::Failed:
+        if (notRemoved.isEmpty())
+            messages().error(QStringLiteral("Yeni veritabanı hazırlanamadı:\r%1").arg(prepared.error));
+        else
+            messages().error(QStringLiteral("Yeni veritabanı hazırlanamadı:\r%1").arg(prepared.error) +
+                             notRemoved);
+        break;
     }
     showOnEditing(code);
 }

@@ -20,9 +20,11 @@ class PictureBox;
 //
 // "Yeni" creates the institution row at once and then prepares its database file beside the main
 // database: a consistent copy (backup and restore through the services API, with progress and
-// cancel) from which customers, charges, payments and bank movements are removed. An existing file
-// there is never touched; any failure shows the engine's text and removes a half-made copy; the new
-// row stays either way and is opened for editing.
+// cancel, off the window's thread) without the customers and their traces (institutionStore). An
+// existing file there is never touched; any failure shows the engine's text and removes a half-made
+// copy (a copy that cannot be removed is named); the new row stays either way and is opened for
+// editing. The first institution (it holds the installation's settings) and the one the session
+// works on cannot be deleted.
 class Tfrmkoop : public ui::RecordScreen {
     Q_OBJECT
 public:
@@ -34,8 +36,9 @@ public:
     // Opens the list on its first row; an empty table starts a new row (code 1). Runs at the first
     // showing when not called before.
     bool openTable();
-    void newInstitution(); // "Yeni"
-    void addLogo();        // "Logo Ekle"
+    void newInstitution();    // "Yeni"
+    void deleteInstitution(); // "Üye Kaydını Sil": refuses the first row and the one in use
+    void addLogo();           // "Logo Ekle"
 
     QWidget* editor(const QString& column) const;
     QTabWidget* pages() const { return m_pages; }

@@ -2,6 +2,7 @@
 
 #include "app/TLogo.h"
 #include "app/Tfrmkoopsec.h"
+#include "app/WindowPlacement.h"
 #include "db/UnitOfWork.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
@@ -214,6 +215,7 @@ void Tfrmmain::placeBottomRight() {
     const QRect area = s->availableGeometry();
     const QRect frame = frameGeometry();
     move(area.x() + area.width() - frame.width(), area.y() + area.height() - frame.height());
+    WindowPlacement::keepOnScreen(this);
 }
 
 void Tfrmmain::placeCentred(QDialog& dialog) {
@@ -230,7 +232,9 @@ void Tfrmmain::placeCentred(QDialog& dialog) {
 }
 
 void Tfrmmain::startSession() {
-    placeBottomRight();
+    // The corner is where the window opens until this workstation remembers where it was left.
+    if (!WindowPlacement::remembered(m_dm.settings(), objectName()).geometry.isValid())
+        placeBottomRight();
     m_dm.LoginState = 1;
     m_login(m_dm, this);
     if (m_dm.LoginState == 2) {
@@ -280,9 +284,15 @@ void Tfrmmain::runCommand(const QString& caption) {
         close();
         return;
     case ScreenCommand::Kind::ChooseInstitution: {
-        // Only the session's code changes; the header keeps the institution of the login.
+        // The header, the picture and the current institution row follow the choice, so that what
+        // the window names is the centre the new cards, prints and messages are made for.
+        const QString before = m_dm.InstitutionCode;
         Tfrmkoopsec chooser(m_dm, this);
         m_runScreen(chooser);
+        if (m_dm.InstitutionCode != before) {
+            showInstitution();
+            m_dm.refreshInstitution();
+        }
         return;
     }
     case ScreenCommand::Kind::Screen:

@@ -1,6 +1,7 @@
 #include "app/CloseAllScreens.h"
 #include "app/Tfrmmain.h"
 #include "app/Turkish.h"
+#include "app/WindowPlacement.h"
 #include "db/Connection.h"
 #include "session/EndOnSignal.h"
 #include "session/Settings.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     QObject::connect(&ending, &EndOnSignal::ending, &closeAllScreens);
 
     Settings settings;
+    WindowPlacement placement(settings);
     ui::BoxMessages messages;
     Tdm dm(settings, messages);
     QString error;

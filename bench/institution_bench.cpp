@@ -6,9 +6,10 @@
 #include <QCoreApplication>
 #include <QFile>
 
-// A new institution's database file on a seeded database: the consistent copy (backup streamed to
-// the client and restored) beside a plain file copy of the same file (what a copy of a closed file
-// costs), then the removal of customers, charges, payments and bank movements from the copy.
+// A new institution's database file on a seeded database: the consistent copy without the
+// customers and their traces (backup streamed to the client without those tables' rows, restored,
+// the rest cleared and renamed into place) beside a plain file copy of the same file (what a copy
+// of a closed file costs).
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
@@ -23,31 +24,22 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     qint64 stream = 0;
-    const db::ServiceOutcome copied =
-        db::copyDatabase(source, target, login, [&](db::CopyPhase phase, qint64, qint64 total) {
+    const institutionStore::Preparation prepared = institutionStore::prepareDatabase(
+        source, target, login, [&](db::CopyPhase phase, qint64, qint64 total) {
             if (phase == db::CopyPhase::Restore)
                 stream = total;
             return true;
         });
-    const double copyMs = double(timer.nsecsElapsed()) / 1e6;
-    if (!copied) {
-        std::fprintf(stderr, "copy failed: %s\n", qPrintable(copied.error));
+    const double prepareMs = double(timer.nsecsElapsed()) / 1e6;
+    if (prepared.result != institutionStore::Preparation::Result::Done) {
+        std::fprintf(stderr, "preparation failed: %s\n", qPrintable(prepared.error));
         return 1;
     }
     timer.restart();
     QFile::copy(source, raw);
     const double rawMs = double(timer.nsecsElapsed()) / 1e6;
     printCase("database file " + std::to_string(QFileInfo(source).size() / (1024 * 1024)) + " MiB, stream " +
-                  std::to_string(stream / (1024 * 1024)) + " MiB",
-              "backup+restore", copyMs, "file copy", rawMs);
-
-    timer.restart();
-    const db::Outcome cleared = institutionStore::clearCopiedData({target, login.user, login.password}, 2);
-    const double clearMs = double(timer.nsecsElapsed()) / 1e6;
-    if (!cleared) {
-        std::fprintf(stderr, "clearing failed: %s\n", qPrintable(cleared.serverError));
-        return 1;
-    }
-    printCase("customers and their rows removed from the copy", "clear", clearMs, "copy", copyMs);
+                  std::to_string(stream / (1024 * 1024)) + " MiB without the customers",
+              "prepare", prepareMs, "file copy", rawMs);
     return 0;
 }

@@ -37,3 +37,25 @@ function(lav_add_subfolders)
     add_subdirectory(${dir})
   endforeach()
 endfunction()
+
+# Runs an existing test once more per screen size ("1366x768"), on an offscreen screen of that size
+# (a configuration file of the offscreen platform each, with window frames), so that screen tests
+# see the monitors the centres have. The runs are named test@size.
+function(lav_test_at_sizes name)
+  foreach(size ${ARGN})
+    string(REPLACE "x" ";" wh ${size})
+    list(GET wh 0 width)
+    list(GET wh 1 height)
+    set(config ${PROJECT_BINARY_DIR}/offscreen-${size}.json)
+    file(WRITE ${config}
+         "{ \"windowFrameMargins\": true, \"screens\": [ { \"name\": \"screen-${size}\", \"x\": 0, \"y\": 0, "
+         "\"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n")
+    add_test(NAME ${name}@${size} COMMAND ${name})
+    get_test_property(${name} LABELS labels)
+    set(env QT_QPA_PLATFORM=offscreen:configfile=${config} LANG=C.UTF-8 ${LAV_SANITIZER_ENV})
+    set_tests_properties(${name}@${size} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+    if(labels)
+      set_tests_properties(${name}@${size} PROPERTIES LABELS "${labels}")
+    endif()
+  endforeach()
+endfunction()

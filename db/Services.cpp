@@ -135,12 +135,14 @@ QByteArray timeoutItem() {
 }
 
 // Streams the backup of file into sink. False with *error on failure, *canceled on cancel.
-bool backupTo(Service& service, const QString& file, QFile& sink, const CopyProgress& progress,
-              QString* error, bool* canceled) {
+bool backupTo(Service& service, const QString& file, const QString& skipData, QFile& sink,
+              const CopyProgress& progress, QString* error, bool* canceled) {
     QByteArray request;
     request.append(char(isc_action_svc_backup));
     addWord(request, isc_spb_dbname, file.toUtf8());
     addWord(request, isc_spb_bkp_file, QByteArrayLiteral("stdout"));
+    if (!skipData.isEmpty())
+        addWord(request, isc_spb_bkp_skip_data, skipData.toUtf8());
     if (!service.start(request)) {
         *error = service.error();
         return false;
@@ -325,7 +327,7 @@ bool dropDatabase(const QString& path, const ServiceLogin& login, QString* error
 }
 
 ServiceOutcome copyDatabase(const QString& sourcePath, const QString& targetPath, const ServiceLogin& login,
-                            const CopyProgress& progress) {
+                            const CopyProgress& progress, const QString& skipData) {
     ServiceOutcome outcome;
     const auto fail = [&](const QString& text) {
         outcome.ok = false;
@@ -351,7 +353,7 @@ ServiceOutcome copyDatabase(const QString& sourcePath, const QString& targetPath
         if (!service.attached())
             return fail(service.error());
         bool canceled = false;
-        if (!backupTo(service, source.file, stream, progress, &error, &canceled)) {
+        if (!backupTo(service, source.file, skipData, stream, progress, &error, &canceled)) {
             outcome.canceled = canceled;
             return fail(error);
         }

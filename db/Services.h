@@ -37,9 +37,11 @@ struct ServiceOutcome {
 // A consistent copy of the database at sourcePath into a new file targetPath (same machine as the
 // source): the backup streams to the client and the restore creates the target from that stream.
 // An existing target is never replaced (restore without the replace option). On failure or cancel a
-// target this copy created is removed.
+// target this copy created is removed. skipData, when given, names the tables (an SQL SIMILAR TO
+// pattern over their names) whose rows the backup leaves out: the copy has those tables, empty,
+// and their rows never leave the source's engine.
 ServiceOutcome copyDatabase(const QString& sourcePath, const QString& targetPath, const ServiceLogin& login,
-                            const CopyProgress& progress = {});
+                            const CopyProgress& progress = {}, const QString& skipData = {});
 
 enum class FileState { Missing, Exists };
 // Whether a file exists at the database path on the machine that serves it. A local path is looked

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QPdfDocument>
@@ -16,6 +17,7 @@
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
@@ -99,8 +101,10 @@ ReportPreviewDialog::ReportPreviewDialog(ReportTemplate tpl, ReportData data, Re
       m_ownMessages(std::make_unique<ui::BoxMessages>(this)), m_messages(m_ownMessages.get()),
       m_document(new QPdfDocument(this)), m_view(new QPdfView(this)), m_progressDelay(kProgressDelayMs) {
     setObjectName(QStringLiteral("ReportPreviewDialog"));
-    setWindowTitle(m_template.titleLines.isEmpty() ? m_template.name
-                                                   : m_template.titleLines.join(QLatin1Char(' ')));
+    // The report's name, never its header: the title bar and the window list show it, and a
+    // header may name a customer (identity number, phone, complaint).
+    setWindowTitle(m_template.name.isEmpty() ? m_template.titleLines.join(QLatin1Char(' '))
+                                             : m_template.name);
     m_view->setObjectName(QStringLiteral("pages"));
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
@@ -114,7 +118,10 @@ ReportPreviewDialog::ReportPreviewDialog(ReportTemplate tpl, ReportData data, Re
     layout->setSpacing(0);
     buildToolBar();
     layout->addWidget(m_view, 1);
-    resize(900, 1000);
+    // A page's width and as tall as the screen allows, its frame included.
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 900, 1000);
+    resize(std::min(900, area.width() - 40), std::min(1000, area.height() - 60));
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() {

@@ -19,6 +19,7 @@ namespace {
 constexpr qreal kMarginMm = 10;
 constexpr char32_t kEllipsis = 0x2026;
 constexpr int kProgressRows = 256; // rows between two progress reports
+constexpr int kTitleLines = 3;     // lines a title or a column caption may take
 
 // A field with its column names turned into row positions once.
 struct BoundField {
@@ -107,7 +108,9 @@ private:
     // wider than the column, and at line breaks in the value. A value that fits is one line. At most
     // maxLines lines; a longer value is cut there with an ellipsis. The lines go into lines (whose
     // room is reused row after row); returns the width of a value that fits on one line, else -1.
-    qreal wrap(ReportFont& font, const QString& text, qreal w, int maxLines, QStringList& lines) {
+    // Titles and captions break at blanks only (words), unless a word is wider than the column.
+    qreal wrap(ReportFont& font, const QString& text, qreal w, int maxLines, QStringList& lines,
+               bool atBlanksOnly = false) {
         lines.clear();
         if (!text.contains(QLatin1Char('\n'))) {
             const qreal width = font.width(text);
@@ -143,7 +146,8 @@ private:
                     return true;
                 }
                 width += advance;
-                if (c == U' ' || c == U'-' || c == U'/' || c == U'@' || c == U'.' || c == U'_') {
+                if (c == U' ' ||
+                    (!atBlanksOnly && (c == U'-' || c == U'/' || c == U'@' || c == U'.' || c == U'_'))) {
                     end = c == U' ' ? at : at + length;
                     next = at + length;
                     throughEnd = width;
@@ -180,12 +184,33 @@ private:
         qreal total = 0;
         for (const Column& c : m_tpl.columns)
             total += c.width > 0 ? c.width : 1;
-        qreal x = 0;
+        // Each column's share of the line, but never narrower than the longest word of its caption
+        // (a caption wraps between its words, never inside one): the room comes from the columns
+        // that have more than their own longest word, in proportion to what they have over it.
+        std::vector<qreal> widths, least;
         for (const Column& c : m_tpl.columns) {
-            const qreal w = m_width * (c.width > 0 ? c.width : 1) / total;
-            m_columns.append({bind(m_data, c.field), x, w});
+            widths.push_back(m_width * (c.width > 0 ? c.width : 1) / total);
+            qreal word = 0;
+            for (const QString& w : c.caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                word = std::max(word, m_bold->width(w));
+            least.push_back(word + 2 * m_pad);
+        }
+        qreal missing = 0, spare = 0;
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            missing += std::max<qreal>(0, least[i] - widths[i]);
+            spare += std::max<qreal>(0, widths[i] - least[i]);
+        }
+        if (missing > 0 && spare > 0) {
+            const qreal ratio = std::min<qreal>(1, missing / spare);
+            for (std::size_t i = 0; i < widths.size(); ++i)
+                widths[i] = widths[i] < least[i] ? least[i] : widths[i] - (widths[i] - least[i]) * ratio;
+        }
+        qreal x = 0;
+        for (int i = 0; i < m_tpl.columns.size(); ++i) {
+            const Column& c = m_tpl.columns.at(i);
+            m_columns.append({bind(m_data, c.field), x, widths[std::size_t(i)]});
             m_hasSums = m_hasSums || c.sum;
-            x += w;
+            x += widths[std::size_t(i)];
         }
         m_sums.fill(0, m_tpl.columns.size());
         m_groupSums.fill(0, m_tpl.columns.size());
@@ -237,6 +262,8 @@ private:
             footer();
         if (m_tpl.pageHeader)
             header();
+        if (m_page == 1 && !m_tpl.introLines.isEmpty())
+            intro();
         if (!m_tpl.card && !m_tpl.columns.isEmpty())
             captions();
         m_bodyHeight = m_bottom - m_y;
@@ -278,11 +305,35 @@ private:
                  y + m_institution->ascent(), Align::Center);
             y += m_institution->lineHeight() * 1.2;
         }
-        for (const QString& line : m_tpl.titleLines) {
-            draw(*m_title, line, side, m_width - 2 * side, y + m_title->ascent(), Align::Center);
-            y += m_title->lineHeight() * 1.15;
+        // A title too long for its room goes on onto further lines, each centred.
+        QStringList lines;
+        for (const QString& title : m_tpl.titleLines) {
+            const qreal room = m_width - 2 * side;
+            const qreal width = wrap(*m_title, title, room, kTitleLines, lines, true);
+            for (const QString& line : std::as_const(lines)) {
+                draw(*m_title, line, side, room, y + m_title->ascent(), Align::Center, width);
+                y += m_title->lineHeight() * 1.15;
+            }
         }
         m_y = std::max({y, logoBottom, m_detail->lineHeight()}) + mm(3);
+    }
+
+    // The first page's block under the titles; it takes at most a third of the page, so that the
+    // table starts on the same page.
+    void intro() {
+        int room = std::max(1, int((m_bottom - m_y) / 3 / m_lineStep));
+        QStringList lines;
+        for (const QString& text : m_tpl.introLines) {
+            if (room <= 0)
+                break;
+            wrap(*m_detail, text, m_width - 2 * m_pad, room, lines);
+            for (const QString& line : std::as_const(lines)) {
+                draw(*m_detail, line, m_pad, m_width - 2 * m_pad, m_y + m_detail->ascent(), Align::Left);
+                m_y += m_lineStep;
+            }
+            room -= int(lines.size());
+        }
+        m_y += mm(2);
     }
 
     // Pictures go into the file at about 200 dpi whatever the device resolution: a scanned photo
@@ -298,14 +349,27 @@ private:
         return top + (m_rowHeight - s.lineHeight()) / 2 + s.ascent();
     }
 
+    // The caption row: a caption wider than its column goes on onto further lines, so the row is
+    // as tall as the longest caption.
     void captions() {
         m_canvas.line(QPointF(0, m_y), QPointF(m_width, m_y), m_line);
+        std::vector<QStringList> cells(m_columns.size());
+        std::vector<qreal> widths(m_columns.size());
+        qsizetype lines = 1;
         for (int i = 0; i < m_columns.size(); ++i) {
             const Placed& c = m_columns.at(i);
-            draw(*m_bold, m_tpl.columns.at(i).caption, c.x + m_pad, c.width - 2 * m_pad,
-                 baselineIn(m_y, *m_bold), m_tpl.columns.at(i).align);
+            widths[i] =
+                wrap(*m_bold, m_tpl.columns.at(i).caption, c.width - 2 * m_pad, kTitleLines, cells[i], true);
+            lines = std::max(lines, cells[i].size());
         }
-        m_y += m_rowHeight;
+        const qreal base = baselineIn(m_y, *m_bold);
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const Placed& c = m_columns.at(i);
+            for (qsizetype l = 0; l < cells[i].size(); ++l)
+                draw(*m_bold, cells[i].at(l), c.x + m_pad, c.width - 2 * m_pad, base + qreal(l) * m_lineStep,
+                     m_tpl.columns.at(i).align, cells[i].size() == 1 ? widths[i] : -1);
+        }
+        m_y += rowHeight(lines);
         m_canvas.line(QPointF(0, m_y), QPointF(m_width, m_y), m_line);
         m_y += mm(0.8);
     }

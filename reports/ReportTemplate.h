@@ -66,8 +66,11 @@ struct CardLayout {
 };
 
 struct ReportTemplate {
-    QString name;                // for the window title and the PDF file name
-    QStringList titleLines = {}; // centred under the institution title
+    QString name;                // the report's name: the preview's window title and the PDF file name
+    QStringList titleLines = {}; // centred under the institution title on every page; long ones wrap
+    // Printed once, under the titles of the first page and above the table: the block about whom
+    // the report is (a customer's identity, contacts, notes). Each line wraps at the page width.
+    QStringList introLines = {};
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool pageHeader = true; // logo, institution title, title lines and "Tarih : "
     QString dateText = QStringLiteral("Tarih : ");

@@ -64,3 +64,8 @@ QString Tfrmdoktor::validate() {
     return staff::practitionerRefusal(dataset().value(QStringLiteral("GRUBU")).toString(),
                                       dataset().value(QStringLiteral("AD")).toString());
 }
+
+void Tfrmdoktor::onNew() {
+    StaffScreen::onNew();
+    dataset().setValue(QStringLiteral("HESAPNO"), QStringLiteral("False"));
+}

@@ -18,13 +18,14 @@ namespace {
 const QString kLogin = QStringLiteral("KULLANICI");
 const QString kPhoto = QStringLiteral("RESIM");
 
-// "Kullanıcı Adı" comes last, so that "Parola" can stand beside it.
+// The name first, its two boxes side by side with a caption each, where the screen opens and a new
+// row starts; "Kullanıcı Adı" comes last, so that "Parola" can stand beside it.
 QList<ui::Field> userFields() {
     return {
+        {.column = "AD", .caption = "Adı"},
+        {.column = "SOYAD", .caption = "Soyadı"},
         {.column = "SIRA", .caption = "No", .editor = Editor::Number, .readOnly = true, .width = 90},
         {.column = "TCKIMLIK", .caption = "T.C. Kimlik No"},
-        {.column = "AD", .caption = "Adı Soyadı"},
-        {.column = "SOYAD", .caption = ""},
         {.column = "BABAAD", .caption = "Baba Adı"},
         {.column = "ADRES1", .caption = "Adres"},
         {.column = "TEL1", .caption = "Tel"},
@@ -64,6 +65,7 @@ Tfrmpersonel::Tfrmpersonel(Tdm& dm, QWidget* parent)
                    .photoColumn = kPhoto},
                   parent) {
     placePasswordField();
+    setNewRecordFocus(QStringLiteral("AD"));
 
     ui::Dataset& d = dataset();
     d.setPostExtra([this](db::Work& w) {

@@ -59,10 +59,13 @@ QStringList memoLines(const TreatmentKind& kind, const ReportData& lines) {
     return out;
 }
 
-ReportTemplate listTemplate(const TreatmentKind& kind, const QString& title, const ReportData& lines) {
+// The titles on every page; whom the list is about, once, under them (it wraps at the page width).
+ReportTemplate listTemplate(const TreatmentKind& kind, const QString& title, const QString& name,
+                            const ReportData& lines) {
     ReportTemplate t;
-    t.name = kind.title + QStringLiteral(" - ") + title;
-    t.titleLines = QStringList{kind.printTitle, title} + customerLines(lines) + memoLines(kind, lines);
+    t.name = kind.title + QStringLiteral(" - ") + name;
+    t.titleLines = QStringList{kind.printTitle, title};
+    t.introLines = customerLines(lines) + memoLines(kind, lines);
     t.totalText = QStringLiteral("Toplam :");
     t.rowCountText.clear();
     return t;
@@ -107,17 +110,18 @@ QString yesNoBoxes(const QVariant& stored) {
 }
 
 PrintJob operationList(const TreatmentKind& kind, const ReportData& lines) {
-    ReportTemplate t = listTemplate(kind, QStringLiteral("İŞLEM LİSTESİ"), lines);
+    ReportTemplate t =
+        listTemplate(kind, QStringLiteral("İŞLEM LİSTESİ"), QStringLiteral("Müşteri İşlem Listesi"), lines);
     t.orientation = QPageLayout::Landscape;
     t.columns = {{QStringLiteral("Hizmet Adı"), f("B_ODEMEAD"), 2.4},
                  {QStringLiteral("Uygulayan Kişi"), f("B_PERSONEL"), 1.6},
                  {QStringLiteral("İşlem Tarihi"), f("B_ISLEMTAR", Format::Date), 1.2},
                  {QStringLiteral("Seans"), f("B_DURUMU"), 1},
-                 {QStringLiteral("Süre (dk)"), f("B_SURE", Format::Number), 0.8, Align::Right},
-                 {QStringLiteral("Puan"), f("B_PUAN", Format::Number), 0.6, Align::Right},
+                 {QStringLiteral("Süre (dk)"), f("B_SURE", Format::Number), 1.0, Align::Right},
+                 {QStringLiteral("Puan"), f("B_PUAN", Format::Number), 0.7, Align::Right},
                  {QStringLiteral("Fiyatı"), f("B_FIYATI", Format::Money), 1.2, Align::Right},
-                 {QStringLiteral("Kdv %"), f("B_KDV", Format::Number), 0.6, Align::Right},
-                 {QStringLiteral("İnd. %"), f("B_ISKONTO", Format::Number), 0.6, Align::Right},
+                 {QStringLiteral("Kdv %"), f("B_KDV", Format::Number), 0.8, Align::Right},
+                 {QStringLiteral("İnd. %"), f("B_ISKONTO", Format::Number), 0.8, Align::Right},
                  {QStringLiteral("Tutar"), f("B_TUTAR", Format::Money), 1.2, Align::Right, true},
                  {QStringLiteral("İşlem Durumu"), f("B_SONUC"), 1.5},
                  {QStringLiteral("Ödendi"), f("B_ODEME"), 0.9}};
@@ -125,15 +129,16 @@ PrintJob operationList(const TreatmentKind& kind, const ReportData& lines) {
 }
 
 PrintJob accountStatement(const TreatmentKind& kind, const ReportData& lines) {
-    ReportTemplate t = listTemplate(kind, QStringLiteral("CARİ HESAP EKSTRESİ"), lines);
-    t.columns = {{QStringLiteral("Hizmet Adı"), f("B_ODEMEAD"), 2.4},
+    ReportTemplate t = listTemplate(kind, QStringLiteral("CARİ HESAP EKSTRESİ"),
+                                    QStringLiteral("Cari Hesap Ekstresi"), lines);
+    t.columns = {{QStringLiteral("Hizmet Adı"), f("B_ODEMEAD"), 2.2},
                  {QStringLiteral("Uygulayan Kişi"), f("B_PERSONEL"), 1.6},
                  {QStringLiteral("İşlem Tarihi"), f("B_ISLEMTAR", Format::Date), 1.2},
                  {QStringLiteral("Seans"), f("B_DURUMU"), 1},
-                 {QStringLiteral("Fiyatı"), f("B_FIYATI", Format::Money), 1.2, Align::Right},
-                 {QStringLiteral("Kdv %"), f("B_KDV", Format::Number), 0.6, Align::Right},
-                 {QStringLiteral("İnd. %"), f("B_ISKONTO", Format::Number), 0.6, Align::Right},
-                 {QStringLiteral("Tutar"), f("B_TUTAR", Format::Money), 1.2, Align::Right, true}};
+                 {QStringLiteral("Fiyatı"), f("B_FIYATI", Format::Money), 1.3, Align::Right},
+                 {QStringLiteral("Kdv %"), f("B_KDV", Format::Number), 0.8, Align::Right},
+                 {QStringLiteral("İnd. %"), f("B_ISKONTO", Format::Number), 0.8, Align::Right},
+                 {QStringLiteral("Tutar"), f("B_TUTAR", Format::Money), 1.3, Align::Right, true}};
     return {t, lines};
 }
 
@@ -191,7 +196,8 @@ ReportTemplate formTemplate(const TreatmentKind& kind, const QString& title, con
                             const ReportData& card) {
     ReportTemplate t;
     t.name = kind.title + QStringLiteral(" - ") + name;
-    t.titleLines = QStringList{title, kind.printTitle} + formCustomerLines(card);
+    t.titleLines = QStringList{title, kind.printTitle};
+    t.introLines = formCustomerLines(card);
     t.pageNumberText.clear();
     t.rowCountText.clear();
     return t;

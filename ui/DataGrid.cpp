@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ui {
 
@@ -159,15 +160,14 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
     m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_view->setSortingEnabled(true);
     const QList<GridColumn>& cols = m_model->gridColumns();
-    for (int i = 0; i < cols.size(); ++i) {
+    for (int i = 0; i < cols.size(); ++i)
         m_view->setColumnHidden(i, cols.at(i).hidden);
-        if (cols.at(i).width > 0)
-            m_view->setColumnWidth(i, cols.at(i).width);
-        else
-            m_view->setColumnWidth(i, std::max(80, m_view->fontMetrics().horizontalAdvance(
-                                                       m_model->headerData(i, Qt::Horizontal).toString()) +
-                                                       24));
-    }
+    // A column the user has widened or narrowed keeps that width; the others follow the rows.
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (!m_fitting && column != m_view->horizontalHeader()->logicalIndex(lastShownColumn()))
+            m_userSized.insert(column);
+    });
+    fitColumns();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -191,7 +191,10 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
         followDataset();
         pendingChanged();
     });
-    connect(&dataset, &Dataset::reloaded, this, [this] { refreshTotals(); });
+    connect(&dataset, &Dataset::reloaded, this, [this] {
+        fitColumns();
+        refreshTotals();
+    });
     connect(&dataset, &Dataset::stateChanged, this, [this] { pendingStarted(); });
     connect(&dataset, &Dataset::fieldChanged, this, [this] { pendingChanged(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -205,6 +208,50 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
         refreshTotals();
     else
         updateFooter();
+}
+
+namespace {
+constexpr int kSampledRows = 200; // rows whose values set a column's usual width
+constexpr int kMinColumnWidth = 40;
+constexpr int kMaxAutoWidth = 360; // a long value (an address) wraps no further than this
+} // namespace
+
+int DataGrid::lastShownColumn() const {
+    const QHeaderView* header = m_view->horizontalHeader();
+    for (int visual = header->count() - 1; visual >= 0; --visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            return visual;
+    return -1;
+}
+
+void DataGrid::fitColumns() {
+    // The caption whole, as the header draws it (its font, margins and the sort arrow), and the
+    // values as wide as most of them are: the widest nine in ten of the first rows, so that one long
+    // value does not stretch the column.
+    QHeaderView* header = m_view->horizontalHeader();
+    const QFontMetrics values(m_view->font());
+    const int padding = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 10;
+    const int rows = std::min(m_model->rowCount(), kSampledRows);
+    const QList<GridColumn>& cols = m_model->gridColumns();
+    m_fitting = true;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (m_userSized.contains(i) || cols.at(i).hidden)
+            continue;
+        int width = std::max(kMinColumnWidth, header->sectionSizeHint(i));
+        if (cols.at(i).width > 0) {
+            width = std::max(width, cols.at(i).width);
+        } else if (rows > 0 && cols.at(i).format != Format::Check) {
+            QList<int> widths;
+            widths.reserve(rows);
+            for (int r = 0; r < rows; ++r)
+                widths.append(values.horizontalAdvance(m_model->index(r, i).data().toString()));
+            std::sort(widths.begin(), widths.end());
+            const int usual = widths.at((widths.size() - 1) * 9 / 10);
+            width = std::max(width, std::min(usual + padding, kMaxAutoWidth));
+        }
+        m_view->setColumnWidth(i, width);
+    }
+    m_fitting = false;
 }
 
 QAbstractItemModel* DataGrid::viewModel() const {

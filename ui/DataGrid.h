@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -97,7 +98,9 @@ private:
 
 // A read-only grid over a dataset: captions, display formats, sorting by a click on a caption
 // (the dataset's own order until then), footer summaries under the grid. The selected row and the
-// dataset's current row move together, so after a re-read the grid stays on the same key.
+// dataset's current row move together, so after a re-read the grid stays on the same key. Each
+// column is as wide as its caption and as the usual width of its values (with every read), until
+// the user sizes it; a column declared with a width keeps it, widened to its caption.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -137,6 +140,8 @@ private:
     };
     void followDataset();
     void followView();
+    void fitColumns();
+    int lastShownColumn() const; // visual index; the header stretches it
     void updateFooter();
     void pendingStarted();
     void pendingChanged();
@@ -154,6 +159,8 @@ private:
     QSortFilterProxyModel* m_proxy;
     QTableView* m_view;
     FooterLine* m_footer;
+    QSet<int> m_userSized;
+    bool m_fitting = false;
     bool m_syncing = false;
 };
 

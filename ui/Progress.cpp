@@ -2,10 +2,24 @@
 
 #include "ui/Texts.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 
 namespace ui {
+
+namespace {
+// The work's name for the title bar: the label without its trailing dots.
+QString titleOf(const QString& label) {
+    QString title = label.section(QLatin1Char('\n'), 0, 0).trimmed();
+    title.remove(QRegularExpression(QStringLiteral("[.…\\s]+$")));
+    return title;
+}
+} // namespace
 
 Progress::Progress(const QString& label, int maximum, QWidget* parent)
     : m_dialog(new QProgressDialog(label, texts::cancel(), 0, maximum, parent)) {
@@ -13,6 +27,18 @@ Progress::Progress(const QString& label, int maximum, QWidget* parent)
     // dialog appears, must not end it. "İptal" is clicked (or Space on it), or Escape pressed.
     if (auto* cancel = m_dialog->findChild<QPushButton*>())
         cancel->setAutoDefault(false);
+    // A long label wraps inside the dialog instead of widening it past the screen, and the dialog
+    // is wide enough for its title beside the title bar's buttons.
+    auto* text = new QLabel(label, m_dialog);
+    text->setWordWrap(true);
+    m_dialog->setLabel(text);
+    const QString title = titleOf(label);
+    m_dialog->setWindowTitle(title);
+    const QScreen* screen = parent ? parent->screen() : QApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 40 : 800;
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    const int buttons = 4 * m_dialog->style()->pixelMetric(QStyle::PM_TitleBarButtonSize) + 48;
+    m_dialog->setMinimumWidth(std::min(room, std::max(420, titleFont.horizontalAdvance(title) + buttons)));
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -39,7 +41,7 @@ private Q_SLOTS:
     void paneAndMenuRunTheSameCommand();
     void unbuiltCommandsAreNotShown();
     void centredScreensKeepTheirOwnSize();
-    void institutionChangeKeepsTheHeader();
+    void institutionChangeShowsTheChosenCentre();
     void barCustomisationPlacesOffBarCommands();
     void barCommandsComeBackAtTheNextStart();
     void messagingCommandsOpenTheirScreens_data();
@@ -173,19 +175,43 @@ void MainWindow::centredScreensKeepTheirOwnSize() {
     QVERIFY((placed.center() - area.center()).manhattanLength() <= 2);
 }
 
-void MainWindow::institutionChangeKeepsTheHeader() {
+void MainWindow::institutionChangeShowsTheChosenCentre() {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkMagenta);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    f->exec(QStringLiteral("UPDATE KOOPERATIF SET RESIM = ? WHERE BLGLKODU = 2"), {bmp});
     loginAs(QStringLiteral("1"));
-    window->setScreenRunner([](QDialog& screen) {
+    QVERIFY(window->pictureLabel()->pixmap().isNull());
+    int row = 1;
+    window->setScreenRunner([&row](QDialog& screen) {
         auto* chooser = qobject_cast<Tfrmkoopsec*>(&screen);
         QVERIFY(chooser);
         chooser->reload();
-        chooser->list()->selectRow(1);
+        if (row < 0)
+            return; // closed without a new choice
+        chooser->list()->selectRow(row);
         chooser->chooseCurrent();
     });
-    window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Güzellik Merkezi Seçimi")})
-        ->trigger();
+    QAction* choose =
+        window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Güzellik Merkezi Seçimi")});
+    choose->trigger();
     QCOMPARE(f->dm->InstitutionCode, QStringLiteral("2"));
+    QCOMPARE(window->institutionLabel()->text(), QStringLiteral(" - Şebboy Estetik"));
+    QVERIFY(!window->pictureLabel()->pixmap().isNull());
+    QCOMPARE(f->dm->IBKOOP().value(QStringLiteral("UNVANI")).toString(), QStringLiteral("Şebboy Estetik"));
+    // Closed without a new choice: everything stays on the centre chosen last.
+    row = -1;
+    choose->trigger();
+    QCOMPARE(f->dm->InstitutionCode, QStringLiteral("2"));
+    QCOMPARE(window->institutionLabel()->text(), QStringLiteral(" - Şebboy Estetik"));
+    // And back to the first.
+    row = 0;
+    choose->trigger();
     QCOMPARE(window->institutionLabel()->text(), QStringLiteral(" - Lale Güzellik Merkezi"));
+    QVERIFY(window->pictureLabel()->pixmap().isNull());
     QCOMPARE(f->dm->IBKOOP().value(QStringLiteral("UNVANI")).toString(),
              QStringLiteral("Lale Güzellik Merkezi"));
 }

@@ -33,7 +33,9 @@ endif()
 
 execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE contents)
 foreach(file ./usr/bin/lavinta ./usr/bin/lavinta-seed ./usr/share/applications/lavinta.desktop
-        ./usr/share/icons/hicolor/scalable/apps/lavinta.svg)
+        ./usr/share/icons/hicolor/scalable/apps/lavinta.svg ./usr/share/doc/lavinta/copyright
+        ./usr/share/doc/lavinta/changelog.gz ./usr/share/man/man1/lavinta.1.gz
+        ./usr/share/man/man1/lavinta-seed.1.gz ./usr/share/metainfo/tr.com.lavinta.lavinta.metainfo.xml)
   string(FIND "${contents}" " ${file}\n" at)
   if(at LESS 0)
     message(FATAL_ERROR "the package lacks ${file}:\n${contents}")

@@ -382,6 +382,62 @@ private slots:
         QVERIFY(nextTop > shown.bottom);
     }
 
+    // A title wider than its room and captions wider than their columns go on onto more lines, as
+    // values do, and a caption is never broken inside a word: nothing is cut. The block under the
+    // titles prints once, on the first page; the titles and captions on every page.
+    void titlesCaptionsAndIntroWrap() {
+        ReportTemplate t = personList();
+        const QString title = QStringLiteral("AYŞE KAYA İÇİN HAZIRLANAN AYRINTILI LAZER EPİLASYON VE CİLT "
+                                             "BAKIMI İŞLEMLERİ CARİ HESAP EKSTRESİ");
+        const QString identity =
+            QStringLiteral("Adı Soyadı : AYŞE KAYA    TC Kimlik No : 10000000146    "
+                           "Müşteri No : 107    Ev Tel : 0312 418 22 30    Cep Tel : "
+                           "0532 111 22 33    Adres : Atatürk Mah. Gül Sok. 17/4 Çankaya");
+        const QString wishes = QStringLiteral("İstek ve Şikayetleri : ") +
+                               QStringLiteral("koltuk altı ve bacaklarda kalıcı sonuç ").repeated(6) +
+                               QStringLiteral("SONKELİME");
+        t.titleLines = {QStringLiteral("KİŞİ LİSTESİ"), title};
+        t.introLines = {identity, wishes};
+        t.columns[0].caption = QStringLiteral("Sıra Numarası");
+        t.columns[0].width = 0.3;
+        t.columns[2].caption = QStringLiteral("Kayıt Tarihi (gün.ay.yıl)");
+        t.columns[2].width = 0.5;
+        QString file;
+        int pages = 0;
+        const QString text = exported(t, people(150), context(), &file, &pages);
+        QVERIFY(pages >= 3);
+        QVERIFY(!text.contains(QChar(0x2026)));
+        QCOMPARE(pdftest::count(text, identity), 1);
+        QCOMPARE(pdftest::count(text, wishes), 1);
+        QVERIFY(pdftest::has(pdftest::text(file, 1, 1), identity));
+        for (int page = 1; page <= pages; ++page) {
+            const QString shown = pdftest::text(file, page, page);
+            QVERIFY2(pdftest::has(shown, title), qPrintable(QString::number(page)));
+            for (const QString& caption : {QStringLiteral("Numarası"), QStringLiteral("(gün.ay.yıl)")})
+                QVERIFY2(pdftest::has(shown, caption), qPrintable(caption));
+        }
+        // The rows start right under the captions on every page, the first one included.
+        QVERIFY(pdftest::has(pdftest::text(file, 1, 1), QStringLiteral("Kişi001 IŞIKÇI")));
+    }
+
+    // The preview is called by the report's name, never by its header (which may hold a customer's
+    // identity number and phone), and opens within the screen.
+    void previewTitleAndSize() {
+        ReportTemplate t = personList();
+        t.name = QStringLiteral("Botox İşlemi - Cari Hesap Ekstresi");
+        t.titleLines = {QStringLiteral("BOTOKS"),
+                        QStringLiteral("TC Kimlik No : 10000000146 Cep Tel : 0532")};
+        ReportPreviewDialog dialog(t, people(3), context());
+        QCOMPARE(dialog.windowTitle(), t.name);
+        QVERIFY(dialog.prepare());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QRect area = dialog.screen()->availableGeometry();
+        QVERIFY2(dialog.frameGeometry().height() <= area.height() &&
+                     dialog.frameGeometry().width() <= area.width(),
+                 qPrintable(QVariant(dialog.frameGeometry()).toString()));
+    }
+
     // A value longer than a whole page takes the lines of one page and ends with an ellipsis; the
     // rows around it print as usual.
     void valueLongerThanAPage() {

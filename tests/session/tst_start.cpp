@@ -131,6 +131,33 @@ void Start::ordinaryUserStartsWithUnwritableDefaultLockFolder() {
         QCOMPARE(::chown(QFile::encodeName(f).constData(), uid, gid), 0);
     // The scratch folder above is the test's own; the worker must pass through it.
     ::chmod(QFile::encodeName(testsupport::scratchDir()).constData(), 0711);
+    // The build folder may lie where that user cannot reach (a clone in root's home or under
+    // mktemp -d, mode 0700): the user starts a copy of the worker from the scratch folder.
+    const QString worker = testsupport::scratchDir() + QStringLiteral("/lav-start-worker");
+    if (!QFileInfo::exists(worker)) {
+        QVERIFY(QFile::copy(QStringLiteral(START_WORKER), worker));
+        QVERIFY(QFile::setPermissions(worker, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    }
+    const auto asUser = [uid, gid](QProcess& p) {
+        if (uid != ::getuid())
+            p.setChildProcessModifier([uid, gid] {
+                if (::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    ::_exit(97);
+            });
+    };
+    {
+        QProcess reach;
+        asUser(reach);
+        reach.start(QStringLiteral("/usr/bin/test"), {QStringLiteral("-x"), worker});
+        QVERIFY(reach.waitForFinished(10000));
+        if (reach.exitCode() != 0)
+            QSKIP(qPrintable(QStringLiteral("the temporary folder %1 is closed to user %2, so there is no "
+                                            "place the ordinary user can start the program from")
+                                 .arg(QDir::tempPath())
+                                 .arg(uid)));
+    }
 
     QProcess start;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -139,12 +166,8 @@ void Start::ordinaryUserStartsWithUnwritableDefaultLockFolder() {
     env.insert(QStringLiteral("TMPDIR"), tmp);
     env.insert(QStringLiteral("HOME"), dir);
     start.setProcessEnvironment(env);
-    if (uid != ::getuid())
-        start.setChildProcessModifier([uid, gid] {
-            if (::setgid(gid) != 0 || ::setuid(uid) != 0)
-                ::_exit(97);
-        });
-    start.start(QStringLiteral(START_WORKER), {QStringLiteral("start"), settings});
+    asUser(start);
+    start.start(worker, {QStringLiteral("start"), settings});
     QVERIFY(start.waitForFinished(60000));
     QVERIFY2(start.exitCode() == 0, start.readAllStandardError().constData());
     QVERIFY(start.readAllStandardOutput().contains("opened"));

@@ -12,7 +12,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -58,6 +60,12 @@ private Q_SLOTS:
     void practitionerNeedsGroupAndName_data();
     void practitionerNeedsGroupAndName();
     void resourceFlagIsStoredAsTrueOrFalse();
+    void newPractitionerStoresTheFlag_data();
+    void newPractitionerStoresTheFlag();
+    void userScreenOpensInTheNameWithBothCaptions_data();
+    void userScreenOpensInTheNameWithBothCaptions();
+    void gridShowsCaptionsAndValuesWhole_data();
+    void gridShowsCaptionsAndValuesWhole();
     void opensOnTheLastRowAndMovesWithTheGrid();
     void passwordFieldNeverShowsTheStoredValue();
     void savingWithoutTypingKeepsThePassword_data();
@@ -151,6 +159,117 @@ void Staff::resourceFlagIsStoredAsTrueOrFalse() {
     QVERIFY(staff.save());
     QCOMPARE(flag().toString(), QStringLiteral("False"));
     QVERIFY(!tick->isChecked());
+}
+
+void Staff::newPractitionerStoresTheFlag_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("never touched") << 0 << "False";
+    QTest::newRow("ticked") << 1 << "True";
+    QTest::newRow("ticked and cleared") << 2 << "False";
+}
+
+void Staff::newPractitionerStoresTheFlag() {
+    QFETCH(int, clicks);
+    QFETCH(QString, stored);
+    DmFixture f;
+    Tfrmdoktor staff(*f.dm);
+    QVERIFY(staff.openTable()); // an empty table: a new row at once
+    QCOMPARE(staff.dataset().state(), Dataset::State::Insert);
+    auto* tick = qobject_cast<QCheckBox*>(staff.editor(QStringLiteral("HESAPNO")));
+    QVERIFY(!tick->isChecked());
+    chooseTyped(staff, "GRUBU", QStringLiteral("Müdür"));
+    typeText(line(staff, "AD"), QStringLiteral("Öznur Ünlü"));
+    for (int i = 0; i < clicks; ++i)
+        tick->click();
+    QVERIFY(staff.save());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT HESAPNO FROM DOKTORTANIM")).toString(), stored);
+    // The next new row starts cleared again.
+    staff.action(Command::New)->trigger();
+    QVERIFY(!tick->isChecked());
+    // A new row that holds only its defaults is no edit: closing asks nothing.
+    staff.reject();
+    QVERIFY(f.messages.texts(testsupport::RecordingMessages::Kind::Question).isEmpty());
+}
+
+void Staff::userScreenOpensInTheNameWithBothCaptions_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("first user: a new row") << false;
+    QTest::newRow("on the last user") << true;
+}
+
+void Staff::userScreenOpensInTheNameWithBothCaptions() {
+    QFETCH(bool, existing);
+    DmFixture f;
+    if (existing)
+        addUser(f, 1, QStringLiteral("isil"), QStringLiteral("x"));
+    Tfrmpersonel users(*f.dm);
+    users.show();
+    QVERIFY(QTest::qWaitForWindowActive(&users));
+    QWidget* first = users.editor(QStringLiteral("AD"));
+    QWidget* surname = users.editor(QStringLiteral("SOYAD"));
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    // Each of the two name boxes has its caption beside it.
+    const auto captionOf = [&users](QWidget* editor) {
+        for (QLabel* l : users.findChildren<QLabel*>())
+            if (l->buddy() == editor)
+                return l->text();
+        return QString();
+    };
+    QCOMPARE(captionOf(first), QStringLiteral("Adı"));
+    QCOMPARE(captionOf(surname), QStringLiteral("Soyadı"));
+    // Enter goes on from the first name to the surname, then to the identity number.
+    QTest::keyClick(first, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), surname);
+    QTest::keyClick(surname, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), users.editor(QStringLiteral("TCKIMLIK")));
+}
+
+void Staff::gridShowsCaptionsAndValuesWhole_data() {
+    QTest::addColumn<bool>("practitioners");
+    QTest::newRow("Personel Kayıt Ekranı") << true;
+    QTest::newRow("Kullanıcı Kayıt Ekranı") << false;
+}
+
+// Every column but the last (which takes the room left) is as wide as its caption as the header
+// draws it and as its values: "0505 644 46 92", "İstihdam" and the e-mail addresses are not cut.
+void Staff::gridShowsCaptionsAndValuesWhole() {
+    QFETCH(bool, practitioners);
+    DmFixture f;
+    for (int i = 1; i <= 3; ++i) {
+        const QString phone = QStringLiteral("0505 644 46 9%1").arg(i);
+        const QString mail = QStringLiteral("oznur.unlu%1@isilti-guzellik.example.com").arg(i);
+        if (practitioners)
+            f.exec(
+                QStringLiteral("INSERT INTO DOKTORTANIM (SIRA, GRUBU, AD, CEPTEL, EMAIL, OGDURUMU, ISTIHDAM) "
+                               "VALUES (?, 'Lazer - Epilasyon Personeli', 'Öznur Ünlü', ?, ?, 'Üniversite', "
+                               "'Çalışmıyor')"),
+                {i, phone, mail});
+        else
+            f.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD, SOYAD, CEPTEL, EMAIL, OGDURUMU, ISTIHDAM) "
+                                  "VALUES (?, 'Öznur', 'Ünlü', ?, ?, 'Yüksek Lisans', 'Çalışmıyor')"),
+                   {i, phone, mail});
+    }
+    std::unique_ptr<staff::StaffScreen> screen;
+    if (practitioners)
+        screen = std::make_unique<Tfrmdoktor>(*f.dm);
+    else
+        screen = std::make_unique<Tfrmpersonel>(*f.dm);
+    screen->resize(1600, 900);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    QTableView* view = screen->grid()->view();
+    QHeaderView* header = view->horizontalHeader();
+    for (int i = 0; i < header->count() - 1; ++i) {
+        const QString caption = view->model()->headerData(i, Qt::Horizontal).toString();
+        QVERIFY2(view->columnWidth(i) >= header->sectionSizeHint(i), qPrintable(caption + " caption cut"));
+        QVERIFY2(view->columnWidth(i) >= static_cast<QAbstractItemView*>(view)->sizeHintForColumn(i),
+                 qPrintable(caption + " values cut"));
+    }
+    // A width the user gives a column stays over a re-read.
+    header->resizeSection(1, 70);
+    QVERIFY(screen->dataset().refresh());
+    QCOMPARE(view->columnWidth(1), 70);
 }
 
 void Staff::opensOnTheLastRowAndMovesWithTheGrid() {

@@ -2,12 +2,19 @@
 #include "tests/reports/PdfText.h"
 #include "tests/support/DmFixture.h"
 #include "treatments/TreatmentPrints.h"
+#include "treatments/TreatmentScreen.h"
 #include "treatments/TreatmentStore.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QTabWidget>
 
 #include <QDir>
 #include <QtTest>
 
 using namespace treatments;
+
+Q_DECLARE_METATYPE(const TreatmentKind*)
 
 namespace {
 const int kCustomer = 7;
@@ -70,6 +77,10 @@ private Q_SLOTS:
     void interviewForm();
     void consentForm();
     void receiptSentence();
+    void customerBlockAndCaptionsWhole_data();
+    void customerBlockAndCaptionsWhole();
+    void interviewAnswersAsGivenOnTheScreen_data();
+    void interviewAnswersAsGivenOnTheScreen();
 };
 
 void TreatmentPrints::operationList() {
@@ -154,6 +165,117 @@ void TreatmentPrints::receiptSentence() {
     QCOMPARE(treatments::receiptSentence(QVariant(), "ALİ", "SU"),
              QStringLiteral(
                  "Yukarıda yazılı 0,00TL  uygulanan hizmet karşılığında ALİ SU' den tahsil edilmiştir."));
+}
+
+void TreatmentPrints::customerBlockAndCaptionsWhole_data() {
+    QTest::addColumn<bool>("statement");
+    QTest::newRow("Müşteri İşlem Listesi (landscape)") << false;
+    QTest::newRow("Cari Hesap Ekstresi") << true;
+}
+
+// The customer's block and notes print whole under the titles, wrapped at the page width, and the
+// narrow columns keep their captions on one line: "TC Kimlik No : 10000000146 …", "kalıcı sonu…",
+// "Kdv…", "İnd.…" and "Süre (…" were cut.
+void TreatmentPrints::customerBlockAndCaptionsWhole() {
+    QFETCH(bool, statement);
+    PrintFixture f;
+    const QString address =
+        QStringLiteral("Kızılay Mahallesi Atatürk Bulvarı Gül Apartmanı No: 117/24 Kat: 6");
+    const QString wishes =
+        QStringLiteral("Koltuk altı, bacaklar ve bikini bölgesinde kalıcı sonuç istiyor; daha "
+                       "önce iğneli epilasyonda tahriş oldu, randevuların cumartesi olmasını "
+                       "rica ediyor.");
+    f.exec(
+        "UPDATE KART SET EVADRESI = ?, EVTEL = '0312 418 22 30', ISTEL = '0312 555 66 77', BOTOXOZGECMIS = ? "
+        "WHERE SIRA = 7",
+        {address, wishes});
+    const reports::ReportData lines = f.lines(botoxKind());
+    const PrintJob job =
+        statement ? accountStatement(botoxKind(), lines) : treatments::operationList(botoxKind(), lines);
+    const QString text = f.pdf(job, statement ? "ekstre-uzun" : "liste-uzun");
+    QVERIFY(!text.contains(QChar(0x2026)));
+    for (const QString& whole : {QStringLiteral("TC Kimlik No : 10000000146 Müşteri No : 107"),
+                                 QStringLiteral("İş Tel : 0312 555 66 77 Cep Tel : 0532 111 22 33"),
+                                 QStringLiteral("İstek ve Şikayetleri : ") + wishes})
+        QVERIFY2(pdftest::has(text, whole), qPrintable(whole));
+    // The captions of the narrow columns stand on one line each.
+    const QList<pdftest::Word> words = pdftest::words(
+        QStringLiteral(FORMS_DIR "/") + (statement ? "ekstre-uzun" : "liste-uzun") + ".pdf", 1);
+    const auto top = [&words](const QString& word) {
+        for (const pdftest::Word& w : words)
+            if (w.text == word)
+                return qRound(w.box.top());
+        return -1;
+    };
+    QVERIFY(top(QStringLiteral("Kdv")) > 0);
+    QCOMPARE(top(QStringLiteral("Kdv")), top(QStringLiteral("Fiyatı")));
+    QCOMPARE(top(QStringLiteral("İnd.")), top(QStringLiteral("Fiyatı")));
+    QCOMPARE(top(QStringLiteral("%")), top(QStringLiteral("Fiyatı")));
+    if (!statement)
+        QCOMPARE(top(QStringLiteral("(dk)")), top(QStringLiteral("Süre")));
+    // The preview's title is the report's name, which names no customer.
+    QCOMPARE(job.tpl.name, statement ? QStringLiteral("Botox İşlemi - Cari Hesap Ekstresi")
+                                     : QStringLiteral("Botox İşlemi - Müşteri İşlem Listesi"));
+}
+
+void TreatmentPrints::interviewAnswersAsGivenOnTheScreen_data() {
+    QTest::addColumn<const TreatmentKind*>("kind");
+    for (const TreatmentKind& k : treatmentKinds())
+        if (k.interviewForm && k.healthQuestions().size() >= 3)
+            QTest::newRow(qPrintable(k.serviceKind)) << &k;
+}
+
+// The customer answers on the screen's pre-interview page: the first question no (ticked and then
+// cleared), the second yes, the others not at all. The printed form marks HAYIR, EVET and neither.
+void TreatmentPrints::interviewAnswersAsGivenOnTheScreen() {
+    QFETCH(const TreatmentKind*, kind);
+    PrintFixture f;
+    f.exec("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI) VALUES (8, 108, 'FATMA', 'DEMİR')");
+    f.dm->CustomerId = QStringLiteral("8");
+    f.dm->ServiceKind = kind->serviceKind;
+    QList<std::pair<QString, QString>> questions; // caption, column
+    for (const FieldGroup& g : kind->interview.groups)
+        for (const KindField& k : g.fields)
+            if (k.record == Record::Card && k.field.editor == ui::Editor::Check)
+                questions.append({k.field.caption, k.field.column});
+    QVERIFY(questions.size() >= 3);
+    TreatmentScreen screen(*f.dm, *kind);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.upperPages()->setCurrentIndex(0);
+    auto* no = qobject_cast<QCheckBox*>(screen.cardEditor(questions.at(0).second));
+    auto* yes = qobject_cast<QCheckBox*>(screen.cardEditor(questions.at(1).second));
+    QVERIFY(no && yes);
+    no->click();
+    no->click();
+    yes->click();
+    QVERIFY(screen.save());
+    reports::ReportTemplate printed;
+    reports::ReportData rows;
+    screen.setPreviewer([&](const reports::ReportTemplate& t, const reports::ReportData& d) {
+        printed = t;
+        rows = d;
+    });
+    QAction* form = nullptr;
+    for (QAction* a : screen.reportsMenu()->actions())
+        if (a->text() == QStringLiteral("Ön Görüşme Formu"))
+            form = a;
+    QVERIFY(form);
+    form->trigger();
+    QVERIFY(!rows.isEmpty());
+    const QString text = f.pdf({printed, rows}, QStringLiteral("ongorusme-") + kind->printTitle.left(6));
+    const auto marks = [&rows](const QString& question) {
+        for (const QVariantList& r : rows.rows)
+            if (r.value(0).toString() == question)
+                return r.value(1).toString() + '|' + r.value(2).toString();
+        return QStringLiteral("<yok>");
+    };
+    QCOMPARE(marks(questions.at(0).first), QStringLiteral("[  ]|[X]"));
+    QCOMPARE(marks(questions.at(1).first), QStringLiteral("[X]|[  ]"));
+    QCOMPARE(marks(questions.at(2).first), QStringLiteral("[  ]|[  ]"));
+    // As printed: two marks on the whole form, one per answered question.
+    QCOMPARE(text.count(QStringLiteral("[X]")), 2);
+    QVERIFY(pdftest::has(text, QStringLiteral("FATMA DEMİR")));
 }
 
 QTEST_MAIN(TreatmentPrints)
