@@ -133,6 +133,29 @@ QString leftOutSummary(const WorkListSplit& split) {
         WorkListCounts{int(split.included.size()), int(split.refused.size()), int(split.unknown.size())});
 }
 
+NumberVerdict typedNumberVerdict(const QList<State>& states, bool unknownIncluded) {
+    if (states.contains(State::Refused))
+        return NumberVerdict::Refused;
+    for (State s : states)
+        if (!includedInWorkList(s, unknownIncluded))
+            return NumberVerdict::Unknown;
+    return NumberVerdict::Free;
+}
+
+QString typedNumberQuestion(NumberVerdict verdict, Channel channel, const QString& number,
+                            const QStringList& names) {
+    const QString whose = names.size() == 1
+                              ? QStringLiteral("%1 müşterisine").arg(names.first())
+                              : QStringLiteral("%1 müşterilerine").arg(names.join(QStringLiteral(", ")));
+    const QString why =
+        verdict == NumberVerdict::Refused
+            ? QStringLiteral("%1 ile ticari ileti almayı reddetmiştir (Ret)").arg(channelText(channel))
+            : QStringLiteral("%1 ile ticari ileti izni bilinmiyor").arg(channelText(channel));
+    return QStringLiteral("%1 numarası %2 kayıtlı; bu müşteri %3. Numara listeye eklenmedi.\r"
+                          "Numara o müşterinin değilse ve listeye eklensin istiyorsanız \"Evet\"i seçiniz.")
+        .arg(number, whose, why);
+}
+
 QString refusedWarning(Channel c) {
     return QStringLiteral("Bu müşteri %1 ile ticari ileti almayı reddetmiştir (Ret). Yalnız aldığı hizmetle "
                           "ilgili bilgi "

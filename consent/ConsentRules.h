@@ -87,6 +87,16 @@ QString leftOutSummary(const WorkListCounts& counts);
 // iznini reddetti, 1 müşterinin izni bilinmiyor." Empty when nobody was left out.
 QString leftOutSummary(const WorkListSplit& split);
 
+// A number typed into a commercial pass, against the consent states of every customer whose
+// mobile it is: Refused when any of them refused the channel, Unknown when none did but one's state
+// is unknown while unknown states stay out of the lists, Free otherwise (also when it is nobody's).
+enum class NumberVerdict { Free, Refused, Unknown };
+NumberVerdict typedNumberVerdict(const QList<State>& states, bool unknownIncluded);
+// The question then asked: who has the number and why it is left out, and whether the user is
+// sure it is not theirs ("Evet" takes the number all the same).
+QString typedNumberQuestion(NumberVerdict verdict, Channel channel, const QString& number,
+                            const QStringList& names);
+
 // The single-message screen's warning when its customer refused the channel.
 QString refusedWarning(Channel c);
 

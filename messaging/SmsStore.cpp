@@ -291,16 +291,19 @@ db::Outcome WorkListStore::page(qint64 afterSira, int limit, QList<WorkRow>& out
 
 db::Outcome WorkListStore::ticked(QList<SmsRecipient>& out) {
     QList<db::Row> rows;
-    db::Outcome o =
-        db::readRows(m_db,
-                     QStringLiteral("SELECT SIRA, CEPTEL, ACIKLAMA FROM TEMPSMS WHERE LAV_MASA = ? "
-                                    "AND SMS = 'True' ORDER BY SIRA"),
-                     {m_workstation}, rows);
+    db::Outcome o = db::readRows(
+        m_db,
+        QStringLiteral("SELECT SIRA, CEPTEL, ACIKLAMA, AD, SOYAD FROM TEMPSMS WHERE LAV_MASA = ? "
+                       "AND SMS = 'True' ORDER BY SIRA"),
+        {m_workstation}, rows);
     if (!o)
         return o;
     out.clear();
     for (const db::Row& r : rows)
-        out.append({r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString()});
+        out.append({r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString(),
+                    QStringList{r.value(3).toString().trimmed(), r.value(4).toString().trimmed()}
+                        .join(QLatin1Char(' '))
+                        .trimmed()});
     return o;
 }
 

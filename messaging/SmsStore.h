@@ -85,7 +85,7 @@ public:
     // With the bound, a read near the end of the list stops at its last row, instead of walking on
     // through the deleted rows of an earlier list that nobody has read through yet.
     db::Outcome page(qint64 afterSira, int limit, QList<WorkRow>& out, std::optional<qint64> upTo = {});
-    // The ticked rows, in list order: SIRA, mobile number and own text.
+    // The ticked rows, in list order: SIRA, mobile number, own text and name (first and last).
     db::Outcome ticked(QList<SmsRecipient>& out);
 
     const QString& workstation() const { return m_workstation; }

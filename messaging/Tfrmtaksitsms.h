@@ -6,7 +6,7 @@
 class QLabel;
 
 // "Randevu Hatırlatma İşlemi": tomorrow's appointments with a label colour, each with its reminder
-// text, sent through CMFCell whatever the account type.
+// text, sent through the account's own gateway.
 class Tfrmtaksitsms : public messaging::WorkListScreen {
     Q_OBJECT
 public:

@@ -13,6 +13,9 @@ class Tdm;
 
 namespace messaging {
 
+// "29 kişiye SMS gönderilecek. Devam edilsin mi?", with the ones left out for a wrong number.
+QString sendQuestion(const SmsPlan& plan);
+
 // What the bulk and the reminder screens share: "Kimden", the reply box, the grid over this
 // workstation's SMS work list with its tick column, and the sending pass over the ticked rows.
 class WorkListScreen : public QDialog {
@@ -34,10 +37,10 @@ public:
 protected:
     WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWidget* parent);
 
-    // Sends the ticked rows on the plan made from them. After a pass where not everything went
-    // through, the rows that did are cleared and the others stay ticked, so that sending again
-    // reaches only the ones that are left.
-    // True when there was something to send and every request went through.
+    // Sends the ticked rows on the plan made from them, after the question that tells how many
+    // will get it. After the pass the rows that went through are cleared and the others stay
+    // ticked, so that sending again reaches only the ones that are left.
+    // True when there was something to send and every message went through.
     bool sendTicked(const std::function<SmsPlan(const SmsAccount&, const QList<SmsRecipient>&)>& makePlan);
     virtual void listChanged() {}
 
