@@ -5,6 +5,8 @@
 #include "ui/Progress.h"
 
 #include <QEventLoop>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QThread>
@@ -125,8 +127,18 @@ PassReport runSendingPass(QWidget* parent, const SmsAccount& account, const Gate
     return report;
 }
 
+deskSecrets::Ask passwordDialog(QWidget* parent) {
+    return [parent](const QString& question) -> std::optional<QString> {
+        bool ok = false;
+        const QString typed =
+            QInputDialog::getText(parent, QStringLiteral("Parola"), question, QLineEdit::Password, {}, &ok);
+        return ok ? std::optional<QString>(typed) : std::nullopt;
+    };
+}
+
 PassReport sendFromScreen(QWidget* parent, Tdm& dm, const std::function<SmsPlan(const SmsAccount&)>& makePlan,
-                          QPlainTextEdit* replyBox, const std::function<bool(const SmsPlan&)>& confirm) {
+                          QPlainTextEdit* replyBox, const deskSecrets::Ask& askPassword,
+                          const std::function<bool(const SmsPlan&)>& confirm) {
     PassReport report;
     std::optional<SmsAccount> account;
     if (const db::Outcome o = readFirstAccount(dm.database(), account); !o) {
@@ -137,6 +149,18 @@ PassReport sendFromScreen(QWidget* parent, Tdm& dm, const std::function<SmsPlan(
     if (!account) {
         report.noAccount = true;
         dm.messages().error(passSummary(report));
+        return report;
+    }
+    bool calledOff = false;
+    if (const db::Outcome o = accountPassword(dm.database(), dm.secrets(), *account, askPassword, &calledOff);
+        !o) {
+        dm.messages().error(o.error);
+        return report;
+    }
+    if (calledOff) {
+        dm.messages().warning(
+            QStringLiteral("Sms hesabının parolası bu bilgisayarda girilmediği için hiçbir mesaj "
+                           "gönderilmedi."));
         return report;
     }
     const SmsPlan plan = makePlan(*account);

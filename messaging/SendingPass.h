@@ -1,5 +1,6 @@
 #pragma once
 #include "messaging/SmsSender.h"
+#include "session/DeskSecrets.h"
 
 #include <functional>
 
@@ -23,11 +24,16 @@ PassReport runSendingPass(QWidget* parent, const SmsAccount& account, const Gate
                           const std::function<bool(const QString& question)>& ask = {});
 
 // What every sending screen does on its send command: read the first account (none: say so and
-// send nothing), let the screen make the plan from it, let confirm (when given) see the plan and
+// send nothing) and its password as this workstation holds it (asked once with askPassword when
+// it has none), let the screen make the plan from it, let confirm (when given) see the plan and
 // call the pass off, run the pass with the replies going into the reply box, and end with the
 // completion message only when every message went through, otherwise with the failure summary.
 // Nothing is said when the session ended during the pass.
 PassReport sendFromScreen(QWidget* parent, Tdm& dm, const std::function<SmsPlan(const SmsAccount&)>& makePlan,
-                          QPlainTextEdit* replyBox, const std::function<bool(const SmsPlan&)>& confirm = {});
+                          QPlainTextEdit* replyBox, const deskSecrets::Ask& askPassword,
+                          const std::function<bool(const SmsPlan&)>& confirm = {});
+
+// The question for a password this workstation has no copy of: a masked input box.
+deskSecrets::Ask passwordDialog(QWidget* parent);
 
 } // namespace messaging

@@ -42,6 +42,67 @@ db::Outcome provisionalAccountNumber(QSqlDatabase db, qint64& number) {
     return o;
 }
 
+QString accountPasswordQuestion() {
+    return QStringLiteral("Sms hesabının parolası başka bir bilgisayarda kaydedildi; bu bilgisayarda yok.\r"
+                          "Parolayı bu bilgisayar için bir kez giriniz:");
+}
+
+db::Outcome accountPassword(QSqlDatabase db, SecretStore& secrets, SmsAccount& account,
+                            const deskSecrets::Ask& ask, bool* calledOff) {
+    *calledOff = false;
+    const QString scope = deskSecrets::smsScope(account.number);
+    const QString legacy = account.password; // SIFRE as read with the account
+    account.password.clear();
+    QString value;
+    deskSecrets::Copy copy = deskSecrets::Copy::None;
+    db::Outcome o = deskSecrets::read(db, secrets, scope, &value, &copy);
+    if (!o)
+        return o;
+    switch (copy) {
+    case deskSecrets::Copy::Here:
+        account.password = value;
+        return o;
+    case deskSecrets::Copy::None:
+        // Written before passwords were sealed: sealed now for every workstation, the clear one gone.
+        if (!legacy.isEmpty())
+            o = db::runUnit(db, [&](db::Work& w) { saveAccountPassword(w, secrets, account.number, {}); });
+        if (o)
+            account.password = legacy;
+        return o;
+    case deskSecrets::Copy::Elsewhere:
+        break;
+    }
+    std::optional<QString> typed;
+    o = deskSecrets::obtain(db, secrets, scope, accountPasswordQuestion(), ask, &typed);
+    if (o && typed)
+        account.password = *typed;
+    else if (o)
+        *calledOff = true;
+    return o;
+}
+
+void saveAccountPassword(db::Work& work, SecretStore& secrets, qint64 account, const QString& typed) {
+    const QString scope = deskSecrets::smsScope(account);
+    if (!typed.isEmpty()) {
+        deskSecrets::writeForAll(work, secrets, scope, typed);
+    } else {
+        const QString legacy =
+            work.scalar(QStringLiteral("SELECT FIRST 1 SIFRE FROM SMSCONNECT WHERE SIRA = ?"), {account})
+                .toString();
+        if (legacy.isEmpty())
+            return;
+        // Copies made since may hold a newer password: the old one never replaces them.
+        if (work.scalar(QStringLiteral("SELECT COUNT(*) FROM LAV_GIZLI WHERE KAPSAM = ?"), {scope}).toInt() ==
+            0)
+            deskSecrets::writeForAll(work, secrets, scope, legacy);
+    }
+    work.exec(QStringLiteral("UPDATE SMSCONNECT SET SIFRE = NULL WHERE SIRA = ?"), {account});
+}
+
+void removeAccountPassword(db::Work& work, qint64 account) {
+    deskSecrets::remove(work, deskSecrets::smsScope(account));
+}
+
 namespace {
 
 // The consent condition of a list over KART k and the counts of its customers by state; an empty

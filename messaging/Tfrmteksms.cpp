@@ -115,6 +115,7 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     if (const db::Outcome o = consent::refusedAtNumber(dm.database(), dm.SmsRecipientPhone, refused);
         o && refused)
         dm.messages().warning(consent::refusedWarning(consent::Channel::Sms));
+    askPassword = messaging::passwordDialog(this);
     m_number->setFocus();
 }
 
@@ -161,8 +162,8 @@ void Tfrmteksms::send() {
     const QStringList list = numbers();
     const messaging::PassReport report = messaging::sendFromScreen(
         this, m_dm,
-        [&](const messaging::SmsAccount& a) { return messaging::singleSmsPlan(a.type, text, list); },
-        m_reply);
+        [&](const messaging::SmsAccount& a) { return messaging::singleSmsPlan(a.type, text, list); }, m_reply,
+        askPassword);
     if (!report.results.isEmpty() && report.allWentThrough())
         m_sentText = text;
 }

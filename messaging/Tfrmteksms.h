@@ -1,4 +1,6 @@
 #pragma once
+#include "session/DeskSecrets.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -32,6 +34,8 @@ public:
     QPlainTextEdit* reply() const { return m_reply; }
     QLineEdit* sender() const { return m_sender; }
     messaging::SmsTextInfoLabel* info() const { return m_info; }
+    // Asks for the SMS account's password when this workstation has no copy of it; tests answer.
+    deskSecrets::Ask askPassword;
 
 protected:
     void done(int result) override; // asks before a typed, unsent message is lost

@@ -35,6 +35,7 @@ WorkListScreen::WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWi
     m_reply->setObjectName(QStringLiteral("reply"));
     m_reply->setReadOnly(true);
     m_reply->setMaximumHeight(60);
+    askPassword = passwordDialog(this);
 
     m_top = new QVBoxLayout;
     auto* from = new QFormLayout;
@@ -114,7 +115,7 @@ bool WorkListScreen::sendTicked(
     }
     // A second press after a pass must not send a campaign again unasked: the count is told first.
     const PassReport report = sendFromScreen(
-        this, m_dm, [&](const SmsAccount& a) { return makePlan(a, ticked); }, m_reply,
+        this, m_dm, [&](const SmsAccount& a) { return makePlan(a, ticked); }, m_reply, askPassword,
         [&](const SmsPlan& plan) { return m_dm.messages().question(sendQuestion(plan)); });
     QList<qint64> through;
     for (const SmsResult& r : report.results)

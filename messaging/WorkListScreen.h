@@ -1,6 +1,7 @@
 #pragma once
 #include "messaging/SmsStore.h"
 #include "messaging/WorkListModel.h"
+#include "session/DeskSecrets.h"
 
 #include <QDialog>
 
@@ -29,6 +30,9 @@ public:
 
     // "Tüm Üyeleri Sil": empties this workstation's list.
     void clearList();
+    // Asks for the SMS account's password when this workstation has no copy of it; tests answer.
+    deskSecrets::Ask askPassword;
+
     // Selects the last row of the list. The rows not read yet (all but the first pages of a list
     // of every customer) are read in one go on an attachment of its own, as a list is built, under
     // a progress dialog whose "İptal" leaves the grid where it was.

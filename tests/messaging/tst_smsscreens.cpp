@@ -121,6 +121,7 @@ private Q_SLOTS:
     void listBuildCancelled_data();
     void listBuildCancelled();
     void account();
+    void legacyClearPasswordIsSealed();
     void screenshots();
 };
 
@@ -854,28 +855,69 @@ void SmsScreens::account() {
     show(screen);
     QCOMPARE(screen.dataset().state(), ui::Dataset::State::Insert); // empty table: a new row at once
     QCOMPARE(screen.dataset().value(u("SIRA")).toInt(), 1);
-    auto* password = screen.findChild<QLineEdit*>(u("password"));
-    QVERIFY(password);
+    QLineEdit* password = screen.passwordEdit();
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     screen.dataset().setValue(u("KULLANICI"), u("lavuser"));
-    screen.dataset().setValue(u("SIFRE"), u("gizli"));
     screen.dataset().setValue(u("ORGIN"), u("CMFCELL"));
+    typeText(password, u("gizli"));
     QVERIFY(screen.save());
     QCOMPARE(f.scalar(u("SELECT SIRA FROM SMSCONNECT")).toInt(), 1);
-    QCOMPARE(f.scalar(u("SELECT SIFRE FROM SMSCONNECT")).toString(), u("gizli"));
-    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    // Sealed, never in clear: SIFRE holds nothing; the field starts empty again.
+    QVERIFY(f.scalar(u("SELECT SIFRE FROM SMSCONNECT")).isNull());
+    const QString sealed = f.scalar(u("SELECT DEGER FROM LAV_GIZLI WHERE KAPSAM = 'SMS 1'")).toString();
+    QVERIFY(!sealed.isEmpty());
+    QVERIFY(!sealed.contains(u("gizli")));
+    QVERIFY(password->text().isEmpty());
+    QCOMPARE(screen.passwordState()->text(), u("Parola kayıtlı; değiştirmek için yenisini yazınız."));
     // The list beside the form leaves the password out.
     auto* grid = screen.findChild<QTableView*>();
     QVERIFY(grid);
-    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
         QVERIFY(grid->model()->headerData(c, Qt::Horizontal).toString() != u("Password"));
-        QVERIFY(grid->model()->index(0, c).data().toString() != u("gizli"));
+    // The senders send with it.
+    f.dm->SmsRecipientPhone = u("5421111111");
+    {
+        Tfrmteksms sms(*f.dm);
+        sms.message()->setPlainText(u("Merhaba"));
+        sms.send();
     }
+    QCOMPARE(f.gateway.count(), 1);
+    QVERIFY(f.gateway.requests().first().body.contains("<PassWord>gizli</PassWord>"));
+    // The fake gateway speaks plain HTTP: the screen says so.
+    QTRY_VERIFY(
+        screen.connection()->text().startsWith(u("Uyarı: CMFCell sunucusuna düz HTTP ile ulaşılıyor")));
+    // A gateway over HTTPS is said to be one.
+    testsupport::FakeGateway secure(testsupport::FakeGateway::Tls::On);
+    f.settings->setValue(u("sms/cmfcell"), secure.host());
+    screen.extraCertificates = {testsupport::FakeGateway::certificate()};
+    screen.showConnection();
+    QTRY_VERIFY(screen.connection()->text().startsWith(
+        u("CMFCell sunucusuna şifreli bağlantı (HTTPS) ile ulaşılıyor")));
+
     screen.newRecord();
     QCOMPARE(screen.dataset().value(u("SIRA")).toInt(), 2);
     screen.dataset().setValue(u("KULLANICI"), u("ikinci"));
     QVERIFY(screen.save());
     QCOMPARE(f.scalar(u("SELECT SIRA FROM SMSCONNECT WHERE KULLANICI = 'ikinci'")).toInt(), 2);
+    QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM LAV_GIZLI WHERE KAPSAM = 'SMS 2'")).toInt(), 0);
+}
+
+// An account saved before passwords were sealed: its clear SIFRE is still sent with, and is sealed
+// and emptied by the first pass (and by a save of the account).
+void SmsScreens::legacyClearPasswordIsSealed() {
+    MessagingFixture f;
+    f.addAccount(u("CMFCELL")); // SIFRE "gizli" in clear
+    f.dm->SmsRecipientPhone = u("5421111111");
+    Tfrmteksms sms(*f.dm);
+    sms.message()->setPlainText(u("Merhaba"));
+    sms.send();
+    QCOMPARE(f.messages.last(), ui::texts::smsDone());
+    QVERIFY(f.gateway.requests().first().body.contains("<PassWord>gizli</PassWord>"));
+    QVERIFY(f.scalar(u("SELECT SIFRE FROM SMSCONNECT")).isNull());
+    QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM LAV_GIZLI WHERE KAPSAM = 'SMS 1'")).toInt(), 1);
+    sms.send(); // and read back from its copy
+    QCOMPARE(f.gateway.count(), 2);
+    QVERIFY(f.gateway.requests().last().body.contains("<PassWord>gizli</PassWord>"));
 }
 
 void SmsScreens::screenshots() {
