@@ -77,6 +77,19 @@ QString changeFault(const Change& c) {
     return {};
 }
 
+bool isNoChange(const std::optional<Change>& latest, const Change& change) {
+    if (!change.note.trimmed().isEmpty())
+        return false;
+    if (!latest)
+        return change.state == State::Unknown && change.source.isEmpty();
+    return latest->state == change.state && latest->source == change.source &&
+           (change.channel != Channel::Health || latest->formVersion == change.formVersion);
+}
+
+QString noChangeMessage() {
+    return QStringLiteral("İzin durumu değişmedi; kaydedilecek bir değişiklik yok.");
+}
+
 std::optional<Change> latest(const QList<Change>& history, Channel c) {
     for (auto it = history.crbegin(); it != history.crend(); ++it)
         if (it->channel == c)

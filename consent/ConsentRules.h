@@ -48,6 +48,12 @@ struct Change {
 // approval the version of the form the customer signed.
 QString changeFault(const Change& c);
 
+// Whether recording the change would say nothing new: the same state from the same source (and for
+// health data the same form) as the latest change, with no note; with no change recorded yet,
+// "Bilinmiyor" without a source or a note.
+bool isNoChange(const std::optional<Change>& latest, const Change& change);
+QString noChangeMessage();
+
 // The latest change for a channel (the list comes in recording order); nothing when none.
 std::optional<Change> latest(const QList<Change>& history, Channel c);
 
