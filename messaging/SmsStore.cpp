@@ -99,6 +99,14 @@ void saveAccountPassword(db::Work& work, SecretStore& secrets, qint64 account, c
     work.exec(QStringLiteral("UPDATE SMSCONNECT SET SIFRE = NULL WHERE SIRA = ?"), {account});
 }
 
+db::Outcome hasClearPassword(QSqlDatabase db, qint64 account, bool& clear) {
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(
+        db, QStringLiteral("SELECT FIRST 1 SIFRE FROM SMSCONNECT WHERE SIRA = ?"), {account}, rows);
+    clear = o && !rows.isEmpty() && !rows.first().value(0).toString().isEmpty();
+    return o;
+}
+
 void removeAccountPassword(db::Work& work, qint64 account) {
     deskSecrets::remove(work, deskSecrets::smsScope(account));
 }

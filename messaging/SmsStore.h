@@ -27,6 +27,8 @@ db::Outcome accountPassword(QSqlDatabase db, SecretStore& secrets, SmsAccount& a
                             const deskSecrets::Ask& ask, bool* calledOff);
 // The question then asked.
 QString accountPasswordQuestion();
+// Whether the account still holds a clear password in SIFRE (saved before passwords were sealed).
+db::Outcome hasClearPassword(QSqlDatabase db, qint64 account, bool& clear);
 // Inside the account's saving unit: a typed password sealed for every workstation, SIFRE emptied;
 // without one, a clear SIFRE still there is moved into the sealed copies the same way.
 void saveAccountPassword(db::Work& work, SecretStore& secrets, qint64 account, const QString& typed);

@@ -143,9 +143,17 @@ void Tfrmsmshesaptanim::showPasswordState() {
             QStringLiteral("Parola başka bir bilgisayarda kaydedildi; bu bilgisayarda yok. İlk "
                            "gönderimde bir kez sorulur ya da burada girilebilir."));
         break;
-    case deskSecrets::Copy::None:
-        m_passwordState->setText(QStringLiteral("Kayıtlı parola yok."));
+    case deskSecrets::Copy::None: {
+        // An account saved before passwords were sealed keeps its password in clear until then.
+        bool clear = false;
+        if (!hasClearPassword(dataset().database(), account, clear))
+            clear = false;
+        m_passwordState->setText(
+            clear ? QStringLiteral("Parola korumasız saklanıyor; hesap kaydedildiğinde ya da "
+                                   "ilk gönderimde korunarak saklanacak.")
+                  : QStringLiteral("Kayıtlı parola yok."));
         break;
+    }
     }
 }
 

@@ -129,7 +129,7 @@ QStringList Tfrmteksms::numbers() const {
 void Tfrmteksms::addNumber() {
     // A number that cannot be taken stays in the field, as typed.
     if (const std::optional<QString> number =
-            messaging::takeTypedNumber(m_dm, m_number->text(), m_commercial)) {
+            messaging::takeTypedNumber(m_dm, m_number->text(), m_commercial, this)) {
         m_list->addItem(*number);
         m_list->setCurrentRow(m_list->count() - 1);
         m_number->clear();

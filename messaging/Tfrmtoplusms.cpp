@@ -141,7 +141,7 @@ void Tfrmtoplusms::addPhone() {
     if (!typed)
         return;
     // A bulk message is commercial: a number of a customer who refused it is not taken unasked.
-    const std::optional<QString> number = takeTypedNumber(dm(), *typed, true);
+    const std::optional<QString> number = takeTypedNumber(dm(), *typed, true, this);
     if (!number)
         return;
     qint64 sira = 0;

@@ -2,6 +2,7 @@
 
 #include "consent/ConsentSettings.h"
 #include "consent/ConsentStore.h"
+#include "messaging/ListBuild.h"
 #include "messaging/MobileNumber.h"
 #include "session/Tdm.h"
 
@@ -14,7 +15,7 @@ QString notAMobileMessage(const QString& typed) {
         .arg(typed.trimmed());
 }
 
-std::optional<QString> takeTypedNumber(Tdm& dm, const QString& typed, bool commercial) {
+std::optional<QString> takeTypedNumber(Tdm& dm, const QString& typed, bool commercial, QWidget* parent) {
     if (typed.trimmed().isEmpty()) {
         dm.messages().warning(QStringLiteral("Telefon numarası boş; listeye eklenmedi."));
         return std::nullopt;
@@ -26,11 +27,17 @@ std::optional<QString> takeTypedNumber(Tdm& dm, const QString& typed, bool comme
     }
     if (!commercial)
         return mobile;
+    // Every card is read: on an attachment of its own, off the window's thread.
     QList<consent::NumberHolder> holders;
-    if (const db::Outcome o =
-            consent::customersAtMobile(dm.database(), *mobile, consent::Channel::Sms, holders);
-        !o) {
-        dm.messages().error(o.error);
+    const ListBuildResult read =
+        runListBuild(parent, dm.database(), QStringLiteral("Numaranın sahibi aranıyor..."),
+                     [&](QSqlDatabase db, const StillWanted&) {
+                         return consent::customersAtMobile(db, *mobile, consent::Channel::Sms, holders);
+                     });
+    if (read.cancelled)
+        return std::nullopt;
+    if (!read.outcome) {
+        dm.messages().error(read.outcome.error);
         return std::nullopt;
     }
     // The same number written another way ("0532 …", "+90 532 …") is the same number.
