@@ -186,8 +186,10 @@ PostOutcome HttpPoster::post(const QUrl& url, const QByteArray& contentType, con
     if (url.hasQuery())
         head += '?' + url.query(QUrl::FullyEncoded).toLatin1();
     const bool defaultPort = port == (tls ? 443 : 80);
-    head += " HTTP/1.1\r\nHost: " + url.host(QUrl::FullyEncoded).toLatin1() +
-            (defaultPort ? QByteArray() : ':' + QByteArray::number(port)) +
+    QByteArray hostName = url.host(QUrl::FullyEncoded).toLatin1();
+    if (hostName.contains(':'))
+        hostName = '[' + hostName + ']'; // an IPv6 address
+    head += " HTTP/1.1\r\nHost: " + hostName + (defaultPort ? QByteArray() : ':' + QByteArray::number(port)) +
             "\r\nContent-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) +
             "\r\nConnection: close\r\nUser-Agent: Lavinta\r\n\r\n";
     const QByteArray request = head + body;
