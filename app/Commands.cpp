@@ -101,8 +101,9 @@ const QList<CommandItem> kCustomers =
     items({"Müşteri Kayıt İşlemi", "Randevu Kayıt İşlemi", "Randevu Toplu Seans Tanımla İşlemi",
            "Randevu Hatırlatma İşlemi"});
 const QList<CommandItem> kIncomeExpense = items({"Genel Gider Masraf Girişi", "Genel Gelirlerin Girişi"});
-const QList<CommandItem> kSms = items(
-    {"Toplu Sms Gönderme İşlemi", "Doğum Günü Yaklaşan Müşteriler", "Evlilik YılDönümü Yaklaşan Müşteriler"});
+const QList<CommandItem> kSms =
+    items({"Toplu Sms Gönderme İşlemi", "Doğum Günü Yaklaşan Müşteriler",
+           "Evlilik YılDönümü Yaklaşan Müşteriler", "Toplu E Mail Gönderme İşlemi"});
 const QList<CommandItem> kStock =
     items({"Ürün Kart Kaydı", "Ürün Alım İşlemi", "Ürün Satış İşlemi", "Ürün Durum Ekranı"});
 } // namespace

@@ -105,7 +105,10 @@ Tfrmkoop::Tfrmkoop(Tdm& dm, QWidget* parent)
             smtpPassword::protectLegacy(w, m_dm.secrets(), code);
     });
     d.setDeleteExtra([](db::Work& w, const QVariant& key) { smtpPassword::remove(w, key.toDouble()); });
-    connect(&d, &ui::Dataset::currentChanged, this, [this] { m_password->clear(); });
+    connect(&d, &ui::Dataset::currentChanged, this, [this] {
+        m_password->clear();
+        showPasswordState();
+    });
 
     buildPages();
     resize(1080, 520);
@@ -184,8 +187,13 @@ void Tfrmkoop::placePasswordRow(ui::FormView* mail) {
     grid->addWidget(hint(QStringLiteral("Örnek : merkez@alanadi.com.tr"), mail), 0, 2);
     grid->addWidget(hint(QStringLiteral("Örnek : XXXXXXX"), mail), 1, 2);
     grid->addWidget(hint(QStringLiteral("EMailin Gönderilecek Adres 1"), mail), 2, 2);
+    // Whether this workstation holds the password: each keeps a sealed copy of its own.
+    m_passwordState = new QLabel(mail);
+    m_passwordState->setObjectName(QStringLiteral("smtpPasswordState"));
+    m_passwordState->setWordWrap(true);
+    grid->addWidget(m_passwordState, 3, 1, 1, 2);
     grid->setRowStretch(1, 0);
-    grid->setRowStretch(3, 1);
+    grid->setRowStretch(4, 1);
     QWidget* user = mail->editor(QStringLiteral("EMAIL"));
     QWidget::setTabOrder(user, m_password);
     QWidget::setTabOrder(m_password, address);
@@ -238,6 +246,29 @@ QString Tfrmkoop::validate() {
     if (m_password->text().toUtf8().size() > smtpPassword::kMaxBytes)
         return QStringLiteral("\"Parola\" alanı en fazla %1 bayt tutabilir.").arg(smtpPassword::kMaxBytes);
     return {};
+}
+
+void Tfrmkoop::showPasswordState() {
+    deskSecrets::Copy copy = deskSecrets::Copy::None;
+    const QVariant code = dataset().isEmpty() ? QVariant() : dataset().key();
+    if (code.isNull() || dataset().state() == ui::Dataset::State::Insert ||
+        !smtpPassword::state(dataset().database(), m_dm.secrets(), code.toDouble(), &copy)) {
+        m_passwordState->clear();
+        return;
+    }
+    switch (copy) {
+    case deskSecrets::Copy::Here:
+        m_passwordState->setText(QStringLiteral("Parola kayıtlı; değiştirmek için yenisini yazınız."));
+        break;
+    case deskSecrets::Copy::Elsewhere:
+        m_passwordState->setText(
+            QStringLiteral("Parola başka bir bilgisayarda kaydedildi; bu bilgisayarda yok. "
+                           "Parolayı bir kez burada da giriniz."));
+        break;
+    case deskSecrets::Copy::None:
+        m_passwordState->setText(QStringLiteral("Kayıtlı parola yok."));
+        break;
+    }
 }
 
 void Tfrmkoop::passwordTyped() {

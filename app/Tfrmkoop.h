@@ -15,8 +15,8 @@ class PictureBox;
 // "Güzellik Merkezi Bilgileri" (contact data, picture, logo) and "E-Mail SMTP Ayarları".
 //
 // The SMTP password is masked and starts empty: the stored one is never read into the screen. A
-// typed password is kept sealed by the secret store when the row is saved; an empty field keeps
-// the stored one.
+// typed password is sealed for every workstation when the row is saved (each opens its own copy);
+// an empty field keeps the stored one. A line under it says whether this workstation holds it.
 //
 // "Yeni" creates the institution row at once and then prepares its database file beside the main
 // database: a consistent copy (backup and restore through the services API, with progress and
@@ -43,6 +43,7 @@ public:
     QWidget* editor(const QString& column) const;
     QTabWidget* pages() const { return m_pages; }
     QLineEdit* passwordEdit() const { return m_password; }
+    QLabel* passwordState() const { return m_passwordState; }
     ui::PictureBox* picture() const { return m_picture; }
     ui::PictureBox* logo() const { return m_logo; }
     QPushButton* logoButton() const { return m_logoButton; }
@@ -58,12 +59,14 @@ private:
     void buildPages();
     void placePasswordRow(ui::FormView* mail);
     void passwordTyped();
+    void showPasswordState();
     void showOnEditing(double code);
 
     Tdm& m_dm;
     QList<ui::FormView*> m_forms;
     QTabWidget* m_pages = nullptr;
     QLineEdit* m_password = nullptr;
+    QLabel* m_passwordState = nullptr;
     ui::PictureBox* m_picture = nullptr;
     ui::PictureBox* m_logo = nullptr;
     QPushButton* m_logoButton = nullptr;

@@ -389,11 +389,12 @@ int main(int argc, char** argv) {
         collectBoth(dm);
         screen.message()->setPlainText(QStringLiteral("Yaz kampanyası başladı"));
         session.messages.clear();
+        session.messages.answerNext(true); // "100 kişiye SMS gönderilecek. Devam edilsin mi?"
         PauseWatch screenPauses;
         timer.restart();
         screen.send();
         const double sendMs = timer.nsecsElapsed() / 1e6;
-        if (session.messages.texts() != QStringList{ui::texts::smsDone()})
+        if (session.messages.texts().value(1) != ui::texts::smsDone())
             std::fprintf(stderr, "bulk screen send: %s\n", qPrintable(session.messages.texts().join(" | ")));
         printCase(QStringLiteral("bulk screen: send %1 of %2 ticked, 100 ms pacing")
                       .arg(kTicked)

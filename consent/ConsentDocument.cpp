@@ -149,6 +149,17 @@ int renderDocument(const Document& doc, reports::ReportCanvas& canvas) {
 }
 
 bool writeDocumentPdf(const Document& doc, const QString& path, QString* error) {
+    // The documents name a person: the file is the owner's alone from its first byte on (the PDF
+    // writer then writes into it, keeping its permissions).
+    {
+        QFile file(path);
+        const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, owner) || !file.setPermissions(owner)) {
+            if (error)
+                *error = QStringLiteral("PDF dosyası yazılamadı: %1").arg(path);
+            return false;
+        }
+    }
     reports::PdfCanvas canvas(path, documentLayout());
     canvas.setTitle(doc.title);
     bool written = canvas.open();

@@ -54,7 +54,10 @@ db::Outcome exportConsentCsv(QSqlDatabase db, const QString& path, int* count) {
     if (!o)
         return o;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(consentCsv(rows)) < 0 || !file.commit()) {
+    // Names, numbers and consents of every customer: the owner's alone, before a byte is written.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(consentCsv(rows)) < 0 || !file.commit()) {
         o.ok = false;
         o.error = QStringLiteral("İzin kayıtları dosyası yazılamadı: %1").arg(path);
         return o;

@@ -46,7 +46,8 @@ Centre Centre::fromInstitution(const QVariantMap& row) {
     Centre c;
     c.title = row.value(QStringLiteral("UNVANI")).toString().trimmed();
     c.address = row.value(QStringLiteral("ADRESI")).toString().trimmed();
-    for (const char* column : {"TEL1", "TEL", "TEL2", "CEP"}) {
+    // TEL1 of the first institution holds the login's connection choice, not a number.
+    for (const char* column : {"TEL", "TEL2", "CEP"}) {
         c.phone = row.value(QString::fromLatin1(column)).toString().trimmed();
         if (!c.phone.isEmpty())
             break;

@@ -29,7 +29,7 @@ struct CustomerInfo {
 db::Outcome readCustomer(QSqlDatabase db, int customer, CustomerInfo& out);
 
 // The centre as printed at the top and in the texts: UNVANI, ADRESI, the first phone of the
-// institution row (Tdm::IBKOOP).
+// institution row (Tdm::IBKOOP): TEL ("Telefonu"), then TEL2, then CEP.
 struct Centre {
     QString title;
     QString address;

@@ -12,9 +12,11 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 
 namespace consent {
 
@@ -71,7 +73,6 @@ ConsentGroup::ConsentGroup(Tdm& dm, QWidget* parent)
         l.save->setObjectName(QStringLiteral("save ") + key);
         l.newState->addItems(
             {stateText(State::Approved), stateText(State::Refused), stateText(State::Unknown)});
-        l.newState->setCurrentIndex(1);
         l.source->addItem(QString());
         l.source->addItems(sourceTexts());
         l.source->setToolTip(QStringLiteral("İzin Kaynağı"));
@@ -91,6 +92,20 @@ ConsentGroup::ConsentGroup(Tdm& dm, QWidget* parent)
     ui::LengthNotice::limit(m_note, 200, QStringLiteral("Açıklama"));
     grid->addWidget(new QLabel(QStringLiteral("Açıklama"), this), row, 0);
     grid->addWidget(m_note, row, 1, 1, 5);
+    ++row;
+    // Every change, newest first: what was allowed when, from which source, by whom.
+    m_history = new QTableWidget(0, 7, this);
+    m_history->setObjectName(QStringLiteral("consentHistory"));
+    m_history->setHorizontalHeaderLabels(
+        {QStringLiteral("Tarih"), QStringLiteral("Kanal"), QStringLiteral("Durum"), QStringLiteral("Kaynak"),
+         QStringLiteral("Form"), QStringLiteral("Kullanıcı"), QStringLiteral("Açıklama")});
+    m_history->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_history->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_history->verticalHeader()->hide();
+    m_history->horizontalHeader()->setStretchLastSection(true);
+    m_history->setMaximumHeight(130);
+    grid->addWidget(new QLabel(QStringLiteral("İzin Geçmişi"), this), row, 0, Qt::AlignTop);
+    grid->addWidget(m_history, row, 1, 1, 5);
     ++row;
     auto* buttons = new QHBoxLayout;
     m_printCommercial = new QPushButton(QStringLiteral("Onay Formu Yazdır"), this);
@@ -155,7 +170,25 @@ void ConsentGroup::refresh() {
         l.state->setText(stateText(s));
         l.state->setStyleSheet(stateStyle(s));
         l.detail->setText(m_customer > 0 ? detailText(last) : QString());
+        // The boxes start on what holds now, so that "Kaydet" records only what the user changes.
+        l.newState->setCurrentText(stateText(s));
+        l.source->setCurrentText(last ? last->source : QString());
     }
+    m_history->setRowCount(0);
+    m_history->setRowCount(int(h.size()));
+    for (qsizetype i = 0; i < h.size(); ++i) {
+        const Change& c = h.at(h.size() - 1 - i);
+        const QStringList cells{c.at.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                                caption(c.channel),
+                                stateText(c.state),
+                                c.source,
+                                c.formVersion,
+                                c.user,
+                                c.note};
+        for (int col = 0; col < cells.size(); ++col)
+            m_history->setItem(int(i), col, new QTableWidgetItem(cells.at(col)));
+    }
+    m_history->resizeColumnsToContents();
 }
 
 bool ConsentGroup::recordChosen(Channel channel) {
@@ -172,6 +205,15 @@ bool ConsentGroup::recordChosen(Channel channel) {
     if (channel == Channel::Health)
         c.formVersion = healthFormVersion(m_dm.settings());
     c.note = m_note->text().trimmed();
+    QList<Change> h;
+    if (const db::Outcome read = history(m_dm.database(), m_customer, h); !read) {
+        m_dm.messages().error(read.error);
+        return false;
+    }
+    if (isNoChange(latest(h, channel), c)) {
+        m_dm.messages().warning(noChangeMessage());
+        return false;
+    }
     const db::Outcome o = recordChange(m_dm.database(), c);
     if (!o) {
         m_dm.messages().warning(o.error);

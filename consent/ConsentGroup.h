@@ -9,15 +9,17 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 class Tdm;
 
 namespace consent {
 
 // The customer card's group "İzinler ve Açık Rıza": for each message channel (SMS, e-posta, arama)
 // and for health data the current state with its date, source and user, and a line to record a
-// change (new state, source, "Kaydet"). Every change is a new consent row; "Ret" can always be
-// recorded, by any user. The card calls setCustomer whenever its current customer changes (0 for a
-// card not saved yet, which disables the group).
+// change (new state, source, "Kaydet") that starts on the current state; under them the history of
+// every change, newest first. Every change is a new consent row; "Kaydet" with nothing changed
+// records nothing; "Ret" can always be recorded, by any user. The card calls setCustomer whenever its current
+// customer changes (0 for a card not saved yet, which disables the group).
 class ConsentGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -49,6 +51,7 @@ public:
     const QList<Line>& lines() const { return m_lines; }
     const Line* line(Channel channel) const;
     QLineEdit* noteEdit() const { return m_note; }
+    QTableWidget* historyTable() const { return m_history; }
     QPushButton* printCommercialButton() const { return m_printCommercial; }
     QPushButton* dumpButton() const { return m_dump; }
     QPushButton* anonymiseButton() const { return m_anonymise; }
@@ -74,6 +77,7 @@ private:
     int m_customer = 0;
     QList<Line> m_lines;
     QLineEdit* m_note;
+    QTableWidget* m_history;
     QPushButton* m_printCommercial;
     QPushButton* m_printHealth;
     QPushButton* m_dump;

@@ -77,6 +77,19 @@ QString changeFault(const Change& c) {
     return {};
 }
 
+bool isNoChange(const std::optional<Change>& latest, const Change& change) {
+    if (!change.note.trimmed().isEmpty())
+        return false;
+    if (!latest)
+        return change.state == State::Unknown && change.source.isEmpty();
+    return latest->state == change.state && latest->source == change.source &&
+           (change.channel != Channel::Health || latest->formVersion == change.formVersion);
+}
+
+QString noChangeMessage() {
+    return QStringLiteral("İzin durumu değişmedi; kaydedilecek bir değişiklik yok.");
+}
+
 std::optional<Change> latest(const QList<Change>& history, Channel c) {
     for (auto it = history.crbegin(); it != history.crend(); ++it)
         if (it->channel == c)
@@ -131,6 +144,29 @@ QString leftOutSummary(const WorkListCounts& counts) {
 QString leftOutSummary(const WorkListSplit& split) {
     return leftOutSummary(
         WorkListCounts{int(split.included.size()), int(split.refused.size()), int(split.unknown.size())});
+}
+
+NumberVerdict typedNumberVerdict(const QList<State>& states, bool unknownIncluded) {
+    if (states.contains(State::Refused))
+        return NumberVerdict::Refused;
+    for (State s : states)
+        if (!includedInWorkList(s, unknownIncluded))
+            return NumberVerdict::Unknown;
+    return NumberVerdict::Free;
+}
+
+QString typedNumberQuestion(NumberVerdict verdict, Channel channel, const QString& number,
+                            const QStringList& names) {
+    const QString whose = names.size() == 1
+                              ? QStringLiteral("%1 müşterisine").arg(names.first())
+                              : QStringLiteral("%1 müşterilerine").arg(names.join(QStringLiteral(", ")));
+    const QString why =
+        verdict == NumberVerdict::Refused
+            ? QStringLiteral("%1 ile ticari ileti almayı reddetmiştir (Ret)").arg(channelText(channel))
+            : QStringLiteral("%1 ile ticari ileti izni bilinmiyor").arg(channelText(channel));
+    return QStringLiteral("%1 numarası %2 kayıtlı; bu müşteri %3. Numara listeye eklenmedi.\r"
+                          "Numara o müşterinin değilse ve listeye eklensin istiyorsanız \"Evet\"i seçiniz.")
+        .arg(number, whose, why);
 }
 
 QString refusedWarning(Channel c) {

@@ -48,6 +48,12 @@ struct Change {
 // approval the version of the form the customer signed.
 QString changeFault(const Change& c);
 
+// Whether recording the change would say nothing new: the same state from the same source (and for
+// health data the same form) as the latest change, with no note; with no change recorded yet,
+// "Bilinmiyor" without a source or a note.
+bool isNoChange(const std::optional<Change>& latest, const Change& change);
+QString noChangeMessage();
+
 // The latest change for a channel (the list comes in recording order); nothing when none.
 std::optional<Change> latest(const QList<Change>& history, Channel c);
 
@@ -86,6 +92,16 @@ QString leftOutSummary(const WorkListCounts& counts);
 // The text the screens show before they send, e.g. "3 müşteri listeye alınmadı: 2 müşteri ileti
 // iznini reddetti, 1 müşterinin izni bilinmiyor." Empty when nobody was left out.
 QString leftOutSummary(const WorkListSplit& split);
+
+// A number typed into a commercial pass, against the consent states of every customer whose
+// mobile it is: Refused when any of them refused the channel, Unknown when none did but one's state
+// is unknown while unknown states stay out of the lists, Free otherwise (also when it is nobody's).
+enum class NumberVerdict { Free, Refused, Unknown };
+NumberVerdict typedNumberVerdict(const QList<State>& states, bool unknownIncluded);
+// The question then asked: who has the number and why it is left out, and whether the user is
+// sure it is not theirs ("Evet" takes the number all the same).
+QString typedNumberQuestion(NumberVerdict verdict, Channel channel, const QString& number,
+                            const QStringList& names);
 
 // The single-message screen's warning when its customer refused the channel.
 QString refusedWarning(Channel c);

@@ -81,6 +81,30 @@ db::Outcome refusedAtNumber(QSqlDatabase db, const QString& mobile, bool& refuse
     return o;
 }
 
+db::Outcome customersAtMobile(QSqlDatabase db, const QString& tenDigits, Channel channel,
+                              QList<NumberHolder>& out) {
+    out.clear();
+    QString digits = QStringLiteral("k.EVCEP");
+    for (const char* sign : {" ", "-", ".", "/", "(", ")"})
+        digits = QStringLiteral("REPLACE(%1, '%2', '')").arg(digits, QString::fromLatin1(sign));
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(
+        db,
+        QStringLiteral(
+            "SELECT k.SIRA, k.ADI, k.SOYADI, k.EVCEP, (SELECT FIRST 1 i.DURUM FROM LAV_IZIN i WHERE "
+            "i.KARTID = k.SIRA AND i.KANAL = ? ORDER BY i.SIRA DESC) FROM KART k WHERE RIGHT(%1, 10) "
+            "= CAST(? AS VARCHAR(10)) ORDER BY k.SIRA")
+            .arg(digits),
+        {channelText(channel), tenDigits.right(10)}, rows);
+    for (const db::Row& r : rows)
+        out.append({int(r.value(0).toDouble()),
+                    QStringList{r.value(1).toString().trimmed(), r.value(2).toString().trimmed()}
+                        .join(QLatin1Char(' '))
+                        .trimmed(),
+                    r.value(3).toString(), stateFromText(r.value(4).toString())});
+    return o;
+}
+
 void record(db::Work& work, const Change& c) {
     insertRow(work, c.customer, channelText(c.channel), stateText(c.state), c.at, c.source, c.user,
               c.channel == Channel::Health ? c.formVersion : QString(), c.note);

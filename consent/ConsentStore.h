@@ -18,6 +18,18 @@ State stateOf(QSqlDatabase db, int customer, Channel channel, db::Outcome* outco
 // single-message screen warns then (it still sends; a message about a service needs no consent).
 db::Outcome refusedAtNumber(QSqlDatabase db, const QString& mobile, bool& refused);
 
+// The customers whose mobile (KART.EVCEP) ends in the given ten digits once blanks, dashes, dots,
+// slashes and brackets are left out, with their current state for the channel. The caller reads
+// each stored number by its own number rule to see whether it is the same number.
+struct NumberHolder {
+    int customer = 0;
+    QString name;   // ADI SOYADI
+    QString mobile; // as stored
+    State state = State::Unknown;
+};
+db::Outcome customersAtMobile(QSqlDatabase db, const QString& tenDigits, Channel channel,
+                              QList<NumberHolder>& out);
+
 // Records one change inside the caller's unit: a new LAV_IZIN row numbered by NextNumber. A change
 // without a time is stamped now. The caller has checked it with changeFault.
 void record(db::Work& work, const Change& change);

@@ -1,6 +1,7 @@
 #include "consent/PersonalData.h"
 
 #include "consent/ConsentStore.h"
+#include "db/DbError.h"
 #include "schema/Schema.h"
 #include "session/Tdm.h"
 
@@ -94,6 +95,272 @@ QString printedValue(const QString& table, const QString& column, const QVariant
 
 } // namespace
 
+namespace {
+QStringList words(const char* text) {
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+} // namespace
+
+QString anonymousName() {
+    return anonymousFirstName() + QLatin1Char(' ') + anonymousLastName();
+}
+
+const QList<PersonalTable>& personalTables() {
+    using L = PersonalTable::Link;
+    static const QList<PersonalTable> tables = [] {
+        QList<PersonalTable> t;
+        // The card: keptCardColumns() stay, every other column of the live table is emptied.
+        t.append({.table = QStringLiteral("KART"),
+                  .caption = QStringLiteral("Müşteri Kartı"),
+                  .link = L::CardNumber,
+                  .column = QStringLiteral("SIRA"),
+                  .kept = keptCardColumns()});
+        QStringList diet;
+        for (int i = 1; i <= 43; ++i)
+            diet << QStringLiteral("D%1").arg(i);
+        t.append(
+            {.table = QStringLiteral("BORC"),
+             .caption = QStringLiteral("Hizmet ve Ödeme Satırları"),
+             .column = QStringLiteral("KARTID"),
+             .emptied =
+                 words("ACIKLAMA CILTTIPI TUYOG TUYRENK TUYCINS DAHAONCE LAZERCINCI LAZERBOLGE "
+                       "UYGULAYANMERKEZ HERHANGIALERJI DEV KALP RAHATSIZLIKLARI HORMON TESTSONUCU V1 V2 V3 "
+                       "V4 V5 V6 V7 V8 OT1 OT2 OT3 OT4 OT5 OT6 OT7 OT8 OT9 KILO KAS YAG SU GOGUS MIDE BEL "
+                       "KARIN KALCA ABACAK UBACAK BALDIR KOL TOPLAM CILTFORMU CILTOZZELLIGI UYGULANANISLEM "
+                       "BIOGORUSME BIOSONUC RESIM") +
+                 diet,
+             .marked = {{QStringLiteral("ADI"), anonymousFirstName()},
+                        {QStringLiteral("SOYADI"), anonymousLastName()}},
+             .kept = words(
+                 "SIRA TUTAR OZELKOD EVRAKNO VADETAR ISLEMTAR ISLEMTUR KARTID TUR ODEDI BANKNO PARABIRIMI "
+                 "GRUP "
+                 "ORAN ODEMETURU KOOPID GENELTOPLAM ODEMEAD KULLANICI CARINO ODEMETIPI TSEANS HIZMETTUR KDV "
+                 "ISKONTO FIYATI GSEANS PERSONEL ISLEMTIPI CIHAZ DURUMU SONUC BELIRTILERI ILACADI O1 O2 O3 "
+                 "O4 O5 O6 O7 O8 UYENO UYESIRA PUAN SURE ODEME BOLGELER MAY KUR BORCTUTAR KALANTUTAR"),
+             .order = QStringLiteral("ISLEMTAR, SIRA")});
+        t.append(
+            {.table = QStringLiteral("STOKHAREKETLERI"),
+             .caption = QStringLiteral("Ürün Satışları"),
+             .link = L::CardNumberText,
+             .column = QStringLiteral("KARTID"),
+             .onlyColumn = QStringLiteral("ISLEMTIPI"),
+             .onlyValue = QStringLiteral("Çıkış"),
+             .emptied = words("CINSI ACIKLAMA"),
+             .kept = words("SIRA KARTID ISLEMAD ISLEMTIPI URUNKODU URUNAD MARKA MODEL SERINO BARKODU URUNID "
+                           "ODEMESEKLI MAKBUZNO DURUMU FIYATI BIRIMI KDV ISKONTO KUR TUTAR TARIHI MIKTAR "
+                           "ISLEMNO ISLEMTURU TAKSIT GEL"),
+             .order = QStringLiteral("SIRA")});
+        t.append({.table = QStringLiteral("RANDEVU"),
+                  .caption = QStringLiteral("Randevular"),
+                  .link = L::NameAndMobile,
+                  .nameColumn = QStringLiteral("CAPTION"),
+                  .mobileColumn = QStringLiteral("LOCATION"),
+                  .emptied = words("LOCATION MESSAGE"),
+                  .marked = {{QStringLiteral("CAPTION"), anonymousName()}},
+                  .kept = words(
+                      "ID PARENTID TYPE START FINISH OPTIONS RECURRENCEINDEX RECURRENCEINFO RESOURCEID "
+                      "REMINDERDATE REMINDERMINUTES STATE LABELCOLOR ACTUALSTART ACTUALFINISH SYNCIDFIELD "
+                      "UYGULAYAN SEANS ISLEMDURUM SENAS"),
+                  .order = QStringLiteral("\"START\", ID")});
+        t.append({.table = QStringLiteral("TAHAKKUK"),
+                  .caption = QStringLiteral("Taksitler"),
+                  .column = QStringLiteral("KARTID"),
+                  .emptied = words("ACIKLAMA"),
+                  .kept = words(
+                      "SIRAKOD KARTID TAHAKKUKTARIH ISLEMTARIHI ODEMETURU ISLEMADI TUTAR ISLEMTUR PARABIRIMI "
+                      "MAKBUZNO ODEMEAD AY GENELTUTAR RENGI BORC ODENEN KALAN FAIZ KULLANICI ODEMETIPI"),
+                  .order = QStringLiteral("SIRAKOD")});
+        t.append(
+            {.table = QStringLiteral("DURUM"),
+             .caption = QStringLiteral("Hesap Durumu"),
+             .column = QStringLiteral("KARTID"),
+             .kept = {QStringLiteral("SIRA"), QStringLiteral("KARTID"), QStringLiteral("TAHAKKUK TARIHI"),
+                      QStringLiteral("BORC"), QStringLiteral("ALACAK"), QStringLiteral("FAIZ"),
+                      QStringLiteral("TOPLAM"), QStringLiteral("BIRIM")},
+             .order = QStringLiteral("SIRA")});
+        t.append({.table = QStringLiteral("ODEME"),
+                  .caption = QStringLiteral("Ödemeler"),
+                  .column = QStringLiteral("KARTID"),
+                  .emptied = words("ACIKLAMA"),
+                  .kept = words(
+                      "SIRA TUTAR OZELKOD EVRAKNO VADETAR ISLEMTAR ISLEMTUR KARTID TUR ODEDI BANKNO "
+                      "PARABIRIMI ODEMETURU DEKONTNO GRUPKOD KOOPID MAKBUZNO ORAN ODEMETARIHI GENELTOPLAM "
+                      "OTUTARI BANKHESAP ODEMEAD KULLANICI"),
+                  .order = QStringLiteral("SIRA")});
+        t.append(
+            {.table = QStringLiteral("TEMPALACAK"),
+             .caption = QStringLiteral("Alacak Çalışma Listesi"),
+             .column = QStringLiteral("KARTID"),
+             .emptied = words("ACIKLAMA"),
+             .kept = words("SIRA TUTAR OZELKOD EVRAKNO VADETAR ISLEMTAR ISLEMTUR KARTID TUR ODEDI BANKNO "
+                           "PARABIRIMI ORTAKNO DEKONTNO ODEMETURU MAKBUZNO"),
+             .order = QStringLiteral("SIRA")});
+        t.append(
+            {.table = QStringLiteral("BANKAHAREKET"),
+             .caption = QStringLiteral("Banka Hareketleri"),
+             .column = QStringLiteral("KARTID"),
+             .emptied = words("ADSOYAD ACIKLAMA"),
+             .kept = words("SIRA BANKANO DEKONT ODETAR BORCTUTAR ISLEMTIPI ALACAKTUTAR KARTID PARABIRIMI"),
+             .order = QStringLiteral("SIRA")});
+        t.append({.table = QStringLiteral("BESLENME"),
+                  .caption = QStringLiteral("Diyet Menüleri"),
+                  .column = QStringLiteral("KARTID"),
+                  .emptied = words("ACIKLAMA CINSIYET SABAH SABAHARA OGLE OGLEARA AKSAM AKSAMARA"),
+                  .kept = words("SIRA KARTID TARIH HAZIRLAYANKISI KALORISI MENUAD"),
+                  .order = QStringLiteral("SIRA")});
+        t.append({.table = QStringLiteral("ISLEM"),
+                  .caption = QStringLiteral("Telefon Görüşmeleri"),
+                  .link = L::CustomerCode,
+                  .column = QStringLiteral("UYEKOD"),
+                  .emptied = words("UNVANI ADI SOYADI TEL FAX MAIL ADRES IL KONU ACIKLAMA GORUSULENKISI"),
+                  .kept = words(
+                      "SIRAKOD TARIH ISLEMTIPI ISLEMAD KURUMKOD KURUMAD ILGILIKISIKOD ILGILIKISIAD CINSI "
+                      "KARGONO KARGOAD ICINDEKILER IRSALIYENO FISNO TUR1 TUR2 UCRET VERGINO VERGIDAIRESI "
+                      "BANKANO BANKAAD GIDISTARIHI DONUSTARIHI SEYAHATFIRMASI IZINGEREKCE IZINTEL IZINADRES "
+                      "AVANSTIPI AVANSODEMETIPI UYEKOD GIZLILIK EVRAKTURU GELISSAAT CIKISSAAT"),
+                  .order = QStringLiteral("TARIH, SIRAKOD")});
+        t.append({.table = QStringLiteral("TEMPSMS"),
+                  .caption = QStringLiteral("SMS Çalışma Listesi"),
+                  .link = L::CodeOrNameAndMobile,
+                  .column = QStringLiteral("UYENO"),
+                  .nameColumn = QStringLiteral("AD"),
+                  .mobileColumn = QStringLiteral("CEPTEL"),
+                  .rowsGo = true,
+                  .order = QStringLiteral("SIRA")});
+        t.append({.table = QStringLiteral("TEMPKART"),
+                  .caption = QStringLiteral("Doğum Günü ve Yıl Dönümü Listesi"),
+                  .column = QStringLiteral("KARTID"),
+                  .rowsGo = true,
+                  .order = QStringLiteral("SIRA")});
+        // The consent history is the evidence of what the customer allowed: it stays whole.
+        t.append({.table = QStringLiteral("LAV_IZIN"),
+                  .caption = QStringLiteral("İzin ve Açık Rıza Geçmişi"),
+                  .column = QStringLiteral("KARTID"),
+                  .kept = words("SIRA KARTID KANAL DURUM TARIH KAYNAK KULLANICI FORMSURUM ACIKLAMA"),
+                  .order = QStringLiteral("SIRA")});
+        return t;
+    }();
+    return tables;
+}
+
+const QList<std::pair<QString, QString>>& tablesWithoutCustomers() {
+    static const QList<std::pair<QString, QString>> tables = [] {
+        const QString definitions = QStringLiteral("definitions of the centre, no customer's rows");
+        const QString firms = QStringLiteral("firms and their accounts, not customers");
+        const QString stock = QStringLiteral("products and stock vouchers, no customer named");
+        QList<std::pair<QString, QString>> t;
+        for (const char* name : {"KOOPERATIF", "KURAGRUPTANIM", "GRUPTANIM", "TURTANIM", "HIZMETGRUPTANIM",
+                                 "TANIMLAR", "DEPOTANIM", "GIDERGRUPTANIM", "GELIRGRUPTANIM", "HESAPTANIM",
+                                 "SMSCONNECT", "BANKA", "SABLON", "KISIDETAY"})
+            t.append({QString::fromLatin1(name), definitions});
+        for (const char* name : {"PERSONEL", "DOKTORTANIM"})
+            t.append({QString::fromLatin1(name), QStringLiteral("users and staff, not customers")});
+        for (const char* name : {"CARI", "CARIKART", "CARIDURUM", "CARIGRUP"})
+            t.append({QString::fromLatin1(name), firms});
+        for (const char* name : {"STOKKART", "STOKFISLERI", "STOKHAREKET", "TEMPSTOK", "TUKETIMMALZEME"})
+            t.append({QString::fromLatin1(name), stock});
+        t.append({QStringLiteral("AILE"),
+                  QStringLiteral("no screen writes it and its rows carry no customer's key")});
+        for (const char* name : {"LAV_NUMARA", "LAV_KOOP_GIZLI", "LAV_MASA_ANAHTAR", "LAV_GIZLI"})
+            t.append({QString::fromLatin1(name),
+                      QStringLiteral("the program's own numbers and sealed passwords")});
+        return t;
+    }();
+    return tables;
+}
+
+namespace {
+
+// The digits of a phone number, its last ten: the form every way of writing it shares.
+QString lastTenDigits(const QString& phone) {
+    QString digits;
+    for (const QChar c : phone)
+        if (c.isDigit() && c.unicode() < 0x80)
+            digits += c;
+    return digits.right(10);
+}
+
+QString digitsOf(const QString& column) {
+    QString sql = column;
+    for (const char* sign : {" ", "-", ".", "/", "(", ")", "+"})
+        sql = QStringLiteral("REPLACE(%1, '%2', '')").arg(sql, QString::fromLatin1(sign));
+    return sql;
+}
+
+struct Condition {
+    QString sql;
+    db::Params params;
+};
+
+// The rows of the table that belong to the customer, as a condition written in code with every
+// value bound. None (false) when the customer has nothing the link needs (no code, no name).
+std::optional<Condition> rowsOf(const PersonalTable& t, int customer, const CustomerInfo& c) {
+    using L = PersonalTable::Link;
+    // An anonymised card names nobody: no row is found by its name any more.
+    const bool named = !c.fullName().isEmpty() && c.fullName() != anonymousName();
+    const auto nameAndMobile = [&](const PersonalTable& p) -> Condition {
+        const qsizetype length = p.table == QLatin1String("RANDEVU") ? 120 : 30;
+        const QString mobile = lastTenDigits(c.mobile);
+        return {
+            QStringLiteral(
+                "(%1 = ? AND (CAST(? AS VARCHAR(10)) = '' OR COALESCE(%2, '') = '' OR RIGHT(%3, 10) = ?))")
+                .arg(p.nameColumn, p.mobileColumn, digitsOf(p.mobileColumn)),
+            {c.fullName().left(length), mobile, mobile}};
+    };
+    Condition out;
+    switch (t.link) {
+    case L::CardNumber:
+        out = {QStringLiteral("%1 = ?").arg(t.column),
+               {t.table == QLatin1String("KART") ? QVariant(double(customer)) : QVariant(customer)}};
+        break;
+    case L::CardNumberText:
+        out = {QStringLiteral("%1 = ?").arg(t.column), {QString::number(customer)}};
+        break;
+    case L::CustomerCode:
+        if (c.code.isEmpty())
+            return std::nullopt;
+        out = {QStringLiteral("%1 = ?").arg(t.column), {c.code}};
+        break;
+    case L::NameAndMobile:
+        if (!named)
+            return std::nullopt;
+        out = nameAndMobile(t);
+        break;
+    case L::CodeOrNameAndMobile: {
+        if (!named && c.code.isEmpty())
+            return std::nullopt;
+        const Condition byName = named ? nameAndMobile(t) : Condition{QStringLiteral("1 = 0"), {}};
+        out = {QStringLiteral("(%1 = ? OR %2)").arg(t.column, byName.sql),
+               db::Params{c.code} + byName.params};
+        break;
+    }
+    }
+    if (!t.onlyColumn.isEmpty()) {
+        out.sql += QStringLiteral(" AND %1 = ?").arg(t.onlyColumn);
+        out.params << t.onlyValue;
+    }
+    return out;
+}
+
+QString quotedName(const QString& column) {
+    QString q = column;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// The live table's columns: older files lack some of the declared ones.
+QStringList liveColumns(db::Work& w, const QString& table) {
+    QStringList out;
+    for (const db::Row& f :
+         w.rows(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                               "RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"),
+                {table}))
+        out << f.value(0).toString();
+    return out;
+}
+
+} // namespace
+
 const DumpSection* PersonalDataDump::section(const QString& key) const {
     for (const DumpSection& s : sections)
         if (s.key == key)
@@ -111,58 +378,14 @@ db::Outcome readPersonalData(QSqlDatabase db, int customer, PersonalDataDump& ou
     if (!o)
         return o;
     out.at = QDateTime::currentDateTime();
-    const CustomerInfo& c = out.customer;
     o = db::runUnit(db, [&](db::Work& w) {
-        out.sections = {
-            {QStringLiteral("KART"), QStringLiteral("Müşteri Kartı"), QStringLiteral("KART"), {}, {}},
-            {QStringLiteral("BORC"),
-             QStringLiteral("Hizmet ve Ödeme Satırları"),
-             QStringLiteral("BORC"),
-             {},
-             {}},
-            {QStringLiteral("STOKHAREKETLERI"),
-             QStringLiteral("Ürün Satışları"),
-             QStringLiteral("STOKHAREKETLERI"),
-             {},
-             {}},
-            {QStringLiteral("RANDEVU"), QStringLiteral("Randevular"), QStringLiteral("RANDEVU"), {}, {}},
-            {QStringLiteral("TEMPSMS"),
-             QStringLiteral("SMS Çalışma Listesi"),
-             QStringLiteral("TEMPSMS"),
-             {},
-             {}},
-            {QStringLiteral("TEMPKART"),
-             QStringLiteral("Doğum Günü ve Yıl Dönümü Listesi"),
-             QStringLiteral("TEMPKART"),
-             {},
-             {}},
-            {QStringLiteral("LAV_IZIN"),
-             QStringLiteral("İzin ve Açık Rıza Geçmişi"),
-             QStringLiteral("LAV_IZIN"),
-             {},
-             {}},
-        };
-        for (DumpSection& s : out.sections) // a retried unit starts again from empty sections
-            s.rows.clear();
-        readSection(w, out.sections[0], QStringLiteral("SIRA = ?"), {double(customer)});
-        readSection(w, out.sections[1], QStringLiteral("KARTID = ?"), {customer},
-                    QStringLiteral("ISLEMTAR, SIRA"));
-        readSection(w, out.sections[2], QStringLiteral("KARTID = ? AND ISLEMTIPI = ?"),
-                    {QString::number(customer), QStringLiteral("Çıkış")}, QStringLiteral("SIRA"));
-        const QString name = c.fullName();
-        if (name.isEmpty())
-            readSection(w, out.sections[3], QStringLiteral("1 = 0"), {});
-        else
-            readSection(w, out.sections[3],
-                        QStringLiteral("CAPTION = ? AND (CAST(? AS VARCHAR(30)) = '' OR LOCATION IS NULL OR "
-                                       "LOCATION = '' OR LOCATION = ?)"),
-                        {name.left(120), c.mobile, c.mobile.left(200)}, QStringLiteral("\"START\", ID"));
-        if (c.code.isEmpty())
-            readSection(w, out.sections[4], QStringLiteral("1 = 0"), {});
-        else
-            readSection(w, out.sections[4], QStringLiteral("UYENO = ?"), {c.code}, QStringLiteral("SIRA"));
-        readSection(w, out.sections[5], QStringLiteral("KARTID = ?"), {customer}, QStringLiteral("SIRA"));
-        readSection(w, out.sections[6], QStringLiteral("KARTID = ?"), {customer}, QStringLiteral("SIRA"));
+        out.sections.clear(); // a retried unit starts again from empty sections
+        for (const PersonalTable& t : personalTables()) {
+            DumpSection s{t.table, t.caption, t.table, {}, {}};
+            const std::optional<Condition> c = rowsOf(t, customer, out.customer);
+            readSection(w, s, c ? c->sql : QStringLiteral("1 = 0"), c ? c->params : db::Params{}, t.order);
+            out.sections.append(s);
+        }
     });
     return o;
 }
@@ -216,7 +439,7 @@ Document dumpDocument(const PersonalDataDump& dump, const Centre& centre) {
             for (int i = 0; i < s.columns.size(); ++i) {
                 const QString v = printedValue(s.table, s.columns[i], s.rows[r].value(i));
                 if (!v.isEmpty())
-                    d.field(s.columns[i], v);
+                    d.field(dumpCaption(s.table, s.columns[i]), v);
             }
         }
     }
@@ -232,7 +455,10 @@ db::Outcome writePersonalData(Tdm& dm, int customer, const QString& folder, QStr
     const QString pdfPath = base + QStringLiteral(".pdf"), jsonPath = base + QStringLiteral(".json");
     QSaveFile file(jsonPath);
     QString error;
-    if (!file.open(QIODevice::WriteOnly) || file.write(dumpJson(dump)) < 0 || !file.commit()) {
+    // Everything the centre holds about a person: for the owner's eyes only, before a byte is written.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(dumpJson(dump)) < 0 || !file.commit()) {
         o.ok = false;
         o.error = QStringLiteral("Döküm dosyası yazılamadı: %1").arg(jsonPath);
         return o;
@@ -265,42 +491,45 @@ QString anonymousLastName() {
 }
 
 void anonymise(db::Work& work, int customer, const QString& user) {
-    const QVariant code =
-        work.scalar(QStringLiteral("SELECT FIRST 1 CARIKODU FROM KART WHERE SIRA = ?"), {double(customer)});
-    // The live table's columns: older files have other sets, and every column not kept is emptied.
-    const QList<db::Row> fields =
-        work.rows(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
-                                 "RDB$RELATION_NAME = 'KART' ORDER BY RDB$FIELD_POSITION"));
-    const QStringList kept = keptCardColumns();
-    QStringList sets;
-    for (const db::Row& f : fields) {
-        const QString name = f.value(0).toString();
-        if (kept.contains(name))
+    // The name and the mobile are read first: the copies in the appointments are found by them.
+    CustomerInfo c;
+    if (const db::Outcome o = readCustomer(work.database(), customer, c); !o)
+        throw db::DbFailure(o.error, o.serverError, o.fault);
+    for (const PersonalTable& t : personalTables()) {
+        const std::optional<Condition> rows = rowsOf(t, customer, c);
+        if (!rows)
             continue;
-        QString quoted = name;
-        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        quoted = QLatin1Char('"') + quoted + QLatin1Char('"');
-        if (name == QStringLiteral("ADI") || name == QStringLiteral("SOYADI"))
-            sets << quoted + QStringLiteral(" = ?");
-        else
-            sets << quoted + QStringLiteral(" = NULL");
+        if (t.rowsGo) {
+            work.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.table, rows->sql), rows->params);
+            continue;
+        }
+        const QStringList live = liveColumns(work, t.table);
+        const bool card = t.table == QLatin1String("KART");
+        QStringList sets;
+        db::Params params;
+        for (const auto& [column, marker] : t.marked)
+            if (live.contains(column)) {
+                sets << quotedName(column) + QStringLiteral(" = ?");
+                params << marker;
+            }
+        for (const QString& column : live) {
+            const bool emptied = card ? !t.kept.contains(column) && column != QLatin1String("ADI") &&
+                                            column != QLatin1String("SOYADI")
+                                      : t.emptied.contains(column);
+            if (emptied)
+                sets << quotedName(column) + QStringLiteral(" = NULL");
+        }
+        if (card) {
+            sets << quotedName(QStringLiteral("ADI")) + QStringLiteral(" = ?")
+                 << quotedName(QStringLiteral("SOYADI")) + QStringLiteral(" = ?");
+            params << anonymousFirstName() << anonymousLastName();
+        }
+        if (sets.isEmpty())
+            continue;
+        work.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(t.table, sets.join(QStringLiteral(", ")), rows->sql),
+                  params + rows->params);
     }
-    // ADI comes before SOYADI in every layout of the table.
-    db::Params params;
-    for (const db::Row& f : fields) {
-        const QString name = f.value(0).toString();
-        if (name == QStringLiteral("ADI"))
-            params << anonymousFirstName();
-        else if (name == QStringLiteral("SOYADI"))
-            params << anonymousLastName();
-    }
-    params << double(customer);
-    work.exec(QStringLiteral("UPDATE KART SET %1 WHERE SIRA = ?").arg(sets.join(QStringLiteral(", "))),
-              params);
-    work.exec(QStringLiteral("DELETE FROM TEMPKART WHERE KARTID = ?"), {customer});
-    if (!code.isNull())
-        work.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE UYENO = ?"),
-                  {QString::number(code.toLongLong())});
     recordAnonymised(work, customer, user, QDateTime::currentDateTime());
 }
 

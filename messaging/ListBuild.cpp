@@ -15,7 +15,7 @@ namespace messaging {
 
 ListBuildResult runListBuild(QWidget* parent, const QSqlDatabase& session, const QString& label,
                              const std::function<db::Outcome(QSqlDatabase, const StillWanted&)>& build) {
-    std::atomic<bool> cancel = false;
+    std::atomic<bool> cancel = false, workerDone = false;
     std::mutex mutex;
     db::WorkerConnection* running = nullptr; // the worker's attachment while it lives
     db::Outcome outcome;
@@ -35,6 +35,7 @@ ListBuildResult runListBuild(QWidget* parent, const QSqlDatabase& session, const
         std::lock_guard lock(mutex);
         running = nullptr;
     }));
+    QObject::connect(worker.get(), &QThread::finished, [&] { workerDone = true; });
 
     // No count is known while one statement runs: the bar shows that work goes on.
     ui::Progress progress(label, 0, parent);
@@ -58,10 +59,15 @@ ListBuildResult runListBuild(QWidget* parent, const QSqlDatabase& session, const
     worker->start();
     tick.start();
     loop.exec();
-    worker->wait();
+    // The loop ends before the worker only when it was told to from outside: the session ends, and
+    // the build is cancelled like İptal (its unit rolls back; the earlier list stays). No event
+    // loop runs any more, so the cancel is repeated here until the worker has ended.
+    const bool ended = !workerDone;
+    while (!worker->wait(QDeadlineTimer(50)))
+        stop();
     tick.stop();
     progress.finish();
-    return {outcome, cancel && !outcome.ok};
+    return {outcome, (cancel || ended) && !outcome.ok, ended};
 }
 
 } // namespace messaging

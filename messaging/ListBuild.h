@@ -11,7 +11,8 @@ namespace messaging {
 
 struct ListBuildResult {
     db::Outcome outcome;
-    bool cancelled = false; // the user pressed "İptal": the earlier list is in place
+    bool cancelled = false;    // "İptal" or the session's end: the earlier list is in place
+    bool sessionEnded = false; // the window's loop was ended from outside during the build
 };
 
 // Builds a work list off the user-interface thread: build runs on a worker thread on a second
@@ -19,7 +20,8 @@ struct ListBuildResult {
 // window's event loop keeps running. build must make its whole list in one unit on the connection
 // it is given, asking stillWanted between its steps: "İptal" both answers false from then on and
 // ends the statement that runs at that moment, so the unit rolls back and the earlier list stays.
-// Returns when the build has ended; the caller then reads the list through its own connection.
+// Returns when the build has ended; the caller then reads the list through its own connection. When
+// the window's loop is ended from outside (the session ends), the build is cancelled as by İptal.
 ListBuildResult runListBuild(QWidget* parent, const QSqlDatabase& session, const QString& label,
                              const std::function<db::Outcome(QSqlDatabase, const StillWanted&)>& build);
 

@@ -1,6 +1,8 @@
 #include "messaging/SmsRequests.h"
 
+#include "messaging/MobileNumber.h"
 #include "session/Tdm.h"
+#include "ui/TextRules.h"
 
 namespace messaging {
 
@@ -28,6 +30,38 @@ QString gatewayPath(Gateway gateway) {
     return {};
 }
 
+QString gatewayName(Gateway gateway) {
+    switch (gateway) {
+    case Gateway::Cmfcell:
+        return QStringLiteral("CMFCell");
+    case Gateway::Mobilus:
+        return QStringLiteral("Mobilus");
+    case Gateway::Netgsm:
+        return QStringLiteral("NetGSM");
+    }
+    return {};
+}
+
+std::optional<Gateway> gatewayForType(const QString& accountType) {
+    QString key = FoldTurkishLetters(ui::upperTurkish(accountType));
+    key.remove(QLatin1Char(' '));
+    if (key == QLatin1String("CMFCELL"))
+        return Gateway::Cmfcell;
+    if (key == QLatin1String("MOBILDEV") || key == QLatin1String("MOBILUS"))
+        return Gateway::Mobilus;
+    if (key == QLatin1String("KAYNAKSMS") || key == QLatin1String("NETGSM"))
+        return Gateway::Netgsm;
+    return std::nullopt;
+}
+
+QString unknownTypeMessage(const QString& accountType) {
+    return QStringLiteral(
+               "Sms hesabının tipi (\"%1\") bilinen bir Sms sunucusunu belirtmiyor; hiçbir mesaj "
+               "gönderilmedi.\r\"Sms Hesap Tanım\" ekranında \"Sms Tipi\" olarak CMFCELL, MOBİLDEV ya "
+               "da KAYNAKSMS seçiniz.")
+        .arg(accountType);
+}
+
 QString trimBlanks(const QString& text) {
     qsizetype from = 0, to = text.size();
     while (from < to && text.at(from).unicode() <= 0x20)
@@ -44,6 +78,28 @@ QString FoldTurkishLetters(const QString& text) {
     QString out = trimBlanks(text);
     for (const auto& pair : kLetters)
         out = Tdm::ReplaceAll(out, QString(QChar(pair[0])), QString(QChar(pair[1])));
+    return out;
+}
+
+QString smsSafeText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (u == u'\n' || u == u'\r') {
+            out += c;
+        } else if (u == u'\t') {
+            out += QLatin1Char(' ');
+        } else if (u < 0x20 || (u >= 0x7F && u < 0xA0) || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF) {
+            continue;
+        } else {
+            out += c;
+        }
+    }
     return out;
 }
 
@@ -102,12 +158,13 @@ QString netgsmRequest(const SmsAccount& account, const QString& text, const QStr
            element("password", account.password) + element("startdate", shortDate(today)) +
            element("stopdate", shortDate(today.addDays(1))) + QStringLiteral("<type>1:n</type>") +
            element("msgheader", account.client) + QStringLiteral("</header><body><msg><![CDATA[") +
-           cdataText(text) + QStringLiteral("]]></msg>") + element("no", QStringLiteral("90") + number) +
+           cdataText(text) + QStringLiteral("]]></msg>") + element("no", number) +
            QStringLiteral("</body></mainbody>");
 }
 
-QString buildRequest(Gateway gateway, const SmsAccount& account, const QString& text, const QString& number,
+QString buildRequest(Gateway gateway, const SmsAccount& account, const QString& text, const QString& mobile,
                      const QDate& today) {
+    const QString number = gatewayNumber(gateway, mobile);
     switch (gateway) {
     case Gateway::Cmfcell:
         return cmfcellRequest(account, text, number);
@@ -117,11 +174,6 @@ QString buildRequest(Gateway gateway, const SmsAccount& account, const QString& 
         return netgsmRequest(account, text, number, today);
     }
     return {};
-}
-
-bool cmfcellReplyIsError(const QString& reply) {
-    return reply.contains(QLatin1String("error"), Qt::CaseInsensitive) ||
-           reply.contains(QLatin1String("hata"), Qt::CaseInsensitive);
 }
 
 } // namespace messaging

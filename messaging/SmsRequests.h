@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace messaging {
 
@@ -15,15 +16,30 @@ struct SmsAccount {
 
 enum class Gateway { Cmfcell, Mobilus, Netgsm };
 
-// The settings key of a gateway's host ("cmfcell", "mobilus", "netgsm") and its fixed path.
+// The settings key of a gateway's host ("cmfcell", "mobilus", "netgsm"), its fixed path and the
+// name the messages use.
 QString gatewayKey(Gateway gateway);
 QString gatewayPath(Gateway gateway);
+QString gatewayName(Gateway gateway);
+
+// The gateway of an account type (ORGIN). The account screen offers "CMFCELL", "MOBİLDEV" and
+// "KAYNAKSMS"; stored files also hold "Kaynak Sms". Letter case, blanks and Turkish letters do not
+// matter: CMFCELL is CMFCell, MOBİLDEV (or MOBILUS) Mobilus, KAYNAKSMS (or NETGSM) NetGSM. Any other
+// type names no gateway the program knows: nothing.
+std::optional<Gateway> gatewayForType(const QString& accountType);
+// The message when the account's type names no gateway.
+QString unknownTypeMessage(const QString& accountType);
 
 // Removes blanks and control characters (everything up to U+0020) at both ends.
 QString trimBlanks(const QString& text);
 
 // Trims, then writes the twelve Turkish letters as their plain Latin forms (Ş→S … ş→s).
 QString FoldTurkishLetters(const QString& text);
+
+// A message text as it may travel inside a request: control characters (which no XML request may
+// hold and no phone shows) are dropped, line breaks and tabs kept as a line break and a blank, and
+// so are the code points that are no characters (lone surrogate halves, U+FFFE, U+FFFF).
+QString smsSafeText(const QString& text);
 
 // A value inside an ordinary element: "&", "<" and ">" as character references.
 QString xmlText(const QString& value);
@@ -33,19 +49,15 @@ QString cdataText(const QString& value);
 // The date form of the NetGSM request (dd.MM.yyyy).
 QString shortDate(const QDate& date);
 
-// The three requests, one line each, without an XML declaration.
+// The three requests, one line each, without an XML declaration; number is in the gateway's own
+// form (gatewayNumber).
 QString cmfcellRequest(const SmsAccount& account, const QString& text, const QString& number);
 QString mobilusRequest(const SmsAccount& account, const QString& text, const QString& number);
-// number without the country code: "90" is written before it.
 QString netgsmRequest(const SmsAccount& account, const QString& text, const QString& number,
                       const QDate& today);
 
-// The request of a gateway.
-QString buildRequest(Gateway gateway, const SmsAccount& account, const QString& text, const QString& number,
+// The request of a gateway to a mobile number of ten digits (mobileNumber).
+QString buildRequest(Gateway gateway, const SmsAccount& account, const QString& text, const QString& mobile,
                      const QDate& today);
-
-// A CMFCell reply that reports a failure: the gateway answers with an error text ("error", "hata")
-// instead of a message reference.
-bool cmfcellReplyIsError(const QString& reply);
 
 } // namespace messaging

@@ -1,53 +1,65 @@
 #include "messaging/SmsRoutes.h"
 
+#include "messaging/MobileNumber.h"
+
 namespace messaging {
 
 namespace {
-const QString kCmfcell = QStringLiteral("CMFCELL");
-const QString kKaynak = QStringLiteral("Kaynak Sms");
 
-// A number that is empty or blanks only is never sent: the recipient is reported instead.
-void add(SmsPlan& plan, Gateway gateway, const QString& text, const SmsRecipient& r, const QString& number) {
-    if (trimBlanks(number).isEmpty())
+// A number that is empty or blanks only is skipped; one that is no mobile number is refused;
+// either way the recipient is reported instead of being sent to.
+void add(SmsPlan& plan, Gateway gateway, const QString& text, const SmsRecipient& r) {
+    if (trimBlanks(r.number).isEmpty())
         plan.skipped.append(r);
+    else if (const std::optional<QString> mobile = mobileNumber(r.number))
+        plan.jobs.append({gateway, text, *mobile, r.row, r.name});
     else
-        plan.jobs.append({gateway, text, number, r.row});
+        plan.refused.append(r);
 }
+
+// The plan's gateway, or its fault when the account's type names none.
+std::optional<Gateway> gatewayOf(SmsPlan& plan, const QString& accountType) {
+    const std::optional<Gateway> g = gatewayForType(accountType);
+    if (!g)
+        plan.fault = unknownTypeMessage(accountType);
+    return g;
+}
+
 } // namespace
 
 SmsPlan singleSmsPlan(const QString& accountType, const QString& message, const QStringList& numbers) {
     SmsPlan plan;
-    if (accountType == kCmfcell || accountType == kKaynak) {
-        const bool cmfcell = accountType == kCmfcell;
-        const QString folded = FoldTurkishLetters(message);
-        plan.pauseMs = cmfcell ? 1 : 0;
-        plan.showReplies = cmfcell;
-        for (int i = 0; i < numbers.size(); ++i)
-            add(plan, cmfcell ? Gateway::Cmfcell : Gateway::Netgsm, folded, {i, numbers.at(i)},
-                numbers.at(i));
-    } else if (!numbers.isEmpty()) {
-        add(plan, Gateway::Mobilus, message, {0, numbers.first()}, numbers.first());
-    }
+    const std::optional<Gateway> gateway = gatewayOf(plan, accountType);
+    if (!gateway)
+        return plan;
+    const QString safe = smsSafeText(message);
+    const QString text = *gateway == Gateway::Mobilus ? safe : FoldTurkishLetters(safe);
+    plan.pauseMs = *gateway == Gateway::Cmfcell ? 1 : 0;
+    for (int i = 0; i < numbers.size(); ++i)
+        add(plan, *gateway, text, {i, numbers.at(i), {}, numbers.at(i)});
     return plan;
 }
 
 SmsPlan bulkSmsPlan(const QString& accountType, const QString& message, const QList<SmsRecipient>& ticked) {
     SmsPlan plan;
-    const bool cmfcell = accountType == kCmfcell;
+    const std::optional<Gateway> gateway = gatewayOf(plan, accountType);
+    if (!gateway)
+        return plan;
     plan.pauseMs = 100;
-    plan.showReplies = cmfcell;
-    const QString folded = FoldTurkishLetters(message);
+    const QString folded = FoldTurkishLetters(smsSafeText(message));
     for (const SmsRecipient& r : ticked)
-        add(plan, cmfcell ? Gateway::Cmfcell : Gateway::Netgsm, folded, r, trimBlanks(r.number));
+        add(plan, *gateway, folded, r);
     return plan;
 }
 
-SmsPlan reminderPlan(const QList<SmsRecipient>& ticked) {
+SmsPlan reminderPlan(const QString& accountType, const QList<SmsRecipient>& ticked) {
     SmsPlan plan;
+    const std::optional<Gateway> gateway = gatewayOf(plan, accountType);
+    if (!gateway)
+        return plan;
     plan.pauseMs = 100;
-    plan.showReplies = true;
     for (const SmsRecipient& r : ticked)
-        add(plan, Gateway::Cmfcell, trimBlanks(r.text), r, trimBlanks(r.number));
+        add(plan, *gateway, trimBlanks(smsSafeText(r.text)), r);
     return plan;
 }
 

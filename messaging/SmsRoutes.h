@@ -4,42 +4,49 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace messaging {
 
-// One message to one number through one gateway. row names the recipient in the screen's list
-// (list position, or the work list's SIRA) so that the result finds its way back.
+// One message to one mobile number (ten digits) through one gateway. row names the recipient in
+// the screen's list (list position, or the work list's SIRA) so that the result finds its way
+// back; name is who the recipient is, for the messages.
 struct SmsJob {
     Gateway gateway = Gateway::Cmfcell;
     QString text = {};
     QString number = {};
     qint64 row = -1;
+    QString name = {};
 };
 
-// A recipient of a list: its key in the list, its number, and its own text where it has one.
+// A recipient of a list: its key in the list, its number as stored or typed, its own text where
+// it has one, and its name (the customer's, or the appointment's).
 struct SmsRecipient {
     qint64 row = -1;
     QString number = {};
     QString text = {};
+    QString name = {};
 };
 
-// What a sending pass will do: the jobs in order, the pause after each, whether the replies are
-// shown, and the recipients left out because their number is empty.
+// What a sending pass will do: the jobs in order, the pause after each, and the recipients left
+// out, for an empty number or for one that is no mobile number. fault, when set, is why nothing
+// can be sent at all (an account type that names no gateway).
 struct SmsPlan {
     QList<SmsJob> jobs = {};
     int pauseMs = 0;
-    bool showReplies = false;
     QList<SmsRecipient> skipped = {};
+    QList<SmsRecipient> refused = {};
+    std::optional<QString> fault = {};
 };
 
-// The route of each screen by account type ("CMFCELL" and "Kaynak Sms", compared exactly).
-// Single SMS: CMFCell to every number (folded, 1 ms apart); NetGSM to every number (folded, no
-// pause); any other type: Mobilus once to the first number, with the message as typed.
+// Every screen sends through the gateway of the account's type (gatewayForType), to each of its
+// numbers in its turn; the texts go as each screen prepares them, made safe for a request
+// (smsSafeText).
+// Single SMS: folded (the Mobilus text as typed), 1 ms apart on CMFCell, no pause otherwise.
 SmsPlan singleSmsPlan(const QString& accountType, const QString& message, const QStringList& numbers);
-// Bulk SMS: the ticked rows, CMFCell for "CMFCELL", NetGSM for every other type; folded, numbers
-// trimmed, 100 ms apart.
+// Bulk SMS: the ticked rows, folded, 100 ms apart.
 SmsPlan bulkSmsPlan(const QString& accountType, const QString& message, const QList<SmsRecipient>& ticked);
-// Reminders: CMFCell whatever the type; each row's own text trimmed and not folded; 100 ms apart.
-SmsPlan reminderPlan(const QList<SmsRecipient>& ticked);
+// Reminders: each row's own text with blanks removed at both ends, not folded, 100 ms apart.
+SmsPlan reminderPlan(const QString& accountType, const QList<SmsRecipient>& ticked);
 
 } // namespace messaging

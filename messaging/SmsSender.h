@@ -1,9 +1,11 @@
 #pragma once
 #include "messaging/SmsRoutes.h"
+#include "messaging/SmsTransport.h"
 
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSslCertificate>
 #include <QUrl>
 #include <atomic>
 #include <functional>
@@ -12,24 +14,59 @@ class Settings;
 
 namespace messaging {
 
-class HttpPoster;
-
 // Where the gateways are and how long to wait for them.
 struct GatewaySettings {
-    QHash<Gateway, QString> hosts = {}; // "host" or "host:port"; plain HTTP
+    QHash<Gateway, QString> hosts = {}; // "host", "host:port" or a written-out "http(s)://host[:port]"
     int timeoutMs = 15000;
     QDate today = QDate::currentDate(); // the NetGSM validity dates start here
-    QUrl url(Gateway gateway) const;
+    // Authorities trusted for HTTPS beside the system's (a test's own gateway).
+    QList<QSslCertificate> extraCertificates = {};
 };
 GatewaySettings gatewaySettings(const Settings& settings);
 
-// How one message went. For CMFCell a 2xx answer that reports an error counts as failed.
+// A gateway host setting taken apart: the scheme when one is written out, the host, the port (0
+// when none is given).
+struct HostSetting {
+    QString scheme;
+    QString host;
+    quint16 port = 0;
+    bool valid() const { return !host.isEmpty(); }
+};
+HostSetting parseHostSetting(const QString& setting);
+// The gateway's endpoint on host over HTTPS (tls) or plain HTTP: the host's own port when it has
+// one, the scheme's otherwise; the gateway's fixed path.
+QUrl endpointUrl(const HostSetting& host, Gateway gateway, bool tls);
+
+// How a gateway is reached. A host written with its scheme is reached as written; a host without
+// one over HTTPS when it completes a TLS handshake (on its own port, or 443), otherwise over plain
+// HTTP (its port, or 80). plainHttp tells that the password travels unencrypted.
+struct Endpoint {
+    QUrl url;
+    bool plainHttp = false;
+    bool configured() const { return url.isValid() && !url.isEmpty(); }
+};
+Endpoint resolveEndpoint(HttpPoster& http, const GatewaySettings& gateways, Gateway gateway);
+
+// How one message went: ok only when the gateway gave its own success answer (readReply). For a
+// message without a usable answer after its request had gone out, mayHaveArrived says that the
+// gateway may have taken it all the same.
 struct SmsResult {
     SmsJob job;
     bool ok = false;
-    QString reply = {}; // shown to the user for CMFCell
-    QString failure = {};
+    QString reply = {};     // the gateway's answer, for the reply box
+    QString failure = {};   // Turkish, when not ok
+    QString reference = {}; // the gateway's number of the message, when ok
+    PostFault fault = PostFault::None;
+    bool mayHaveArrived = false;
 };
+
+// Posts one job to the endpoint and reads the answer. The account's password never appears in
+// what comes back (a gateway that quotes the request in its error would show it).
+SmsResult sendJob(HttpPoster& http, const Endpoint& endpoint, const SmsAccount& account, const SmsJob& job,
+                  const QDate& today);
+// The same, finding the endpoint first.
+SmsResult sendJob(HttpPoster& http, const GatewaySettings& gateways, const SmsAccount& account,
+                  const SmsJob& job);
 
 // The three sends of the gateways: build the request and post it.
 SmsResult SendSmsCmfcell(HttpPoster& http, const GatewaySettings& gateways, const SmsAccount& account,
@@ -38,29 +75,41 @@ SmsResult SendSmsMobilus(HttpPoster& http, const GatewaySettings& gateways, cons
                          const QString& text, const QString& number);
 SmsResult SendSmsNetgsm(HttpPoster& http, const GatewaySettings& gateways, const SmsAccount& account,
                         const QString& text, const QString& number);
-SmsResult sendJob(HttpPoster& http, const GatewaySettings& gateways, const SmsAccount& account,
-                  const SmsJob& job);
 
-// What a pass did: a result per job that was tried, the jobs never tried (cancelled), and the
-// recipients the plan left out for an empty number.
+// What a pass did: a result per job that was tried, the jobs never tried (cancelled, stopped after
+// the gateway stopped answering, or the session ended), and the recipients the plan left out.
 struct PassReport {
     QList<SmsResult> results = {};
     QList<SmsJob> notSent = {};
     QList<SmsRecipient> skipped = {};
+    QList<SmsRecipient> refused = {};
     bool cancelled = false;
+    bool stopped = false;      // the user chose to stop after the gateway stopped answering
+    bool sessionEnded = false; // the program was ended from outside during the pass
     bool noAccount = false;
+    QString fault = {}; // why nothing was sent at all (an account type that names no gateway)
     int failedCount() const;
+    int unknownCount() const; // failed, but may have arrived
     bool allWentThrough() const;
 };
 
+// After this many messages in a row that the gateway did not answer (time-outs, no connection)
+// the pass asks whether to go on.
+inline constexpr int kUnansweredBeforeAsking = 3;
+// The question then asked, with the reason the gateway gave last and the messages left.
+QString unansweredQuestion(int unanswered, const QString& reason, int left);
+
 // Sends the plan's jobs in order with its pause after each; stops before the next job once cancel
-// is set. onResult runs after every job on the calling thread. Needs an event loop-capable thread
-// (the posts wait in a local loop), not a running one.
+// is set. onResult runs after every job on the calling thread. After kUnansweredBeforeAsking
+// unanswered messages in a row, goOn(question) decides whether the pass goes on (no goOn: it goes
+// on). Needs a thread that can run local event loops (the posts wait in one), not a running one.
 PassReport sendPlan(const SmsAccount& account, const GatewaySettings& gateways, const SmsPlan& plan,
-                    const std::atomic<bool>* cancel, const std::function<void(const SmsResult&)>& onResult);
+                    const std::atomic<bool>* cancel, const std::function<void(const SmsResult&)>& onResult,
+                    const std::function<bool(const QString& question)>& goOn = {});
 
 // The message the user gets after a pass: the completion text only when every message went
-// through; otherwise how many failed, the numbers, and the first reason.
+// through; otherwise how many went, failed, may have arrived, and were left out with their names,
+// and the first reason.
 QString passSummary(const PassReport& report);
 QString noAccountMessage();
 QString noRecipientMessage();

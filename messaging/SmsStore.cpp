@@ -43,6 +43,75 @@ db::Outcome provisionalAccountNumber(QSqlDatabase db, qint64& number) {
     return o;
 }
 
+QString accountPasswordQuestion() {
+    return QStringLiteral("Sms hesabının parolası başka bir bilgisayarda kaydedildi; bu bilgisayarda yok.\r"
+                          "Parolayı bu bilgisayar için bir kez giriniz:");
+}
+
+db::Outcome accountPassword(QSqlDatabase db, SecretStore& secrets, SmsAccount& account,
+                            const deskSecrets::Ask& ask, bool* calledOff) {
+    *calledOff = false;
+    const QString scope = deskSecrets::smsScope(account.number);
+    const QString legacy = account.password; // SIFRE as read with the account
+    account.password.clear();
+    QString value;
+    deskSecrets::Copy copy = deskSecrets::Copy::None;
+    db::Outcome o = deskSecrets::read(db, secrets, scope, &value, &copy);
+    if (!o)
+        return o;
+    switch (copy) {
+    case deskSecrets::Copy::Here:
+        account.password = value;
+        return o;
+    case deskSecrets::Copy::None:
+        // Written before passwords were sealed: sealed now for every workstation, the clear one gone.
+        if (!legacy.isEmpty())
+            o = db::runUnit(db, [&](db::Work& w) { saveAccountPassword(w, secrets, account.number, {}); });
+        if (o)
+            account.password = legacy;
+        return o;
+    case deskSecrets::Copy::Elsewhere:
+        break;
+    }
+    std::optional<QString> typed;
+    o = deskSecrets::obtain(db, secrets, scope, accountPasswordQuestion(), ask, &typed);
+    if (o && typed)
+        account.password = *typed;
+    else if (o)
+        *calledOff = true;
+    return o;
+}
+
+void saveAccountPassword(db::Work& work, SecretStore& secrets, qint64 account, const QString& typed) {
+    const QString scope = deskSecrets::smsScope(account);
+    if (!typed.isEmpty()) {
+        deskSecrets::writeForAll(work, secrets, scope, typed);
+    } else {
+        const QString legacy =
+            work.scalar(QStringLiteral("SELECT FIRST 1 SIFRE FROM SMSCONNECT WHERE SIRA = ?"), {account})
+                .toString();
+        if (legacy.isEmpty())
+            return;
+        // Copies made since may hold a newer password: the old one never replaces them.
+        if (work.scalar(QStringLiteral("SELECT COUNT(*) FROM LAV_GIZLI WHERE KAPSAM = ?"), {scope}).toInt() ==
+            0)
+            deskSecrets::writeForAll(work, secrets, scope, legacy);
+    }
+    work.exec(QStringLiteral("UPDATE SMSCONNECT SET SIFRE = NULL WHERE SIRA = ?"), {account});
+}
+
+db::Outcome hasClearPassword(QSqlDatabase db, qint64 account, bool& clear) {
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(
+        db, QStringLiteral("SELECT FIRST 1 SIFRE FROM SMSCONNECT WHERE SIRA = ?"), {account}, rows);
+    clear = o && !rows.isEmpty() && !rows.first().value(0).toString().isEmpty();
+    return o;
+}
+
+void removeAccountPassword(db::Work& work, qint64 account) {
+    deskSecrets::remove(work, deskSecrets::smsScope(account));
+}
+
 namespace {
 
 // The consent condition of a list over KART k and the counts of its customers by state; an empty
@@ -291,16 +360,19 @@ db::Outcome WorkListStore::page(qint64 afterSira, int limit, QList<WorkRow>& out
 
 db::Outcome WorkListStore::ticked(QList<SmsRecipient>& out) {
     QList<db::Row> rows;
-    db::Outcome o =
-        db::readRows(m_db,
-                     QStringLiteral("SELECT SIRA, CEPTEL, ACIKLAMA FROM TEMPSMS WHERE LAV_MASA = ? "
-                                    "AND SMS = 'True' ORDER BY SIRA"),
-                     {m_workstation}, rows);
+    db::Outcome o = db::readRows(
+        m_db,
+        QStringLiteral("SELECT SIRA, CEPTEL, ACIKLAMA, AD, SOYAD FROM TEMPSMS WHERE LAV_MASA = ? "
+                       "AND SMS = 'True' ORDER BY SIRA"),
+        {m_workstation}, rows);
     if (!o)
         return o;
     out.clear();
     for (const db::Row& r : rows)
-        out.append({r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString()});
+        out.append({r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString(),
+                    QStringList{r.value(3).toString().trimmed(), r.value(4).toString().trimmed()}
+                        .join(QLatin1Char(' '))
+                        .trimmed()});
     return o;
 }
 

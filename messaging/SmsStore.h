@@ -4,6 +4,7 @@
 #include "messaging/OccasionRules.h"
 #include "messaging/SmsRequests.h"
 #include "messaging/SmsRoutes.h"
+#include "session/DeskSecrets.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -16,6 +17,23 @@ namespace messaging {
 db::Outcome readFirstAccount(QSqlDatabase db, std::optional<SmsAccount>& account);
 // The number a new account will most likely get: the highest SIRA plus one (1 for the first).
 db::Outcome provisionalAccountNumber(QSqlDatabase db, qint64& number);
+
+// The account's password as this workstation sends with it (into account.password): its own
+// sealed copy (deskSecrets); a clear SIFRE written before passwords were sealed, which is then
+// sealed for every workstation and emptied; or, when it was stored for other workstations only,
+// asked once (the answer kept as this workstation's copy). *calledOff when that question was
+// called off: nothing may be sent then.
+db::Outcome accountPassword(QSqlDatabase db, SecretStore& secrets, SmsAccount& account,
+                            const deskSecrets::Ask& ask, bool* calledOff);
+// The question then asked.
+QString accountPasswordQuestion();
+// Whether the account still holds a clear password in SIFRE (saved before passwords were sealed).
+db::Outcome hasClearPassword(QSqlDatabase db, qint64 account, bool& clear);
+// Inside the account's saving unit: a typed password sealed for every workstation, SIFRE emptied;
+// without one, a clear SIFRE still there is moved into the sealed copies the same way.
+void saveAccountPassword(db::Work& work, SecretStore& secrets, qint64 account, const QString& typed);
+// Inside the deleting unit: the account's password goes with its row.
+void removeAccountPassword(db::Work& work, qint64 account);
 
 // Consent in a commercial list (bulk SMS, occasion SMS, bulk e-mail): only customers whose current
 // state for the list's channel lets them in ("Onaylı"; "Bilinmiyor" when unknownIncluded), the
@@ -87,7 +105,7 @@ public:
     // With the bound, a read near the end of the list stops at its last row, instead of walking on
     // through the deleted rows of an earlier list that nobody has read through yet.
     db::Outcome page(qint64 afterSira, int limit, QList<WorkRow>& out, std::optional<qint64> upTo = {});
-    // The ticked rows, in list order: SIRA, mobile number and own text.
+    // The ticked rows, in list order: SIRA, mobile number, own text and name (first and last).
     db::Outcome ticked(QList<SmsRecipient>& out);
 
     const QString& workstation() const { return m_workstation; }

@@ -1,5 +1,6 @@
 #include "messaging/SmsTextEdit.h"
 
+#include "messaging/SmsText.h"
 #include "session/Messages.h"
 #include "ui/TextRules.h"
 
@@ -17,7 +18,7 @@ void SmsTextEdit::follow() {
     const QString typed = toPlainText();
     QTextCursor cursor = textCursor();
     int position = cursor.position();
-    QString next = ui::upperAsciiOnly(typed);
+    QString next = ui::upperTurkish(typed);
     if (next.size() > m_max) {
         const bool paste = next.size() - m_accepted.size() > 1;
         position = qMax(0, position - int(next.size() - m_accepted.size()));
@@ -35,6 +36,27 @@ void SmsTextEdit::follow() {
     }
     m_accepted = next;
     m_busy = false;
+}
+
+SmsTextInfoLabel::SmsTextInfoLabel(QPlainTextEdit* edit, std::function<QString(const QString&)> sentForm,
+                                   QWidget* parent)
+    : QLabel(parent), m_edit(edit), m_sentForm(std::move(sentForm)) {
+    setObjectName(QStringLiteral("smsInfo"));
+    setWordWrap(true);
+    connect(edit, &QPlainTextEdit::textChanged, this, &SmsTextInfoLabel::refresh);
+    refresh();
+}
+
+void SmsTextInfoLabel::setSentForm(std::function<QString(const QString&)> sentForm) {
+    m_sentForm = std::move(sentForm);
+    refresh();
+}
+
+void SmsTextInfoLabel::refresh() {
+    const QString typed = m_edit->toPlainText();
+    const SmsTextInfo info = smsTextInfo(m_sentForm ? m_sentForm(typed) : typed);
+    setText(smsTextInfoLine(info));
+    setStyleSheet(info.unsupported.isEmpty() ? QString() : QStringLiteral("color: #b71c1c;"));
 }
 
 } // namespace messaging

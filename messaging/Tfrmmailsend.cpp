@@ -2,6 +2,7 @@
 
 #include "consent/ConsentRules.h"
 #include "consent/ConsentSettings.h"
+#include "messaging/MailFallback.h"
 #include "messaging/SmsStore.h"
 #include "session/Tdm.h"
 #include "ui/Texts.h"
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 Tfrmmailsend::Tfrmmailsend(Tdm& dm, QWidget* parent)
@@ -161,12 +163,17 @@ void Tfrmmailsend::removeFile() {
     m_removeFile->setEnabled(m_files->count() > 0);
 }
 
-QString Tfrmmailsend::recipientText() const {
-    QString joined;
-    for (int i = 0; i < m_recipients->count(); ++i)
-        joined += m_recipients->item(i)->text();
-    joined.chop(1);
-    return joined;
+QStringList Tfrmmailsend::recipientAddresses() const {
+    QStringList out;
+    for (int i = 0; i < m_recipients->count(); ++i) {
+        const QListWidgetItem* item = m_recipients->item(i);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        for (const QString& part : item->text().split(QRegularExpression(QStringLiteral("[;,]"))))
+            if (const QString a = part.trimmed(); !a.isEmpty() && !out.contains(a, Qt::CaseInsensitive))
+                out << a;
+    }
+    return out;
 }
 
 void Tfrmmailsend::send() {
@@ -175,7 +182,8 @@ void Tfrmmailsend::send() {
         m_from->setFocus();
         return;
     }
-    if (m_recipients->count() == 0) {
+    const QStringList addresses = recipientAddresses();
+    if (addresses.isEmpty()) {
         m_dm.messages().error(QStringLiteral("E-Postanın Kime Gideceği Girilmeli !..."));
         m_recipients->setFocus();
         return;
@@ -185,16 +193,43 @@ void Tfrmmailsend::send() {
         m_subject->setFocus();
         return;
     }
-    // The refusal text goes after every commercial e-mail.
-    messaging::MailMessage message{
-        m_from->text(), recipientText(), m_subject->text(),
-        consent::withRefusalText(m_body->toPlainText(), consent::refusalText(m_dm.settings()))};
+    const QList<QStringList> batches = messaging::mailBatches(addresses);
+    if (batches.size() > 1 &&
+        !m_dm.messages().question(
+            QStringLiteral("%1 adres, her birinde en fazla %2 gizli alıcı olan %3 e-postaya "
+                           "bölünecek; posta programında %3 ayrı e-posta açılacak. Devam "
+                           "edilsin mi?")
+                .arg(addresses.size())
+                .arg(messaging::kBlindCopiesPerMail)
+                .arg(batches.size())))
+        return;
+    // The recipients go as blind copies, the sender's own address as the visible one; the refusal
+    // text goes after every commercial e-mail.
+    QList<messaging::MailMessage> mails;
+    const QString from = m_from->text().trimmed();
+    const QString body =
+        consent::withRefusalText(m_body->toPlainText(), consent::refusalText(m_dm.settings()));
+    QStringList files;
     for (int i = 0; i < m_files->count(); ++i)
-        message.attachments << m_files->item(i)->text();
-    const messaging::HandOverResult r = m_handOver->handOver(message);
-    if (!r.handedOver)
-        m_dm.messages().error(r.error);
-    else if (r.attachmentsLeftOut)
+        files << m_files->item(i)->text();
+    for (const QStringList& batch : batches)
+        mails.append({from, from, batch, m_subject->text(), body, files});
+    bool attachmentsLeftOut = false;
+    for (qsizetype i = 0; i < mails.size(); ++i) {
+        const messaging::HandOverResult r = m_handOver->handOver(mails.at(i));
+        if (r.noMailProgram) {
+            m_dm.messages().warning(r.error);
+            messaging::MailFallback fallback(m_dm.messages(), mails.mid(i), this);
+            fallback.exec();
+            return;
+        }
+        if (!r.handedOver) {
+            m_dm.messages().error(r.error);
+            return;
+        }
+        attachmentsLeftOut = attachmentsLeftOut || r.attachmentsLeftOut;
+    }
+    if (attachmentsLeftOut)
         m_dm.messages().warning(
             QStringLiteral("Bu bilgisayarda ek dosya alabilen bir posta aktarımı (xdg-email) "
                            "bulunamadı; e-posta posta programına eklenen dosyalar olmadan "

@@ -12,8 +12,10 @@ class QPlainTextEdit;
 class QPushButton;
 class Tdm;
 
-// "Toplu Mail Gönderme İşlemi": one e-mail to the customers' addresses (and typed ones), handed to
-// the workstation's mail client, which shows it for the user to send.
+// "Toplu Mail Gönderme İşlemi": one e-mail to the ticked customers' addresses (and typed ones), as
+// blind copies in batches the mail servers take, handed to the workstation's mail client, which
+// shows it for the user to send. Without a mail program the addresses and the e-mail as a file are
+// offered instead.
 class Tfrmmailsend : public QDialog {
     Q_OBJECT
 public:
@@ -28,8 +30,8 @@ public:
     void removeFile();      // "Dosya Sil"
     void send();            // "Mail Gönder"
 
-    // The recipient text: every entry's text in list order, the last ";" dropped.
-    QString recipientText() const;
+    // The addresses of the ticked entries, in list order, each once.
+    QStringList recipientAddresses() const;
 
     QLineEdit* sender() const { return m_from; }
     QLineEdit* subject() const { return m_subject; }

@@ -107,5 +107,6 @@ void Tfrmtaksitsms::listChanged() {
 }
 
 void Tfrmtaksitsms::send() {
-    sendTicked([](const SmsAccount&, const QList<SmsRecipient>& ticked) { return reminderPlan(ticked); });
+    sendTicked(
+        [](const SmsAccount& a, const QList<SmsRecipient>& ticked) { return reminderPlan(a.type, ticked); });
 }

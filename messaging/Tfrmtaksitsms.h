@@ -9,8 +9,8 @@ class DateEdit;
 }
 
 // "Randevu Hatırlatma İşlemi": the appointments with a label colour of the day the desk chooses
-// (tomorrow unless it chooses another), each with its reminder text, sent through CMFCell whatever
-// the account type.
+// (tomorrow unless it chooses another), each with its reminder text, sent through the account's own
+// gateway.
 class Tfrmtaksitsms : public messaging::WorkListScreen {
     Q_OBJECT
 public:

@@ -2,6 +2,10 @@
 
 #include "consent/ConsentStore.h"
 #include "messaging/SendingPass.h"
+#include "messaging/SmsStore.h"
+#include "messaging/SmsText.h"
+#include "messaging/SmsTextEdit.h"
+#include "messaging/TypedNumber.h"
 #include "messaging/UnsentMessage.h"
 #include "session/Tdm.h"
 #include "ui/Texts.h"
@@ -64,7 +68,19 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     upper->addLayout(listSide, 2);
 
     auto* messageBox = new QGroupBox(QStringLiteral("Mesaj"), this);
-    (new QVBoxLayout(messageBox))->addWidget(m_message);
+    auto* messageLayout = new QVBoxLayout(messageBox);
+    messageLayout->addWidget(m_message);
+    // The text goes folded unless the account's gateway takes it as typed (Mobilus).
+    std::optional<messaging::SmsAccount> account;
+    bool asTyped = false;
+    if (const db::Outcome o = messaging::readFirstAccount(dm.database(), account); o && account)
+        asTyped = messaging::gatewayForType(account->type) == messaging::Gateway::Mobilus;
+    m_sentForm = [asTyped](const QString& typed) {
+        const QString safe = messaging::smsSafeText(typed);
+        return asTyped ? safe : messaging::FoldTurkishLetters(safe);
+    };
+    m_info = new messaging::SmsTextInfoLabel(m_message, m_sentForm, messageBox);
+    messageLayout->addWidget(m_info);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(sendButton);
@@ -86,7 +102,9 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     // lists, the greeting; the occasion is then cleared so the next opener starts empty.
     m_list->addItem(dm.SmsRecipientPhone);
     m_list->setCurrentRow(0);
-    if (dm.SmsOccasion == -2 || dm.SmsOccasion == -3) {
+    // A greeting from an occasion list is a commercial message; the card's message concerns a service.
+    m_commercial = dm.SmsOccasion == -2 || dm.SmsOccasion == -3;
+    if (m_commercial) {
         m_message->setPlainText(dm.SmsText);
         m_sentText = dm.SmsText; // handed over, not typed: closing with it unchanged asks nothing
     }
@@ -97,6 +115,7 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     if (const db::Outcome o = consent::refusedAtNumber(dm.database(), dm.SmsRecipientPhone, refused);
         o && refused)
         dm.messages().warning(consent::refusedWarning(consent::Channel::Sms));
+    askPassword = messaging::passwordDialog(this);
     m_number->setFocus();
 }
 
@@ -108,9 +127,13 @@ QStringList Tfrmteksms::numbers() const {
 }
 
 void Tfrmteksms::addNumber() {
-    m_list->addItem(m_number->text());
-    m_list->setCurrentRow(m_list->count() - 1);
-    m_number->clear();
+    // A number that cannot be taken stays in the field, as typed.
+    if (const std::optional<QString> number =
+            messaging::takeTypedNumber(m_dm, m_number->text(), m_commercial, this)) {
+        m_list->addItem(*number);
+        m_list->setCurrentRow(m_list->count() - 1);
+        m_number->clear();
+    }
     m_number->setFocus();
 }
 
@@ -130,11 +153,17 @@ void Tfrmteksms::send() {
         m_message->setFocus();
         return;
     }
+    if (const messaging::SmsTextInfo info = messaging::smsTextInfo(m_sentForm(text));
+        !info.unsupported.isEmpty() &&
+        !m_dm.messages().question(messaging::unsupportedQuestion(info.unsupported))) {
+        m_message->setFocus();
+        return;
+    }
     const QStringList list = numbers();
     const messaging::PassReport report = messaging::sendFromScreen(
         this, m_dm,
-        [&](const messaging::SmsAccount& a) { return messaging::singleSmsPlan(a.type, text, list); },
-        m_reply);
+        [&](const messaging::SmsAccount& a) { return messaging::singleSmsPlan(a.type, text, list); }, m_reply,
+        askPassword);
     if (!report.results.isEmpty() && report.allWentThrough())
         m_sentText = text;
 }

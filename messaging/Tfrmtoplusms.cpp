@@ -4,7 +4,9 @@
 #include "consent/ConsentSettings.h"
 #include "messaging/ListBuild.h"
 #include "messaging/OccasionRules.h"
+#include "messaging/SmsText.h"
 #include "messaging/SmsTextEdit.h"
+#include "messaging/TypedNumber.h"
 #include "messaging/UnsentMessage.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
@@ -44,7 +46,11 @@ Tfrmtoplusms::Tfrmtoplusms(Tdm& dm, QWidget* parent)
     m_message->setObjectName(QStringLiteral("message"));
     m_message->setMaximumHeight(90);
     auto* box = new QGroupBox(QStringLiteral("Sms Metni"), this);
-    (new QVBoxLayout(box))->addWidget(m_message);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(m_message);
+    m_info = new SmsTextInfoLabel(
+        m_message, [&dm](const QString& typed) { return sentText(dm, typed); }, box);
+    boxLayout->addWidget(m_info);
     top()->addWidget(box);
 
     const QList<std::pair<QString, void (Tfrmtoplusms::*)()>> commands = {
@@ -91,6 +97,11 @@ Tfrmtoplusms::Tfrmtoplusms(Tdm& dm, QWidget* parent)
     };
 }
 
+QString Tfrmtoplusms::sentText(Tdm& dm, const QString& typed) {
+    return FoldTurkishLetters(
+        smsSafeText(consent::withRefusalText(typed, consent::refusalText(dm.settings()))));
+}
+
 void Tfrmtoplusms::showEvent(QShowEvent* event) {
     if (!m_opened) {
         m_opened = true;
@@ -126,15 +137,15 @@ void Tfrmtoplusms::addAllCustomers() {
 }
 
 void Tfrmtoplusms::addPhone() {
-    const std::optional<QString> number = askPhone();
+    const std::optional<QString> typed = askPhone();
+    if (!typed)
+        return;
+    // A bulk message is commercial: a number of a customer who refused it is not taken unasked.
+    const std::optional<QString> number = takeTypedNumber(dm(), *typed, true, this);
     if (!number)
         return;
-    if (trimBlanks(*number).isEmpty()) {
-        dm().messages().warning(QStringLiteral("Telefon numarası boş; listeye eklenmedi."));
-        return;
-    }
     qint64 sira = 0;
-    if (const db::Outcome o = store().addNumber(trimBlanks(*number), &sira); !o) {
+    if (const db::Outcome o = store().addNumber(*number, &sira); !o) {
         dm().messages().error(o.error);
         return;
     }
@@ -149,7 +160,7 @@ void Tfrmtoplusms::addStoredText() {
     const std::optional<QString> chosen = askStoredText(texts);
     if (!chosen || chosen->isEmpty())
         return;
-    const QString text = ui::upperAsciiOnly(*chosen);
+    const QString text = ui::upperTurkish(*chosen);
     if (m_message->toPlainText().size() + text.size() > kMessageLength) {
         dm().messages().warning(
             QStringLiteral("Sms metni en fazla %1 karakter olabilir; seçilen metin sığmadığı "
@@ -165,6 +176,11 @@ void Tfrmtoplusms::send() {
     const QString text = m_message->toPlainText();
     if (text.trimmed().isEmpty()) {
         dm().messages().warning(QStringLiteral("Gönderilecek mesaj metni boş; mesaj gönderilmedi."));
+        m_message->setFocus();
+        return;
+    }
+    if (const SmsTextInfo info = smsTextInfo(sentText(dm(), text));
+        !info.unsupported.isEmpty() && !dm().messages().question(unsupportedQuestion(info.unsupported))) {
         m_message->setFocus();
         return;
     }

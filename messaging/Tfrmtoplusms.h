@@ -6,7 +6,8 @@
 
 namespace messaging {
 class SmsTextEdit;
-}
+class SmsTextInfoLabel;
+} // namespace messaging
 
 // "Toplu Sms Atma İşlemi": one message to every ticked customer of this workstation's work list.
 class Tfrmtoplusms : public messaging::WorkListScreen {
@@ -15,11 +16,16 @@ public:
     Tfrmtoplusms(Tdm& dm, QWidget* parent = nullptr);
 
     void addAllCustomers(); // "Tüm Üyeleri Ekle" (also on opening)
-    void addPhone();        // "Telefon Ekle": one number at the end of the list
-    void addStoredText();   // "Sms Metni Ekle": a stored text into the message at the cursor
-    void send();            // "Toplu Sms Gönder"
+    // "Telefon Ekle": one number at the end of the list, read by the number rule and checked against
+    // the SMS consent of the customers it belongs to.
+    void addPhone();
+    void addStoredText(); // "Sms Metni Ekle": a stored text into the message at the cursor
+    void send();          // "Toplu Sms Gönder"
 
     messaging::SmsTextEdit* message() const { return m_message; }
+    messaging::SmsTextInfoLabel* info() const { return m_info; }
+    // The text as the bulk route sends it: with the refusal text, made safe and folded.
+    static QString sentText(Tdm& dm, const QString& typed);
 
     // The questions the two adding commands ask; tests answer them instead of a dialog.
     std::function<std::optional<QString>()> askPhone;
@@ -31,6 +37,7 @@ protected:
 
 private:
     messaging::SmsTextEdit* m_message;
+    messaging::SmsTextInfoLabel* m_info;
     QString m_sentText; // the message last sent to every ticked number
     bool m_opened = false;
 };

@@ -35,6 +35,7 @@ WorkListScreen::WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWi
     m_reply->setObjectName(QStringLiteral("reply"));
     m_reply->setReadOnly(true);
     m_reply->setMaximumHeight(60);
+    askPassword = passwordDialog(this);
 
     m_top = new QVBoxLayout;
     auto* from = new QFormLayout;
@@ -88,6 +89,15 @@ void WorkListScreen::showLastRow() {
     }
 }
 
+QString sendQuestion(const SmsPlan& plan) {
+    QString text = QStringLiteral("%1 kişiye SMS gönderilecek.").arg(plan.jobs.size());
+    if (!plan.refused.isEmpty())
+        text +=
+            QStringLiteral(" %1 kişinin cep telefonu numarası geçersiz olduğu için onlara gönderilmeyecek.")
+                .arg(plan.refused.size());
+    return text + QStringLiteral(" Devam edilsin mi?");
+}
+
 bool WorkListScreen::sendTicked(
     const std::function<SmsPlan(const SmsAccount&, const QList<SmsRecipient>&)>& makePlan) {
     // The ticked rows of a list of every customer take a while to read: read on an attachment of
@@ -103,22 +113,23 @@ bool WorkListScreen::sendTicked(
         m_dm.messages().error(read.outcome.error);
         return false;
     }
+    // A second press after a pass must not send a campaign again unasked: the count is told first.
     const PassReport report = sendFromScreen(
-        this, m_dm, [&](const SmsAccount& a) { return makePlan(a, ticked); }, m_reply);
-    if (report.results.isEmpty())
-        return false;
-    if (report.allWentThrough())
-        return true;
+        this, m_dm, [&](const SmsAccount& a) { return makePlan(a, ticked); }, m_reply, askPassword,
+        [&](const SmsPlan& plan) { return m_dm.messages().question(sendQuestion(plan)); });
     QList<qint64> through;
     for (const SmsResult& r : report.results)
         if (r.ok)
             through << r.job.row;
-    // The grid keeps its place: the rows that went through are shown unticked where they are.
-    if (const db::Outcome o = m_store.setTicked(through, false); !o)
-        m_dm.messages().error(o.error);
-    else
-        m_model->showTicked(through, false);
-    return false;
+    // The rows that went through are shown unticked where they are, so that sending again reaches
+    // only the ones that are left.
+    if (!through.isEmpty()) {
+        if (const db::Outcome o = m_store.setTicked(through, false); !o)
+            m_dm.messages().error(o.error);
+        else
+            m_model->showTicked(through, false);
+    }
+    return report.allWentThrough();
 }
 
 } // namespace messaging

@@ -1,6 +1,7 @@
 #pragma once
 #include "messaging/SmsStore.h"
 #include "messaging/WorkListModel.h"
+#include "session/DeskSecrets.h"
 
 #include <QDialog>
 
@@ -12,6 +13,9 @@ class QVBoxLayout;
 class Tdm;
 
 namespace messaging {
+
+// "29 kişiye SMS gönderilecek. Devam edilsin mi?", with the ones left out for a wrong number.
+QString sendQuestion(const SmsPlan& plan);
 
 // What the bulk and the reminder screens share: "Kimden", the reply box, the grid over this
 // workstation's SMS work list with its tick column, and the sending pass over the ticked rows.
@@ -26,6 +30,9 @@ public:
 
     // "Tüm Üyeleri Sil": empties this workstation's list.
     void clearList();
+    // Asks for the SMS account's password when this workstation has no copy of it; tests answer.
+    deskSecrets::Ask askPassword;
+
     // Selects the last row of the list. The rows not read yet (all but the first pages of a list
     // of every customer) are read in one go on an attachment of its own, as a list is built, under
     // a progress dialog whose "İptal" leaves the grid where it was.
@@ -34,10 +41,10 @@ public:
 protected:
     WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWidget* parent);
 
-    // Sends the ticked rows on the plan made from them. After a pass where not everything went
-    // through, the rows that did are cleared and the others stay ticked, so that sending again
-    // reaches only the ones that are left.
-    // True when there was something to send and every request went through.
+    // Sends the ticked rows on the plan made from them, after the question that tells how many
+    // will get it. After the pass the rows that went through are cleared and the others stay
+    // ticked, so that sending again reaches only the ones that are left.
+    // True when there was something to send and every message went through.
     bool sendTicked(const std::function<SmsPlan(const SmsAccount&, const QList<SmsRecipient>&)>& makePlan);
     virtual void listChanged() {}
 

@@ -35,6 +35,23 @@ const std::vector<Table>& ownTables() {
         {QStringLiteral("LAV_RANDEVU_KILIT"),
          {varchar(QStringLiteral("KAYNAK"), 200, Null::Required), timestamp(QStringLiteral("ZAMAN"))},
          {{QStringLiteral("LAV_RANDEVU_KILIT_KAYNAK"), {QStringLiteral("KAYNAK")}, Uniqueness::Unique}}},
+        // The workstations that keep secrets: each one's public key, so that any of them can seal
+        // a secret for all the others (the private keys stay in each one's settings file).
+        {QStringLiteral("LAV_MASA_ANAHTAR"),
+         {varchar(QStringLiteral("KIMLIK"), 40, Null::Required),
+          varchar(QStringLiteral("ANAHTAR"), 60, Null::Required), varchar(QStringLiteral("MASA"), 60),
+          Column{QStringLiteral("TARIH"), Type::Timestamp, 0, Null::Allowed}},
+         {{QStringLiteral("LAV_MASA_ANAHTAR_KIMLIK"), {QStringLiteral("KIMLIK")}, Uniqueness::Unique}}},
+        // A secret (the SMTP password of an institution, the password of an SMS account) as one
+        // sealed copy per workstation: KAPSAM names the secret, KIMLIK the workstation that opens it.
+        {QStringLiteral("LAV_GIZLI"),
+         {varchar(QStringLiteral("KAPSAM"), 40, Null::Required),
+          varchar(QStringLiteral("KIMLIK"), 40, Null::Required),
+          varchar(QStringLiteral("DEGER"), 400, Null::Required),
+          Column{QStringLiteral("TARIH"), Type::Timestamp, 0, Null::Allowed}},
+         {{QStringLiteral("LAV_GIZLI_KAPSAM"),
+           {QStringLiteral("KAPSAM"), QStringLiteral("KIMLIK")},
+           Uniqueness::Unique}}},
     };
     return tables;
 }

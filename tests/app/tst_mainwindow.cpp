@@ -274,6 +274,9 @@ void MainWindow::messagingCommandsOpenTheirScreens_data() {
                                                   QStringLiteral("Evlilik YılDönümü Yaklaşan Müşteriler")}
                                    << QStringLiteral("Tfrmsmsevlilik")
                                    << QStringLiteral("Evlilik Yıldönümü Yaklaşan Müşteriler");
+    QTest::newRow("bulk e-mail") << QStringList{sms, QStringLiteral("Toplu E Mail Gönderme İşlemi")}
+                                 << QStringLiteral("Tfrmmailsend")
+                                 << QStringLiteral("Toplu Mail Gönderme İşlemi");
     QTest::newRow("reminders") << QStringList{QStringLiteral("Müşteri İşlemleri"),
                                               QStringLiteral("Randevu Hatırlatma İşlemi")}
                                << QStringLiteral("Tfrmtaksitsms")

@@ -10,9 +10,11 @@ struct ConsentFixture : DmFixture {
     ConsentFixture() {
         dm->InstitutionCode = QStringLiteral("7");
         dm->UserFullName = QStringLiteral("Deniz Yönetici");
-        exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI, ADRESI, TEL1) VALUES (7, ?, ?, ?)"),
+        // TEL1 holds the login's connection choice (as on the first row), TEL the centre's phone.
+        exec(QStringLiteral(
+                 "INSERT INTO KOOPERATIF (BLGLKODU, UNVANI, ADRESI, TEL1, TEL) VALUES (7, ?, ?, ?, ?)"),
              {QStringLiteral("IŞIL GÜZELLİK MERKEZİ"), QStringLiteral("Atatürk Cad. No: 12 Çankaya / Ankara"),
-              QStringLiteral("03124445566")});
+              QStringLiteral("OFLİNE"), QStringLiteral("0312 444 55 66")});
         dm->refreshInstitution();
     }
 

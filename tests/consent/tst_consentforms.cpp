@@ -55,6 +55,9 @@ void ConsentFormsTest::formsCarryCustomerAndCentre() {
     QCOMPARE(pdftest::xrefFault(pdf), QString());
     const QString text = pdftest::text(pdf);
     QVERIFY(pdftest::has(text, QStringLiteral("IŞIL GÜZELLİK MERKEZİ")));
+    // The centre's phone, not the connection choice the first row keeps beside it.
+    QVERIFY(pdftest::has(text, QStringLiteral("Telefon: 0312 444 55 66")));
+    QVERIFY(!pdftest::has(text, QStringLiteral("OFLİNE")));
     QVERIFY(pdftest::has(text, QStringLiteral("GÜLŞEN ÖZTÜRK")));
     QVERIFY(pdftest::has(text, QStringLiteral("5337778899")));
     QVERIFY(pdftest::has(text, QStringLiteral("Müşterinin Adı Soyadı")));

@@ -15,6 +15,10 @@ private Q_SLOTS:
     void changeFaults_data();
     void changeFaults();
     void leftOutSummary();
+    void noChange_data();
+    void noChange();
+    void typedNumberVerdicts_data();
+    void typedNumberVerdicts();
 };
 
 void ConsentRulesTest::workListInclusion_data() {
@@ -137,6 +141,72 @@ void ConsentRulesTest::leftOutSummary() {
         consent::leftOutSummary(s),
         QStringLiteral("3 müşteri listeye alınmadı: 2 müşteri ileti iznini reddetti, 1 müşterinin ileti izni "
                        "bilinmiyor."));
+}
+
+// "Kaydet" records a change only when it says something new.
+void ConsentRulesTest::noChange_data() {
+    QTest::addColumn<int>("lastState"); // -1: nothing recorded yet
+    QTest::addColumn<QString>("lastSource");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("nothingNew");
+    const int a = int(State::Approved), r = int(State::Refused), u = int(State::Unknown);
+    QTest::newRow("same state and source") << a << "Sözlü" << a << "Sözlü"
+                                           << "" << true;
+    QTest::newRow("same refusal") << r << "" << r << ""
+                                  << "" << true;
+    QTest::newRow("another state") << a << "Sözlü" << r << ""
+                                   << "" << false;
+    QTest::newRow("another source: a signed form now") << a << "Sözlü" << a << "Islak imzalı form"
+                                                       << "" << false;
+    QTest::newRow("same, with a note") << a << "Sözlü" << a << "Sözlü"
+                                       << "tekrar soruldu" << false;
+    QTest::newRow("nothing yet, unknown") << -1 << "" << u << ""
+                                          << "" << true;
+    QTest::newRow("nothing yet, a refusal") << -1 << "" << r << ""
+                                            << "" << false;
+}
+
+void ConsentRulesTest::noChange() {
+    QFETCH(int, lastState);
+    QFETCH(QString, lastSource);
+    QFETCH(int, state);
+    QFETCH(QString, source);
+    QFETCH(QString, note);
+    QFETCH(bool, nothingNew);
+    std::optional<Change> last;
+    if (lastState >= 0)
+        last = Change{1, Channel::Sms, State(lastState), {}, lastSource, {}, {}, {}};
+    const Change c{1, Channel::Sms, State(state), {}, source, {}, {}, note};
+    QCOMPARE(isNoChange(last, c), nothingNew);
+}
+
+// A number typed into a commercial pass, against the states of everyone who has it.
+void ConsentRulesTest::typedNumberVerdicts_data() {
+    QTest::addColumn<QList<int>>("states");
+    QTest::addColumn<bool>("unknownIncluded");
+    QTest::addColumn<int>("verdict");
+    const int a = int(State::Approved), r = int(State::Refused), u = int(State::Unknown);
+    const int free = int(NumberVerdict::Free), refused = int(NumberVerdict::Refused),
+              unknown = int(NumberVerdict::Unknown);
+    QTest::newRow("nobody's") << QList<int>{} << false << free;
+    QTest::newRow("approved") << QList<int>{a} << false << free;
+    QTest::newRow("refused") << QList<int>{r} << true << refused;
+    QTest::newRow("one of two refused") << QList<int>{a, r} << true << refused;
+    QTest::newRow("unknown, left out") << QList<int>{u} << false << unknown;
+    QTest::newRow("unknown, taken") << QList<int>{u} << true << free;
+    QTest::newRow("refusal before unknown") << QList<int>{u, r} << false << refused;
+}
+
+void ConsentRulesTest::typedNumberVerdicts() {
+    QFETCH(QList<int>, states);
+    QFETCH(bool, unknownIncluded);
+    QFETCH(int, verdict);
+    QList<State> s;
+    for (int x : states)
+        s << State(x);
+    QCOMPARE(int(typedNumberVerdict(s, unknownIncluded)), verdict);
 }
 
 QTEST_GUILESS_MAIN(ConsentRulesTest)

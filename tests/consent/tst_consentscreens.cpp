@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -76,6 +77,13 @@ void ConsentScreensTest::groupShowsAndRecords() {
         f.rows(QStringLiteral("SELECT KANAL, DURUM, KAYNAK, KULLANICI, FORMSURUM, ACIKLAMA FROM LAV_IZIN "
                               "WHERE KARTID = 3 ORDER BY SIRA"));
     QCOMPARE(rows.size(), 2);
+    // The card shows the whole history, newest first.
+    QTableWidget* history = group->historyTable();
+    QCOMPARE(history->rowCount(), 2);
+    QCOMPARE(history->item(0, 1)->text(), QStringLiteral("Sağlık Verisi (Açık Rıza)"));
+    QCOMPARE(history->item(0, 6)->text(), QStringLiteral("Ön görüşmede imzalandı"));
+    QCOMPARE(history->item(1, 0)->text(), QStringLiteral("14.02.2026 11:30"));
+    QCOMPARE(history->item(1, 2)->text(), QStringLiteral("Onaylı"));
     QCOMPARE(rows[1], (db::Row{QStringLiteral("Sağlık Verisi"), QStringLiteral("Onaylı"),
                                QStringLiteral("Islak imzalı form"), QStringLiteral("Deniz Yönetici"),
                                QStringLiteral("2.1"), QStringLiteral("Ön görüşmede imzalandı")}));
@@ -90,8 +98,15 @@ void ConsentScreensTest::refusalByAnyUserWithoutSource() {
     ConsentGroup group(*f.dm);
     group.setCustomer(5);
     const auto* email = group.line(Channel::Email);
-    QCOMPARE(email->newState->currentText(), QStringLiteral("Ret")); // offered first
-    QVERIFY(email->source->currentText().isEmpty());
+    // The boxes start on what holds now; "Kaydet" with nothing changed stores nothing.
+    QCOMPARE(email->newState->currentText(), QStringLiteral("Onaylı"));
+    QCOMPARE(email->source->currentText(), QStringLiteral("Sözlü"));
+    QVERIFY(!group.recordChosen(Channel::Email));
+    QCOMPARE(f.messages.texts(Kind::Warning), QStringList{noChangeMessage()});
+    QCOMPARE(f.count(QStringLiteral("LAV_IZIN")), 1);
+    f.messages.clear();
+    email->newState->setCurrentText(QStringLiteral("Ret"));
+    email->source->setCurrentIndex(0);
     QVERIFY(group.recordChosen(Channel::Email));
     QCOMPARE(email->state->text(), QStringLiteral("Ret"));
     QVERIFY(f.messages.entries().isEmpty());
@@ -131,6 +146,10 @@ void ConsentScreensTest::signedFormOffersPrint() {
     f.messages.answerNext(true);
     QVERIFY(group.recordChosen(Channel::Call));
     QCOMPARE(printed, (QList<QPair<int, Channel>>{{8, Channel::Call}}));
+    // The same form again says nothing new unless a note comes with it.
+    QVERIFY(!group.recordChosen(Channel::Call));
+    call->source->setCurrentText(QStringLiteral("Islak imzalı form"));
+    group.noteEdit()->setText(QStringLiteral("Form yeniden imzalandı"));
     f.messages.answerNext(false);
     QVERIFY(group.recordChosen(Channel::Call));
     QCOMPARE(printed.size(), 1);

@@ -1,11 +1,14 @@
 #include "ConsentFixture.h"
 #include "consent/PersonalData.h"
+#include "schema/Schema.h"
 #include "tests/reports/PdfText.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -87,6 +90,9 @@ private Q_SLOTS:
     void dumpFilesPdfAndJson();
     void anonymiseRefusedOnNo();
     void anonymiseLeavesNoPersonalValue();
+    void everyTableAndColumnIsClassified();
+    void anonymisationOverEveryPersonalColumn();
+    void dumpUsesCaptionsAndOwnerOnlyFiles();
 };
 
 void PersonalDataTest::dumpHoldsEveryKindOfRow() {
@@ -231,6 +237,199 @@ void PersonalDataTest::anonymiseLeavesNoPersonalValue() {
     QVERIFY(readPersonalData(f.other(), 7, d));
     QCOMPARE(d.section(QStringLiteral("BORC"))->rows.size(), 2);
     QCOMPARE(d.section(QStringLiteral("RANDEVU"))->rows.size(), 0);
+}
+
+// Every table of the schema is either one whose rows belong to a customer (with every one of its
+// columns either emptied, marked or kept on purpose) or one that holds no customer's rows: a new
+// table or column is not missed silently.
+void PersonalDataTest::everyTableAndColumnIsClassified() {
+    QSet<QString> personal, without;
+    for (const PersonalTable& t : personalTables())
+        personal.insert(t.table);
+    for (const auto& [table, reason] : tablesWithoutCustomers()) {
+        QVERIFY2(!reason.isEmpty(), qPrintable(table));
+        without.insert(table);
+    }
+    for (const auto* list : {&schema::storedTables(), &schema::ownTables()})
+        for (const schema::Table& t : *list)
+            QVERIFY2(personal.contains(t.name) != without.contains(t.name),
+                     qPrintable(t.name + QStringLiteral(": classify it once")));
+    for (const PersonalTable& t : personalTables()) {
+        const schema::Table* declared = schema::findTable(t.table);
+        QVERIFY2(declared, qPrintable(t.table));
+        QStringList named = t.emptied + t.kept;
+        for (const auto& m : t.marked)
+            named << m.first;
+        for (const QString& c : named)
+            QVERIFY2(declared->column(c), qPrintable(t.table + QLatin1Char('.') + c));
+        if (t.table == QStringLiteral("KART") || t.rowsGo)
+            continue; // the card keeps its list and empties the rest; work lists go whole
+        for (const schema::Column& c : declared->columns)
+            QVERIFY2(named.count(c.name) == 1, qPrintable(t.table + QLatin1Char('.') + c.name +
+                                                          QStringLiteral(": emptied, marked or kept")));
+    }
+}
+
+namespace {
+// A value of the column's type, told apart by the row it goes in.
+QVariant valueFor(const schema::Column& c, int row) {
+    switch (c.type) {
+    case schema::Type::Integer:
+    case schema::Type::SmallInt:
+    case schema::Type::BigInt:
+        return 40 + row;
+    case schema::Type::Double:
+    case schema::Type::Float:
+        return 12.5 + row;
+    case schema::Type::Date:
+        return QDate(2025, 3, row);
+    case schema::Type::Time:
+        return QTime(9, row);
+    case schema::Type::Timestamp:
+        return QDateTime(QDate(2025, 3, row), QTime(9, 30));
+    case schema::Type::Varchar:
+        return QStringLiteral("%1%2").arg(row).arg(c.name).left(c.length);
+    case schema::Type::Blob:
+    case schema::Type::TextBlob:
+        return QByteArray("bayt ") + c.name.toLatin1();
+    }
+    return {};
+}
+
+QString shown(const QVariant& v) {
+    return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+}
+} // namespace
+
+// One row of customer 7 and one of a namesake (8, another phone and code) in every table whose rows
+// belong to a customer, every column filled; after 7's anonymisation each column the table empties
+// is empty, each it marks holds the marker, each it keeps holds what it held, and 8's row is as it was.
+void PersonalDataTest::anonymisationOverEveryPersonalColumn() {
+    ConsentFixture f;
+    f.exec(QStringLiteral(
+        "INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI, EVCEP) VALUES (7, 7, 'SELİN', 'AKSOY', "
+        "'0532 123 45 67')"));
+    f.exec(QStringLiteral(
+        "INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI, EVCEP) VALUES (8, 8, 'SELİN', 'AKSOY', "
+        "'5559998877')"));
+    struct Filled {
+        const PersonalTable* table;
+        int row; // 1: customer 7, 2: customer 8
+        QHash<QString, QVariant> values;
+    };
+    QList<Filled> filled;
+    for (const PersonalTable& t : personalTables()) {
+        if (t.table == QStringLiteral("KART") || t.table == QStringLiteral("LAV_IZIN"))
+            continue; // the card is checked column by column above; the consent rows stay
+        const schema::Table* declared = schema::findTable(t.table);
+        for (int row = 1; row <= 2; ++row) {
+            const int customer = row == 1 ? 7 : 8;
+            Filled r{&t, row, {}};
+            for (const schema::Column& c : declared->columns)
+                r.values.insert(c.name, valueFor(c, row));
+            using L = PersonalTable::Link;
+            if (t.link == L::CardNumber)
+                r.values[t.column] = customer;
+            if (t.link == L::CardNumberText || t.link == L::CustomerCode || t.link == L::CodeOrNameAndMobile)
+                r.values[t.column] = QString::number(customer);
+            if (!t.nameColumn.isEmpty()) {
+                r.values[t.nameColumn] = QStringLiteral("SELİN AKSOY");
+                // The same number as the card's, written another way.
+                r.values[t.mobileColumn] =
+                    row == 1 ? QStringLiteral("+90 (532) 123-45-67") : QStringLiteral("5559998877");
+            }
+            if (!t.onlyColumn.isEmpty())
+                r.values[t.onlyColumn] = t.onlyValue;
+            QStringList names, marks;
+            db::Params params;
+            for (auto it = r.values.cbegin(); it != r.values.cend(); ++it) {
+                names << QLatin1Char('"') + it.key() + QLatin1Char('"');
+                marks << QStringLiteral("?");
+                params << it.value();
+            }
+            f.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(t.table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                   params);
+            filled << r;
+        }
+    }
+    f.messages.answerNext(true);
+    QVERIFY(anonymiseWithQuestion(*f.dm, 7));
+
+    for (const Filled& r : filled) {
+        const PersonalTable& t = *r.table;
+        // The row as it is now, found by its filled key column (unique per row) or, for rows that go, by all.
+        QString key;
+        for (const char* k : {"ID", "SIRAKOD", "SIRA"})
+            if (key.isEmpty() && schema::findTable(t.table)->column(QString::fromLatin1(k)))
+                key = QString::fromLatin1(k);
+        QSqlDatabase db = f.other();
+        QVERIFY(db.transaction());
+        QSqlQuery q(db);
+        QVERIFY(q.prepare(QStringLiteral("SELECT * FROM %1 WHERE \"%2\" = ?").arg(t.table, key)));
+        q.addBindValue(r.values.value(key));
+        QVERIFY(q.exec());
+        const bool found = q.next();
+        const QString where = QStringLiteral("%1 row %2").arg(t.table).arg(r.row);
+        if (t.rowsGo) {
+            QCOMPARE(found, r.row == 2); // the customer's rows went, the namesake's stay
+            db.rollback();
+            continue;
+        }
+        QVERIFY2(found, qPrintable(where));
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            const QString column = rec.fieldName(i);
+            const QVariant now = q.value(i);
+            const QString what = where + QLatin1Char(' ') + column;
+            QString marker;
+            for (const auto& m : t.marked)
+                if (m.first == column)
+                    marker = m.second;
+            if (r.row == 1 && t.emptied.contains(column))
+                QVERIFY2(now.isNull(), qPrintable(what + QStringLiteral(" = ") + shown(now)));
+            else if (r.row == 1 && !marker.isEmpty())
+                QVERIFY2(now.toString() == marker, qPrintable(what));
+            else if (r.values.contains(column))
+                QVERIFY2(shown(now).startsWith(shown(r.values.value(column)).left(5)) && !now.isNull(),
+                         qPrintable(what + QStringLiteral(" changed: ") + shown(now)));
+        }
+        db.rollback();
+    }
+}
+
+// The printed dump names each value by its screen caption, and both files are the owner's alone.
+void PersonalDataTest::dumpUsesCaptionsAndOwnerOnlyFiles() {
+    ConsentFixture f;
+    seed(f);
+    f.exec(QStringLiteral(
+        "UPDATE KART SET BELGE4 = 'Öğretmen', OZEL_KODU3 = 'ALTIN', B1 = 'Evet' WHERE SIRA = 7"));
+    PersonalDataDump d;
+    QVERIFY(readPersonalData(f.other(), 7, d));
+    const Document doc = dumpDocument(d, Centre{QStringLiteral("Merkez"), {}, {}});
+    QHash<QString, QString> fields;
+    for (const Block& b : doc.blocks)
+        if (b.kind == Block::Kind::Field)
+            fields.insert(b.text, b.value);
+    QCOMPARE(fields.value(QStringLiteral("Cep Tel")), QStringLiteral("5321234567"));
+    QCOMPARE(fields.value(QStringLiteral("Mesleği")), QStringLiteral("Öğretmen"));
+    QCOMPARE(fields.value(QStringLiteral("Üyelik Tipi")), QStringLiteral("ALTIN"));
+    QCOMPARE(fields.value(QStringLiteral("TC Kimlik No")), QStringLiteral("12345678901"));
+    QCOMPARE(fields.value(QStringLiteral("Ön Görüşme Yanıtı (B1)")), QStringLiteral("Evet"));
+    QCOMPARE(fields.value(QStringLiteral("Açıklama ve Detaylar")).isNull(), true); // the lines hold no note
+    for (const char* raw : {"EVCEP", "BELGE4", "OZEL_KODU3", "TCKIMLIKNO", "ODEMEAD"})
+        QVERIFY2(!fields.contains(QString::fromLatin1(raw)), raw);
+
+    const QString folder = testsupport::scratchDir() + QStringLiteral("/dump-perm");
+    QDir().mkpath(folder);
+    QString pdf, json;
+    QVERIFY(writePersonalData(*f.dm, 7, folder, &pdf, &json));
+    for (const QString& path : {pdf, json})
+        QCOMPARE(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    const QString text = pdftest::text(pdf);
+    QVERIFY(pdftest::has(text, QStringLiteral("Cep Tel")));
+    QVERIFY(!pdftest::has(text, QStringLiteral("EVCEP")));
 }
 
 QTEST_MAIN(PersonalDataTest)

@@ -526,8 +526,8 @@ void Institution::smtpPasswordIsSealedAndReadsBack() {
     }
     QVERIFY(f.scalar(QStringLiteral("SELECT FAX FROM KOOPERATIF")).isNull());
     const QString sealed =
-        f.scalar(QStringLiteral("SELECT PAROLA FROM LAV_KOOP_GIZLI WHERE BLGLKODU = 1")).toString();
-    QVERIFY(SodiumSecretStore::isProtected(sealed));
+        f.scalar(QStringLiteral("SELECT DEGER FROM LAV_GIZLI WHERE KAPSAM = 'SMTP 1'")).toString();
+    QVERIFY(SodiumSecretStore::isSealedForDesk(sealed));
     QVERIFY(!sealed.contains(secret));
     QString read;
     QVERIFY(smtpPassword::read(f.other(), f.dm->secrets(), 1, &read));
@@ -543,7 +543,7 @@ void Institution::smtpPasswordIsSealedAndReadsBack() {
     QVERIFY(screen.openTable());
     f.messages.answerNext(true);
     QVERIFY(screen.deleteRecord());
-    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM LAV_KOOP_GIZLI")).toInt(), 0);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM LAV_GIZLI")).toInt(), 0);
 }
 
 void Institution::legacyClearPasswordStillReadsAndIsSealedBySave() {

@@ -1,11 +1,13 @@
 #include "MessagingFixture.h"
 #include "consent/ConsentStore.h"
+#include "messaging/MobileNumber.h"
 #include "messaging/SmsStore.h"
 #include "messaging/SmsTextEdit.h"
 #include "messaging/Tfrmteksms.h"
 #include "messaging/Tfrmtoplusms.h"
 #include "messaging/WorkListModel.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace messaging;
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void singleSmsWarnsOnRefusal_data();
     void singleSmsWarnsOnRefusal();
     void bulkScreenSaysLeftOutAndAppendsRefusal();
+    void typedNumbers_data();
+    void typedNumbers();
 };
 
 void ConsentLists::commercialLists_data() {
@@ -208,6 +212,7 @@ void ConsentLists::bulkScreenSaysLeftOutAndAppendsRefusal() {
     // The refusal text counts in the message's length.
     QCOMPARE(screen.message()->maxLength(), 165 - int(refusal.size()) - 1);
     QTest::keyClicks(screen.message(), QStringLiteral("KAMPANYA"));
+    f.messages.answerNext(true);
     screen.send();
     const auto requests = f.gateway.requests();
     QCOMPARE(requests.size(), 1);
@@ -215,6 +220,82 @@ void ConsentLists::bulkScreenSaysLeftOutAndAppendsRefusal() {
              requests.first().body.constData());
     QVERIFY(requests.first().body.contains("5421111111"));
     QCOMPARE(screen.message()->toPlainText(), QStringLiteral("KAMPANYA")); // the field keeps what was typed
+}
+
+// A number typed into a commercial pass ("Telefon Ekle" on the bulk screen, "Ekle" on the single
+// screen opened with a greeting) is checked against every customer with that number, however the
+// card writes it; a refusal is told and the number left out unless the user says it is not theirs.
+// The single screen opened from the card sends about a service and takes the number.
+void ConsentLists::typedNumbers_data() {
+    QTest::addColumn<int>("screen"); // 0 bulk, 1 single with a greeting, 2 single from the card
+    QTest::addColumn<int>("state");  // of customer 1 (mobile "0532 111 22 33"); -1: no consent row
+    QTest::addColumn<bool>("unknownIncluded");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("added");
+    const int refused = int(State::Refused), approved = int(State::Approved);
+    const QString same = QStringLiteral("+90 532 111 22 33");
+    QTest::newRow("bulk, refused, No") << 0 << refused << true << same << false << true << false;
+    QTest::newRow("bulk, refused, not theirs") << 0 << refused << true << same << true << true << true;
+    QTest::newRow("bulk, approved") << 0 << approved << false << same << false << false << true;
+    QTest::newRow("bulk, unknown while left out") << 0 << -1 << false << same << false << true << false;
+    QTest::newRow("bulk, unknown while taken") << 0 << -1 << true << same << false << false << true;
+    QTest::newRow("bulk, nobody's number")
+        << 0 << refused << false << QStringLiteral("5559998877") << false << false << true;
+    QTest::newRow("greeting, refused, No")
+        << 1 << refused << true << QStringLiteral("05321112233") << false << true << false;
+    QTest::newRow("greeting, approved") << 1 << approved << false << same << false << false << true;
+    QTest::newRow("card, refused: a service message")
+        << 2 << refused << true << same << false << false << true;
+}
+
+void ConsentLists::typedNumbers() {
+    QFETCH(int, screen);
+    QFETCH(int, state);
+    QFETCH(bool, unknownIncluded);
+    QFETCH(QString, typed);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, added);
+    MessagingFixture f;
+    f.settings->setValue(QStringLiteral("izin/bilinmiyor_dahil"),
+                         unknownIncluded ? QStringLiteral("true") : QStringLiteral("false"));
+    f.addCustomer(1, QStringLiteral("ALİ"), QStringLiteral("KAYA"), QStringLiteral("0532 111 22 33"));
+    f.addCustomer(2, QStringLiteral("AYŞE"), QStringLiteral("KAYA"), QStringLiteral("5321112233"));
+    setConsent(f, 2, Channel::Sms, State::Approved); // shares the number, may get it
+    if (state >= 0)
+        setConsent(f, 1, Channel::Sms, State(state));
+    f.messages.answerNext(answer);
+    QStringList list;
+    if (screen == 0) {
+        Tfrmtoplusms bulk(*f.dm);
+        bulk.addAllCustomers();
+        bulk.askPhone = [&] { return std::optional<QString>(typed); };
+        const int before = bulk.model()->rowCount();
+        bulk.addPhone();
+        QCOMPARE(bulk.model()->rowCount(), before + (added ? 1 : 0));
+        if (added) // the ten digits of the number rule
+            QCOMPARE(bulk.model()->workRow(before).ceptel, *mobileNumber(typed));
+    } else {
+        f.dm->SmsOccasion = screen == 1 ? -2 : 0;
+        f.dm->SmsText = QStringLiteral("İyi ki doğdunuz");
+        f.dm->SmsRecipientPhone = QStringLiteral("5550001122");
+        Tfrmteksms single(*f.dm);
+        single.numberField()->setText(typed);
+        single.addNumber();
+        QCOMPARE(single.numbers().size(), added ? 2 : 1);
+    }
+    const QStringList questions = f.messages.texts(testsupport::RecordingMessages::Kind::Question);
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    if (asked) {
+        QVERIFY2(
+            questions.first().startsWith(QStringLiteral("5321112233 numarası ALİ KAYA müşterisine kayıtlı")),
+            qPrintable(questions.first()));
+        QVERIFY(!questions.first().contains(QStringLiteral("AYŞE")));
+        QVERIFY(questions.first().contains(state == int(State::Refused) ? QStringLiteral("reddetmiştir (Ret)")
+                                                                        : QStringLiteral("izni bilinmiyor")));
+    }
 }
 
 QTEST_MAIN(ConsentLists)

@@ -1,8 +1,10 @@
 #include "MessagingFixture.h"
+#include "db/Win1254.h"
 #include "messaging/CustomerSms.h"
 #include "messaging/OccasionScreen.h"
 #include "messaging/SmsRequests.h"
 #include "messaging/SmsSender.h"
+#include "messaging/SmsText.h"
 #include "messaging/SmsTextEdit.h"
 #include "messaging/Tfrmsmshesaptanim.h"
 #include "messaging/Tfrmtaksitsms.h"
@@ -103,10 +105,16 @@ private Q_SLOTS:
     void failureSummary();
     void bulkRoutes_data();
     void bulkRoutes();
+    void bulkUpperCasing_data();
+    void bulkUpperCasing();
+    void bulkFlagsWhatDoesNotArrive();
     void bulkFailedRowsStayTicked();
+    void bulkClosedConnectionPostsOnce();
+    void bulkStopsAfterTimeouts();
     void bulkAdditions();
     void bulkMessageField();
     void closingWithAnUnsentMessage();
+    void reminders_data();
     void reminders();
     void reminderDayChosen();
     void occasionLists();
@@ -115,6 +123,7 @@ private Q_SLOTS:
     void listBuildCancelled_data();
     void listBuildCancelled();
     void account();
+    void legacyClearPasswordIsSealed();
     void screenshots();
 };
 
@@ -129,9 +138,8 @@ void SmsScreens::singleRoutes_data() {
     QTest::newRow("Kaynak Sms") << u("Kaynak Sms") << kNetgsm
                                 << QStringList{u("905421111111"), u("905422222222"), u("905423333333")}
                                 << u("<![CDATA[Iyi gunler Sule]]>");
-    QTest::newRow("MOBİLDEV: Mobilus, first number, as typed")
-        << u("MOBİLDEV") << kMobilus << QStringList{three.first()}
-        << u("<Mesgbody> İyi günler Şule</Mesgbody>");
+    QTest::newRow("MOBİLDEV: Mobilus, every number, as typed")
+        << u("MOBİLDEV") << kMobilus << three << u("<Mesgbody> İyi günler Şule</Mesgbody>");
 }
 
 void SmsScreens::singleRoutes() {
@@ -141,28 +149,30 @@ void SmsScreens::singleRoutes() {
     QFETCH(QString, text);
     MessagingFixture f;
     f.addAccount(type);
-    f.gateway.answer(kCmfcell, 200, "00 REF-77");
-    f.dm->SmsRecipientPhone = u("5421111111");
+    f.dm->SmsRecipientPhone = u("0542 111 11 11"); // as the card holds it
     Tfrmteksms screen(*f.dm);
     show(screen);
-    for (const char* n : {"5422222222", "5423333333"}) {
+    // Typed in the forms people write numbers in; the list takes the ten digits.
+    for (const char* n : {"0542 222 22 22", "+90 (542) 333-33-33"}) {
         screen.numberField()->setText(u(n));
         QTest::keyClick(screen.numberField(), Qt::Key_Return);
     }
-    QCOMPARE(screen.numbers().size(), 3);
+    QCOMPARE(screen.numbers(), (QStringList{u("0542 111 11 11"), u("5422222222"), u("5423333333")}));
     screen.message()->setPlainText(u(" İyi günler Şule"));
     screen.send();
-    QCOMPARE(f.gateway.requests().size(), sentTo.size());
-    for (const auto& r : f.gateway.requests()) {
+    const auto requests = f.gateway.requests();
+    QCOMPARE(requests.size(), sentTo.size());
+    for (const auto& r : requests) {
         QCOMPARE(r.path, path);
         QVERIFY2(QString::fromUtf8(r.body).contains(text), r.body.constData());
     }
-    const QStringList got = path == kNetgsm    ? numbersIn(f.gateway.requests(), "<no>", "</no>")
-                            : path == kCmfcell ? numbersIn(f.gateway.requests(), "<Number>", "</Number>")
-                                               : numbersIn(f.gateway.requests(), "<Numbers>", "</Numbers>");
+    const QStringList got = path == kNetgsm    ? numbersIn(requests, "<no>", "</no>")
+                            : path == kCmfcell ? numbersIn(requests, "<Number>", "</Number>")
+                                               : numbersIn(requests, "<Numbers>", "</Numbers>");
     QCOMPARE(got, sentTo);
     QCOMPARE(f.messages.last(), ui::texts::smsDone());
-    QCOMPARE(screen.reply()->toPlainText(), path == kCmfcell ? u("00 REF-77") : QString());
+    // The reply box shows the gateway's last answer.
+    QCOMPARE(screen.reply()->toPlainText(), QString::fromLatin1(testsupport::FakeGateway::success(path, 3)));
     // The list and the message stay for another pass; sent to every number, it closes unasked.
     QCOMPARE(screen.numbers().size(), 3);
     QCOMPARE(screen.message()->toPlainText(), u(" İyi günler Şule"));
@@ -207,19 +217,32 @@ void SmsScreens::singleRefusesEmptyMessage() {
     show(screen);
     screen.message()->setPlainText(u("  \n "));
     screen.send();
-    QCOMPARE(f.gateway.requests().size(), 0);
+    QCOMPARE(f.gateway.count(), 0);
     QCOMPARE(f.messages.entries().last().kind, Kind::Warning);
     QVERIFY(f.messages.last().contains(u("boş")));
 
-    // Empty and blank numbers are skipped and reported, never sent.
+    // A blank number and one that is no mobile number are refused at "Ekle", by name; the typed
+    // text stays in the field.
     screen.message()->setPlainText(u("Merhaba"));
     screen.numberField()->setText(u("   "));
     screen.addNumber();
+    QVERIFY(f.messages.last().contains(u("boş")));
+    screen.numberField()->setText(u("0312 444 55 66"));
     screen.addNumber();
-    screen.send();
-    QCOMPARE(f.gateway.requests().size(), 1);
+    QVERIFY(f.messages.last().contains(u("\"0312 444 55 66\" bir cep telefonu numarası değil")));
+    QCOMPARE(screen.numberField()->text(), u("0312 444 55 66"));
+    QCOMPARE(screen.numbers(), QStringList{u("5421111111")});
+    // A handed-over number that is no mobile number is left out and named in the summary.
+    f.dm->SmsRecipientPhone = u("312 444 55 66");
+    Tfrmteksms fromCard(*f.dm);
+    fromCard.numberField()->setText(u("5422222222"));
+    fromCard.addNumber();
+    fromCard.message()->setPlainText(u("Merhaba"));
+    fromCard.send();
+    QCOMPARE(f.gateway.count(), 1);
     QVERIFY(f.messages.last() != ui::texts::smsDone());
-    QVERIFY(f.messages.last().contains(u("atlanan: 2")));
+    QVERIFY2(f.messages.last().contains(u("geçersiz olduğu için gönderilmeyen: 1 (312 444 55 66)")),
+             qPrintable(f.messages.last()));
 }
 
 void SmsScreens::openedFromTheCard() {
@@ -269,32 +292,56 @@ void SmsScreens::cancelFromTheProgress() {
     screen.send();
     QVERIFY(responsive);             // the screen took events while the first request waited
     QVERIFY(timer.elapsed() < 1900); // the waiting request was abandoned, not sat out
-    QCOMPARE(f.gateway.requests().size(), 1);
-    QVERIFY(f.messages.last().contains(u("İptal edildiği için gönderilmeyen: 3")));
+    QCOMPARE(f.gateway.count(), 1);
+    // The one that waited went out and may have arrived; the other two never left.
+    QVERIFY2(f.messages.last().contains(u("İptal edildiği için gönderilmeyen: 2")),
+             qPrintable(f.messages.last()));
+    QVERIFY(f.messages.last().contains(u("Cevap alınamayan (ulaşmış olabilir): 1")));
 }
 
+// No false success: every answer but the gateway's own success answer ends in the failure summary,
+// with the answer's text, and each message was posted once.
 void SmsScreens::failureSummary_data() {
+    using G = testsupport::FakeGateway;
     QTest::addColumn<QString>("type");
     QTest::addColumn<QByteArray>("path");
-    QTest::addColumn<int>("status"); // 0: never answers
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("line"); // the count line of the summary
     QTest::addColumn<QString>("reason");
-    QTest::newRow("CMFCell 500") << u("CMFCELL") << kCmfcell << 500 << u("HTTP 500");
-    QTest::newRow("NetGSM silent") << u("Kaynak Sms") << kNetgsm << 0 << u("cevap vermedi");
-    QTest::newRow("Mobilus 503") << u("X") << kMobilus << 503 << u("HTTP 503");
+    const int reply = int(G::Kind::Reply);
+    const QString failed = u("Gönderilemeyen: 1"), unknown = u("Cevap alınamayan (ulaşmış olabilir): 1");
+    QTest::newRow("CMFCell 500") << u("CMFCELL") << kCmfcell << reply << 500 << QByteArray() << failed
+                                 << u("HTTP 500");
+    QTest::newRow("NetGSM error 30 in a 200")
+        << u("Kaynak Sms") << kNetgsm << reply << 200 << QByteArray("30") << failed << u("\"30\"");
+    QTest::newRow("CMFCell garbage in a 200")
+        << u("CMFCELL") << kCmfcell << reply << 200 << QByteArray("<?xml?><x>?</x>") << failed
+        << u("\"<?xml?><x>?</x>\"");
+    QTest::newRow("NetGSM body cut short") << u("Kaynak Sms") << kNetgsm << int(G::Kind::CutBody) << 200
+                                           << QByteArray("00 1") << unknown << u("yarıda kesildi");
+    QTest::newRow("CMFCell closed without an answer")
+        << u("CMFCELL") << kCmfcell << int(G::Kind::CloseWithoutAnswer) << 0 << QByteArray() << unknown
+        << u("cevap vermeden kapattı");
+    QTest::newRow("NetGSM silent") << u("Kaynak Sms") << kNetgsm << int(G::Kind::Hang) << 0 << QByteArray()
+                                   << unknown << u("cevap vermedi");
+    QTest::newRow("Mobilus 503") << u("MOBİLDEV") << kMobilus << reply << 503 << QByteArray() << failed
+                                 << u("HTTP 503");
 }
 
 void SmsScreens::failureSummary() {
     QFETCH(QString, type);
     QFETCH(QByteArray, path);
+    QFETCH(int, kind);
     QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, line);
     QFETCH(QString, reason);
     MessagingFixture f;
     f.settings->setValue(u("sms/zaman_asimi_ms"), u("300"));
     f.addAccount(type);
-    if (status == 0)
-        f.gateway.stayAliveSilently(path);
-    else
-        f.gateway.answer(path, status);
+    f.gateway.answer(path, {testsupport::FakeGateway::Kind(kind), status, body, 0});
     f.dm->SmsRecipientPhone = u("5421111111");
     Tfrmteksms screen(*f.dm);
     show(screen);
@@ -302,10 +349,12 @@ void SmsScreens::failureSummary() {
     screen.send();
     QVERIFY(!f.messages.texts().contains(ui::texts::smsDone()));
     QCOMPARE(f.messages.entries().last().kind, Kind::Warning);
-    QVERIFY(f.messages.last().contains(u("Gönderilemeyen: 1")));
+    QVERIFY2(f.messages.last().contains(line), qPrintable(f.messages.last()));
     QVERIFY(f.messages.last().contains(u("5421111111")));
     QVERIFY2(f.messages.last().contains(reason), qPrintable(f.messages.last()));
     QVERIFY(!f.messages.last().contains(u("gizli"))); // the password never shows
+    QTest::qWait(100);
+    QCOMPARE(f.gateway.count(), 1); // posted once, never again on its own
 }
 
 void SmsScreens::bulkRoutes_data() {
@@ -314,35 +363,104 @@ void SmsScreens::bulkRoutes_data() {
     QTest::newRow("CMFCELL") << u("CMFCELL") << kCmfcell;
     QTest::newRow("Kaynak Sms") << u("Kaynak Sms") << kNetgsm;
     QTest::newRow("KAYNAKSMS") << u("KAYNAKSMS") << kNetgsm;
+    QTest::newRow("MOBİLDEV") << u("MOBİLDEV") << kMobilus;
 }
 
+// The bulk pass: the count is asked first; the ticked rows go through the account's gateway; the
+// rows that went are unticked, so a second press sends nothing again.
 void SmsScreens::bulkRoutes() {
     QFETCH(QString, type);
     QFETCH(QByteArray, path);
     MessagingFixture f;
     seedCustomers(f);
     f.addAccount(type);
-    f.gateway.answer(kCmfcell, 200, "00 REF");
     Tfrmtoplusms screen(*f.dm);
     show(screen);
     QCOMPARE(screen.model()->rowCount(), 3); // ALİ has no last name
     QVERIFY(screen.model()->setData(screen.model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
     typeText(screen.message(), u("kampanya başladı"));
-    QCOMPARE(screen.message()->toPlainText(), u("KAMPANYA BAşLADı")); // Turkish letters stay
+    QCOMPARE(screen.message()->toPlainText(), u("KAMPANYA BAŞLADI"));
+    f.messages.answerNext(false);
+    screen.send();
+    QCOMPARE(f.messages.texts(Kind::Question),
+             QStringList{u("2 kişiye SMS gönderilecek. Devam edilsin mi?")});
+    QCOMPARE(f.gateway.count(), 0); // "Hayır": nothing goes
+    f.messages.answerNext(true);
     screen.send();
     const auto requests = f.gateway.requests();
     QCOMPARE(requests.size(), 2);
     for (const auto& r : requests) {
         QCOMPARE(r.path, path);
-        QVERIFY(r.body.contains("KAMPANYA BAsLADi"));
+        QVERIFY(r.body.contains("KAMPANYA BASLADI"));
     }
-    const QStringList numbers =
-        path == kNetgsm ? numbersIn(requests, "<no>", "</no>") : numbersIn(requests, "<Number>", "</Number>");
+    const QStringList numbers = path == kNetgsm    ? numbersIn(requests, "<no>", "</no>")
+                                : path == kCmfcell ? numbersIn(requests, "<Number>", "</Number>")
+                                                   : numbersIn(requests, "<Numbers>", "</Numbers>");
     QCOMPARE(numbers, path == kNetgsm ? (QStringList{u("905421111111"), u("905423333333")})
                                       : (QStringList{u("5421111111"), u("5423333333")}));
     QCOMPARE(f.messages.last(), ui::texts::smsDone());
-    QCOMPARE(screen.reply()->toPlainText(), path == kCmfcell ? u("00 REF") : QString());
-    QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM TEMPSMS WHERE SMS = 'True'")).toInt(), 2);
+    QCOMPARE(screen.reply()->toPlainText(), QString::fromLatin1(testsupport::FakeGateway::success(path, 2)));
+    QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM TEMPSMS WHERE SMS = 'True'")).toInt(), 0);
+    QCOMPARE(screen.model()->workRow(0).ticked, false);
+    QCOMPARE(screen.model()->workRow(2).ticked, false);
+    // A second press: nobody is ticked, nothing goes and nothing is asked.
+    f.messages.clear();
+    screen.send();
+    QCOMPARE(f.gateway.count(), 2);
+    QCOMPARE(f.messages.texts(), QStringList{noRecipientMessage()});
+}
+
+// The bulk field raises letters by the Turkish rules as they are typed; the route then folds them.
+void SmsScreens::bulkUpperCasing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("dotless and dotted")
+        << u("cilt bakımı ışık") << u("CİLT BAKIMI IŞIK") << u("CILT BAKIMI ISIK");
+    QTest::newRow("ç ğ") << u("çiçek ığdır") << u("ÇİÇEK IĞDIR") << u("CICEK IGDIR");
+    QTest::newRow("capitals stay") << u("İzmir Istanbul") << u("İZMİR ISTANBUL") << u("IZMIR ISTANBUL");
+    QTest::newRow("ö ü ş and signs") << u("ödül & şans %50") << u("ÖDÜL & ŞANS %50")
+                                     << u("ODUL &amp; SANS %50");
+    QTest::newRow("digits and Latin") << u("yaz 2025 spa") << u("YAZ 2025 SPA") << u("YAZ 2025 SPA");
+}
+
+void SmsScreens::bulkUpperCasing() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, sent);
+    MessagingFixture f;
+    f.addCustomer(1, u("AYŞE"), u("ÇELİK"), u("5421111111"));
+    f.addAccount(u("CMFCELL"));
+    Tfrmtoplusms screen(*f.dm);
+    show(screen);
+    typeText(screen.message(), typed);
+    QCOMPARE(screen.message()->toPlainText(), shown);
+    QCOMPARE(screen.info()->text(), u("Uzunluk: %1 karakter · 1 SMS").arg(shown.size()));
+    f.messages.answerNext(true);
+    screen.send();
+    QCOMPARE(f.gateway.count(), 1);
+    QVERIFY2(f.gateway.requests().first().body.contains((u("<Mesgbody>") + sent + u("</Mesgbody>")).toUtf8()),
+             f.gateway.requests().first().body.constData());
+}
+
+// A character no gateway carries is shown as the user types it, and asked about before sending.
+void SmsScreens::bulkFlagsWhatDoesNotArrive() {
+    MessagingFixture f;
+    f.addCustomer(1, u("AYŞE"), u("ÇELİK"), u("5421111111"));
+    f.addAccount(u("CMFCELL"));
+    Tfrmtoplusms screen(*f.dm);
+    show(screen);
+    typeText(screen.message(), u("gül 🌹"));
+    QVERIFY(screen.info()->text().contains(u("SMS alfabesinde olmayan karakterler: 🌹")));
+    f.messages.answerNext(false);
+    screen.send();
+    QCOMPARE(f.messages.texts(Kind::Question), QStringList{unsupportedQuestion(u("🌹"))});
+    QCOMPARE(f.gateway.count(), 0);
+    QCOMPARE(screen.message()->toPlainText(), u("GÜL 🌹")); // kept as typed
+    // Beyond one SMS the parts are counted.
+    screen.message()->clear();
+    QTest::keyClicks(screen.message(), QString(161, QLatin1Char('a')));
+    QCOMPARE(screen.info()->text(), u("Uzunluk: 161 karakter · 2 SMS"));
 }
 
 void SmsScreens::bulkFailedRowsStayTicked() {
@@ -353,18 +471,62 @@ void SmsScreens::bulkFailedRowsStayTicked() {
     Tfrmtoplusms screen(*f.dm);
     show(screen);
     QTest::keyClicks(screen.message(), u("x"));
+    f.messages.answerNext(true);
     screen.send();
     QVERIFY(f.messages.last().contains(u("Gönderilemeyen: 1")));
-    QVERIFY(f.messages.last().contains(u("5422222222")));
+    QVERIFY(f.messages.last().contains(u("ŞULE ÖZTÜRK (5422222222)")));
     QCOMPARE(f.scalar(u("SELECT UYENO FROM TEMPSMS WHERE SMS = 'True'")).toString(), u("2"));
     QCOMPARE(screen.model()->workRow(1).ticked, true);
     QCOMPARE(screen.model()->workRow(0).ticked, false);
 
     f.gateway.clear();
     f.gateway.clearFailures();
+    f.messages.answerNext(true);
     screen.send(); // only the one that failed goes again
-    QCOMPARE(f.gateway.requests().size(), 1);
+    QCOMPARE(f.messages.texts(Kind::Question).last(), u("1 kişiye SMS gönderilecek. Devam edilsin mi?"));
+    QCOMPARE(f.gateway.count(), 1);
     QCOMPARE(f.messages.last(), ui::texts::smsDone());
+}
+
+// A gateway that closes the connection without an answer: each message is posted once; the
+// rows stay ticked and the summary says they may have arrived.
+void SmsScreens::bulkClosedConnectionPostsOnce() {
+    MessagingFixture f;
+    seedCustomers(f);
+    f.addAccount(u("Kaynak Sms"));
+    f.gateway.answer(kNetgsm, testsupport::FakeGateway::closeWithoutAnswer());
+    Tfrmtoplusms screen(*f.dm);
+    show(screen);
+    QTest::keyClicks(screen.message(), u("x"));
+    f.messages.answerNext(true);
+    screen.send();
+    QTest::qWait(100);
+    QCOMPARE(f.gateway.count(), 3);
+    QVERIFY(f.messages.last().contains(u("Cevap alınamayan (ulaşmış olabilir): 3")));
+    QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM TEMPSMS WHERE SMS = 'True'")).toInt(), 3);
+}
+
+// A gateway that hangs: after three time-outs in a row the pass asks; "Hayır" stops it.
+void SmsScreens::bulkStopsAfterTimeouts() {
+    MessagingFixture f;
+    for (int i = 1; i <= 8; ++i)
+        f.addCustomer(i, u("MÜŞTERİ"), u("NO %1").arg(i), u("54200000%1").arg(i, 2, 10, QLatin1Char('0')));
+    f.addAccount(u("CMFCELL"));
+    f.settings->setValue(u("sms/zaman_asimi_ms"), u("150"));
+    f.gateway.answer(kCmfcell, testsupport::FakeGateway::hang());
+    Tfrmtoplusms screen(*f.dm);
+    show(screen);
+    QTest::keyClicks(screen.message(), u("x"));
+    f.messages.answerNext(true);  // 8 kişiye ...
+    f.messages.answerNext(false); // after three time-outs: stop
+    screen.send();
+    const QStringList questions = f.messages.texts(Kind::Question);
+    QCOMPARE(questions.size(), 2);
+    QVERIFY(questions.last().contains(u("art arda 3 mesaja cevap vermedi")));
+    QVERIFY(questions.last().contains(u("Kalan 5 mesajın")));
+    QCOMPARE(f.gateway.count(), 3);
+    QVERIFY(f.messages.last().contains(u("cevap vermediği için gönderilmeyen: 5")));
+    QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM TEMPSMS WHERE SMS = 'True'")).toInt(), 8);
 }
 
 void SmsScreens::bulkAdditions() {
@@ -380,6 +542,10 @@ void SmsScreens::bulkAdditions() {
     screen.askPhone = [] { return std::optional<QString>(u("  ")); };
     screen.addPhone();
     QCOMPARE(screen.model()->rowCount(), 4);
+    screen.askPhone = [] { return std::optional<QString>(u("0312 444 55 66")); };
+    screen.addPhone();
+    QCOMPARE(screen.model()->rowCount(), 4);
+    QVERIFY(f.messages.last().contains(u("\"0312 444 55 66\" bir cep telefonu numarası değil")));
 
     QStringList offered;
     screen.askStoredText = [&](const QStringList& texts) {
@@ -388,7 +554,7 @@ void SmsScreens::bulkAdditions() {
     };
     screen.addStoredText();
     QCOMPARE(offered.size(), 2);
-    QVERIFY(screen.message()->toPlainText().startsWith(u("BUGüN BIR YAşıNı")));
+    QVERIFY(screen.message()->toPlainText().startsWith(u("BUGÜN BİR YAŞINI")));
 
     // "Tüm Üyeleri Sil" empties the list of this desk only.
     WorkListStore other(f.other(), u("MASA-2"));
@@ -459,39 +625,67 @@ void SmsScreens::bulkMessageField() {
     QCOMPARE(screen.message()->toPlainText(), QString(165, QLatin1Char('A')));
     screen.message()->clear();
     typeText(screen.message(), u("çiçek ığdır"));
-    QCOMPARE(screen.message()->toPlainText(), u("çIçEK ığDıR"));
+    QCOMPARE(screen.message()->toPlainText(), u("ÇİÇEK IĞDIR"));
     // A paste that does not fit is refused whole, with a message.
     f.messages.clear();
     screen.message()->insertPlainText(QString(160, QLatin1Char('x')));
-    QCOMPARE(screen.message()->toPlainText(), u("çIçEK ığDıR"));
+    QCOMPARE(screen.message()->toPlainText(), u("ÇİÇEK IĞDIR"));
     QCOMPARE(f.messages.entries().size(), 1);
     QVERIFY(f.messages.last().contains(u("165")));
 }
 
+// Reminders go through the account's own gateway, to the appointment's number read by the number
+// rule, with their text unfolded.
+void SmsScreens::reminders_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("part"); // of the request, in the gateway's encoding
+    const QString text =
+        u("Sayın AYŞE ÇELİK 01.06.2025 tarihinde randevunuz bulunmaktadır. Bilginize Lavinta Güzellik");
+    QTest::newRow("CMFCELL")
+        << u("CMFCELL") << kCmfcell
+        << (u("<Mesgbody>") + text + u("</Mesgbody><Number>5421111111</Number>")).toUtf8();
+    QTest::newRow("Kaynak Sms") << u("Kaynak Sms") << kNetgsm
+                                << db::toWin1254(u("<![CDATA[") + text + u("]]></msg><no>905421111111</no>"));
+    QTest::newRow("MOBİLDEV")
+        << u("MOBİLDEV") << kMobilus
+        << (u("<Mesgbody>") + text + u("</Mesgbody><Numbers>5421111111</Numbers>")).toUtf8();
+    QTest::newRow("unknown type") << u("BAŞKA") << QByteArray() << QByteArray();
+}
+
 void SmsScreens::reminders() {
+    QFETCH(QString, type);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, part);
     MessagingFixture f;
-    f.addAccount(u("Kaynak Sms"));
+    f.addAccount(type);
     const QDate today(2025, 5, 31);
-    f.addAppointment(1, QDate(2025, 6, 1), u("AYŞE ÇELİK"), u(" 5421111111"), u("536870912"), u("Lazer"));
+    f.addAppointment(1, QDate(2025, 6, 1), u("AYŞE ÇELİK"), u(" 0542 111 11 11"), u("536870912"), u("Lazer"));
     f.addAppointment(2, QDate(2025, 6, 1), u("ETİKETSİZ"), u("5422222222"), QString());
     f.addAppointment(3, QDate(2025, 6, 1), u("ŞULE ÖZ"), u("5423333333"), u("255"));
     f.addAppointment(4, QDate(2025, 5, 31), u("BUGÜN"), u("5424444444"), u("255"));
-    f.gateway.answer(kCmfcell, 200, "00 OK");
     Tfrmtaksitsms screen(*f.dm);
     screen.today = today;
     show(screen);
     QCOMPARE(screen.model()->rowCount(), 2);
     QCOMPARE(screen.countLine()->text(), u("Kayıt Sayısı : 2 "));
     QVERIFY(screen.model()->setData(screen.model()->index(1, 0), Qt::Unchecked, Qt::CheckStateRole));
+    f.messages.answerNext(true);
     screen.send();
-    QCOMPARE(f.gateway.requests().size(), 1);
-    const auto& r = f.gateway.requests().first();
-    QCOMPARE(r.path, kCmfcell); // whatever the account type
-    QVERIFY(QString::fromUtf8(r.body).contains(
-        u("<Mesgbody>Sayın AYŞE ÇELİK 01.06.2025 tarihinde randevunuz bulunmaktadır. Bilginize Lavinta "
-          "Güzellik</Mesgbody><Number>5421111111</Number>")));
-    QCOMPARE(screen.reply()->toPlainText(), u("00 OK"));
+    if (path.isEmpty()) {
+        QCOMPARE(f.gateway.count(), 0);
+        QCOMPARE(f.messages.last(), unknownTypeMessage(type));
+        return;
+    }
+    QCOMPARE(f.messages.texts(Kind::Question),
+             QStringList{u("1 kişiye SMS gönderilecek. Devam edilsin mi?")});
+    QCOMPARE(f.gateway.count(), 1);
+    const auto r = f.gateway.requests().first();
+    QCOMPARE(r.path, path);
+    QVERIFY2(r.body.contains(part), r.body.constData());
+    QCOMPARE(screen.reply()->toPlainText(), QString::fromLatin1(testsupport::FakeGateway::success(path, 1)));
     QCOMPARE(f.messages.last(), ui::texts::smsDone());
+    QCOMPARE(screen.model()->workRow(0).ticked, false); // sent
     screen.clearList();
     QCOMPARE(screen.model()->rowCount(), 0);
     QVERIFY(screen.countLine()->text().isEmpty());
@@ -689,28 +883,69 @@ void SmsScreens::account() {
     show(screen);
     QCOMPARE(screen.dataset().state(), ui::Dataset::State::Insert); // empty table: a new row at once
     QCOMPARE(screen.dataset().value(u("SIRA")).toInt(), 1);
-    auto* password = screen.findChild<QLineEdit*>(u("password"));
-    QVERIFY(password);
+    QLineEdit* password = screen.passwordEdit();
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     screen.dataset().setValue(u("KULLANICI"), u("lavuser"));
-    screen.dataset().setValue(u("SIFRE"), u("gizli"));
     screen.dataset().setValue(u("ORGIN"), u("CMFCELL"));
+    typeText(password, u("gizli"));
     QVERIFY(screen.save());
     QCOMPARE(f.scalar(u("SELECT SIRA FROM SMSCONNECT")).toInt(), 1);
-    QCOMPARE(f.scalar(u("SELECT SIFRE FROM SMSCONNECT")).toString(), u("gizli"));
-    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    // Sealed, never in clear: SIFRE holds nothing; the field starts empty again.
+    QVERIFY(f.scalar(u("SELECT SIFRE FROM SMSCONNECT")).isNull());
+    const QString sealed = f.scalar(u("SELECT DEGER FROM LAV_GIZLI WHERE KAPSAM = 'SMS 1'")).toString();
+    QVERIFY(!sealed.isEmpty());
+    QVERIFY(!sealed.contains(u("gizli")));
+    QVERIFY(password->text().isEmpty());
+    QCOMPARE(screen.passwordState()->text(), u("Parola kayıtlı; değiştirmek için yenisini yazınız."));
     // The list beside the form leaves the password out.
     auto* grid = screen.findChild<QTableView*>();
     QVERIFY(grid);
-    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
         QVERIFY(grid->model()->headerData(c, Qt::Horizontal).toString() != u("Password"));
-        QVERIFY(grid->model()->index(0, c).data().toString() != u("gizli"));
+    // The senders send with it.
+    f.dm->SmsRecipientPhone = u("5421111111");
+    {
+        Tfrmteksms sms(*f.dm);
+        sms.message()->setPlainText(u("Merhaba"));
+        sms.send();
     }
+    QCOMPARE(f.gateway.count(), 1);
+    QVERIFY(f.gateway.requests().first().body.contains("<PassWord>gizli</PassWord>"));
+    // The fake gateway speaks plain HTTP: the screen says so.
+    QTRY_VERIFY(
+        screen.connection()->text().startsWith(u("Uyarı: CMFCell sunucusuna düz HTTP ile ulaşılıyor")));
+    // A gateway over HTTPS is said to be one.
+    testsupport::FakeGateway secure(testsupport::FakeGateway::Tls::On);
+    f.settings->setValue(u("sms/cmfcell"), secure.host());
+    screen.extraCertificates = {testsupport::FakeGateway::certificate()};
+    screen.showConnection();
+    QTRY_VERIFY(screen.connection()->text().startsWith(
+        u("CMFCell sunucusuna şifreli bağlantı (HTTPS) ile ulaşılıyor")));
+
     screen.newRecord();
     QCOMPARE(screen.dataset().value(u("SIRA")).toInt(), 2);
     screen.dataset().setValue(u("KULLANICI"), u("ikinci"));
     QVERIFY(screen.save());
     QCOMPARE(f.scalar(u("SELECT SIRA FROM SMSCONNECT WHERE KULLANICI = 'ikinci'")).toInt(), 2);
+    QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM LAV_GIZLI WHERE KAPSAM = 'SMS 2'")).toInt(), 0);
+}
+
+// An account saved before passwords were sealed: its clear SIFRE is still sent with, and is sealed
+// and emptied by the first pass (and by a save of the account).
+void SmsScreens::legacyClearPasswordIsSealed() {
+    MessagingFixture f;
+    f.addAccount(u("CMFCELL")); // SIFRE "gizli" in clear
+    f.dm->SmsRecipientPhone = u("5421111111");
+    Tfrmteksms sms(*f.dm);
+    sms.message()->setPlainText(u("Merhaba"));
+    sms.send();
+    QCOMPARE(f.messages.last(), ui::texts::smsDone());
+    QVERIFY(f.gateway.requests().first().body.contains("<PassWord>gizli</PassWord>"));
+    QVERIFY(f.scalar(u("SELECT SIFRE FROM SMSCONNECT")).isNull());
+    QCOMPARE(f.scalar(u("SELECT COUNT(*) FROM LAV_GIZLI WHERE KAPSAM = 'SMS 1'")).toInt(), 1);
+    sms.send(); // and read back from its copy
+    QCOMPARE(f.gateway.count(), 2);
+    QVERIFY(f.gateway.requests().last().body.contains("<PassWord>gizli</PassWord>"));
 }
 
 void SmsScreens::screenshots() {

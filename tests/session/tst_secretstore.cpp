@@ -15,6 +15,7 @@ private Q_SLOTS:
     void keyIsMadeOnceAndKeptInTheSettings();
     void otherKeyOrDamageDoesNotOpen_data();
     void otherKeyOrDamageDoesNotOpen();
+    void sealedForEachWorkstation();
 
 private:
     QTemporaryDir m_dir;
@@ -108,6 +109,39 @@ void SecretStoreTest::otherKeyOrDamageDoesNotOpen() {
         QVERIFY(store.protect(QStringLiteral("yeni")).isEmpty());
         QCOMPARE(settings.value(SodiumSecretStore::keySetting()), QStringLiteral("Ym96dWs="));
     }
+}
+
+// A value sealed for a workstation's public key opens only with that workstation's key pair, which
+// comes back the same from its settings file; every workstation has its own.
+void SecretStoreTest::sealedForEachWorkstation() {
+    Settings aSettings(settingsFile()), bSettings(settingsFile());
+    SodiumSecretStore a(aSettings), b(bSettings);
+    QVERIFY(!a.deskId().isEmpty());
+    QVERIFY(a.deskId() != b.deskId());
+    QVERIFY(a.publicKey() != b.publicKey());
+    {
+        SodiumSecretStore again(aSettings);
+        QCOMPARE(again.deskId(), a.deskId());
+        QCOMPARE(again.publicKey(), a.publicKey());
+    }
+    const QString secret = QStringLiteral("Şifre.ğüİ-1");
+    const QString forB = a.sealFor(b.publicKey(), secret);
+    QVERIFY(SodiumSecretStore::isSealedForDesk(forB));
+    QVERIFY(!forB.contains(secret));
+    QVERIFY(forB.size() <= 400);
+    bool ok = false;
+    QCOMPARE(b.openSealed(forB, &ok), secret);
+    QVERIFY(ok);
+    QVERIFY(a.openSealed(forB, &ok).isEmpty()); // not A's copy, though A sealed it
+    QVERIFY(!ok);
+    QString damaged = forB;
+    damaged[damaged.size() - 3] =
+        damaged.at(damaged.size() - 3) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    QVERIFY(b.openSealed(damaged, &ok).isEmpty());
+    QVERIFY(!ok);
+    QVERIFY(a.sealFor(QStringLiteral("Ym96dWs="), secret).isEmpty()); // no public key
+    QVERIFY(b.openSealed(b.protect(secret), &ok).isEmpty());          // another form
+    QVERIFY(!ok);
 }
 
 QTEST_GUILESS_MAIN(SecretStoreTest)
