@@ -405,7 +405,9 @@ void Institution::halfMadeCopyThatStaysIsNamed() {
     QVERIFY(QDir().mkpath(folder));
     const QString main = folder + QStringLiteral("/LAVKOOP.GDB");
     QVERIFY(QFile::copy(testsupport::freshDatabaseFile(), main));
-    Settings settings(folder + QStringLiteral("/lavinta.ini"));
+    // The settings stay outside that folder: the screen writes this workstation's key into them,
+    // which an append-only folder would refuse (a settings folder is never one).
+    Settings settings(testsupport::scratchDir() + QStringLiteral("/kalici-lavinta.ini"));
     settings.setDatabasePath(main);
     testsupport::RecordingMessages messages;
     Tdm dm(settings, messages);
