@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
 
@@ -269,6 +270,220 @@ QByteArray attachParams(const ServiceLogin& login) {
     return dpb;
 }
 
+// The caller's wish to go on: a "no" is remembered, and from then on every check calls stop.
+class Wish {
+public:
+    explicit Wish(const ServiceWatch& watch) : m_watch(watch) {}
+    bool ended() {
+        if (!m_ended && m_watch.stillWanted && !m_watch.stillWanted())
+            m_ended = true;
+        if (m_ended && m_watch.stop)
+            m_watch.stop();
+        return m_ended;
+    }
+    bool wasEnded() const { return m_ended; }
+
+private:
+    const ServiceWatch& m_watch;
+    bool m_ended = false;
+};
+
+// Splits the engine's output into lines for the watcher; a line cut by the buffer waits for its end.
+class LineSplitter {
+public:
+    explicit LineSplitter(const ServiceWatch& watch) : m_watch(watch) {}
+    void add(const char* p, qsizetype n) {
+        m_text.append(p, n);
+        qsizetype at = 0;
+        for (qsizetype nl; (nl = m_text.indexOf('\n', at)) >= 0; at = nl + 1)
+            emitLine(m_text.mid(at, nl - at));
+        m_text.remove(0, at);
+    }
+    void flush() {
+        if (!m_text.isEmpty())
+            emitLine(m_text);
+        m_text.clear();
+    }
+    void line(const char* p, qsizetype n) { emitLine(QByteArray(p, n)); }
+
+private:
+    void emitLine(const QByteArray& bytes) {
+        const QString text = QString::fromUtf8(bytes).trimmed();
+        if (!text.isEmpty() && m_watch.line)
+            m_watch.line(text);
+    }
+    const ServiceWatch& m_watch;
+    QByteArray m_text;
+};
+
+// Runs a started service to its end, handing its text output to the watcher.
+ServiceOutcome drainText(Service& service, const ServiceWatch& watch) {
+    ServiceOutcome outcome;
+    Wish wish(watch);
+    LineSplitter lines(watch);
+    const QByteArray items = QByteArray(1, char(isc_info_svc_to_eof)) + char(isc_info_svc_running);
+    for (;;) {
+        QByteArray out;
+        if (!service.query(timeoutItem(), items, out)) {
+            lines.flush();
+            outcome.ok = false;
+            outcome.canceled = wish.wasEnded();
+            outcome.error = service.error();
+            return outcome;
+        }
+        const char* p = out.constData();
+        const char* end = p + out.size();
+        bool more = false;
+        while (p < end && *p != isc_info_end) {
+            const char tag = *p++;
+            if (tag == isc_info_svc_to_eof) {
+                const quint16 length = readWord(p);
+                p += 2;
+                lines.add(p, length);
+                p += length;
+                more = more || length > 0;
+            } else if (tag == isc_info_svc_running) {
+                more = more || readInt(p) != 0;
+                p += 4;
+            } else if (tag == isc_info_truncated || tag == isc_info_data_not_ready ||
+                       tag == isc_info_svc_timeout) {
+                more = true;
+            } else {
+                break;
+            }
+        }
+        wish.ended();
+        if (!more) {
+            lines.flush();
+            if (wish.wasEnded()) {
+                outcome.ok = false;
+                outcome.canceled = true;
+            }
+            return outcome;
+        }
+    }
+}
+
+// Runs a started restore that reads its backup from standard input to its end.
+ServiceOutcome drainWithInput(Service& service, const StreamSource& next, const ServiceWatch& watch) {
+    ServiceOutcome outcome;
+    Wish wish(watch);
+    LineSplitter lines(watch);
+    const QByteArray items =
+        QByteArray(1, char(isc_info_svc_stdin)) + char(isc_info_svc_line) + char(isc_info_svc_running);
+    qint64 wanted = 0;
+    bool ended = false; // the source said its stream is over (or the caller wants no more)
+    for (;;) {
+        QByteArray send = timeoutItem();
+        if (wanted > 0) {
+            // The send buffer's length is an unsigned short: 32 KiB leaves room for the clumplets.
+            QByteArray chunk;
+            if (!ended && !wish.ended())
+                chunk = next(std::min<qint64>(wanted, 32 * 1024));
+            ended = ended || chunk.isEmpty();
+            addWord(send, isc_info_svc_line, chunk);
+        }
+        QByteArray out;
+        if (!service.query(send, items, out)) {
+            outcome.ok = false;
+            outcome.canceled = wish.wasEnded();
+            outcome.error = service.error();
+            outcome.targetExisted = hasCode(service.status(), isc_gbak_db_exists);
+            return outcome;
+        }
+        const char* p = out.constData();
+        const char* end = p + out.size();
+        wanted = 0;
+        bool output = false;
+        bool running = false;
+        while (p < end && *p != isc_info_end) {
+            const char tag = *p++;
+            if (tag == isc_info_svc_stdin) {
+                wanted = readInt(p);
+                p += 4;
+            } else if (tag == isc_info_svc_line) {
+                const quint16 length = readWord(p);
+                p += 2;
+                if (length > 0) {
+                    lines.line(p, length);
+                    output = true;
+                }
+                p += length;
+            } else if (tag == isc_info_svc_running) {
+                running = readInt(p) != 0;
+                p += 4;
+            } else if (tag == isc_info_truncated || tag == isc_info_data_not_ready ||
+                       tag == isc_info_svc_timeout) {
+                output = true;
+            } else {
+                break;
+            }
+        }
+        wish.ended();
+        if (wanted == 0 && !output && !running) {
+            if (wish.wasEnded()) {
+                outcome.ok = false;
+                outcome.canceled = true;
+            }
+            return outcome;
+        }
+    }
+}
+
+ServiceOutcome startFailed(const Service& service) {
+    ServiceOutcome outcome;
+    outcome.ok = false;
+    outcome.error = service.error();
+    outcome.targetExisted = hasCode(service.status(), isc_gbak_db_exists);
+    return outcome;
+}
+
+ServiceOutcome notAttached(const Service& service) {
+    ServiceOutcome outcome;
+    outcome.ok = false;
+    outcome.error = service.error();
+    return outcome;
+}
+
+QByteArray restoreRequest(const QString& from, const QString& target) {
+    QByteArray request;
+    request.append(char(isc_action_svc_restore));
+    addWord(request, isc_spb_bkp_file, from.toUtf8());
+    addWord(request, isc_spb_dbname, target.toUtf8());
+    addInt(request, isc_spb_options, isc_spb_res_create); // never isc_spb_res_replace
+    return request;
+}
+
+// Takes a database out of its shutdown state, as a restore that failed may leave it.
+bool bringOnline(const QString& path, const ServiceLogin& login) {
+    const ServicePath where = servicePathFor(path);
+    Service service(where.service, login);
+    if (!service.attached())
+        return false;
+    QByteArray request;
+    request.append(char(isc_action_svc_properties));
+    addWord(request, isc_spb_dbname, where.file.toUtf8());
+    request.append(char(isc_spb_prp_online_mode));
+    request.append(char(isc_spb_prp_sm_normal));
+    return service.start(request) && drainText(service, {}).ok;
+}
+
+bool attachAndDrop(const QString& path, const ServiceLogin& login, ISC_STATUS* status) {
+    isc_db_handle handle = 0;
+    const QByteArray name = path.toUtf8();
+    const QByteArray dpb = attachParams(login);
+    if (isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
+                            static_cast<short>(dpb.size()), dpb.constData()) ||
+        isc_drop_database(status, &handle)) {
+        if (handle) {
+            ISC_STATUS_ARRAY ignored = {};
+            isc_detach_database(ignored, &handle);
+        }
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ServicePath servicePathFor(const QString& databasePath) {
@@ -309,19 +524,91 @@ bool databaseFileState(const QString& path, const ServiceLogin& login, FileState
 
 bool dropDatabase(const QString& path, const ServiceLogin& login, QString* error) {
     ISC_STATUS_ARRAY status = {};
-    isc_db_handle handle = 0;
-    const QByteArray name = path.toUtf8();
-    const QByteArray dpb = attachParams(login);
-    if (isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
-                            static_cast<short>(dpb.size()), dpb.constData()) ||
-        isc_drop_database(status, &handle)) {
-        if (error)
-            *error = statusText(status);
-        if (handle)
-            isc_detach_database(status, &handle);
-        return false;
-    }
-    return true;
+    if (attachAndDrop(path, login, status))
+        return true;
+    if (hasCode(status, isc_shutdown) && bringOnline(path, login) && attachAndDrop(path, login, status))
+        return true;
+    if (error)
+        *error = statusText(status);
+    return false;
+}
+
+ServiceOutcome backupToFile(const QString& databasePath, const QString& file, const ServiceLogin& login,
+                            const ServiceWatch& watch) {
+    const ServicePath source = servicePathFor(databasePath);
+    Service service(source.service, login);
+    if (!service.attached())
+        return notAttached(service);
+    QByteArray request;
+    request.append(char(isc_action_svc_backup));
+    addWord(request, isc_spb_dbname, source.file.toUtf8());
+    addWord(request, isc_spb_bkp_file, file.toUtf8());
+    request.append(char(isc_spb_verbose));
+    if (!service.start(request))
+        return startFailed(service);
+    return drainText(service, watch);
+}
+
+ServiceOutcome restoreFromFile(const QString& file, const QString& targetPath, const ServiceLogin& login,
+                               const ServiceWatch& watch) {
+    const ServicePath target = servicePathFor(targetPath);
+    Service service(target.service, login);
+    if (!service.attached())
+        return notAttached(service);
+    QByteArray request = restoreRequest(file, target.file);
+    request.append(char(isc_spb_verbose));
+    if (!service.start(request))
+        return startFailed(service);
+    ServiceOutcome outcome = drainText(service, watch);
+    outcome.targetExisted = outcome.targetExisted || hasCode(service.status(), isc_gbak_db_exists);
+    return outcome;
+}
+
+ServiceOutcome restoreFromStream(const QString& targetPath, const ServiceLogin& login,
+                                 const StreamSource& next, const ServiceWatch& watch) {
+    const ServicePath target = servicePathFor(targetPath);
+    Service service(target.service, login);
+    if (!service.attached())
+        return notAttached(service);
+    if (!service.start(restoreRequest(QStringLiteral("stdin"), target.file)))
+        return startFailed(service);
+    return drainWithInput(service, next, watch);
+}
+
+ServiceOutcome validateDatabase(const QString& path, const ServiceLogin& login, int* errors,
+                                QStringList* report, const ServiceWatch& watch) {
+    const ServicePath where = servicePathFor(path);
+    Service service(where.service, login);
+    if (!service.attached())
+        return notAttached(service);
+    QByteArray request;
+    request.append(char(isc_action_svc_validate));
+    addWord(request, isc_spb_dbname, where.file.toUtf8());
+    if (!service.start(request))
+        return startFailed(service);
+    // "Relation 130 (KART) : 120 ERRORS found" sums up a table; "Error: ..." names one fault.
+    static const QRegularExpression summary(QStringLiteral("(\\d+) ERRORS found"));
+    int summed = 0;
+    int named = 0;
+    QStringList faults;
+    ServiceWatch mine = watch;
+    mine.line = [&](const QString& line) {
+        if (const QRegularExpressionMatch m = summary.match(line); m.hasMatch()) {
+            summed += m.captured(1).toInt();
+            faults << line;
+        } else if (line.contains(QLatin1String("Error"))) {
+            ++named;
+            if (faults.size() < 20)
+                faults << line;
+        }
+        if (watch.line)
+            watch.line(line);
+    };
+    const ServiceOutcome outcome = drainText(service, mine);
+    *errors = summed > 0 ? summed : named;
+    if (report)
+        *report = faults;
+    return outcome;
 }
 
 ServiceOutcome copyDatabase(const QString& sourcePath, const QString& targetPath, const ServiceLogin& login,
