@@ -116,15 +116,18 @@ bool syncFolder(const QString& folder) {
 // What a backup's verbose output says: the table being written and how many of its rows are out.
 class BackupLines {
 public:
-    void add(const QString& line) {
+    // True when the line starts the data of another table.
+    bool add(const QString& line) {
         static const QRegularExpression table(QStringLiteral("writing data for table (.+)$"));
         static const QRegularExpression rows(QStringLiteral("(\\d+) records written"));
         if (const QRegularExpressionMatch m = table.match(line); m.hasMatch()) {
             m_table = m.captured(1).trimmed();
             m_counts[m_table] = 0;
-        } else if (const QRegularExpressionMatch r = rows.match(line); r.hasMatch() && !m_table.isEmpty()) {
-            m_counts[m_table] = r.captured(1).toLongLong();
+            return true;
         }
+        if (const QRegularExpressionMatch r = rows.match(line); r.hasMatch() && !m_table.isEmpty())
+            m_counts[m_table] = r.captured(1).toLongLong();
+        return false;
     }
     QString text(qint64 bytes) const {
         QString t = QStringLiteral("Yedek alınıyor");
@@ -257,13 +260,19 @@ BackupResult backupHere(const BackupRequest& request, const BackupProgress& prog
     {
         const BrokenPipeBlocked blocked;
         std::thread readerThread([&] { reader.run(); });
-        ServiceWatch watch;
-        watch.line = [&](const QString& line) { lines.add(line); };
-        watch.stillWanted = [&] {
-            if (reader.failed())
-                return false;
-            return !progress || progress(lines.text(reader.bytes), reader.bytes, 0);
+        bool stopAsked = false;
+        const auto wanted = [&] {
+            stopAsked = stopAsked || reader.failed() ||
+                        (progress && !progress(lines.text(reader.bytes), reader.bytes, 0));
+            return !stopAsked;
         };
+        ServiceWatch watch;
+        // Told at every table too: one answer of the engine may carry several small tables.
+        watch.line = [&](const QString& line) {
+            if (lines.add(line))
+                wanted();
+        };
+        watch.stillWanted = wanted;
         watch.stop = [&] { reader.stop = true; };
         engine = backupToFile(request.database, pipe, request.login, watch);
         reader.serviceEnded = true;
@@ -339,9 +348,17 @@ BackupResult backupOnServer(const BackupRequest& request, const BackupProgress& 
     const auto closeMonitor = qScopeGuard([&] { closeConnection(monitor); });
 
     BackupLines lines;
+    bool stopAsked = false;
+    const auto wanted = [&] {
+        stopAsked = stopAsked || (progress && !progress(lines.text(0), 0, 0));
+        return !stopAsked;
+    };
     ServiceWatch watch;
-    watch.line = [&](const QString& line) { lines.add(line); };
-    watch.stillWanted = [&] { return !progress || progress(lines.text(0), 0, 0); };
+    watch.line = [&](const QString& line) {
+        if (lines.add(line))
+            wanted();
+    };
+    watch.stillWanted = wanted;
     if (before >= 0)
         watch.stop = [&] {
             // Tried again with the next answer until the backup ends.
@@ -372,9 +389,10 @@ BackupResult backupOnServer(const BackupRequest& request, const BackupProgress& 
 
 // gbak's own words for a backup it cannot read.
 bool engineSaysDamaged(const QString& text) {
-    return text.contains(QLatin1String("backup"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("end of file"), Qt::CaseInsensitive) ||
-           text.contains(QLatin1String("XDR"), Qt::CaseInsensitive);
+    for (const char* words : {"backup", "end of file", "XDR", "record type", "expected"})
+        if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 QString damagedText(const QString& file, const QString& detail) {
@@ -410,9 +428,11 @@ Streamed restoreStreamed(const QString& backupFile, const QString& into, const S
     };
     s.engine = restoreFromStream(
         into, login, [&](qint64 wanted) { return reader.read(wanted); }, watch);
-    // The engine stops at the backup's own end marker; the rest of the file still has to match its
-    // checksum for the file to be the one that was written.
-    while (s.engine.ok && !reader.atEnd())
+    // The engine stops at the backup's own end marker, or at the first record it cannot read;
+    // either way the rest of the file has to match its checksum for the file to be the one that
+    // was written (an altered compressed file often inflates into garbage without a fault of its
+    // own until its end).
+    while (!s.engine.canceled && !s.engine.targetExisted && !reader.atEnd())
         reader.read(1024 * 1024);
     s.damaged = reader.damaged();
     s.damage = reader.error();

@@ -559,8 +559,23 @@ ServiceOutcome restoreFromFile(const QString& file, const QString& targetPath, c
     request.append(char(isc_spb_verbose));
     if (!service.start(request))
         return startFailed(service);
-    ServiceOutcome outcome = drainText(service, watch);
+    // A file that ends before its backup does is taken for the end of a volume: gbak asks its
+    // console for the next one, says "Backup incomplete" there and reports no error. Only a
+    // restore that got to its last step says so in its output.
+    bool finished = false;
+    ServiceWatch mine = watch;
+    mine.line = [&](const QString& line) {
+        finished = finished || line.contains(QLatin1String("finishing, closing, and going home"));
+        if (watch.line)
+            watch.line(line);
+    };
+    ServiceOutcome outcome = drainText(service, mine);
     outcome.targetExisted = outcome.targetExisted || hasCode(service.status(), isc_gbak_db_exists);
+    if (outcome.ok && !finished) {
+        outcome.ok = false;
+        outcome.error =
+            QStringLiteral("Backup incomplete: the backup file ends before the end of the backup");
+    }
     return outcome;
 }
 

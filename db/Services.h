@@ -73,7 +73,8 @@ ServiceOutcome backupToFile(const QString& databasePath, const QString& file, co
                             const ServiceWatch& watch = {});
 
 // Restores a new database at targetPath from a backup file on the machine that serves it, never
-// over an existing file. A failed restore leaves its half-made file to the caller (dropDatabase).
+// over an existing file. A file that ends before its backup does is a failure. A failed restore
+// leaves its half-made file to the caller (dropDatabase).
 ServiceOutcome restoreFromFile(const QString& file, const QString& targetPath, const ServiceLogin& login,
                                const ServiceWatch& watch = {});
 
