@@ -61,6 +61,9 @@ bool runInBackground(QWidget* parent, const QSqlDatabase& session, const QString
     tick.setInterval(50);
     QObject::connect(&tick, &QTimer::timeout, &loop, show);
     QObject::connect(dialog.dialog(), &QProgressDialog::canceled, &loop, [&] { progress.cancel(); });
+    // The end of the session closes the open dialogs by rejecting them, which a progress dialog
+    // does not count as its cancel.
+    QObject::connect(dialog.dialog(), &QDialog::rejected, &loop, [&] { progress.cancel(); });
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     tick.start();

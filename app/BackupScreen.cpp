@@ -128,11 +128,13 @@ BackupScreen::BackupScreen(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm)
     m_keep = new QSpinBox;
     m_keep->setRange(1, 999);
     m_keep->setValue(dm.settings().backupKeep());
+    m_keep->setMaximumWidth(120);
     form->addRow(QStringLiteral("Saklanacak yedek sayısı"), m_keep);
     m_warn = new QSpinBox;
     m_warn->setRange(1, 365);
     m_warn->setValue(dm.settings().backupWarnDays());
     m_warn->setSuffix(QStringLiteral(" gün"));
+    m_warn->setMaximumWidth(120);
     form->addRow(QStringLiteral("Yedeksiz geçen gün uyarısı"), m_warn);
     m_hourOn = new QCheckBox(QStringLiteral("Program açıkken her gün şu saatte de yedek al:"));
     m_hour = new QTimeEdit;
