@@ -36,7 +36,9 @@ bool gbak(const QStringList& args, double* ms) {
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
-    p.start(program, QStringList{QStringLiteral("-user"), kLogin.user, QStringLiteral("-password"), kLogin.password} + args);
+    p.start(program,
+            QStringList{QStringLiteral("-user"), kLogin.user, QStringLiteral("-password"), kLogin.password} +
+                args);
     if (!p.waitForFinished(-1) || p.exitCode() != 0) {
         std::fprintf(stderr, "gbak %s failed\n", qPrintable(args.join(QLatin1Char(' '))));
         return false;
@@ -87,7 +89,8 @@ int main(int argc, char** argv) {
     db::useOwnLockFolder(); // gbak, started from here, takes the same lock folder
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
-    const QString source = prepareBenchDatabase(app, scratch, QStringLiteral("Backup, restore, verify and export"));
+    const QString source =
+        prepareBenchDatabase(app, scratch, QStringLiteral("Backup, restore, verify and export"));
     if (source.isEmpty())
         return 1;
     const QString mb = QString::number(QFileInfo(source).size() / (1024 * 1024));
@@ -100,8 +103,8 @@ int main(int argc, char** argv) {
         return 1;
     QElapsedTimer t;
     t.start();
-    const db::BackupResult backup =
-        db::backupDatabase({source, scratch.filePath(QStringLiteral("yedek")), QDateTime::currentDateTime(), kLogin});
+    const db::BackupResult backup = db::backupDatabase(
+        {source, scratch.filePath(QStringLiteral("yedek")), QDateTime::currentDateTime(), kLogin});
     const double backupMs = msSince(t);
     if (!backup.ok) {
         std::fprintf(stderr, "backup failed: %s\n", qPrintable(backup.error));
@@ -125,14 +128,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "restore failed: %s\n", qPrintable(restored.error));
         return 1;
     }
-    printCase("restore of the compressed backup into a new file", "Yedekten Dön", restoreMs, "gbak -c", gbakRestoreMs);
+    printCase("restore of the compressed backup into a new file", "Yedekten Dön", restoreMs, "gbak -c",
+              gbakRestoreMs);
 
     t.restart();
     const db::VerifyResult verified =
         db::verifyBackup({backup.file, backup.counts, backup.sha256, scratch.path(), kLogin});
     const double verifyMs = msSince(t);
     if (!verified.ok) {
-        std::fprintf(stderr, "verification failed: %s\n", qPrintable(verified.problems.join(QLatin1Char('\n'))));
+        std::fprintf(stderr, "verification failed: %s\n",
+                     qPrintable(verified.problems.join(QLatin1Char('\n'))));
         return 1;
     }
     printCase("verification: trial restore, validation, rows of every table", "Doğrula", verifyMs, "gbak -c",
@@ -149,15 +154,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     t.restart();
-    const dataExport::ExportReport exported = dataExport::exportAll(
-        QSqlDatabase::database(connection, false), scratch.filePath(QStringLiteral("disa")), QDateTime::currentDateTime());
+    const dataExport::ExportReport exported =
+        dataExport::exportAll(QSqlDatabase::database(connection, false),
+                              scratch.filePath(QStringLiteral("disa")), QDateTime::currentDateTime());
     const double exportMs = msSince(t);
     db::closeConnection(connection);
     if (!exported.outcome) {
         std::fprintf(stderr, "export failed: %s\n", qPrintable(exported.outcome.error));
         return 1;
     }
-    printCase(QStringLiteral("export of %1 rows: CSV, workbook, %2 blob files").arg(rows).arg(exported.pictures).toStdString(),
+    printCase(QStringLiteral("export of %1 rows: CSV, workbook, %2 blob files")
+                  .arg(rows)
+                  .arg(exported.pictures)
+                  .toStdString(),
               "Dışa Aktar", exportMs, "read every row", readMs);
     return 0;
 }

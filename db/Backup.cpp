@@ -157,6 +157,9 @@ public:
             fail(QString::fromLocal8Bit(::strerror(errno)));
             return;
         }
+        // A pipe of 64 KiB fills while a chunk is compressed and stalls the engine; with a larger
+        // one it writes on (the limit for a user is 1 MiB; a refusal keeps the default).
+        ::fcntl(fd, F_SETPIPE_SZ, 1024 * 1024);
         QByteArray buffer(256 * 1024, Qt::Uninitialized);
         bool writerSeen = false;
         // A stop waits for the engine to open the pipe: closing before that would leave its open
