@@ -1,4 +1,5 @@
 #include "BackupFixture.h"
+#include "app/AutoBackup.h"
 #include "app/BackupScreen.h"
 #include "tests/support/DmFixture.h"
 #include "tests/support/FirebirdServer.h"
@@ -22,13 +23,28 @@ private Q_SLOTS:
     void cancelLeavesNoFile();
     void restoreOnTheServer();
     void screenSaysWhere();
+    void automaticBackupOnTheServersMachine();
+    void exportReadsTheServersDatabase();
 
 private:
+    // A data module on the workstation's local file whose first institution names the server.
+    void onServer(DmFixture& f);
     QString m_local;  // the path the workstation names
     QString m_served; // the file the server really opens under that path
     QString m_remote;
     std::unique_ptr<testsupport::FirebirdServer> m_server;
 };
+
+void BackupServer::onServer(DmFixture& f) {
+    f.settings->setDatabasePath(m_local);
+    f.dm = std::make_unique<Tdm>(*f.settings, f.messages);
+    QString error;
+    QVERIFY2(f.dm->open(&error), qPrintable(error));
+    f.exec(QStringLiteral("DELETE FROM KOOPERATIF"));
+    f.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI, REGISTER) VALUES (1, 'Merkez', ?)"),
+           {m_server->host()});
+    QVERIFY(f.dm->SwitchToServer());
+}
 
 void BackupServer::initTestCase() {
     // Beside the local file, as a server installation names it: the folder exists on both sides.
@@ -156,14 +172,8 @@ void BackupServer::restoreOnTheServer() {
 
 void BackupServer::screenSaysWhere() {
     DmFixture f;
+    onServer(f);
     Settings& s = *f.settings;
-    s.setDatabasePath(m_local);
-    f.dm = std::make_unique<Tdm>(s, f.messages);
-    QString error;
-    QVERIFY2(f.dm->open(&error), qPrintable(error));
-    f.exec(QStringLiteral("INSERT INTO KOOPERATIF (BLGLKODU, UNVANI, REGISTER) VALUES (1, 'Merkez', ?)"),
-           {m_server->host()});
-    QVERIFY(f.dm->SwitchToServer());
     const QString folder = newFolder(QStringLiteral("server-screen"));
     s.setServerBackupFolder(folder);
 
@@ -197,6 +207,48 @@ void BackupServer::screenSaysWhere() {
     QCOMPARE(s.databasePath(), m_local);
     QCOMPARE(scalarIn(target, QStringLiteral("SELECT COUNT(*) FROM KART")),
              scalarIn(m_remote, QStringLiteral("SELECT COUNT(*) FROM KART")));
+}
+
+void BackupServer::automaticBackupOnTheServersMachine() {
+    DmFixture f;
+    onServer(f);
+    const QString folder = newFolder(QStringLiteral("server-rotation"));
+    f.settings->setServerBackupFolder(folder);
+    f.settings->setBackupKeep(2);
+    for (int day = 1; day <= 3; ++day)
+        QVERIFY(writeAll(folder + QLatin1Char('/') +
+                             db::backupFileName(QDateTime(QDate(2021, 1, day), QTime(7, 0)), false),
+                         "eski"));
+    // After the backups the other cases made today.
+    QDateTime now(QDate::currentDate().addDays(10), QTime(9, 0));
+    AutoBackup autoBackup(*f.dm);
+    autoBackup.setClock([&] { return now; });
+    for (int day = 0; day < 2; ++day) {
+        now = now.addDays(1);
+        autoBackup.startIfDue();
+        QVERIFY(autoBackup.running());
+        autoBackup.waitForEnd();
+    }
+    const QList<db::BackupFileInfo> left = db::backupsInFolder(folder);
+    QCOMPARE(left.size(), 2);
+    QCOMPARE(left.first().stamp, now);
+    QCOMPARE(left.last().stamp, now.addDays(-1));
+    QCOMPARE(autoBackup.statusLabel()->text(),
+             QStringLiteral("Son sağlam yedek: ") + now.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+}
+
+void BackupServer::exportReadsTheServersDatabase() {
+    DmFixture f;
+    onServer(f);
+    const QString parent = newFolder(QStringLiteral("server-export"));
+    QVERIFY(runExportCommand(*f.dm, nullptr, [&](const QString&) { return parent; }));
+    const QString folder =
+        QDir(parent).filePath(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0));
+    for (const QString& table : {QStringLiteral("KART"), QStringLiteral("BORC")}) {
+        const QList<QByteArray> lines =
+            readAll(folder + QStringLiteral("/csv/%1.csv").arg(table)).split('\n');
+        QCOMPARE(lines.size() - 2, scalarIn(m_remote, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)));
+    }
 }
 
 QTEST_MAIN(BackupServer)
