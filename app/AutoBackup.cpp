@@ -132,7 +132,6 @@ void AutoBackup::finished() {
     else
         m_label->setToolTip(
             report.backup.ok ? QStringLiteral("Son otomatik yedek: %1").arg(report.backup.file) : QString());
-    emit backupEnded(report);
 }
 
 void AutoBackup::show() {

@@ -54,9 +54,6 @@ public:
     // Looks at the schedule now (the timer does it twice a minute).
     void check();
 
-signals:
-    void backupEnded(const backupJob::BackupReport& report);
-
 private:
     void start();
     void finished();

@@ -485,6 +485,8 @@ ExportReport exportAll(QSqlDatabase db, const QString& parent, const QDateTime& 
         return fail(QStringLiteral("Klasör oluşturulamadı: %1").arg(parentDir.filePath(working)));
     QDir folder(parentDir.filePath(working));
     report.folder = folder.absolutePath();
+    // Every customer's health answers are in it: the owner alone opens it, as the backups.
+    QFile::setPermissions(report.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Said first, so that even a killed export leaves a folder that tells what it is.
     if (!writeText(folder.filePath(kIncompleteNote), incompleteNote({}, {})) ||
         !folder.mkdir(QStringLiteral("csv")) || !folder.mkdir(QStringLiteral("resimler")))

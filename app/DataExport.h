@@ -16,8 +16,9 @@
 // named "…-TAMAMLANMADI" and holds TAMAMLANMADI.txt; only a finished export takes its own name and
 // loses that file, so an interrupted one says what it is.
 //
-// Passwords are left out (their columns stay, empty): user and practitioner passwords or their
-// hashes, the institution's mail password, the SMS account's and the customers' web passwords.
+// The folder is its owner's only (mode 0700), as the backups are. Passwords are left out (their columns stay,
+// empty): user and practitioner passwords or their hashes, the institution's mail password, the SMS account's
+// and the customers' web passwords.
 namespace dataExport {
 
 struct ExportReport {

@@ -82,18 +82,23 @@ private:
     sigset_t m_before;
 };
 
-// Files a backup or restore left behind when its process was killed. A file whose process still
-// runs belongs to work in progress and stays.
+// Files (or trial folders) a backup, restore or verification left behind when its process was
+// killed: hidden names holding the marker and the process's number. One whose process still runs
+// belongs to work in progress and stays.
 void removeAbandoned(const QDir& folder, const QString& marker) {
-    const QStringList left =
-        folder.entryList({QLatin1Char('.') + kPrefix + QLatin1Char('*') + marker + QLatin1Char('*')},
-                         QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList left = folder.entryList({QStringLiteral(".*") + marker + QLatin1Char('*')},
+                                              QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System);
     for (const QString& name : left) {
         const QString tail = name.mid(name.lastIndexOf(marker) + marker.size());
         bool isNumber = false;
         const qint64 pid = tail.section(QLatin1Char('-'), 0, 0).toLongLong(&isNumber);
-        if (isNumber && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-            QFile::remove(folder.filePath(name));
+        if (!isNumber || pid <= 0 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const QString path = folder.filePath(name);
+        if (QFileInfo(path).isDir())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
     }
 }
 
@@ -643,8 +648,10 @@ VerifyResult verifyHere(const VerifyRequest& request, const BackupProgress& prog
         result.problems << QStringLiteral("Deneme klasörü oluşturulamadı: %1").arg(request.scratchFolder);
         return result;
     }
+    // A whole copy of the data: one left by a killed verification goes with the next one.
+    removeAbandoned(QDir(request.scratchFolder), QStringLiteral("-dogrulama-"));
     QTemporaryDir scratchFolder(
-        QDir(request.scratchFolder).filePath(QStringLiteral(".LAVKOOP-dogrulama-XXXXXX")));
+        QDir(request.scratchFolder).filePath(QStringLiteral(".LAVKOOP-dogrulama-%1-XXXXXX").arg(::getpid())));
     if (!scratchFolder.isValid()) {
         result.summary = QStringLiteral("Hatalı: deneme klasörü oluşturulamadı");
         result.problems << scratchFolder.errorString();

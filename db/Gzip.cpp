@@ -45,7 +45,6 @@ bool GzipWriter::deflateInto(int flush) {
                 return false;
             }
             m_hash.addData(QByteArrayView(out.constData(), produced));
-            m_written += produced;
         }
         if (flush == Z_FINISH ? rc == Z_STREAM_END : z.avail_out != 0)
             return true;

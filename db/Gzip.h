@@ -21,7 +21,6 @@ public:
     // Ends the stream (its checksum and length); nothing may be written after it.
     bool finish();
     QString error() const { return m_error; }
-    qint64 written() const { return m_written; } // compressed bytes given to the sink
     QByteArray sha256Hex() const;                // of the compressed bytes, after finish()
 
 private:
@@ -30,7 +29,6 @@ private:
     std::unique_ptr<State> m_state;
     QIODevice& m_sink;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
-    qint64 m_written = 0;
     QString m_error;
     bool m_finished = false;
 };
@@ -48,7 +46,6 @@ public:
     // Up to max bytes of the backup stream; empty at its end or after a fault.
     QByteArray read(qint64 max);
     bool atEnd() const { return m_end; }
-    bool compressed() const { return m_compressed; }
     bool damaged() const { return m_damaged; }
     QString error() const { return m_error; }      // what was wrong with a damaged file, in Turkish
     qint64 consumed() const { return m_consumed; } // bytes of the file read so far

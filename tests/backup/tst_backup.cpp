@@ -6,6 +6,9 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QtTest>
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
 
 using namespace backupfixture;
 
@@ -14,6 +17,7 @@ namespace {
 struct Made {
     QString file;
     db::BackupResult result;
+    QString database;
 };
 const Made& madeOnce() {
     static const Made made = [] {
@@ -26,9 +30,12 @@ const Made& madeOnce() {
             {path, newFolder(QStringLiteral("made")), QDateTime(QDate(2024, 5, 1), QTime(14, 30)), kLogin});
         if (!r.ok)
             qFatal("%s", qPrintable(r.error));
-        return Made{r.file, r};
+        return Made{r.file, r, path};
     }();
     return made;
+}
+QString madeOncePath() {
+    return madeOnce().database;
 }
 
 // A copy of the sound backup, changed by change, in a folder of its own.
@@ -62,6 +69,7 @@ private Q_SLOTS:
     void cancelLeavesNoFile_data();
     void cancelLeavesNoFile();
     void failureLeavesNoFile();
+    void leftoversOfAKilledRunGo();
     void restoreMakesANewFile();
     void restoreRefuses_data();
     void restoreRefuses();
@@ -240,6 +248,29 @@ void Backup::failureLeavesNoFile() {
                  r.error.contains(QLatin1String("yok.GDB")),
              qPrintable(r.error));
     QCOMPARE(filesIn(folder), QStringList());
+}
+
+void Backup::leftoversOfAKilledRunGo() {
+    qint64 gone = 4000000;
+    while (::kill(pid_t(gone), 0) == 0 || errno != ESRCH)
+        --gone;
+    const QString folder = newFolder(QStringLiteral("leftovers"));
+    const QString dead = QStringLiteral(".LAVKOOP-2024-01-01-0900.fbk.gz.yaziliyor-%1-ab12cd34").arg(gone);
+    const QString alive =
+        QStringLiteral(".LAVKOOP-2024-01-01-0900.fbk.gz.yaziliyor-%1-ab12cd34").arg(::getpid());
+    QVERIFY(writeAll(folder + QLatin1Char('/') + dead, "yarım"));
+    QVERIFY(writeAll(folder + QLatin1Char('/') + alive, "sürüyor"));
+    const QString trial = folder + QStringLiteral("/.LAVKOOP-dogrulama-%1-Xy12Ab").arg(gone);
+    QVERIFY(QDir().mkpath(trial));
+    QVERIFY(writeAll(trial + QStringLiteral("/dogrulama.GDB"), "bütün veriler"));
+
+    const db::BackupResult r =
+        db::backupDatabase({madeOncePath(), folder, QDateTime::currentDateTime(), kLogin});
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QVERIFY(!QFileInfo::exists(folder + QLatin1Char('/') + dead));
+    QVERIFY(QFileInfo::exists(folder + QLatin1Char('/') + alive));
+    QVERIFY(db::verifyBackup({r.file, r.counts, r.sha256, folder, kLogin}).ok);
+    QVERIFY(!QFileInfo::exists(trial));
 }
 
 void Backup::restoreMakesANewFile() {

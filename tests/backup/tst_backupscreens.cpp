@@ -268,6 +268,8 @@ void BackupScreens::exportHoldsEveryRow() {
     QVERIFY(d.f.messages.last().startsWith(QStringLiteral("Tüm veriler dışa aktarıldı:\r") +
                                            folder.absolutePath()));
     QVERIFY(!folder.exists(QStringLiteral("TAMAMLANMADI.txt")));
+    QCOMPARE(QFileInfo(folder.absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+             QFileDevice::Permissions());
     const QString readme = QString::fromUtf8(readAll(folder.filePath(QStringLiteral("README.txt"))));
     QVERIFY(readme.contains(QStringLiteral("KART: 120 kayıt (csv/KART.csv, Excel'de \"KART\" sayfası)")));
 
