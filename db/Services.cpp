@@ -188,81 +188,6 @@ bool backupTo(Service& service, const QString& file, QFile& sink, const CopyProg
     }
 }
 
-// Restores target from the backup stream in source; the engine asks for the bytes it wants next.
-bool restoreFrom(Service& service, const QString& target, QFile& source, const CopyProgress& progress,
-                 QString* error, bool* canceled, bool* existed) {
-    QByteArray request;
-    request.append(char(isc_action_svc_restore));
-    addWord(request, isc_spb_bkp_file, QByteArrayLiteral("stdin"));
-    addWord(request, isc_spb_dbname, target.toUtf8());
-    addInt(request, isc_spb_options, isc_spb_res_create); // never isc_spb_res_replace
-    if (!service.start(request)) {
-        *error = service.error();
-        *existed = hasCode(service.status(), isc_gbak_db_exists);
-        return false;
-    }
-    const qint64 total = source.size();
-    const QByteArray items =
-        QByteArray(1, char(isc_info_svc_stdin)) + char(isc_info_svc_line) + char(isc_info_svc_running);
-    qint64 wanted = 0;
-    qint64 done = 0;
-    QString lastLine;
-    for (;;) {
-        QByteArray send = timeoutItem();
-        if (wanted > 0) {
-            const QByteArray chunk = source.read(std::min<qint64>(wanted, 32 * 1024));
-            addWord(send, isc_info_svc_line, chunk);
-            done += chunk.size();
-        }
-        QByteArray out;
-        if (!service.query(send, items, out)) {
-            *error = service.error();
-            *existed = hasCode(service.status(), isc_gbak_db_exists);
-            return false;
-        }
-        const char* p = out.constData();
-        const char* end = p + out.size();
-        wanted = 0;
-        bool output = false;
-        bool running = false;
-        while (p < end && *p != isc_info_end) {
-            const char tag = *p++;
-            if (tag == isc_info_svc_stdin) {
-                wanted = readInt(p);
-                p += 4;
-            } else if (tag == isc_info_svc_line) {
-                const quint16 length = readWord(p);
-                p += 2;
-                if (length > 0) {
-                    lastLine = QString::fromUtf8(p, length);
-                    output = true;
-                }
-                p += length;
-            } else if (tag == isc_info_svc_running) {
-                running = readInt(p) != 0;
-                p += 4;
-            } else if (tag == isc_info_truncated || tag == isc_info_data_not_ready ||
-                       tag == isc_info_svc_timeout) {
-                output = true;
-            } else {
-                break;
-            }
-        }
-        if (progress && !progress(CopyPhase::Restore, done, total)) {
-            *canceled = true;
-            return false;
-        }
-        if (wanted == 0 && !output && !running) {
-            if (done < total) {
-                // The engine stopped before reading the whole stream: it failed.
-                *error = lastLine.isEmpty() ? QStringLiteral("restore ended early") : lastLine;
-                return false;
-            }
-            return true;
-        }
-    }
-}
-
 QByteArray attachParams(const ServiceLogin& login) {
     QByteArray dpb(1, char(isc_dpb_version1));
     addShort(dpb, isc_dpb_user_name, login.user.toUtf8());
@@ -644,7 +569,6 @@ ServiceOutcome copyDatabase(const QString& sourcePath, const QString& targetPath
     }
 
     const ServicePath source = servicePathFor(sourcePath);
-    const ServicePath target = servicePathFor(targetPath);
     QTemporaryFile stream;
     if (!stream.open())
         return fail(stream.errorString());
@@ -661,20 +585,22 @@ ServiceOutcome copyDatabase(const QString& sourcePath, const QString& targetPath
     if (!stream.flush() || !stream.seek(0))
         return fail(stream.errorString());
 
-    bool canceled = false;
-    bool existed = false;
-    bool restored = false;
-    {
-        Service service(target.service, login);
-        if (!service.attached())
-            return fail(service.error());
-        restored = restoreFrom(service, target.file, stream, progress, &error, &canceled, &existed);
+    const qint64 total = stream.size();
+    ServiceWatch watch;
+    watch.stillWanted = [&] { return !progress || progress(CopyPhase::Restore, stream.pos(), total); };
+    ServiceOutcome restored = restoreFromStream(
+        targetPath, login, [&](qint64 wanted) { return stream.read(wanted); }, watch);
+    if (restored && !stream.atEnd()) {
+        // The engine stopped before reading the whole stream: it failed.
+        restored.ok = false;
+        restored.error = QStringLiteral("restore ended early");
     }
     if (restored)
         return outcome;
-    outcome.canceled = canceled;
-    outcome.targetExisted = existed;
-    if (!existed) {
+    error = restored.error;
+    outcome.canceled = restored.canceled;
+    outcome.targetExisted = restored.targetExisted;
+    if (!restored.targetExisted) {
         // The half-made copy is ours: the target did not exist when the copy began.
         FileState now = FileState::Missing;
         if (databaseFileState(targetPath, login, &now, nullptr) && now == FileState::Exists &&
