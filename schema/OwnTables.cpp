@@ -14,21 +14,6 @@ const std::vector<Table>& ownTables() {
            {QStringLiteral("KAPSAM"), QStringLiteral("NUMARA")},
            Uniqueness::Unique,
            Order::Descending}}},
-        // Consent records: one row per change of a customer's consent for one channel (SMS,
-        // e-mail, calls, health data); the current state is the row with the highest SIRA.
-        {QStringLiteral("LAV_IZIN"),
-         {integer(QStringLiteral("SIRA"), Null::Required), integer(QStringLiteral("KARTID"), Null::Required),
-          varchar(QStringLiteral("KANAL"), 30, Null::Required),
-          varchar(QStringLiteral("DURUM"), 30, Null::Required),
-          Column{QStringLiteral("TARIH"), Type::Timestamp, 0, Null::Required},
-          varchar(QStringLiteral("KAYNAK"), 30), varchar(QStringLiteral("KULLANICI"), 60),
-          varchar(QStringLiteral("FORMSURUM"), 20), varchar(QStringLiteral("ACIKLAMA"), 200)},
-         {{QStringLiteral("LAV_IZIN_KARTID_KANAL"), {QStringLiteral("KARTID"), QStringLiteral("KANAL")}}}},
-        // The protected SMTP password of an institution (KOOPERATIF.FAX holds only a legacy clear
-        // value, and is too short for a sealed one).
-        {QStringLiteral("LAV_KOOP_GIZLI"),
-         {dbl(QStringLiteral("BLGLKODU"), Null::Required), varchar(QStringLiteral("PAROLA"), 400)},
-         {{QStringLiteral("LAV_KOOP_GIZLI_KOD"), {QStringLiteral("BLGLKODU")}, Uniqueness::Unique}}},
         // The backups made of this database: where each went, the rows per table it held, the
         // fingerprint of its file, and how its verification went. DOGRULAMA is 1 for a backup that
         // restored, validated and matched its counts, 0 for one that did not, empty until checked;
@@ -46,6 +31,21 @@ const std::vector<Table>& ownTables() {
            {QStringLiteral("TARIH")},
            Uniqueness::Plain,
            Order::Descending}}},
+        // Consent records: one row per change of a customer's consent for one channel (SMS,
+        // e-mail, calls, health data); the current state is the row with the highest SIRA.
+        {QStringLiteral("LAV_IZIN"),
+         {integer(QStringLiteral("SIRA"), Null::Required), integer(QStringLiteral("KARTID"), Null::Required),
+          varchar(QStringLiteral("KANAL"), 30, Null::Required),
+          varchar(QStringLiteral("DURUM"), 30, Null::Required),
+          Column{QStringLiteral("TARIH"), Type::Timestamp, 0, Null::Required},
+          varchar(QStringLiteral("KAYNAK"), 30), varchar(QStringLiteral("KULLANICI"), 60),
+          varchar(QStringLiteral("FORMSURUM"), 20), varchar(QStringLiteral("ACIKLAMA"), 200)},
+         {{QStringLiteral("LAV_IZIN_KARTID_KANAL"), {QStringLiteral("KARTID"), QStringLiteral("KANAL")}}}},
+        // The protected SMTP password of an institution (KOOPERATIF.FAX holds only a legacy clear
+        // value, and is too short for a sealed one).
+        {QStringLiteral("LAV_KOOP_GIZLI"),
+         {dbl(QStringLiteral("BLGLKODU"), Null::Required), varchar(QStringLiteral("PAROLA"), 400)},
+         {{QStringLiteral("LAV_KOOP_GIZLI_KOD"), {QStringLiteral("BLGLKODU")}, Uniqueness::Unique}}},
     };
     return tables;
 }
