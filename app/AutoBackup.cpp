@@ -123,15 +123,18 @@ void AutoBackup::finished() {
     m_cancel->hide();
     m_progress.reset();
     const backupJob::BackupReport report = m_report;
-    refresh();
-    if (!report.backup.ok && !report.backup.canceled)
+    if (!report.backup.ok && !report.backup.canceled) {
+        m_trouble = QStringLiteral("Otomatik yedek alınamadı!");
         m_label->setToolTip(QStringLiteral("Otomatik yedek alınamadı: %1").arg(report.backup.error));
-    else if (report.verification && !report.verification->ok)
+    } else if (report.verification && !report.verification->ok) {
+        m_trouble = QStringLiteral("Otomatik yedek doğrulanamadı!");
         m_label->setToolTip(QStringLiteral("Otomatik yedek doğrulanamadı: %1")
                                 .arg(report.verification->problems.join(QStringLiteral("; "))));
-    else
-        m_label->setToolTip(
-            report.backup.ok ? QStringLiteral("Son otomatik yedek: %1").arg(report.backup.file) : QString());
+    } else if (report.backup.ok) {
+        m_trouble.clear();
+        m_label->setToolTip(QStringLiteral("Son otomatik yedek: %1").arg(report.backup.file));
+    }
+    refresh();
 }
 
 void AutoBackup::show() {
@@ -148,8 +151,13 @@ void AutoBackup::refresh() {
     QDateTime last;
     const db::Outcome o = backupStore::lastSoundBackup(m_dm.database(), &last);
     bool warn = true;
-    const QString text = o ? backupStore::statusText(last, m_now(), m_dm.settings().backupWarnDays(), &warn)
-                           : QStringLiteral("Yedek durumu okunamadı: %1").arg(o.error);
+    QString text = o ? backupStore::statusText(last, m_now(), m_dm.settings().backupWarnDays(), &warn)
+                     : QStringLiteral("Yedek durumu okunamadı: %1").arg(o.error);
+    // The last automatic backup's fault stays in sight until one succeeds.
+    if (!m_trouble.isEmpty()) {
+        text += QStringLiteral(" — ") + m_trouble;
+        warn = true;
+    }
     m_label->setText(text);
     m_label->setStyleSheet(warn ? QStringLiteral("color: #c00000; font-weight: bold;") : QString());
 }

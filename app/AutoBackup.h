@@ -25,7 +25,8 @@ class Tdm;
 // the program or the end of the session cancels it and waits for it to end.
 //
 // The status says when the last sound (verified) backup was made, in red when none was made for
-// more days than the settings allow.
+// more days than the settings allow, and in red with the fault when the last automatic backup
+// failed or did not pass its verification (the reason is its tool tip).
 class AutoBackup : public QObject {
     Q_OBJECT
 public:
@@ -71,5 +72,6 @@ private:
     backupJob::BackupReport m_report;
     bool m_started = false;
     int m_startDelay = 30 * 1000;
-    QDate m_hourDone; // the day whose hour's backup ran (or whose hour had passed at the start)
+    QDate m_hourDone;  // the day whose hour's backup ran (or whose hour had passed at the start)
+    QString m_trouble; // what went wrong with the last automatic backup, until one succeeds
 };

@@ -79,7 +79,8 @@ BackupReport makeBackup(QSqlDatabase log, const QString& databasePath, const Bac
     if (!verdict.canceled)
         report.verification = verdict;
     if (order.keep > 0 && (!place.onServer || place.holdsData)) {
-        report.rotation = db::keepNewestBackups(db::servicePathFor(order.folder).file, order.keep);
+        // On the server's own machine its folder is a folder of this machine too.
+        report.rotation = db::keepNewestBackups(order.folder, order.keep);
         QStringList removed = report.rotation.removed;
         if (place.onServer)
             for (QString& f : removed)
@@ -97,7 +98,7 @@ db::VerifyResult verifyEntry(QSqlDatabase log, const BackupPlace& place,
     request.backupFile = entry.file;
     request.expected = entry.counts;
     request.sha256 = entry.sha256;
-    request.scratchFolder = place.onServer ? place.scratchFolder : place.scratchFolder;
+    request.scratchFolder = place.scratchFolder;
     request.login = login;
     db::VerifyResult result = db::verifyBackup(request, progress);
     if (!result.canceled && entry.id > 0) {

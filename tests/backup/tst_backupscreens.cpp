@@ -84,6 +84,7 @@ private Q_SLOTS:
     void automaticBackupOncePerDayAndAtTheHour();
     void automaticRotationKeepsExactlyN();
     void automaticBackupCanBeCancelled();
+    void automaticBackupFailureStaysInSight();
 };
 
 void BackupScreens::backupFromTheScreen() {
@@ -448,6 +449,29 @@ void BackupScreens::automaticBackupCanBeCancelled() {
     QVERIFY(logged.isEmpty());
     QCOMPARE(filesIn(d.folder), QStringList());
     QCOMPARE(autoBackup.statusLabel()->text(), QStringLiteral("Sağlam yedek yok!"));
+}
+
+void BackupScreens::automaticBackupFailureStaysInSight() {
+    Desk d;
+    const QString blocked = d.folder + QStringLiteral("/dosya");
+    QVERIFY(writeAll(blocked, "bir klasör değil"));
+    d.f.settings->setBackupFolder(blocked + QStringLiteral("/Yedekler"));
+    AutoBackup autoBackup(*d.f.dm);
+    autoBackup.startIfDue();
+    autoBackup.waitForEnd();
+    QCOMPARE(autoBackup.statusLabel()->text(),
+             QStringLiteral("Sağlam yedek yok! — Otomatik yedek alınamadı!"));
+    QVERIFY(autoBackup.statusLabel()->toolTip().contains(blocked));
+    autoBackup.refresh();
+    QVERIFY(autoBackup.statusLabel()->text().endsWith(QStringLiteral("Otomatik yedek alınamadı!")));
+    // The next one that succeeds clears it.
+    d.f.settings->setBackupFolder(d.folder);
+    autoBackup.startIfDue();
+    autoBackup.waitForEnd();
+    QVERIFY2(autoBackup.statusLabel()->text().startsWith(QStringLiteral("Son sağlam yedek: ")) &&
+                 !autoBackup.statusLabel()->text().contains(QStringLiteral("alınamadı")),
+             qPrintable(autoBackup.statusLabel()->text()));
+    QVERIFY(autoBackup.statusLabel()->styleSheet().isEmpty());
 }
 
 QTEST_MAIN(BackupScreens)
