@@ -15,7 +15,7 @@ if [ ! -f "$db" ]; then
   echo "Benchmark veritabanı hazırlanıyor (100.000 müşteri)..."
   "$build/tools/lavinta-seed" --database "$db" --customers 100000 >/dev/null
 fi
-# The treatment screens are measured on a million service lines.
+# The treatment screens and the backups are measured on a million service lines.
 lines_db="$data/customers-100k-lines-1m.gdb"
 if [ ! -f "$lines_db" ]; then
   echo "Benchmark veritabanı hazırlanıyor (100.000 müşteri, 1.000.000 hizmet satırı)..."
@@ -25,7 +25,7 @@ for bench in "$build"/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
   case "$(basename "$bench")" in
-    treatments_bench) "$bench" --database "$lines_db" ;;
+    treatments_bench | backup_bench) "$bench" --database "$lines_db" ;;
     *) "$bench" --database "$db" ;;
   esac
 done

@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "app/BackupScreen.h"
 #include "app/CodeListEditors.h"
 #include "app/Tfrmkoop.h"
 #include "appointments/TStylesMainForm.h"
@@ -165,6 +166,10 @@ const CommandTable& CommandTable::standard() {
         {.caption = t("İzin Kayıtlarını Dışa Aktar"),
          .run = [](Tdm& dm, QWidget* parent) { consent::exportConsentRecords(dm, parent); }},
         screen<Tfrmmailsend>("Toplu E Mail Gönderme İşlemi"),
+        {.caption = t("Yedek Al"), .run = [](Tdm& dm, QWidget* parent) { runBackupCommand(dm, parent); }},
+        screen<BackupScreen>("Yedekten Dön"),
+        {.caption = t("Tüm Verileri Dışa Aktar"),
+         .run = [](Tdm& dm, QWidget* parent) { runExportCommand(dm, parent); }},
         {t("Güzellik Merkezi Seçimi"), {}, {}, false, ScreenCommand::Kind::ChooseInstitution},
         {t("Çıkış"), {}, {}, false, ScreenCommand::Kind::Exit},
     });
@@ -230,6 +235,7 @@ QList<CommandGroup> CommandTable::menuBar() {
                 "Personel ve Doktor Tanım", "Uygulanan Bölge Tanımı", "Masraf Grup Tanım",
                 "Diyet menü Oluştur", "Kullanıcı Tanımı", "Sms Hesap Tanım", "İzin Kayıtlarını Dışa Aktar",
                 "Bilgi Aktar", "SQL Ekranı"})},
+        {t("Yedekleme"), items({"Yedek Al", "Yedekten Dön", "Tüm Verileri Dışa Aktar"})},
         {t("Çıkış")},
     };
 }

@@ -1,5 +1,6 @@
 #include "app/Tfrmmain.h"
 
+#include "app/AutoBackup.h"
 #include "app/TLogo.h"
 #include "app/Tfrmkoopsec.h"
 #include "app/WindowPlacement.h"
@@ -108,6 +109,8 @@ Tfrmmain::Tfrmmain(Tdm& dm, const CommandTable& commands, QWidget* parent)
         placeOnBar(caption, true);
 
     statusBar()->addWidget(new QLabel(QStringLiteral("Lavinta Yazılım")));
+    m_backups = new AutoBackup(m_dm, this);
+    statusBar()->addPermanentWidget(m_backups->statusWidget());
     resize(1100, 720);
 }
 
@@ -244,6 +247,7 @@ void Tfrmmain::startSession() {
     showInstitution();
     m_dm.refreshInstitution();
     setWindowTitle(kCaptionAfterLogin);
+    m_backups->sessionStarted();
 }
 
 void Tfrmmain::showInstitution() {
@@ -308,6 +312,7 @@ void Tfrmmain::runCommand(const QString& caption) {
         command->prepare(m_dm);
     if (command->run) {
         command->run(m_dm, this);
+        m_backups->refresh();
         return;
     }
     std::unique_ptr<QDialog> screen = command->create(m_dm, this);
@@ -317,6 +322,7 @@ void Tfrmmain::runCommand(const QString& caption) {
     if (command->centred)
         placeCentred(*screen);
     m_runScreen(*screen);
+    m_backups->refresh();
 }
 
 namespace {

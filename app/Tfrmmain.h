@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <functional>
 
+class AutoBackup;
 class QDialog;
 class QLabel;
 class QListWidget;
@@ -36,6 +37,7 @@ public:
     QToolBar* bar() const { return m_bar; }
     QLabel* institutionLabel() const { return m_institution; }
     QLabel* pictureLabel() const { return m_picture; }
+    AutoBackup* backups() const { return m_backups; } // the automatic backups and their status
     // The menu action at the given path of captions, or null.
     QAction* menuAction(const QStringList& path) const;
     // The pane entry with the caption, as (list, row); null list when absent.
@@ -72,5 +74,6 @@ private:
     QToolBox* m_secondPane;
     QToolBar* m_bar;
     QList<QAction*> m_barActions;
+    AutoBackup* m_backups;
     bool m_started = false;
 };

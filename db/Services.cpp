@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
 
@@ -189,37 +190,133 @@ bool backupTo(Service& service, const QString& file, const QString& skipData, QF
     }
 }
 
-// Restores target from the backup stream in source; the engine asks for the bytes it wants next.
-bool restoreFrom(Service& service, const QString& target, QFile& source, const CopyProgress& progress,
-                 QString* error, bool* canceled, bool* existed) {
-    QByteArray request;
-    request.append(char(isc_action_svc_restore));
-    addWord(request, isc_spb_bkp_file, QByteArrayLiteral("stdin"));
-    addWord(request, isc_spb_dbname, target.toUtf8());
-    addInt(request, isc_spb_options, isc_spb_res_create); // never isc_spb_res_replace
-    if (!service.start(request)) {
-        *error = service.error();
-        *existed = hasCode(service.status(), isc_gbak_db_exists);
-        return false;
+QByteArray attachParams(const ServiceLogin& login) {
+    QByteArray dpb(1, char(isc_dpb_version1));
+    addShort(dpb, isc_dpb_user_name, login.user.toUtf8());
+    addShort(dpb, isc_dpb_password, login.password.toUtf8());
+    return dpb;
+}
+
+// The caller's wish to go on: a "no" is remembered, and from then on every check calls stop.
+class Wish {
+public:
+    explicit Wish(const ServiceWatch& watch) : m_watch(watch) {}
+    bool ended() {
+        if (!m_ended && m_watch.stillWanted && !m_watch.stillWanted())
+            m_ended = true;
+        if (m_ended && m_watch.stop)
+            m_watch.stop();
+        return m_ended;
     }
-    const qint64 total = source.size();
+    bool wasEnded() const { return m_ended; }
+
+private:
+    const ServiceWatch& m_watch;
+    bool m_ended = false;
+};
+
+// Splits the engine's output into lines for the watcher; a line cut by the buffer waits for its end.
+class LineSplitter {
+public:
+    explicit LineSplitter(const ServiceWatch& watch) : m_watch(watch) {}
+    void add(const char* p, qsizetype n) {
+        m_text.append(p, n);
+        qsizetype at = 0;
+        for (qsizetype nl; (nl = m_text.indexOf('\n', at)) >= 0; at = nl + 1)
+            emitLine(m_text.mid(at, nl - at));
+        m_text.remove(0, at);
+    }
+    void flush() {
+        if (!m_text.isEmpty())
+            emitLine(m_text);
+        m_text.clear();
+    }
+    void line(const char* p, qsizetype n) { emitLine(QByteArray(p, n)); }
+
+private:
+    void emitLine(const QByteArray& bytes) {
+        const QString text = QString::fromUtf8(bytes).trimmed();
+        if (!text.isEmpty() && m_watch.line)
+            m_watch.line(text);
+    }
+    const ServiceWatch& m_watch;
+    QByteArray m_text;
+};
+
+// Runs a started service to its end, handing its text output to the watcher.
+ServiceOutcome drainText(Service& service, const ServiceWatch& watch) {
+    ServiceOutcome outcome;
+    Wish wish(watch);
+    LineSplitter lines(watch);
+    const QByteArray items = QByteArray(1, char(isc_info_svc_to_eof)) + char(isc_info_svc_running);
+    for (;;) {
+        QByteArray out;
+        if (!service.query(timeoutItem(), items, out)) {
+            lines.flush();
+            outcome.ok = false;
+            outcome.canceled = wish.wasEnded();
+            outcome.error = service.error();
+            return outcome;
+        }
+        const char* p = out.constData();
+        const char* end = p + out.size();
+        bool more = false;
+        while (p < end && *p != isc_info_end) {
+            const char tag = *p++;
+            if (tag == isc_info_svc_to_eof) {
+                const quint16 length = readWord(p);
+                p += 2;
+                lines.add(p, length);
+                p += length;
+                more = more || length > 0;
+            } else if (tag == isc_info_svc_running) {
+                more = more || readInt(p) != 0;
+                p += 4;
+            } else if (tag == isc_info_truncated || tag == isc_info_data_not_ready ||
+                       tag == isc_info_svc_timeout) {
+                more = true;
+            } else {
+                break;
+            }
+        }
+        wish.ended();
+        if (!more) {
+            lines.flush();
+            if (wish.wasEnded()) {
+                outcome.ok = false;
+                outcome.canceled = true;
+            }
+            return outcome;
+        }
+    }
+}
+
+// Runs a started restore that reads its backup from standard input to its end.
+ServiceOutcome drainWithInput(Service& service, const StreamSource& next, const ServiceWatch& watch) {
+    ServiceOutcome outcome;
+    Wish wish(watch);
+    LineSplitter lines(watch);
     const QByteArray items =
         QByteArray(1, char(isc_info_svc_stdin)) + char(isc_info_svc_line) + char(isc_info_svc_running);
     qint64 wanted = 0;
-    qint64 done = 0;
-    QString lastLine;
+    bool ended = false; // the source said its stream is over (or the caller wants no more)
     for (;;) {
         QByteArray send = timeoutItem();
         if (wanted > 0) {
-            const QByteArray chunk = source.read(std::min<qint64>(wanted, 32 * 1024));
+            // The send buffer's length is an unsigned short: 32 KiB leaves room for the clumplets.
+            QByteArray chunk;
+            if (!ended && !wish.ended())
+                chunk = next(std::min<qint64>(wanted, 32 * 1024));
+            ended = ended || chunk.isEmpty();
             addWord(send, isc_info_svc_line, chunk);
-            done += chunk.size();
         }
         QByteArray out;
         if (!service.query(send, items, out)) {
-            *error = service.error();
-            *existed = hasCode(service.status(), isc_gbak_db_exists);
-            return false;
+            outcome.ok = false;
+            outcome.canceled = wish.wasEnded();
+            outcome.error = service.error();
+            outcome.targetExisted = hasCode(service.status(), isc_gbak_db_exists);
+            return outcome;
         }
         const char* p = out.constData();
         const char* end = p + out.size();
@@ -235,7 +332,7 @@ bool restoreFrom(Service& service, const QString& target, QFile& source, const C
                 const quint16 length = readWord(p);
                 p += 2;
                 if (length > 0) {
-                    lastLine = QString::fromUtf8(p, length);
+                    lines.line(p, length);
                     output = true;
                 }
                 p += length;
@@ -249,26 +346,69 @@ bool restoreFrom(Service& service, const QString& target, QFile& source, const C
                 break;
             }
         }
-        if (progress && !progress(CopyPhase::Restore, done, total)) {
-            *canceled = true;
-            return false;
-        }
+        wish.ended();
         if (wanted == 0 && !output && !running) {
-            if (done < total) {
-                // The engine stopped before reading the whole stream: it failed.
-                *error = lastLine.isEmpty() ? QStringLiteral("restore ended early") : lastLine;
-                return false;
+            if (wish.wasEnded()) {
+                outcome.ok = false;
+                outcome.canceled = true;
             }
-            return true;
+            return outcome;
         }
     }
 }
 
-QByteArray attachParams(const ServiceLogin& login) {
-    QByteArray dpb(1, char(isc_dpb_version1));
-    addShort(dpb, isc_dpb_user_name, login.user.toUtf8());
-    addShort(dpb, isc_dpb_password, login.password.toUtf8());
-    return dpb;
+ServiceOutcome startFailed(const Service& service) {
+    ServiceOutcome outcome;
+    outcome.ok = false;
+    outcome.error = service.error();
+    outcome.targetExisted = hasCode(service.status(), isc_gbak_db_exists);
+    return outcome;
+}
+
+ServiceOutcome notAttached(const Service& service) {
+    ServiceOutcome outcome;
+    outcome.ok = false;
+    outcome.error = service.error();
+    return outcome;
+}
+
+QByteArray restoreRequest(const QString& from, const QString& target) {
+    QByteArray request;
+    request.append(char(isc_action_svc_restore));
+    addWord(request, isc_spb_bkp_file, from.toUtf8());
+    addWord(request, isc_spb_dbname, target.toUtf8());
+    addInt(request, isc_spb_options, isc_spb_res_create); // never isc_spb_res_replace
+    return request;
+}
+
+// Takes a database out of its shutdown state, as a restore that failed may leave it.
+bool bringOnline(const QString& path, const ServiceLogin& login) {
+    const ServicePath where = servicePathFor(path);
+    Service service(where.service, login);
+    if (!service.attached())
+        return false;
+    QByteArray request;
+    request.append(char(isc_action_svc_properties));
+    addWord(request, isc_spb_dbname, where.file.toUtf8());
+    request.append(char(isc_spb_prp_online_mode));
+    request.append(char(isc_spb_prp_sm_normal));
+    return service.start(request) && drainText(service, {}).ok;
+}
+
+bool attachAndDrop(const QString& path, const ServiceLogin& login, ISC_STATUS* status) {
+    isc_db_handle handle = 0;
+    const QByteArray name = path.toUtf8();
+    const QByteArray dpb = attachParams(login);
+    if (isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
+                            static_cast<short>(dpb.size()), dpb.constData()) ||
+        isc_drop_database(status, &handle)) {
+        if (handle) {
+            ISC_STATUS_ARRAY ignored = {};
+            isc_detach_database(ignored, &handle);
+        }
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -311,19 +451,106 @@ bool databaseFileState(const QString& path, const ServiceLogin& login, FileState
 
 bool dropDatabase(const QString& path, const ServiceLogin& login, QString* error) {
     ISC_STATUS_ARRAY status = {};
-    isc_db_handle handle = 0;
-    const QByteArray name = path.toUtf8();
-    const QByteArray dpb = attachParams(login);
-    if (isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &handle,
-                            static_cast<short>(dpb.size()), dpb.constData()) ||
-        isc_drop_database(status, &handle)) {
-        if (error)
-            *error = statusText(status);
-        if (handle)
-            isc_detach_database(status, &handle);
-        return false;
+    if (attachAndDrop(path, login, status))
+        return true;
+    if (hasCode(status, isc_shutdown) && bringOnline(path, login) && attachAndDrop(path, login, status))
+        return true;
+    if (error)
+        *error = statusText(status);
+    return false;
+}
+
+ServiceOutcome backupToFile(const QString& databasePath, const QString& file, const ServiceLogin& login,
+                            const ServiceWatch& watch) {
+    const ServicePath source = servicePathFor(databasePath);
+    Service service(source.service, login);
+    if (!service.attached())
+        return notAttached(service);
+    QByteArray request;
+    request.append(char(isc_action_svc_backup));
+    addWord(request, isc_spb_dbname, source.file.toUtf8());
+    addWord(request, isc_spb_bkp_file, file.toUtf8());
+    request.append(char(isc_spb_verbose));
+    if (!service.start(request))
+        return startFailed(service);
+    return drainText(service, watch);
+}
+
+ServiceOutcome restoreFromFile(const QString& file, const QString& targetPath, const ServiceLogin& login,
+                               const ServiceWatch& watch) {
+    const ServicePath target = servicePathFor(targetPath);
+    Service service(target.service, login);
+    if (!service.attached())
+        return notAttached(service);
+    QByteArray request = restoreRequest(file, target.file);
+    request.append(char(isc_spb_verbose));
+    if (!service.start(request))
+        return startFailed(service);
+    // A file that ends before its backup does is taken for the end of a volume: gbak asks its
+    // console for the next one, says "Backup incomplete" there and reports no error. Only a
+    // restore that got to its last step says so in its output.
+    bool finished = false;
+    ServiceWatch mine = watch;
+    mine.line = [&](const QString& line) {
+        finished = finished || line.contains(QLatin1String("finishing, closing, and going home"));
+        if (watch.line)
+            watch.line(line);
+    };
+    ServiceOutcome outcome = drainText(service, mine);
+    outcome.targetExisted = outcome.targetExisted || hasCode(service.status(), isc_gbak_db_exists);
+    if (outcome.ok && !finished) {
+        outcome.ok = false;
+        outcome.error =
+            QStringLiteral("Backup incomplete: the backup file ends before the end of the backup");
     }
-    return true;
+    return outcome;
+}
+
+ServiceOutcome restoreFromStream(const QString& targetPath, const ServiceLogin& login,
+                                 const StreamSource& next, const ServiceWatch& watch) {
+    const ServicePath target = servicePathFor(targetPath);
+    Service service(target.service, login);
+    if (!service.attached())
+        return notAttached(service);
+    if (!service.start(restoreRequest(QStringLiteral("stdin"), target.file)))
+        return startFailed(service);
+    return drainWithInput(service, next, watch);
+}
+
+ServiceOutcome validateDatabase(const QString& path, const ServiceLogin& login, int* errors,
+                                QStringList* report, const ServiceWatch& watch) {
+    const ServicePath where = servicePathFor(path);
+    Service service(where.service, login);
+    if (!service.attached())
+        return notAttached(service);
+    QByteArray request;
+    request.append(char(isc_action_svc_validate));
+    addWord(request, isc_spb_dbname, where.file.toUtf8());
+    if (!service.start(request))
+        return startFailed(service);
+    // "Relation 130 (KART) : 120 ERRORS found" sums up a table; "Error: ..." names one fault.
+    static const QRegularExpression summary(QStringLiteral("(\\d+) ERRORS found"));
+    int summed = 0;
+    int named = 0;
+    QStringList faults;
+    ServiceWatch mine = watch;
+    mine.line = [&](const QString& line) {
+        if (const QRegularExpressionMatch m = summary.match(line); m.hasMatch()) {
+            summed += m.captured(1).toInt();
+            faults << line;
+        } else if (line.contains(QLatin1String("Error"))) {
+            ++named;
+            if (faults.size() < 20)
+                faults << line;
+        }
+        if (watch.line)
+            watch.line(line);
+    };
+    const ServiceOutcome outcome = drainText(service, mine);
+    *errors = summed > 0 ? summed : named;
+    if (report)
+        *report = faults;
+    return outcome;
 }
 
 ServiceOutcome copyDatabase(const QString& sourcePath, const QString& targetPath, const ServiceLogin& login,
@@ -344,7 +571,6 @@ ServiceOutcome copyDatabase(const QString& sourcePath, const QString& targetPath
     }
 
     const ServicePath source = servicePathFor(sourcePath);
-    const ServicePath target = servicePathFor(targetPath);
     QTemporaryFile stream;
     if (!stream.open())
         return fail(stream.errorString());
@@ -361,20 +587,22 @@ ServiceOutcome copyDatabase(const QString& sourcePath, const QString& targetPath
     if (!stream.flush() || !stream.seek(0))
         return fail(stream.errorString());
 
-    bool canceled = false;
-    bool existed = false;
-    bool restored = false;
-    {
-        Service service(target.service, login);
-        if (!service.attached())
-            return fail(service.error());
-        restored = restoreFrom(service, target.file, stream, progress, &error, &canceled, &existed);
+    const qint64 total = stream.size();
+    ServiceWatch watch;
+    watch.stillWanted = [&] { return !progress || progress(CopyPhase::Restore, stream.pos(), total); };
+    ServiceOutcome restored = restoreFromStream(
+        targetPath, login, [&](qint64 wanted) { return stream.read(wanted); }, watch);
+    if (restored && !stream.atEnd()) {
+        // The engine stopped before reading the whole stream: it failed.
+        restored.ok = false;
+        restored.error = QStringLiteral("restore ended early");
     }
     if (restored)
         return outcome;
-    outcome.canceled = canceled;
-    outcome.targetExisted = existed;
-    if (!existed) {
+    error = restored.error;
+    outcome.canceled = restored.canceled;
+    outcome.targetExisted = restored.targetExisted;
+    if (!restored.targetExisted) {
         // The half-made copy is ours: the target did not exist when the copy began.
         FileState now = FileState::Missing;
         if (databaseFileState(targetPath, login, &now, nullptr) && now == FileState::Exists &&

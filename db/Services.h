@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Firebird's services API for what SQL cannot do: a consistent copy of an open database (backup
@@ -50,6 +51,46 @@ enum class FileState { Missing, Exists };
 bool databaseFileState(const QString& path, const ServiceLogin& login, FileState* state, QString* error);
 
 // Drops the database at path (removes its file); false with *error when it cannot be attached.
+// A file a restore left half made is still in its shutdown state: it is brought online first.
 bool dropDatabase(const QString& path, const ServiceLogin& login, QString* error);
+
+// What a long service run tells and asks while it runs, on the calling thread.
+struct ServiceWatch {
+    // Each line of the engine's verbose output, as it arrives.
+    std::function<void(const QString& line)> line = {};
+    // Asked with every answer of the engine and at least once a second; false asks the run to end.
+    std::function<bool()> stillWanted = {};
+    // Called once stillWanted has answered false, with every answer until the run ends: the engine
+    // has no cancel for a running service, so ending it is the caller's (closing what it writes
+    // into, ending its attachment), tried again until it takes. Without it the run goes on to its
+    // end and is reported as canceled.
+    std::function<void()> stop = {};
+};
+
+// A backup of the database at databasePath into file, a path on the machine that serves it (on a
+// server the file lands in the server's own folder), with the engine's verbose output. The engine
+// removes its file when the backup fails; an existing file would be replaced, so callers choose a
+// free name.
+ServiceOutcome backupToFile(const QString& databasePath, const QString& file, const ServiceLogin& login,
+                            const ServiceWatch& watch = {});
+
+// Restores a new database at targetPath from a backup file on the machine that serves it, never
+// over an existing file. A file that ends before its backup does is a failure. A failed restore
+// leaves its half-made file to the caller (dropDatabase).
+ServiceOutcome restoreFromFile(const QString& file, const QString& targetPath, const ServiceLogin& login,
+                               const ServiceWatch& watch = {});
+
+// Restores a new database at targetPath from a backup stream that the caller supplies: next(wanted)
+// gives up to wanted further bytes, empty at the stream's end. An empty answer before the engine has
+// the whole stream makes the restore fail, which is how a cancel or a damaged source ends it; the
+// half-made file is the caller's to drop. Never over an existing file.
+using StreamSource = std::function<QByteArray(qint64 wanted)>;
+ServiceOutcome restoreFromStream(const QString& targetPath, const ServiceLogin& login,
+                                 const StreamSource& next, const ServiceWatch& watch = {});
+
+// The engine's online validation of the database at path. *errors receives the number of errors it
+// reported (0 for a sound file) and *report its lines that name an error.
+ServiceOutcome validateDatabase(const QString& path, const ServiceLogin& login, int* errors,
+                                QStringList* report, const ServiceWatch& watch = {});
 
 } // namespace db

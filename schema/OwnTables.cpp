@@ -14,6 +14,23 @@ const std::vector<Table>& ownTables() {
            {QStringLiteral("KAPSAM"), QStringLiteral("NUMARA")},
            Uniqueness::Unique,
            Order::Descending}}},
+        // The backups made of this database: where each went, the rows per table it held, the
+        // fingerprint of its file, and how its verification went. DOGRULAMA is 1 for a backup that
+        // restored, validated and matched its counts, 0 for one that did not, empty until checked;
+        // SILINDI is set when the rotation removed its file.
+        {QStringLiteral("LAV_YEDEK"),
+         {integer(QStringLiteral("SIRA"), Null::Required),
+          varchar(QStringLiteral("DOSYA"), 500, Null::Required),
+          Column{QStringLiteral("TARIH"), Type::Timestamp, 0, Null::Required},
+          Column{QStringLiteral("BOYUT"), Type::BigInt}, varchar(QStringLiteral("OZET"), 64),
+          textBlob(QStringLiteral("SAYILAR")), smallint(QStringLiteral("OTOMATIK")),
+          varchar(QStringLiteral("ISTASYON"), 60), smallint(QStringLiteral("DOGRULAMA")),
+          timestamp(QStringLiteral("DOGRULAMA_TARIHI")), varchar(QStringLiteral("DOGRULAMA_NOTU"), 1000),
+          timestamp(QStringLiteral("SILINDI"))},
+         {{QStringLiteral("LAV_YEDEK_TARIH"),
+           {QStringLiteral("TARIH")},
+           Uniqueness::Plain,
+           Order::Descending}}},
         // Consent records: one row per change of a customer's consent for one channel (SMS,
         // e-mail, calls, health data); the current state is the row with the highest SIRA.
         {QStringLiteral("LAV_IZIN"),

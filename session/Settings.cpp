@@ -19,6 +19,12 @@ const QString kTransferCode = QStringLiteral("aktarim/erisim_kodu");
 const QString kHttpTimeout = QStringLiteral("sms/zaman_asimi_ms");
 const QString kBarCommands = QStringLiteral("arayuz/cubuk_komutlari");
 const QString kWorkstation = QStringLiteral("istasyon/ad");
+const QString kBackupFolder = QStringLiteral("yedek/klasor");
+const QString kServerBackupFolder = QStringLiteral("yedek/sunucu_klasoru");
+const QString kBackupKeep = QStringLiteral("yedek/saklanan");
+const QString kBackupWarnDays = QStringLiteral("yedek/uyari_gun");
+const QString kBackupHour = QStringLiteral("yedek/saat");
+const QString kDefaultBackupHour = QStringLiteral("13:00");
 } // namespace
 
 Settings::Settings(const QString& file) : m_file(file) {
@@ -55,6 +61,9 @@ Settings::Settings(const QString& file) : m_file(file) {
         m_settings->setValue(kBootstrapUser, QStringLiteral("MAVIKUSU"));
         m_settings->setValue(kBootstrapPassword, QStringLiteral("MAVIKUSU"));
         m_settings->setValue(kTransferCode, QStringLiteral("46257302"));
+        m_settings->setValue(kBackupKeep, kDefaultBackupKeep);
+        m_settings->setValue(kBackupWarnDays, kDefaultBackupWarnDays);
+        m_settings->setValue(kBackupHour, kDefaultBackupHour);
         m_settings->sync();
     }
     restrictPermissions();
@@ -79,6 +88,11 @@ QString Settings::defaultFile() {
 QString Settings::defaultDatabasePath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/LavGuzellik/LAVKOOP.GDB");
+}
+
+QString Settings::defaultBackupFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/LavGuzellik/Yedekler");
 }
 
 void Settings::restrictPermissions() const {
@@ -148,4 +162,53 @@ QString Settings::workstation() const {
     if (user.isEmpty())
         user = qEnvironmentVariable("USERNAME");
     return (QSysInfo::machineHostName() + QLatin1Char('/') + user).left(60);
+}
+
+QString Settings::backupFolder() const {
+    const QString folder = value(kBackupFolder).trimmed();
+    if (folder.isEmpty()) {
+        const QString database = databasePath();
+        return db::isRemotePath(database)
+                   ? defaultBackupFolder()
+                   : QFileInfo(database).absoluteDir().filePath(QStringLiteral("Yedekler"));
+    }
+    if (QDir::isAbsolutePath(folder))
+        return QDir::cleanPath(folder);
+    return QDir::cleanPath(QFileInfo(m_file).absoluteDir().absoluteFilePath(folder));
+}
+void Settings::setBackupFolder(const QString& folder) {
+    setValue(kBackupFolder, folder);
+}
+QString Settings::serverBackupFolder() const {
+    return value(kServerBackupFolder).trimmed();
+}
+void Settings::setServerBackupFolder(const QString& folder) {
+    setValue(kServerBackupFolder, folder);
+}
+
+namespace {
+int atLeastOne(const QString& text, int fallback) {
+    bool isNumber = false;
+    const int n = text.trimmed().toInt(&isNumber);
+    return isNumber && n >= 1 ? n : fallback;
+}
+} // namespace
+
+int Settings::backupKeep() const {
+    return atLeastOne(value(kBackupKeep), kDefaultBackupKeep);
+}
+void Settings::setBackupKeep(int count) {
+    setValue(kBackupKeep, QString::number(count));
+}
+int Settings::backupWarnDays() const {
+    return atLeastOne(value(kBackupWarnDays), kDefaultBackupWarnDays);
+}
+void Settings::setBackupWarnDays(int days) {
+    setValue(kBackupWarnDays, QString::number(days));
+}
+QTime Settings::backupHour() const {
+    return QTime::fromString(value(kBackupHour, kDefaultBackupHour).trimmed(), QStringLiteral("H:mm"));
+}
+void Settings::setBackupHour(const QTime& hour) {
+    setValue(kBackupHour, hour.isValid() ? hour.toString(QStringLiteral("HH:mm")) : QString());
 }

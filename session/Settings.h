@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <memory>
 
 class QSettings;
@@ -41,6 +42,28 @@ public:
     // The name that marks this workstation's rows in the shared work lists: "istasyon/ad", by
     // default the machine's host name and the user's login name.
     QString workstation() const;
+
+    // Backups. The folder they go to on this machine ("yedek/klasor"; a relative path is taken
+    // from the settings file's folder; by default "Yedekler" beside the database file, which is
+    // defaultBackupFolder() for the default database); on a server installation the folder of the
+    // server's machine
+    // ("yedek/sunucu_klasoru", empty for the database's own folder there); how many the rotation
+    // keeps ("yedek/saklanan"); after how many days without a sound backup the main window warns
+    // ("yedek/uyari_gun"); the hour of the automatic backup while the program runs ("yedek/saat",
+    // "HH:mm"; empty for none). A value that is no number of at least 1 counts as the default.
+    static QString defaultBackupFolder();
+    static constexpr int kDefaultBackupKeep = 14;
+    static constexpr int kDefaultBackupWarnDays = 3;
+    QString backupFolder() const;
+    void setBackupFolder(const QString& folder);
+    QString serverBackupFolder() const;
+    void setServerBackupFolder(const QString& folder);
+    int backupKeep() const;
+    void setBackupKeep(int count);
+    int backupWarnDays() const;
+    void setBackupWarnDays(int days);
+    QTime backupHour() const; // invalid: no backup at an hour
+    void setBackupHour(const QTime& hour);
 
     QString value(const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& key, const QString& value);
