@@ -264,6 +264,8 @@ const QList<std::pair<QString, QString>>& tablesWithoutCustomers() {
         for (const char* name : {"LAV_NUMARA", "LAV_KOOP_GIZLI", "LAV_MASA_ANAHTAR", "LAV_GIZLI"})
             t.append({QString::fromLatin1(name),
                       QStringLiteral("the program's own numbers and sealed passwords")});
+        t.append({QStringLiteral("LAV_YEDEK"),
+                  QStringLiteral("the log of the backups: files, moments and row counts")});
         t.append({QStringLiteral("LAV_RANDEVU_KILIT"),
                   QStringLiteral("one row per practitioner being booked, no customer named")});
         return t;
