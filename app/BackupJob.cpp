@@ -80,7 +80,17 @@ BackupReport makeBackup(QSqlDatabase log, const QString& databasePath, const Bac
         report.verification = verdict;
     if (order.keep > 0 && (!place.onServer || place.holdsData)) {
         // On the server's own machine its folder is a folder of this machine too.
-        report.rotation = db::keepNewestBackups(order.folder, order.keep);
+        QStringList sound;
+        QList<backupStore::BackupEntry> logged;
+        if (backupStore::readBackups(log, logged))
+            for (const backupStore::BackupEntry& e : logged)
+                if (e.verified.value_or(false)) {
+                    // The log names a server's file "host:/path"; the folder lists it as a path.
+                    const qsizetype colon = place.onServer ? e.file.indexOf(QLatin1Char(':')) : -1;
+                    sound << (colon >= 0 ? e.file.mid(colon + 1) : e.file);
+                    break; // newest first: the newest sound one
+                }
+        report.rotation = db::keepNewestBackups(order.folder, order.keep, sound);
         QStringList removed = report.rotation.removed;
         if (place.onServer)
             for (QString& f : removed)

@@ -756,11 +756,16 @@ QList<BackupFileInfo> backupsInFolder(const QString& folder) {
     return out;
 }
 
-Rotation keepNewestBackups(const QString& folder, int keep) {
+Rotation keepNewestBackups(const QString& folder, int keep, const QStringList& alsoKeep) {
     Rotation rotation;
     const QList<BackupFileInfo> all = backupsInFolder(folder);
+    QStringList kept;
+    for (const QString& f : alsoKeep)
+        kept << QFileInfo(f).absoluteFilePath();
     // Never every backup: at least the newest stays, whatever the setting says.
     for (qsizetype i = std::max(keep, 1); i < all.size(); ++i) {
+        if (kept.contains(QFileInfo(all[i].path).absoluteFilePath()))
+            continue;
         if (QFile::remove(all[i].path))
             rotation.removed << all[i].path;
         else

@@ -44,8 +44,10 @@ struct Rotation {
     QStringList removed;
     QStringList failed; // could not be removed (no permission)
 };
-// Keeps the newest keep backups of a local folder and removes the older ones.
-Rotation keepNewestBackups(const QString& folder, int keep);
+// Keeps the newest keep backups of a local folder and removes the older ones; a file named in
+// alsoKeep (the newest backup that passed its verification) stays however old it is, so that a run
+// of damaged backups never rotates the last sound one away.
+Rotation keepNewestBackups(const QString& folder, int keep, const QStringList& alsoKeep = {});
 
 struct BackupRequest {
     QString database; // the path the program is connected to ("host:/path" on a server)

@@ -459,6 +459,16 @@ void Backup::jobLogsVerifiesAndRotates() {
     QCOMPARE(logged.size(), 1);
     QCOMPARE(logged.first().file, next.backup.file);
     QCOMPARE(scalarIn(path, QStringLiteral("SELECT COUNT(*) FROM LAV_YEDEK WHERE SILINDI IS NOT NULL")), 1);
+
+    // Newer backups that failed their verification never rotate the last sound one away.
+    for (int day = 1; day <= 2; ++day)
+        QVERIFY(writeAll(folder + QLatin1Char('/') +
+                             db::backupFileName(QDateTime(QDate(2030, 1, day), QTime(8, 0)), true),
+                         "bozuk"));
+    const db::Rotation kept = db::keepNewestBackups(folder, 1, {next.backup.file});
+    QCOMPARE(kept.removed.size(), 1);
+    QVERIFY(QFileInfo::exists(next.backup.file));
+    QCOMPARE(db::backupsInFolder(folder).size(), 2);
     db = QSqlDatabase();
     db::closeConnection(QStringLiteral("job"));
 }
