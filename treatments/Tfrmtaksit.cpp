@@ -1,5 +1,6 @@
 #include "treatments/Tfrmtaksit.h"
 
+#include "rules/Money.h"
 #include "session/Tdm.h"
 #include "treatments/ServiceStore.h"
 #include "treatments/TreatmentKind.h"
@@ -101,7 +102,7 @@ Tfrmtaksit::Tfrmtaksit(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     m_rate->setEnabled(false);
     form->addRow(QStringLiteral("Kur"), m_rate);
     connect(m_currency, &QComboBox::currentTextChanged, this,
-            [this](const QString& currency) { m_rate->setEnabled(!treatments::isLira(currency)); });
+            [this](const QString& currency) { m_rate->setEnabled(!rules::isLira(currency)); });
 
     auto box = [page] {
         auto* e = new QLineEdit(page);
@@ -173,7 +174,7 @@ void Tfrmtaksit::pickService(const QList<QVariant>& row) {
     show(m_discount, s.discount);
     show(m_minutes, s.minutes);
     show(m_points, s.points);
-    m_unitPrice->setText(s.price.isNull() ? QString() : plainNumber(treatments::number(s.price)));
+    m_unitPrice->setText(s.price.isNull() ? QString() : plainNumber(rules::number(s.price)));
     recalculate();
     m_service->setText(s.code.toString());
     m_dm.PlanServiceName = s.name.toString();
@@ -282,7 +283,7 @@ bool Tfrmtaksit::createSessions() {
         !amount(messages, {m_total, QStringLiteral("Tutar")}, &total))
         return false;
     const QString currency = m_currency->currentText();
-    if (!treatments::isLira(currency)) {
+    if (!rules::isLira(currency)) {
         // Without a rate a session in another currency could count nothing paid in lira.
         if (!amount(messages, {m_rate, QStringLiteral("Kur")}, &rate))
             return false;
@@ -327,7 +328,7 @@ bool Tfrmtaksit::createSessions() {
     m_dm.PlanStaff = m_staff->currentText();
     m_dm.PlanPaymentState = m_payment->currentText();
     m_dm.PlanCurrency = currency;
-    m_dm.PlanRate = treatments::isLira(currency) ? 0.0 : rate;
+    m_dm.PlanRate = rules::isLira(currency) ? 0.0 : rate;
     if (m_dm.PlanSessions == 0)
         m_dm.PlanSessions = 1;
     accept();

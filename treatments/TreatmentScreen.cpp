@@ -3,8 +3,9 @@
 #include "consent/ConsentGroup.h"
 
 #include "reports/ReportPreview.h"
+#include "rules/LineAmount.h"
+#include "rules/Money.h"
 #include "session/Tdm.h"
-#include "treatments/LineAmount.h"
 #include "treatments/ServiceStore.h"
 #include "treatments/Tfrmtaksit.h"
 #include "treatments/Tfrmturtanim.h"
@@ -127,7 +128,7 @@ TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* pa
     connect(&dataset(), &ui::Dataset::fieldChanged, this, [this](const QString& c) { lineChanged(c); });
     connect(&dataset(), &ui::Dataset::currentChanged, this, [this] {
         const ui::Dataset& d = dataset();
-        m_debtFactor = liraFactor(d.value("PARABIRIMI").toString(), d.value("KUR"));
+        m_debtFactor = rules::liraFactor(d.value("PARABIRIMI").toString(), d.value("KUR"));
         updateHeader();
         explainPaid();
     });
@@ -677,28 +678,29 @@ void TreatmentScreen::lineChanged(const QString& column) {
     ui::Dataset& d = dataset();
     if (column == QLatin1String("ISLEMTAR")) {
         // Every kind keeps the month with the date, so the monthly lists never miss a line.
-        const LineMonth m = lineMonth(d.value(column).toDate());
+        const rules::LineMonth m = rules::lineMonth(d.value(column).toDate());
         if (m.isValid()) {
             d.setValue(QStringLiteral("MAY"), m.number);
             d.setValue(QStringLiteral("OZELKOD"), m.name);
         }
     }
     if (chargeTriggers().contains(column) && d.isEditing()) {
-        const double factor = liraFactor(d.value("PARABIRIMI").toString(), d.value("KUR"));
+        const double factor = rules::liraFactor(d.value("PARABIRIMI").toString(), d.value("KUR"));
         m_settingCharge = true;
         if (column == QLatin1String("PARABIRIMI") || column == QLatin1String("KUR")) {
             // The debt is converted with the price: debt, paid amount and remainder stay in lira.
             const QVariant debt = d.value("BORCTUTAR");
             if (!debt.isNull())
-                d.setValue(QStringLiteral("BORCTUTAR"), convertedDebt(number(debt), m_debtFactor, factor));
+                d.setValue(QStringLiteral("BORCTUTAR"),
+                           rules::convertedDebt(rules::number(debt), m_debtFactor, factor));
             if (factor != 0)
                 m_debtFactor = factor;
         } else if (column == QLatin1String("BORCTUTAR")) {
             m_debtFactor = factor; // typed or picked in lira (in the line's currency while it has no rate)
         }
-        const Charge c = LineCharge({d.value("FIYATI"), d.value("KDV"), d.value("ISKONTO"),
-                                     d.value("PARABIRIMI").toString(), d.value("KUR"), d.value("BORCTUTAR"),
-                                     d.value("ODEME")});
+        const rules::Charge c = rules::LineCharge({d.value("FIYATI"), d.value("KDV"), d.value("ISKONTO"),
+                                                   d.value("PARABIRIMI").toString(), d.value("KUR"),
+                                                   d.value("BORCTUTAR"), d.value("ODEME")});
         d.setValue(QStringLiteral("TUTAR"), c.paid);
         d.setValue(QStringLiteral("KALANTUTAR"), c.remainder);
         m_settingCharge = false;
@@ -721,10 +723,11 @@ void TreatmentScreen::explainPaid() {
 
 void TreatmentScreen::productChanged(const QString& column) {
     ui::Dataset& p = *m_products;
-    if (!productAmountTriggers().contains(column) || !p.isEditing())
+    if (!rules::productAmountTriggers().contains(column) || !p.isEditing())
         return;
-    const ProductAmount a = LineAmount({p.value("FIYATI"), p.value("KDV"), p.value("ISKONTO"),
-                                        p.value("BIRIMI").toString(), p.value("KUR"), p.value("MIKTAR")});
+    const rules::ProductAmount a =
+        rules::LineAmount({p.value("FIYATI"), p.value("KDV"), p.value("ISKONTO"),
+                           p.value("BIRIMI").toString(), p.value("KUR"), p.value("MIKTAR")});
     p.setValue(QStringLiteral("TUTAR"), a.total);
 }
 
@@ -732,17 +735,18 @@ QString TreatmentScreen::validate() {
     ui::Dataset& d = dataset();
     if (m_kind.needsName && (isEmptyText(d.value("ADI")) || isEmptyText(d.value("SOYADI"))))
         return kNameRequired;
-    const LineMonth m = lineMonth(d.value("ISLEMTAR").toDate());
+    const rules::LineMonth m = rules::lineMonth(d.value("ISLEMTAR").toDate());
     if (m.isValid() && d.value("MAY").toInt() != m.number) {
         d.setValue(QStringLiteral("MAY"), m.number);
         d.setValue(QStringLiteral("OZELKOD"), m.name);
     }
     // A stored line always holds its remainder, also one read with a stale one.
     if (d.isEditing()) {
-        double remainder = number(d.value("BORCTUTAR")) - number(d.value("TUTAR"));
+        double remainder = rules::number(d.value("BORCTUTAR")) - rules::number(d.value("TUTAR"));
         if (ui::roundedToKurus(remainder) == 0)
             remainder = 0;
-        if (d.value("KALANTUTAR").isNull() || !ui::sameMoney(number(d.value("KALANTUTAR")), remainder)) {
+        if (d.value("KALANTUTAR").isNull() ||
+            !ui::sameMoney(rules::number(d.value("KALANTUTAR")), remainder)) {
             m_settingCharge = true;
             d.setValue(QStringLiteral("KALANTUTAR"), remainder);
             m_settingCharge = false;

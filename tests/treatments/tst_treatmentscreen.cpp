@@ -216,7 +216,7 @@ void TreatmentScreenTest::pickServiceRegionsAndSave() {
     QVERIFY(qAbs(r.at(3).toDouble() - 58.0) < 1e-6);
     QCOMPARE(r.at(4).toString(), QStringLiteral("Bacak\nKoltuk Altı\nYüz"));
     QCOMPARE(r.at(5).toInt(), QDate::currentDate().month());
-    QCOMPARE(r.at(6).toString(), treatments::monthName(QDate::currentDate().month()));
+    QCOMPARE(r.at(6).toString(), rules::monthName(QDate::currentDate().month()));
     QCOMPARE(r.at(8).toString(), QStringLiteral("Lazer Epilasyon"));
     QCOMPARE(r.at(9).toString(), QStringLiteral("Yönetici"));
     const QList<db::Row> card = f.rows("SELECT L5, LAZEROZGECMIS FROM KART WHERE SIRA = ?", {kCustomer});
@@ -652,7 +652,7 @@ void TreatmentScreenTest::plannedSessions() {
         QCOMPARE(r.at(2).toString(), QStringLiteral("%1. Seans").arg(i + 1));
         QCOMPARE(r.at(3).toString(), QStringLiteral("İşlem Beklemede"));
         QCOMPARE(r.at(4).toInt(), dates.at(i).month());
-        QCOMPARE(r.at(5).toString(), treatments::monthName(dates.at(i).month()));
+        QCOMPARE(r.at(5).toString(), rules::monthName(dates.at(i).month()));
         QCOMPARE(r.at(6).toDouble(), paid);
         QCOMPARE(r.at(7).toDouble(), debt);
         QCOMPARE(r.at(8).toDouble(), debt - paid); // exactly: no residue
