@@ -837,30 +837,26 @@ void TreatmentScreen::createSessions() {
                                         "kaydetmek istiyor musunuz ?\r(Hayır: değişiklikler silinir.)"),
                          true))
         return;
-    m_dm.clearPlan();
+    Plan plan;
     if (m_planDialog) {
-        m_planDialog(m_dm, this);
+        plan = m_planDialog(m_dm, this);
     } else {
-        Tfrmtaksit plan(m_dm, this);
-        plan.exec();
+        Tfrmtaksit dialog(m_dm, this);
+        dialog.exec();
+        plan = dialog.plan();
     }
-    createPlannedSessions();
+    createPlannedSessions(plan);
     startLineIfNone();
 }
 
-bool TreatmentScreen::createPlannedSessions() {
-    if (m_dm.PlanSessionCount <= 0)
+bool TreatmentScreen::createPlannedSessions(const Plan& plan) {
+    if (plan.sessionCount <= 0)
         return false;
     m_header->refresh();
     const CustomerCopy customer{
         m_customer,
         m_header->value("CARIKODU").isNull() ? QVariant() : QVariant(m_header->value("CARIKODU").toString()),
         m_header->value("ADI"), m_header->value("SOYADI")};
-    const Plan plan{
-        m_dm.PlanSessionCount, m_dm.PlanFirstDate,       m_dm.PlanDayInterval, m_dm.PlanUnitPrice,
-        m_dm.PlanVatPercent,   m_dm.PlanDiscountPercent, m_dm.PlanPoints,      m_dm.PlanDurationMinutes,
-        m_dm.PlanSessions,     m_dm.PlanTotal,           m_dm.PlanServiceCode, m_dm.PlanServiceName,
-        m_dm.PlanStaff,        m_dm.PlanPaymentState,    m_dm.PlanCurrency,    m_dm.PlanRate};
     QList<LineValues> lines;
     int n = 0;
     for (const QDate& date : planSessionDates(plan.firstDate, plan.sessionCount, plan.dayInterval))

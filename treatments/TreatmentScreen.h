@@ -66,12 +66,12 @@ public:
     bool openScreen();
 
     // "Seans Oluştur": the plan dialog, then one line per session. The dialog runs through this
-    // hook (tests fill the plan fields instead); it returns whether a plan was handed over.
-    using PlanDialog = std::function<void(Tdm&, QWidget*)>;
+    // hook (tests hand a plan back instead); a plan of no sessions creates nothing.
+    using PlanDialog = std::function<Plan(Tdm&, QWidget*)>;
     void setPlanDialog(PlanDialog dialog) { m_planDialog = std::move(dialog); }
     void createSessions();
-    // Writes the sessions of the plan now in the session's plan fields; false when none were.
-    bool createPlannedSessions();
+    // Writes the sessions of a plan; false when it has none or they could not be written.
+    bool createPlannedSessions(const Plan& plan);
 
     // The prints; the preview runs through this hook (tests record what would be shown).
     using Previewer = std::function<void(const reports::ReportTemplate&, const reports::ReportData&)>;

@@ -476,15 +476,17 @@ void TreatmentScreenTest::acupunctureNeedsTheName() {
     ScreenFixture f(QString{});
     auto s = f.open(treatments::acupunctureKind());
     bool asked = false;
-    s->setPlanDialog([&asked](Tdm& dm, QWidget*) {
+    s->setPlanDialog([&asked](Tdm&, QWidget*) {
+        treatments::Plan plan;
         asked = true;
-        dm.PlanSessionCount = 2;
-        dm.PlanFirstDate = QDate(2026, 3, 2);
-        dm.PlanDayInterval = 7;
-        dm.PlanTotal = 120;
-        dm.PlanSessions = 1;
-        dm.PlanPaymentState = QStringLiteral("Ödendi");
-        dm.PlanCurrency = QStringLiteral("TL");
+        plan.sessionCount = 2;
+        plan.firstDate = QDate(2026, 3, 2);
+        plan.dayInterval = 7;
+        plan.total = 120;
+        plan.sessions = 1;
+        plan.paymentState = QStringLiteral("Ödendi");
+        plan.currency = QStringLiteral("TL");
+        return plan;
     });
     s->createSessions();
     QVERIFY(asked);
@@ -622,21 +624,23 @@ void TreatmentScreenTest::plannedSessions() {
     QFETCH(double, paid);
     ScreenFixture f;
     auto s = f.open(*kind);
-    s->setPlanDialog([&](Tdm& dm, QWidget*) {
-        dm.PlanSessionCount = 3;
-        dm.PlanFirstDate = QDate(2026, 1, 30);
-        dm.PlanDayInterval = 30;
-        dm.PlanUnitPrice = 150;
-        dm.PlanVatPercent = 18;
-        dm.PlanDiscountPercent = 8;
-        dm.PlanSessions = 1;
-        dm.PlanTotal = 165;
-        dm.PlanServiceCode = "H-1";
-        dm.PlanServiceName = "Tam Paket";
-        dm.PlanStaff = "Zeynep";
-        dm.PlanPaymentState = state;
-        dm.PlanCurrency = currency;
-        dm.PlanRate = rate;
+    s->setPlanDialog([&](Tdm&, QWidget*) {
+        treatments::Plan plan;
+        plan.sessionCount = 3;
+        plan.firstDate = QDate(2026, 1, 30);
+        plan.dayInterval = 30;
+        plan.unitPrice = 150;
+        plan.vatPercent = 18;
+        plan.discountPercent = 8;
+        plan.sessions = 1;
+        plan.total = 165;
+        plan.serviceCode = "H-1";
+        plan.serviceName = "Tam Paket";
+        plan.staff = "Zeynep";
+        plan.paymentState = state;
+        plan.currency = currency;
+        plan.rate = rate;
+        return plan;
     });
     s->createSessions();
     const QList<db::Row> rows = f.rows(
@@ -664,7 +668,7 @@ void TreatmentScreenTest::plannedSessions() {
     QCOMPARE(s->lines().rowCount(), 3);
     QCOMPARE(s->lineGrid()->summaryValue("Kalan").toDouble(), 3 * (debt - paid));
     // Closing the plan dialog without a plan creates nothing.
-    s->setPlanDialog([](Tdm&, QWidget*) {});
+    s->setPlanDialog([](Tdm&, QWidget*) { return treatments::Plan{}; });
     s->createSessions();
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), 3);
 }
@@ -843,15 +847,17 @@ void TreatmentScreenTest::typedLineBeforeSessions() {
     auto s = f.open(treatments::laserKind());
     pickFirst(s->lineEditor("ODEMETURU"));
     bool asked = false;
-    s->setPlanDialog([&asked](Tdm& dm, QWidget*) {
+    s->setPlanDialog([&asked](Tdm&, QWidget*) {
+        treatments::Plan plan;
         asked = true;
-        dm.PlanSessionCount = 2;
-        dm.PlanFirstDate = QDate(2026, 3, 2);
-        dm.PlanDayInterval = 7;
-        dm.PlanTotal = 120;
-        dm.PlanSessions = 1;
-        dm.PlanPaymentState = QStringLiteral("Ödendi");
-        dm.PlanCurrency = QStringLiteral("TL");
+        plan.sessionCount = 2;
+        plan.firstDate = QDate(2026, 3, 2);
+        plan.dayInterval = 7;
+        plan.total = 120;
+        plan.sessions = 1;
+        plan.paymentState = QStringLiteral("Ödendi");
+        plan.currency = QStringLiteral("TL");
+        return plan;
     });
     f.messages.answerNext(answer);
     s->createSessions();
@@ -962,6 +968,7 @@ void TreatmentScreenTest::noNegativeZero() {
         typeText(d.discountBox(), discount);
         d.countBox()->setText(QStringLiteral("4"));
         d.createSessions();
+        return d.plan();
     });
     s->createSessions();
     QCOMPARE(s->lines().rowCount(), 4);
