@@ -1,6 +1,5 @@
 #include "treatments/Tfrmturtanim.h"
 
-#include "db/NextNumber.h"
 #include "session/Tdm.h"
 #include "treatments/ServiceStore.h"
 #include "ui/FormView.h"
@@ -36,12 +35,10 @@ Tfrmturtanim::Tfrmturtanim(Tdm& dm, QWidget* parent)
     setSavedMessage(QStringLiteral("Bilgileri Kayıt Edildi"));
 
     ui::Dataset& d = dataset();
-    d.setNewKey(ui::Dataset::nextNumberKey(QStringLiteral("TURTANIM"), QStringLiteral("SIRA")));
+    // "Yeni" shows the number the service will most likely get, honouring the numbers already
+    // handed out; the save claims the real one inside its unit.
+    d.setNumbering({.scope = {QStringLiteral("TURTANIM"), QStringLiteral("SIRA")}});
     d.setCaption(QStringLiteral("GRUPAD"), QStringLiteral("İşlem Tipi"));
-    connect(&d, &ui::Dataset::stateChanged, this, [this](ui::Dataset::State s) {
-        if (s != ui::Dataset::State::Insert)
-            m_provisional = 0;
-    });
 
     addForm({{.column = "GRUPAD",
               .caption = "İşlem Tipi",
@@ -89,13 +86,6 @@ QString Tfrmturtanim::validate() {
 
 void Tfrmturtanim::onNew() {
     ui::Dataset& d = dataset();
-    // What the number will most likely be; the save claims the real one inside its unit.
-    QList<db::Row> rows;
-    const db::Outcome o =
-        db::readRows(d.database(), QStringLiteral("SELECT MAX(SIRA) FROM TURTANIM"), {}, rows);
-    m_provisional = o && !rows.isEmpty() ? qint64(rows.first().value(0).toDouble()) + 1 : 0;
-    if (m_provisional > 0)
-        d.setValue(QStringLiteral("SIRA"), m_provisional);
     d.setValue(QStringLiteral("PARABIRIMI"), QStringLiteral("TL"));
     d.setValue(QStringLiteral("KDV"), 0);
     d.setValue(QStringLiteral("INDIRIM"), 0);
