@@ -1,6 +1,5 @@
 #include "app/Commands.h"
 
-#include "app/CodeListEditors.h"
 #include "app/Tfrmkoop.h"
 #include "appointments/TStylesMainForm.h"
 #include "appointments/Tfrmrandevu.h"
@@ -22,6 +21,7 @@
 #include "treatments/Tfrmturtanim.h"
 #include "treatments/TreatmentKind.h"
 #include "treatments/TreatmentKindScreens.h"
+#include "ui/CodeListEditors.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "app/CodeListEditor.h"
+#include "ui/CodeListEditor.h"
 
 #include "session/Tdm.h"
 #include "ui/FormView.h"
