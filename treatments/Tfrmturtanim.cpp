@@ -24,14 +24,14 @@ Tfrmturtanim::Tfrmturtanim(Tdm& dm, QWidget* parent)
                    parent) {
     setObjectName(QStringLiteral("Tfrmturtanim"));
     setWindowTitle(QStringLiteral("Hizmet Tanımı"));
-    setCommand(Command::First, QStringLiteral("İlk Kayıt"));
-    setCommand(Command::Previous, QStringLiteral("Önceki kayıt"));
-    setCommand(Command::Next, QStringLiteral("Sonraki Kayıt"));
-    setCommand(Command::Last, QStringLiteral("Son Kayıt"));
-    setCommand(Command::New, QStringLiteral("Yeni"), Qt::Key_F1);
-    setCommand(Command::Save, QStringLiteral("Bilgileri Kaydet"), Qt::Key_F2);
-    setCommand(Command::Delete, QStringLiteral("Üye Kaydını Sil"), Qt::Key_F3);
-    setCommand(Command::Close, QStringLiteral("Kapat"), Qt::Key_F5);
+    setCommands({{Command::First, "İlk Kayıt"},
+                 {Command::Previous, "Önceki kayıt"},
+                 {Command::Next, "Sonraki Kayıt"},
+                 {Command::Last, "Son Kayıt"},
+                 {Command::New, "Yeni", Qt::Key_F1},
+                 {Command::Save, "Bilgileri Kaydet", Qt::Key_F2},
+                 {Command::Delete, "Üye Kaydını Sil", Qt::Key_F3},
+                 {Command::Close, "Kapat", Qt::Key_F5}});
     setSavedMessage(QStringLiteral("Bilgileri Kayıt Edildi"));
 
     ui::Dataset& d = dataset();

@@ -5,7 +5,6 @@
 #include "ui/Texts.h"
 
 #include <QAction>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -13,21 +12,24 @@ namespace ui {
 RecordScreen::RecordScreen(QSqlDatabase database, Messages& messages, DatasetSpec spec, QWidget* parent)
     : QDialog(parent), m_messages(messages),
       m_dataset(new Dataset(database, messages, std::move(spec), this)),
-      m_controller(new RecordController(*m_dataset, messages, this)), m_bar(new QToolBar(this)),
-      m_body(new QVBoxLayout), m_close(new QAction(texts::closeScreen(), this)) {
+      m_controller(new RecordController(*m_dataset, messages, this)),
+      m_close(new QAction(texts::closeScreen(), this)),
+      m_bar(new CommandBar(m_controller, m_close, this, this)), m_body(new QVBoxLayout) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 8);
     layout->setSpacing(8);
     layout->addWidget(m_bar);
     layout->addLayout(m_body, 1);
-    m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_bar->setMovable(false);
-
-    m_controller->addTo(m_bar, this);
     m_close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_bar->addAction(m_close);
-    addAction(m_close);
     connect(m_close, &QAction::triggered, this, [this] { close(); });
+    m_bar->declare({{Command::First},
+                    {Command::Previous},
+                    {Command::Next},
+                    {Command::Last},
+                    {Command::New},
+                    {Command::Save},
+                    {Command::Delete},
+                    {Command::Close}});
 
     m_dataset->setValidate([this] { return validate(); });
     m_dataset->setOnNew([this] { onNew(); });

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/CardLayout.h"
+#include "ui/CommandBar.h"
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
 #include "ui/Field.h"
@@ -9,7 +10,7 @@
 #include <QKeySequence>
 
 class QAction;
-class QToolBar;
+class QMenu;
 class QVBoxLayout;
 
 namespace ui {
@@ -93,11 +94,19 @@ public:
     void closeDiscardingEdits();
     RecordController* controller() const { return m_controller; }
 
-    // Captions and keys of the command bar; hidden commands leave the bar (not the behaviour).
+    // The command bar as one declaration, in bar order: the record commands with their captions
+    // and keys, the screen's own commands and its menu buttons (see BarItem). A record command the
+    // declaration leaves out leaves the bar, not the behaviour.
+    void setCommands(const Commands& bar) { m_bar->declare(bar); }
+    // A screen's command or a menu button's action, and a menu button's menu, by name.
+    QAction* command(const QString& name) const { return m_bar->command(name); }
+    QMenu* menu(const QString& name) const { return m_bar->menu(name); }
+    // Caption and key of one command on the bar as it stands; hidden commands leave the bar (not
+    // the behaviour).
     void setCommand(Command command, const QString& caption, const QKeySequence& key = {});
     void setCommandVisible(Command command, bool visible);
     QAction* action(Command command) const;
-    QToolBar* commandBar() const { return m_bar; }
+    CommandBar* commandBar() const { return m_bar; }
     // The message after a successful save; an empty text shows none.
     void setSavedMessage(const QString& text);
 
@@ -127,11 +136,11 @@ private:
     Messages& m_messages;
     Dataset* m_dataset;
     RecordController* m_controller;
-    QToolBar* m_bar;
+    QAction* m_close;
+    CommandBar* m_bar;
     QVBoxLayout* m_body;
     FormView* m_form = nullptr;
     QList<FormView*> m_forms;
-    QAction* m_close;
     Dataset* m_list = nullptr;
     ListBesideCard* m_listBesideCard = nullptr;
     QList<Dataset*> m_watched;
