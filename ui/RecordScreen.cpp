@@ -80,7 +80,7 @@ DataGrid* RecordScreen::addGrid(const QList<GridColumn>& columns) {
 CardView* RecordScreen::addCard(const Section& layout) {
     auto* card = new CardView(*m_dataset, m_messages, layout, this);
     m_body->addWidget(card, 1);
-    m_forms.append(card->forms());
+    m_cards.append(card);
     if (!m_form)
         m_form = card->firstForm();
     return card;
@@ -89,6 +89,9 @@ CardView* RecordScreen::addCard(const Section& layout) {
 QWidget* RecordScreen::editor(const QString& column) const {
     for (const FormView* form : m_forms)
         if (QWidget* e = form->editor(column))
+            return e;
+    for (CardView* card : m_cards)
+        if (QWidget* e = card->editor(column, m_dataset))
             return e;
     return nullptr;
 }

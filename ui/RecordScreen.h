@@ -75,7 +75,8 @@ public:
     FormView* form() const { return m_form; } // the first form added
     // A declared layout of the dataset's fields (pages, groups, rows), added below the bar.
     CardView* addCard(const Section& layout);
-    // The editor of a column on any form of the screen; null when none shows it.
+    // The editor of a column of the screen's dataset on any form or card of the screen (a lazy
+    // section of a card is built when needed); null when none shows it.
     QWidget* editor(const QString& column) const;
     // The field that takes the focus on "Yeni" (default: the first editable field).
     void setNewRecordFocus(const QString& column) { m_newFocus = column; }
@@ -141,6 +142,7 @@ private:
     QVBoxLayout* m_body;
     FormView* m_form = nullptr;
     QList<FormView*> m_forms;
+    QList<CardView*> m_cards;
     Dataset* m_list = nullptr;
     ListBesideCard* m_listBesideCard = nullptr;
     QList<Dataset*> m_watched;
