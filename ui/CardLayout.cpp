@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QWidgetItem>
 #include <algorithm>
 
 namespace ui {
@@ -50,10 +51,18 @@ bool fills(const Section& s) {
     return std::any_of(s.fields.begin(), s.fields.end(), [](const Field& f) { return f.fills; });
 }
 
-// Grids, pages, scrolling content, a memo that fills and a widget take the room a form leaves,
-// unless the layout says otherwise.
-bool grows(const Section& s) {
-    return s.widget || s.make || !s.pages.empty() || !s.grid.isEmpty() || s.scroll || fills(s);
+// Whether a widget asks for more room than its size along a direction (a grid, a list, a memo).
+bool expands(QWidget* w, Qt::Orientation along) {
+    return w && QWidgetItem(w).expandingDirections() & along;
+}
+
+// Grids, pages, scrolling content, a memo that fills and a widget that expands take the room a
+// form leaves, unless the layout says otherwise; forms, bars and other widgets keep their size.
+bool grows(const Section& s, QWidget* made, Qt::Orientation along) {
+    const bool onlyWidget = (s.widget || s.make) && !s.lazy && s.fields.isEmpty() && s.commands.isEmpty() &&
+                            s.row.empty() && s.column.empty() && s.title.isEmpty() && !s.framed && !s.padded;
+    return !s.pages.empty() || !s.grid.isEmpty() || s.scroll || fills(s) ||
+           (onlyWidget && expands(made, along));
 }
 
 } // namespace
@@ -232,16 +241,19 @@ QWidget* CardView::buildNow(const Section& section, Dataset& dataset, bool asPag
         layout->addWidget(grid, 1);
         stretches = true;
     }
+    const Qt::Orientation along = section.row.empty() ? Qt::Vertical : Qt::Horizontal;
     if (QWidget* own = section.widget ? section.widget : (section.make ? section.make(content) : nullptr)) {
         own->setParent(content);
-        layout->addWidget(own, 1);
-        stretches = true;
+        const bool room = expands(own, along);
+        layout->addWidget(own, room ? 1 : 0);
+        stretches = stretches || room;
     }
     for (const std::vector<Section>* parts : {&section.row, &section.column})
         for (const Section& part : *parts) {
-            layout->addWidget(build(part, dataset, false, content),
-                              part.stretch > 0 ? part.stretch : (grows(part) ? 1 : 0));
-            stretches = stretches || part.stretch > 0 || grows(part);
+            QWidget* made = build(part, dataset, false, content);
+            const bool room = part.stretch > 0 || grows(part, made, along);
+            layout->addWidget(made, part.stretch > 0 ? part.stretch : (room ? 1 : 0));
+            stretches = stretches || room;
         }
     if (!section.pages.empty()) {
         auto* tabs = new QTabWidget(content);

@@ -61,7 +61,9 @@ struct Section {
     std::vector<Section> pages = {};
     QWidget* widget = nullptr;
     std::function<QWidget*(QWidget* parent)> make = {}; // a widget made when the section is built
-    int stretch = 0;     // share of the room in a row or a column; 0: grids and pages 1, forms none
+    // Share of the room in a row or a column. 0: what grows (grids, pages, scrolling content, a
+    // memo that fills, a widget that expands) takes 1, the rest (forms, bars, labels) keeps its size.
+    int stretch = 0;
     QString name = {};   // object name of what the section makes (its group box, its tab widget)
     bool framed = false; // a group box even without a title
     bool split = false;  // a row whose parts the user can widen and narrow (a splitter)
