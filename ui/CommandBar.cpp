@@ -49,7 +49,7 @@ void CommandBar::declare(const Commands& items) {
             if (!item.caption.isEmpty())
                 setCommandAction(action, item.caption, item.key);
             addAction(action);
-        } else if (!item.menu.isEmpty()) {
+        } else if (!item.menu.isEmpty() || item.opensMenu) {
             auto* menu = new QMenu(item.caption, this);
             for (const MenuItem& entry : item.menu)
                 if (entry.shown)

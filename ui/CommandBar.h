@@ -38,8 +38,9 @@ struct BarItem {
     QKeySequence key = {};
     std::function<void()> run = {};
     QList<MenuItem> menu = {};
-    QString name = {};   // object name of a screen's command or of a menu button
-    bool visible = true; // false: on the bar once the screen shows it (setVisible)
+    bool opensMenu = false; // a menu button whose entries the screen adds later (menu(name))
+    QString name = {};      // object name of a screen's command or of a menu button
+    bool visible = true;    // false: on the bar once the screen shows it (setVisible)
 };
 using Commands = QList<BarItem>;
 

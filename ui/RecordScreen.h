@@ -26,10 +26,10 @@ class ListBesideCard;
 // on an empty table, navigation that posts a pending edit, the delete question and the save
 // message. Closing with a pending edit (of the dataset or of its detail datasets) asks first:
 // "Evet" saves (a refused save stays open), "Hayır" discards, "Vazgeç" stays.
-// A screen declares its fields and grids, names its captions and keys, and overrides the hooks.
-// Larger screens declare their layout as a Section (addCard), link sub-grids to the dataset
-// (addDetail + DetailGrid) and may show a list for choosing beside the one-row card
-// (useListBesideCard).
+// A screen declares its fields and grids, its command bar (setCommands: captions, keys, its own
+// commands and report menus), and overrides the hooks. Larger screens declare their layout as a
+// Section (addCard), over the screen's dataset and its details (addDetail), pages built when first
+// shown, and may show a list for choosing beside the one-row card (useListBesideCard).
 //
 //   class Tfrmgruptanim : public ui::RecordScreen {
 //   public:

@@ -730,6 +730,8 @@ void TreatmentScreenTest::planByKeyboard() {
     auto s = f.open(treatments::laserKind());
     QStringList path; // where the focus went, box by box
     whenShown<Tfrmtaksit>([&](Tfrmtaksit* d) {
+        // The keys go where the focus is once the dialog is the active window, not while it opens.
+        QVERIFY(QTest::qWaitForWindowActive(d));
         auto at = [&path](const char* name, QWidget* box) {
             QWidget* focus = QApplication::focusWidget();
             const bool there = focus == box || (focus && box->isAncestorOf(focus));

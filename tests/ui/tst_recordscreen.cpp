@@ -151,16 +151,18 @@ private slots:
         auto runs = [&ran](const char* what) {
             return [&ran, what] { ran.append(QString::fromUtf8(what)); };
         };
-        screen.setCommands({{Command::Last, "Son"},
-                            {Command::First, "İlk"},
-                            {.caption = "Yazdır", .key = Qt::Key_F9, .run = runs("Yazdır"), .name = "print"},
-                            {.caption = "Raporlar {Dökümler}",
-                             .menu = {{"Müşteri Listesi", runs("Liste")},
-                                      {"Onay Formu", runs("Onay"), false},
-                                      {"Ödeme Makbuzu", runs("Makbuz")}},
-                             .name = "reports"},
-                            {.caption = "Sms Gönder", .run = runs("Sms"), .name = "sms", .visible = false},
-                            {Command::Close, "Çıkış", Qt::Key_F5}});
+        screen.setCommands(
+            {{Command::Last, "Son"},
+             {Command::First, "İlk"},
+             {.caption = "Yazdır", .key = Qt::Key_F9, .run = runs("Yazdır"), .name = "print"},
+             {.caption = "Raporlar {Dökümler}",
+              .menu = {{"Müşteri Listesi", runs("Liste")},
+                       {"Onay Formu", runs("Onay"), false},
+                       {"Ödeme Makbuzu", runs("Makbuz")}},
+              .name = "reports"},
+             {.caption = "Sms Gönder", .run = runs("Sms"), .name = "sms", .visible = false},
+             {.caption = "Uygulama İşlemleri", .opensMenu = true, .name = "later", .visible = false},
+             {Command::Close, "Çıkış", Qt::Key_F5}});
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         auto shown = [&screen] {
@@ -187,6 +189,13 @@ private slots:
         QCOMPARE(ran, QStringList({"Makbuz", "Yazdır"}));
         screen.command("sms")->setVisible(true);
         QCOMPARE(shown().value(4), QStringLiteral("Sms Gönder"));
+        // A menu whose entries come later shows once it has one.
+        QVERIFY(screen.menu("later")->isEmpty());
+        screen.menu("later")->addAction(QStringLiteral("Lazer Epilasyon"), &screen, runs("Lazer"));
+        screen.command("later")->setVisible(true);
+        QCOMPARE(shown().value(5), QStringLiteral("Uygulama İşlemleri"));
+        screen.menu("later")->actions().first()->trigger();
+        QCOMPARE(ran.last(), QStringLiteral("Lazer"));
         // "Kaydet" is off the bar; its key still saves.
         name->end(false);
         QTest::keyClicks(name, QStringLiteral("X"));
@@ -198,7 +207,7 @@ private slots:
         QCOMPARE(shown(), QStringList({"İlk", "Önce", "Sonra", "Son", "Yeni", "Kaydet", "Sil", "Çıkış"}));
         QVERIFY(!screen.command("print") && !screen.menu("reports"));
         QTest::keyClick(name, Qt::Key_F9);
-        QCOMPARE(ran.size(), 2);
+        QCOMPARE(ran.size(), 3);
         QVERIFY(screen.action(Command::Close)->shortcut().isEmpty()); // declared without a key
         screen.closeDiscardingEdits();
     }
