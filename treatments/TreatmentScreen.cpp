@@ -150,6 +150,8 @@ TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* pa
     m_title->setFont(big);
     body()->addWidget(m_title);
     m_card = addCard(layout());
+    // The line's page is on top from the start, so that no other page is built before it is chosen.
+    upperPages()->setCurrentWidget(m_card->part(QStringLiteral("treatmentPage")));
     resize(1180, 820);
 }
 
@@ -465,7 +467,6 @@ bool TreatmentScreen::openScreen() {
         return false;
     if (m_products->isEmpty())
         m_products->append();
-    upperPages()->setCurrentWidget(m_card->part(QStringLiteral("treatmentPage")));
     if (QWidget* w = lineEditor(QStringLiteral("ODEMETURU")))
         w->setFocus(Qt::OtherFocusReason);
     updateHeader();

@@ -134,6 +134,7 @@ private Q_SLOTS:
     void bioresonanceMemosFollowTheLine();
     void laserAndPowerPlateShareTheWishes();
     void pagesCouple();
+    void opensBuildingOnlyTheLinesPage();
     void screenshots_data();
     void screenshots();
 };
@@ -1051,6 +1052,25 @@ void TreatmentScreenTest::pagesCouple() {
     // The pre-interview page tells that no health-data consent is recorded for the customer.
     QVERIFY(s->healthNotice());
     QVERIFY(s->healthNotice()->consentMissing());
+    s->closeDiscardingEdits();
+}
+
+// The screen opens on the line's page with only that page and the lines' grid built; every other
+// page, the product grid and the pre-interview's consent notice come when first shown.
+void TreatmentScreenTest::opensBuildingOnlyTheLinesPage() {
+    ScreenFixture f;
+    auto s = f.open(treatments::laserKind());
+    QCOMPARE(s->findChildren<ui::DataGrid*>().size(), 1);
+    QVERIFY(!s->healthNotice());
+    QTabWidget* pages = s->upperPages();
+    for (int i = 0; i < pages->count(); ++i)
+        QCOMPARE(pages->widget(i)->findChildren<QLineEdit*>().isEmpty(), i != pages->currentIndex());
+    pages->setCurrentIndex(0);
+    QVERIFY(s->healthNotice());
+    QVERIFY(!pages->widget(0)->findChildren<QCheckBox*>().isEmpty());
+    QCOMPARE(s->findChildren<ui::DataGrid*>().size(), 1);
+    s->lowerPages()->setCurrentIndex(1);
+    QCOMPARE(s->findChildren<ui::DataGrid*>().size(), 2);
     s->closeDiscardingEdits();
 }
 
