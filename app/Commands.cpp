@@ -1,7 +1,6 @@
 #include "app/Commands.h"
 
 #include "app/BackupScreen.h"
-#include "app/CodeListEditors.h"
 #include "app/Tfrmkoop.h"
 #include "appointments/TStylesMainForm.h"
 #include "appointments/Tfrmrandevu.h"
@@ -23,6 +22,7 @@
 #include "treatments/Tfrmturtanim.h"
 #include "treatments/TreatmentKind.h"
 #include "treatments/TreatmentKindScreens.h"
+#include "ui/CodeListEditors.h"
 
 #include <QDialog>
 

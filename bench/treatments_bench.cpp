@@ -102,7 +102,7 @@ int customerWith300Lines(QSqlDatabase db, const treatments::TreatmentKind& kind)
                     "FIYATI, KDV, ISKONTO, PARABIRIMI, TUTAR, BORCTUTAR, KALANTUTAR, ODEME, MAY, "
                     "OZELKOD, BOLGELER) VALUES (?, ?, ?, ?, 'Tüm Bacak', 'Zeynep', '1. Seans', 100, "
                     "18, 0, 'TL', 118, 150, 32, 'Ödendi', ?, ?, 'Bacak')"),
-                {++next, customer, kind.serviceKind, day, day.month(), treatments::monthName(day.month())});
+                {++next, customer, kind.serviceKind, day, day.month(), rules::monthName(day.month())});
         }
     });
     if (!o)

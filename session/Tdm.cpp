@@ -187,22 +187,3 @@ QString Tdm::ReplaceAll(QString source, const QString& find, const QString& repl
     }
     return source;
 }
-
-void Tdm::clearPlan() {
-    PlanSessionCount = 0;
-    PlanFirstDate = QDate();
-    PlanDayInterval = 0;
-    PlanUnitPrice = 0;
-    PlanVatPercent = 0;
-    PlanDiscountPercent = 0;
-    PlanPoints = 0;
-    PlanDurationMinutes = 0;
-    PlanSessions = 0;
-    PlanTotal = 0;
-    PlanServiceCode.clear();
-    PlanServiceName.clear();
-    PlanStaff.clear();
-    PlanPaymentState.clear();
-    PlanCurrency.clear();
-    PlanRate = 0;
-}

@@ -72,25 +72,6 @@ public:
     double SmsOccasion = 0;
     int LoginState = 0;
 
-    // Session plan fields, handed from the session plan dialog to the treatment screens.
-    int PlanSessionCount = 0;
-    QDate PlanFirstDate;
-    int PlanDayInterval = 0;
-    double PlanUnitPrice = 0;
-    int PlanVatPercent = 0;
-    int PlanDiscountPercent = 0;
-    int PlanPoints = 0;
-    int PlanDurationMinutes = 0;
-    int PlanSessions = 0;
-    double PlanTotal = 0;
-    QString PlanServiceCode;
-    QString PlanServiceName;
-    QString PlanStaff;
-    QString PlanPaymentState;
-    QString PlanCurrency;
-    double PlanRate = 0; // the lira rate of PlanCurrency when it is not "TL"
-    void clearPlan();
-
 private:
     QString m_mainName;  // Qt connection name of "database"
     QString m_localName; // Qt connection name of "IBDatabase1"

@@ -1,14 +1,14 @@
 #include "tools/DemoData.h"
 
 #include "db/DbError.h"
+#include "rules/LineAmount.h"
+#include "rules/ServiceLine.h"
 #include "schema/Creation.h"
 #include "schema/Schema.h"
 #include "session/PasswordHash.h"
 #include "tools/BulkLoad.h"
 #include "tools/DemoRandom.h"
 #include "tools/DemoWords.h"
-#include "treatments/LineAmount.h"
-#include "treatments/TreatmentRules.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +65,7 @@ QString phone(DemoRandom& r, const QString& prefix) {
 // Paid amount of a line from its price basis, by the treatment screens' own rule: the
 // foreign-currency lines are converted with their rate.
 double lineCharge(double price, int vat, int discount, bool lira, double rate) {
-    return treatments::LineCharge(
+    return rules::LineCharge(
                {price, vat, discount, lira ? QStringLiteral("TL") : QStringLiteral("€"), rate, {}, {}})
         .paid;
 }
@@ -432,7 +432,7 @@ void fillServiceLines(QSqlDatabase db, const DemoOptions& o, const QList<Custome
 
                 ins.insert({{"SIRA", number},
                             {"TUTAR", paid},
-                            {"OZELKOD", treatments::lineMonth(day).name},
+                            {"OZELKOD", rules::lineMonth(day).name},
                             {"EVRAKNO", number},
                             {"VADETAR", course > 1 ? QVariant(day) : QVariant()},
                             {"ISLEMTAR", day},
@@ -462,7 +462,7 @@ void fillServiceLines(QSqlDatabase db, const DemoOptions& o, const QList<Custome
                             {"ODEME", paid <= 0.005 && remainder > 0.005 ? QStringLiteral("Ödenmedi")
                                                                          : QStringLiteral("Ödendi")},
                             {"BOLGELER", regions},
-                            {"MAY", treatments::lineMonth(day).number},
+                            {"MAY", rules::lineMonth(day).number},
                             {"KUR", lira ? QVariant() : QVariant(rate)},
                             {"BORCTUTAR", owed},
                             {"KALANTUTAR", remainder}});
@@ -493,7 +493,7 @@ void fillProductLines(QSqlDatabase db, const DemoOptions& o, const QList<Custome
         const Product& product = products().at(p);
         const double price = m.purchase ? product.buyPrice : product.sellPrice;
         const double amount =
-            treatments::LineAmount({price, product.vat, 0.0, QStringLiteral("TL"), {}, m.quantity}).total;
+            rules::LineAmount({price, product.vat, 0.0, QStringLiteral("TL"), {}, m.quantity}).total;
         ins.insert({{"KARTID", m.counterparty},
                     {"ISLEMAD",
                      m.purchase ? QStringLiteral("Ürün Giriş İşlemi") : QStringLiteral("Ürün Çıkış İşlemi")},

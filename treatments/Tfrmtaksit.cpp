@@ -1,5 +1,6 @@
 #include "treatments/Tfrmtaksit.h"
 
+#include "rules/Money.h"
 #include "session/Tdm.h"
 #include "treatments/ServiceStore.h"
 #include "treatments/TreatmentKind.h"
@@ -101,7 +102,7 @@ Tfrmtaksit::Tfrmtaksit(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     m_rate->setEnabled(false);
     form->addRow(QStringLiteral("Kur"), m_rate);
     connect(m_currency, &QComboBox::currentTextChanged, this,
-            [this](const QString& currency) { m_rate->setEnabled(!treatments::isLira(currency)); });
+            [this](const QString& currency) { m_rate->setEnabled(!rules::isLira(currency)); });
 
     auto box = [page] {
         auto* e = new QLineEdit(page);
@@ -173,10 +174,10 @@ void Tfrmtaksit::pickService(const QList<QVariant>& row) {
     show(m_discount, s.discount);
     show(m_minutes, s.minutes);
     show(m_points, s.points);
-    m_unitPrice->setText(s.price.isNull() ? QString() : plainNumber(treatments::number(s.price)));
+    m_unitPrice->setText(s.price.isNull() ? QString() : plainNumber(rules::number(s.price)));
     recalculate();
     m_service->setText(s.code.toString());
-    m_dm.PlanServiceName = s.name.toString();
+    m_plan.serviceName = s.name.toString();
     m_staff->setFocus(Qt::OtherFocusReason);
 }
 
@@ -184,11 +185,9 @@ void Tfrmtaksit::recalculate() {
     // What the boxes hold, as "Seans Oluştur" hands it back: an empty box is 0. While a box holds
     // what is no number, "Tutar" shows nothing rather than an amount the boxes do not say.
     bool numbers = true;
-    const QList<std::pair<QLineEdit*, int*>> whole = {{m_vat, &m_dm.PlanVatPercent},
-                                                      {m_discount, &m_dm.PlanDiscountPercent},
-                                                      {m_minutes, &m_dm.PlanDurationMinutes},
-                                                      {m_points, &m_dm.PlanPoints}};
-    for (const auto& [box, field] : whole) {
+    int vat = 0, discount = 0, minutes = 0, points = 0;
+    for (const auto& [box, field] :
+         {std::pair{m_vat, &vat}, {m_discount, &discount}, {m_minutes, &minutes}, {m_points, &points}}) {
         double v = 0;
         const ui::TypedNumber read = ui::readTypedNumber(box->text(), &v);
         if (read == ui::TypedNumber::NotANumber || v != std::trunc(v) || std::abs(v) > 999999)
@@ -196,18 +195,14 @@ void Tfrmtaksit::recalculate() {
         else
             *field = int(v);
     }
-    m_dm.PlanSessions = 1;
     double price = 0;
     if (ui::readTypedNumber(m_unitPrice->text(), &price) == ui::TypedNumber::NotANumber)
         numbers = false;
-    else
-        m_dm.PlanUnitPrice = price;
     if (!numbers) {
         m_total->clear();
         return;
     }
-    m_dm.PlanTotal = treatments::planTotal(m_dm.PlanUnitPrice, m_dm.PlanVatPercent, m_dm.PlanDiscountPercent);
-    m_total->setText(plainNumber(m_dm.PlanTotal));
+    m_total->setText(plainNumber(treatments::planTotal(price, vat, discount)));
 }
 
 namespace {
@@ -282,7 +277,7 @@ bool Tfrmtaksit::createSessions() {
         !amount(messages, {m_total, QStringLiteral("Tutar")}, &total))
         return false;
     const QString currency = m_currency->currentText();
-    if (!treatments::isLira(currency)) {
+    if (!rules::isLira(currency)) {
         // Without a rate a session in another currency could count nothing paid in lira.
         if (!amount(messages, {m_rate, QStringLiteral("Kur")}, &rate))
             return false;
@@ -295,7 +290,7 @@ bool Tfrmtaksit::createSessions() {
         }
     }
     if (!fits(messages, QStringLiteral("Hizmet Adı"), m_service->text(), kCodeLength) ||
-        !fits(messages, QStringLiteral("Hizmet Adı"), m_dm.PlanServiceName, kNameLength) ||
+        !fits(messages, QStringLiteral("Hizmet Adı"), m_plan.serviceName, kNameLength) ||
         !fits(messages, QStringLiteral("Uygulayan Kişi"), m_staff->currentText(), kStaffLength))
         return false;
     const ui::TypedDate first = m_firstDate->typed();
@@ -314,22 +309,22 @@ bool Tfrmtaksit::createSessions() {
         m_interval->selectAll();
         return false;
     }
-    m_dm.PlanFirstDate = first.date;
-    m_dm.PlanSessionCount = count;
-    m_dm.PlanDayInterval = interval;
-    m_dm.PlanUnitPrice = unitPrice;
-    m_dm.PlanVatPercent = vat;
-    m_dm.PlanDiscountPercent = discount;
-    m_dm.PlanPoints = points;
-    m_dm.PlanDurationMinutes = minutes;
-    m_dm.PlanTotal = treatments::roundPlanAmount(total);
-    m_dm.PlanServiceCode = m_service->text();
-    m_dm.PlanStaff = m_staff->currentText();
-    m_dm.PlanPaymentState = m_payment->currentText();
-    m_dm.PlanCurrency = currency;
-    m_dm.PlanRate = treatments::isLira(currency) ? 0.0 : rate;
-    if (m_dm.PlanSessions == 0)
-        m_dm.PlanSessions = 1;
+    m_plan.firstDate = first.date;
+    m_plan.sessionCount = count;
+    m_plan.dayInterval = interval;
+    m_plan.unitPrice = unitPrice;
+    m_plan.vatPercent = vat;
+    m_plan.discountPercent = discount;
+    m_plan.points = points;
+    m_plan.durationMinutes = minutes;
+    m_plan.sessions = 1;
+    m_plan.total = treatments::roundPlanAmount(total);
+    m_plan.serviceCode = m_service->text();
+    m_plan.staff = m_staff->currentText();
+    m_plan.paymentState = m_payment->currentText();
+    m_plan.currency = currency;
+    m_plan.rate = rules::isLira(currency) ? 0.0 : rate;
+    m_handedOver = true;
     accept();
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "treatments/TreatmentRules.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -13,8 +15,8 @@ class PopupPicker;
 
 // "Seans Oluşturma İşlemi": collects a course of sessions (first date, count, interval, service,
 // practitioner, price of one session with VAT, discount and currency, points, length, payment
-// state) into the session's plan fields. It writes nothing to the database; the treatment screen
-// that opened it creates the lines. Closed without "Seans Oluştur", PlanSessionCount stays 0.
+// state) and hands it back as a plan. It writes nothing to the database; the treatment screen that
+// opened it creates the lines. Closed without "Seans Oluştur", the plan has no sessions.
 class Tfrmtaksit : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +41,10 @@ public:
     // "Seans Oluştur": checks the whole-number boxes, hands the plan over and closes. False (the
     // dialog stays open, nothing handed over) when a box holds what it cannot.
     bool createSessions();
+    // The plan handed over by "Seans Oluştur"; one of no sessions while none was.
+    treatments::Plan plan() const { return m_handedOver ? m_plan : treatments::Plan{}; }
+    // The name of the service last picked: the plan's service name (empty for one typed by hand).
+    QString pickedServiceName() const { return m_plan.serviceName; }
     // The recalculation of one session's amount, run by every change of "Seans Tutar", "Kdv",
     // "İndirim" and the currency.
     void recalculate();
@@ -48,6 +54,8 @@ private:
     void pickService(const QList<QVariant>& row);
 
     Tdm& m_dm;
+    treatments::Plan m_plan;
+    bool m_handedOver = false;
     ui::DateEdit* m_firstDate;
     QLineEdit* m_count;
     QLineEdit* m_interval;

@@ -1,6 +1,5 @@
 #include "treatments/Tfrmturtanim.h"
 
-#include "db/NextNumber.h"
 #include "session/Tdm.h"
 #include "treatments/ServiceStore.h"
 #include "ui/FormView.h"
@@ -25,23 +24,21 @@ Tfrmturtanim::Tfrmturtanim(Tdm& dm, QWidget* parent)
                    parent) {
     setObjectName(QStringLiteral("Tfrmturtanim"));
     setWindowTitle(QStringLiteral("Hizmet Tanımı"));
-    setCommand(Command::First, QStringLiteral("İlk Kayıt"));
-    setCommand(Command::Previous, QStringLiteral("Önceki kayıt"));
-    setCommand(Command::Next, QStringLiteral("Sonraki Kayıt"));
-    setCommand(Command::Last, QStringLiteral("Son Kayıt"));
-    setCommand(Command::New, QStringLiteral("Yeni"), Qt::Key_F1);
-    setCommand(Command::Save, QStringLiteral("Bilgileri Kaydet"), Qt::Key_F2);
-    setCommand(Command::Delete, QStringLiteral("Üye Kaydını Sil"), Qt::Key_F3);
-    setCommand(Command::Close, QStringLiteral("Kapat"), Qt::Key_F5);
+    setCommands({{Command::First, "İlk Kayıt"},
+                 {Command::Previous, "Önceki kayıt"},
+                 {Command::Next, "Sonraki Kayıt"},
+                 {Command::Last, "Son Kayıt"},
+                 {Command::New, "Yeni", Qt::Key_F1},
+                 {Command::Save, "Bilgileri Kaydet", Qt::Key_F2},
+                 {Command::Delete, "Üye Kaydını Sil", Qt::Key_F3},
+                 {Command::Close, "Kapat", Qt::Key_F5}});
     setSavedMessage(QStringLiteral("Bilgileri Kayıt Edildi"));
 
     ui::Dataset& d = dataset();
-    d.setNewKey(ui::Dataset::nextNumberKey(QStringLiteral("TURTANIM"), QStringLiteral("SIRA")));
+    // "Yeni" shows the number the service will most likely get, honouring the numbers already
+    // handed out; the save claims the real one inside its unit.
+    d.setNumbering({.scope = {QStringLiteral("TURTANIM"), QStringLiteral("SIRA")}});
     d.setCaption(QStringLiteral("GRUPAD"), QStringLiteral("İşlem Tipi"));
-    connect(&d, &ui::Dataset::stateChanged, this, [this](ui::Dataset::State s) {
-        if (s != ui::Dataset::State::Insert)
-            m_provisional = 0;
-    });
 
     addForm({{.column = "GRUPAD",
               .caption = "İşlem Tipi",
@@ -89,13 +86,6 @@ QString Tfrmturtanim::validate() {
 
 void Tfrmturtanim::onNew() {
     ui::Dataset& d = dataset();
-    // What the number will most likely be; the save claims the real one inside its unit.
-    QList<db::Row> rows;
-    const db::Outcome o =
-        db::readRows(d.database(), QStringLiteral("SELECT MAX(SIRA) FROM TURTANIM"), {}, rows);
-    m_provisional = o && !rows.isEmpty() ? qint64(rows.first().value(0).toDouble()) + 1 : 0;
-    if (m_provisional > 0)
-        d.setValue(QStringLiteral("SIRA"), m_provisional);
     d.setValue(QStringLiteral("PARABIRIMI"), QStringLiteral("TL"));
     d.setValue(QStringLiteral("KDV"), 0);
     d.setValue(QStringLiteral("INDIRIM"), 0);

@@ -13,7 +13,9 @@ public:
 
     ui::DataGrid* grid() const { return m_grid; }
     // The number the pending new service will most likely get (shown read-only); 0 when none.
-    qint64 provisionalNumber() const { return m_provisional; }
+    qint64 provisionalNumber() {
+        return dataset().state() == ui::Dataset::State::Insert ? dataset().previewNumber() : 0;
+    }
 
 protected:
     QString validate() override;
@@ -22,6 +24,5 @@ protected:
 
 private:
     ui::DataGrid* m_grid = nullptr;
-    qint64 m_provisional = 0;
     bool m_opened = false;
 };

@@ -1,5 +1,6 @@
 #include "treatments/TreatmentPrints.h"
 
+#include "rules/Money.h"
 #include "ui/Formats.h"
 
 #include <QLocale>
@@ -96,7 +97,7 @@ const QString kSignatureLine = QStringLiteral("Adı Soyadı : ..................
 } // namespace
 
 QString receiptSentence(const QVariant& paid, const QString& firstName, const QString& surname) {
-    const QString amount = QLocale(QLocale::Turkish, QLocale::Turkey).toString(number(paid), 'f', 2);
+    const QString amount = QLocale(QLocale::Turkish, QLocale::Turkey).toString(rules::number(paid), 'f', 2);
     return QStringLiteral("Yukarıda yazılı ") + amount +
            QStringLiteral("TL  uygulanan hizmet karşılığında ") + firstName + QLatin1Char(' ') + surname +
            QStringLiteral("' den tahsil edilmiştir.");

@@ -1,60 +1,18 @@
 #include "treatments/TreatmentRules.h"
 
+#include "rules/Money.h"
 #include "ui/Formats.h"
 
 #include <cmath>
 
 namespace treatments {
 
-double number(const QVariant& value) {
-    if (value.isNull())
-        return 0;
-    bool ok = false;
-    const double d = value.toDouble(&ok);
-    return ok && std::isfinite(d) ? d : 0;
-}
-
-int wholePercent(const QVariant& value) {
-    return int(std::nearbyint(number(value)));
-}
-
-bool isLira(const QString& currency) {
-    return currency == QLatin1String("TL");
-}
-
-double grossPrice(double price, int vat, int discount) {
-    return price + price * (vat - discount) / 100.0;
-}
-
-double liraFactor(const QString& currency, const QVariant& rate) {
-    return isLira(currency) ? 1.0 : number(rate);
-}
-
-double convertedDebt(double debt, double fromFactor, double toFactor) {
-    if (toFactor == 0)
-        return debt;
-    if (fromFactor == 0)
-        return debt * toFactor;
-    return debt / fromFactor * toFactor;
-}
-
-bool isUnpaid(const QVariant& paymentState) {
-    return paymentState.toString() == QStringLiteral("Ödenmedi");
-}
-
-namespace {
-double remainderOf(double debt, double paid) {
-    const double r = debt - paid;
-    return ui::roundedToKurus(r) == 0 ? 0.0 : r;
-}
-} // namespace
-
-Charge LineCharge(const ChargeInput& line) {
-    const double g = grossPrice(number(line.price), wholePercent(line.vat), wholePercent(line.discount)) *
-                     liraFactor(line.currency, line.rate);
-    const double paid = isUnpaid(line.paymentState) ? 0.0 : g;
-    return {paid, remainderOf(number(line.debt), paid)};
-}
+using rules::grossPrice;
+using rules::isLira;
+using rules::isUnpaid;
+using rules::liraFactor;
+using rules::number;
+using rules::wholePercent;
 
 const QStringList& chargeTriggers() {
     static const QStringList triggers = {"PARABIRIMI", "ODEMEAD", "KDV",       "ISKONTO", "FIYATI",
@@ -62,7 +20,7 @@ const QStringList& chargeTriggers() {
     return triggers;
 }
 
-QString paidExplanation(const ChargeInput& line) {
+QString paidExplanation(const rules::ChargeInput& line) {
     if (isUnpaid(line.paymentState))
         return QStringLiteral("Ödenmedi: ödenen %1").arg(ui::formatMoney(0));
     const int vat = wholePercent(line.vat);
@@ -87,22 +45,6 @@ QString paidExplanation(const ChargeInput& line) {
                                 .arg(ui::formatValue(rate, ui::Format::Number), ui::formatMoney(g * rate));
     }
     return QStringLiteral("Ödenen: ") + text.trimmed();
-}
-
-const QStringList& monthNames() {
-    static const QStringList names = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
-                                      "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
-    return names;
-}
-
-QString monthName(int month) {
-    return month >= 1 && month <= 12 ? monthNames().at(month - 1) : QString();
-}
-
-LineMonth lineMonth(const QDate& date) {
-    if (!date.isValid())
-        return {};
-    return {date.month(), monthName(date.month())};
 }
 
 QList<QDate> planSessionDates(const QDate& first, int count, int interval) {
@@ -197,7 +139,7 @@ LineValues planLine(const Plan& plan, int n, const QDate& date, const CustomerCo
     v.append({"BORCTUTAR", debt});
     v.append({"TUTAR", paid});
     v.append({"KALANTUTAR", debt - paid});
-    const LineMonth m = lineMonth(date);
+    const rules::LineMonth m = rules::lineMonth(date);
     v.append({"MAY", m.isValid() ? QVariant(m.number) : QVariant()});
     v.append({"OZELKOD", m.isValid() ? QVariant(m.name) : QVariant()});
     return v;

@@ -1,4 +1,6 @@
 #pragma once
+#include "rules/ServiceLine.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -6,59 +8,11 @@
 #include <QVariant>
 #include <functional>
 
-// The rules of a service line (BORC): what it charges, its month, the dates of a course of
-// sessions and what a picked catalogue service puts into it. Plain values in and out: no SQL, no
-// widgets. Numbers arrive as the dataset holds them (an empty field is a NULL QVariant and counts
-// as 0).
+// The treatment screens' rules of a service line (BORC) beyond its charge and month (rules/): when
+// the charge runs again, the dates of a course of sessions and what a picked catalogue service or a
+// plan puts into a line. Plain values in and out: no SQL, no widgets. Numbers arrive as the dataset
+// holds them (an empty field is a NULL QVariant and counts as 0).
 namespace treatments {
-
-// A number as the rules read it: empty or not a number is 0.
-double number(const QVariant& value);
-// A percent as the rules read it: the nearest whole number, halves to the even neighbour
-// (18.5 is 18, 19.5 is 20).
-int wholePercent(const QVariant& value);
-// The currency that needs no rate: exactly "TL" (an empty currency is multiplied by its rate).
-bool isLira(const QString& currency);
-
-// The money of a service line. The line's price basis FIYATI is in its currency (PARABIRIMI); its
-// debt BORCTUTAR, paid amount TUTAR and remainder KALANTUTAR are lira, the one currency every list
-// and ledger sums: an amount of another currency counts times its rate KUR. While a line in another
-// currency has no rate yet, nothing of it can be counted in lira: it pays nothing and its debt is
-// held in its own currency until the rate comes (the form older installations stored such lines
-// in, as the plan and the service picker wrote them).
-
-// What one unit of the line's currency is in lira: 1 for "TL", the rate otherwise (0 while none
-// is entered).
-double liraFactor(const QString& currency, const QVariant& rate);
-// The debt after the line's currency or rate changed from fromFactor to toFactor: it is converted
-// with the price, so that a line paid in full stays paid in full. No rate yet (toFactor 0): the
-// debt stays as it is. A debt held in the line's currency (fromFactor 0) is multiplied out.
-double convertedDebt(double debt, double fromFactor, double toFactor);
-// The payment state of a line that has paid nothing: its remainder is its whole debt.
-bool isUnpaid(const QVariant& paymentState);
-
-// The price fields of a service line that its charge is computed from.
-struct ChargeInput {
-    QVariant price;        // FIYATI, the price basis ("Toplam Ödenen")
-    QVariant vat;          // KDV percent
-    QVariant discount;     // ISKONTO percent
-    QString currency;      // PARABIRIMI
-    QVariant rate;         // KUR
-    QVariant debt;         // BORCTUTAR ("Toplam Borç")
-    QVariant paymentState; // ODEME: "Ödenmedi" pays nothing
-};
-
-struct Charge {
-    double paid = 0;      // TUTAR
-    double remainder = 0; // KALANTUTAR = BORCTUTAR - TUTAR
-};
-
-// g = FIYATI + FIYATI * (KDV - ISKONTO) / 100, times KUR when the currency is not "TL"; the paid
-// amount is g ("Ödenmedi": 0) and the remainder is the debt less it. No rounding, except that a
-// remainder below half a kuruş is 0: a line paid in full leaves nothing, not a float residue.
-Charge LineCharge(const ChargeInput& line);
-// The gross price of a catalogue service: price plus price * (vat - discount) / 100.
-double grossPrice(double price, int vat, int discount);
 
 // The BORC columns whose change runs LineCharge again, the same on every kind, so that a stored
 // line always holds KALANTUTAR = BORCTUTAR - TUTAR and a changed currency, rate or payment state
@@ -67,20 +21,7 @@ const QStringList& chargeTriggers();
 // What the paid amount adds to the price basis typed into "Toplam Ödenen", as the screen shows it
 // beside the box: "+ %18 KDV − %10 İndirim = 54,00 TL", converted with the rate on a line in
 // another currency, "Ödenmedi: ödenen 0,00 TL" on an unpaid one.
-QString paidExplanation(const ChargeInput& line);
-
-// "Ocak" ... "Aralık" for 1 ... 12; empty outside.
-QString monthName(int month);
-const QStringList& monthNames();
-
-// The month of a line: MAY is the month number of ISLEMTAR, OZELKOD its Turkish name. An empty or
-// invalid date gives no month (MAY 0, OZELKOD empty).
-struct LineMonth {
-    int number = 0; // MAY
-    QString name;   // OZELKOD
-    bool isValid() const { return number > 0; }
-};
-LineMonth lineMonth(const QDate& date);
+QString paidExplanation(const rules::ChargeInput& line);
 
 // The session dates of a course: the first date, then every `interval` calendar days, `count`
 // dates in all (30 days after 15 March is 14 April; 7 after 28 January is 4 February). An empty

@@ -1,39 +1,31 @@
 #include "treatments/TreatmentScreen.h"
 
 #include "consent/ConsentGroup.h"
-
 #include "reports/ReportPreview.h"
+#include "rules/LineAmount.h"
+#include "rules/Money.h"
 #include "session/Tdm.h"
-#include "treatments/LineAmount.h"
 #include "treatments/ServiceStore.h"
 #include "treatments/Tfrmtaksit.h"
 #include "treatments/Tfrmturtanim.h"
 #include "treatments/TreatmentPrints.h"
 #include "treatments/TreatmentStore.h"
-#include "ui/FormView.h"
 #include "ui/Formats.h"
 #include "ui/PopupPicker.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 using ui::Command;
 using ui::Editor;
 using ui::Field;
 using ui::Format;
 using ui::GridColumn;
+using ui::Section;
 
 namespace treatments {
 
@@ -89,24 +81,16 @@ bool isEmptyText(const QVariant& v) {
     return v.isNull() || v.toString().trimmed().isEmpty();
 }
 
-// A page's content in a scroll area, so that long question lists stay reachable.
-QWidget* scrolled(QWidget* content, QWidget* parent) {
-    auto* area = new QScrollArea(parent);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidget(content);
-    return area;
-}
-
 } // namespace
 
 TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* parent)
     : RecordScreen(dm.database(), dm.messages(), lineSpec(kind, dm.CustomerId.toLongLong()), parent),
-      m_dm(dm), m_kind(kind), m_customer(dm.CustomerId.toLongLong()) {
+      m_dm(dm), m_kind(kind), m_customer(dm.CustomerId.toLongLong()), m_lines(&dataset()) {
     setObjectName(kind.className);
     setWindowTitle(kind.title);
     setSavedMessage(kind.savedMessage);
     dataset().setNewKey(ui::Dataset::nextNumberKey(QStringLiteral("BORC"), QStringLiteral("SIRA")));
+    setNewRecordFocus(QStringLiteral("ODEMETURU"));
 
     m_header = new ui::Dataset(dm.database(), dm.messages(), headerSpec(kind, m_customer), this);
     m_products = new ui::Dataset(dm.database(), dm.messages(), productSpec(m_customer), this);
@@ -127,7 +111,7 @@ TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* pa
     connect(&dataset(), &ui::Dataset::fieldChanged, this, [this](const QString& c) { lineChanged(c); });
     connect(&dataset(), &ui::Dataset::currentChanged, this, [this] {
         const ui::Dataset& d = dataset();
-        m_debtFactor = liraFactor(d.value("PARABIRIMI").toString(), d.value("KUR"));
+        m_debtFactor = rules::liraFactor(d.value("PARABIRIMI").toString(), d.value("KUR"));
         updateHeader();
         explainPaid();
     });
@@ -138,143 +122,129 @@ TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* pa
         if (!dataset().isEditing() && dataset().currentRow() >= 0)
             dataset().edit();
     });
-
     m_productCommands = new ui::RecordController(*m_products, dm.messages(), this);
-    m_productCommands->setCommand(Command::First, QStringLiteral("İlk Kayıt"));
-    m_productCommands->setCommand(Command::Previous, QStringLiteral("Önceki"));
-    m_productCommands->setCommand(Command::Next, QStringLiteral("Sonraki"));
-    m_productCommands->setCommand(Command::Last, QStringLiteral("Son Kayıt"));
-    m_productCommands->setCommand(Command::New, QStringLiteral("Yeni Ürün Ekle"));
-    m_productCommands->setCommand(Command::Delete, QStringLiteral("Ürün Sil"));
-    m_productCommands->setCommand(Command::Save, QStringLiteral("Ürün Kaydet"));
     m_productCommands->setSavedMessage(QStringLiteral("Bilgiler Kayıt Edildi"));
-    buildPages();
-    buildCommands();
+
+    setCommands({{Command::First, "İlk Kayıt"},
+                 {Command::Previous, "Önceki kayıt"},
+                 {Command::Next, "Sonraki Kayıt"},
+                 {Command::Last, "Son Kayıt"},
+                 {.caption = "Seans Oluştur", .run = [this] { createSessions(); }, .name = "createSessions"},
+                 {Command::New, "Yeni Kayıt"},
+                 {Command::Save, "Bilgileri Kaydet"},
+                 {Command::Delete, "Üye Kaydını Sil"},
+                 {.caption = "Raporlar {Dökümler}",
+                  .menu = {{"Müşteri İşlem Listesi", [this] { printOperationList(); }},
+                           {"Ön Görüşme Formu", [this] { printInterviewForm(); }, kind.interviewForm},
+                           {"Cari Hesap Ekstresi", [this] { printStatement(); }},
+                           {"Ödeme Makbuzu", [this] { printReceipt(); }},
+                           {"Onay Formu", [this] { printConsentForm(); }, kind.consentForm}},
+                  .name = "reports"},
+                 {Command::Close, "Kapat"}});
+
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("header"));
+    QFont big = m_title->font();
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    big.setBold(true);
+    m_title->setFont(big);
+    body()->addWidget(m_title);
+    m_card = addCard(layout());
+    // The line's page is on top from the start, so that no other page is built before it is chosen.
+    upperPages()->setCurrentWidget(m_card->part(QStringLiteral("treatmentPage")));
     resize(1180, 820);
 }
 
 TreatmentScreen::~TreatmentScreen() = default;
 
-ui::FormView* TreatmentScreen::addForm(QWidget* parent, ui::Dataset& d, const QList<Field>& fields,
-                                       int columns) {
-    auto* form = new ui::FormView(d, messages(), fields, columns, parent);
-    if (&d == &dataset())
-        m_lineForms.append(form);
-    else if (&d == m_header)
-        m_cardForms.append(form);
-    else
-        m_productForms.append(form);
-    return form;
+// The screen as data: the upper pages (the kind's questions, its notes, the line, the kind's own
+// pages, the product sale, the result), the grids of the lines and of the product lines below. The
+// line's page is built at once, every other page when first shown.
+Section TreatmentScreen::layout() {
+    std::vector<Section> upper;
+    Section interview = questions(m_kind.interview);
+    // The health answers are asked on the customer's explicit consent: a notice says when none is
+    // recorded (it informs, the page stays usable).
+    interview.column.insert(interview.column.begin(), {.make = [this](QWidget* parent) {
+                                m_healthNotice = new consent::HealthConsentNotice(m_dm, parent);
+                                m_healthNotice->setCustomer(int(m_customer.toLongLong()));
+                                return m_healthNotice;
+                            }});
+    upper.push_back(std::move(interview));
+    upper.push_back(memoPage(m_kind.wishes, QStringLiteral("Müşterinin İstek ve Şikayetleri")));
+    upper.push_back(treatmentPage());
+    for (const KindPage& p : m_kind.extraPages)
+        upper.push_back(questions(p));
+    upper.push_back(productPage());
+    upper.push_back(memoPage(m_kind.result, m_kind.resultPage));
+    return {.column = {{.pages = std::move(upper), .stretch = 5, .name = "upperPages"},
+                       {.pages = {{.title = "İşlem Detayı",
+                                   .grid = lineColumns(),
+                                   .footers = {{.caption = "Ödenen Tutar", .column = "TUTAR"},
+                                               {.caption = "Borç Tutar", .column = "BORCTUTAR"},
+                                               {.caption = "Kalan", .column = "KALANTUTAR"}},
+                                   .name = "lineGrid"},
+                                  {.title = "Ürün Satış Detayı",
+                                   .dataset = m_products,
+                                   .lazy = true,
+                                   .grid = productGridColumns(),
+                                   .footers = {{.caption = "Tutar", .column = "TUTAR"}},
+                                   .name = "productGrid"}},
+                        .stretch = 2,
+                        .name = "lowerPages"}}};
 }
 
-namespace {
-// A drop-down of long texts (the acupuncture methods are sentences) takes the width its cell
-// gives it, not the width of its longest entry; the entries show in full when it opens.
-void narrowChoices(ui::FormView* form) {
-    for (QComboBox* combo : form->findChildren<QComboBox*>()) {
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(12);
-    }
+ui::Dataset* TreatmentScreen::recordOf(Record record) const {
+    return record == Record::Card ? m_header : m_lines;
 }
 
-// A memo of a few lines, so that a page of several fields and memos fits without scrolling.
-void shortMemo(ui::FormView* form, const QString& column, int lines) {
-    if (QWidget* editor = form->editor(column)) {
-        const int height = editor->fontMetrics().lineSpacing() * lines + 12;
-        editor->setMinimumHeight(height);
-        editor->setMaximumHeight(height);
-    }
-}
-} // namespace
-
-QWidget* TreatmentScreen::buildPage(const KindPage& page) {
+Section TreatmentScreen::questions(const KindPage& page) const {
     // A page of several memos (the day's meals, the drug lists) gives each a few lines, so that all
     // of them show.
     int memoCount = 0;
     for (const FieldGroup& g : page.groups)
         for (const KindField& f : g.fields)
             memoCount += f.field.editor == Editor::Memo ? 1 : 0;
-    auto* content = new QWidget;
-    auto* layout = new QVBoxLayout(content);
+    std::vector<Section> groups;
     for (const FieldGroup& g : page.groups) {
-        QWidget* holder = content;
-        QVBoxLayout* inner = layout;
-        if (!g.title.isEmpty()) {
-            auto* box = new QGroupBox(g.title, content);
-            inner = new QVBoxLayout(box);
-            layout->addWidget(box);
-            holder = box;
-        }
         // Runs of fields bound to the same row make one form each. A long run of questions stands
         // in two columns, so that the answers sit beside their questions on a wide screen instead
         // of a long column; every form keeps to its own width, the room left stays after it.
-        QList<KindField> run;
-        auto flush = [&] {
-            if (run.isEmpty())
-                return;
+        std::vector<Section> runs;
+        for (int at = 0; at < g.fields.size();) {
+            const Record record = g.fields.at(at).record;
             QList<Field> fields;
-            for (const KindField& f : run)
-                fields.append(f.field);
+            for (; at < g.fields.size() && g.fields.at(at).record == record; ++at)
+                fields.append(g.fields.at(at).field);
             const bool memos = std::any_of(fields.begin(), fields.end(),
                                            [](const Field& f) { return f.editor == Editor::Memo; });
-            const int columns = !memos && fields.size() > 6 ? 2 : 1;
-            ui::FormView* form =
-                addForm(holder, run.first().record == Record::Card ? *m_header : dataset(), fields, columns);
-            if (memos) {
-                if (memoCount > 1)
-                    for (const Field& f : fields)
-                        if (f.editor == Editor::Memo)
-                            shortMemo(form, f.column, 3);
-                inner->addWidget(form);
-            } else {
-                auto* row = new QHBoxLayout;
-                row->addWidget(form);
-                row->addStretch(1);
-                inner->addLayout(row);
-            }
-            run.clear();
-        };
-        for (const KindField& f : g.fields) {
-            if (!run.isEmpty() && f.record != run.first().record)
-                flush();
-            run.append(f);
+            if (memos && memoCount > 1)
+                for (Field& f : fields)
+                    f.lines = f.editor == Editor::Memo ? 3 : 0;
+            runs.push_back({.dataset = recordOf(record),
+                            .fields = fields,
+                            .columns = !memos && fields.size() > 6 ? 2 : 1,
+                            .ownWidth = !memos});
         }
-        flush();
+        groups.push_back({.title = g.title, .column = std::move(runs)});
     }
-    layout->addStretch(1);
-    return scrolled(content, m_upper);
+    return {.title = page.title,
+            .lazy = true,
+            .column = {{.column = std::move(groups), .scroll = true, .padded = true}}};
 }
 
-QWidget* TreatmentScreen::memoPage(const KindMemo& memo, const QString& title) {
-    auto* page = new QWidget(m_upper);
-    auto* layout = new QVBoxLayout(page);
-    ui::FormView* form =
-        addForm(page, memo.record == Record::Card ? *m_header : dataset(),
-                {{.column = memo.column, .caption = "", .editor = Editor::Memo, .name = title}}, 1);
+Section TreatmentScreen::memoPage(const KindMemo& memo, const QString& title) const {
     // The page is the memo: it fills it rather than standing as a strip at its top.
-    if (QWidget* editor = form->editor(memo.column)) {
-        editor->setMaximumHeight(QWIDGETSIZE_MAX);
-        editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        if (auto* grid = qobject_cast<QGridLayout*>(form->layout())) {
-            for (int row = 0; row < grid->rowCount(); ++row)
-                grid->setRowStretch(row, 0);
-            grid->setRowStretch(0, 1); // the memo's row takes the room, not the rows after it
-        }
-    }
-    layout->addWidget(form, 1);
-    return page;
+    return {
+        .title = title,
+        .dataset = recordOf(memo.record),
+        .lazy = true,
+        .fields =
+            {{.column = memo.column, .caption = "", .editor = Editor::Memo, .name = title, .fills = true}},
+        .padded = true};
 }
 
-QWidget* TreatmentScreen::treatmentPage() {
-    auto* content = new QWidget;
-    // Two columns: what was done on the left, the money and the note on the right, so that the
-    // whole line shows on one screen without scrolling.
-    auto* columns = new QHBoxLayout(content);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 2);
-
+Section TreatmentScreen::treatmentPage() {
     ui::PickerSource services{
         .captions = {QStringLiteral("Hizmet No"), QStringLiteral("Hizmet Adı")},
         .load =
@@ -285,7 +255,8 @@ QWidget* TreatmentScreen::treatmentPage() {
                     messages().error(error);
                 return rows;
             },
-        .valueColumn = 0};
+        .valueColumn = 0,
+        .picked = [this](const db::Row& service) { pickService(service); }};
     QList<Field> detail = {
         // The practitioners offered are read when the screen opens.
         {.column = "PERSONEL", .caption = "Uygulayan Kişi", .editor = Editor::ChoiceTyping},
@@ -298,43 +269,7 @@ QWidget* TreatmentScreen::treatmentPage() {
         {.column = "SONUC", .caption = "İşlem Durumu", .editor = Editor::Choice, .values = operationStates()},
     };
     detail.append(m_kind.ownBoxes);
-    detail.append({.column = kRegions, .caption = "Uygulanan Bölge", .editor = Editor::Memo});
-    auto* detailBox = new QGroupBox(QStringLiteral("İşlem Detayı"), content);
-    auto* detailLayout = new QVBoxLayout(detailBox);
-    ui::FormView* detailForm = addForm(detailBox, dataset(), detail, 2);
-    narrowChoices(detailForm);
-    shortMemo(detailForm, kRegions, 3);
-    detailLayout->addWidget(detailForm);
-
-    auto* tools = new QHBoxLayout;
-    auto* catalogue = new QPushButton(QStringLiteral("Hizmet Tanımı..."), detailBox);
-    catalogue->setObjectName(QStringLiteral("catalogueButton"));
-    catalogue->setAutoDefault(false);
-    connect(catalogue, &QPushButton::clicked, this, &TreatmentScreen::openCatalogue);
-    m_regionPicker = new ui::PopupPicker(detailBox);
-    m_regionPicker->setObjectName(QStringLiteral("regionPicker"));
-    m_regionPicker->setCaptions({QStringLiteral("Bölgeler")});
-    m_regionPicker->setLoader([this] {
-        QList<db::Row> rows;
-        QString error;
-        if (!regionsOf(m_dm.database(), m_kind.serviceKind, &rows, &error))
-            messages().error(error);
-        return rows;
-    });
-    connect(m_regionPicker, &ui::PopupPicker::picked, this, [this](const db::Row& row) {
-        addRegion(row.value(0).toString());
-        m_regionPicker->setText({});
-    });
-    tools->addWidget(catalogue);
-    tools->addStretch(1);
-    tools->addWidget(new QLabel(QStringLiteral("Bölge Ekle"), detailBox));
-    tools->addWidget(m_regionPicker, 1);
-    detailLayout->addLayout(tools);
-    if (auto* picker = qobject_cast<ui::PopupPicker*>(detailForm->editor(QStringLiteral("ODEMETURU"))))
-        connect(picker, &ui::PopupPicker::picked, this, &TreatmentScreen::pickService);
-    left->addWidget(detailBox);
-    left->addStretch(1);
-
+    detail.append({.column = kRegions, .caption = "Uygulanan Bölge", .editor = Editor::Memo, .lines = 3});
     QList<Field> price = {
         {.column = "ISLEMTUR",
          .caption = "Ödeme Şekli",
@@ -364,39 +299,68 @@ QWidget* TreatmentScreen::treatmentPage() {
                       .editor = Editor::Money,
                       .name = "Ödenen Tutar",
                       .readOnly = true});
-    auto* priceBox = new QGroupBox(QStringLiteral("İşlem Fiyat Detayı"), content);
-    auto* priceLayout = new QVBoxLayout(priceBox);
-    priceLayout->addWidget(addForm(priceBox, dataset(), price, 2));
     // "Toplam Ödenen" is a price basis: the paid amount adds VAT, takes the discount off and
     // converts another currency. Said beside it, so the desk sees what will be counted paid.
-    m_paidExplanation = new QLabel(priceBox);
+    m_paidExplanation = new QLabel(this);
     m_paidExplanation->setObjectName(QStringLiteral("paidExplanation"));
     m_paidExplanation->setWordWrap(true);
-    priceLayout->addWidget(m_paidExplanation);
-    right->addWidget(priceBox);
-
-    auto* noteBox = new QGroupBox(QStringLiteral("Açıklama ve Detaylar"), content);
-    auto* noteLayout = new QVBoxLayout(noteBox);
-    ui::FormView* note = addForm(
-        noteBox, dataset(),
-        {{.column = "ACIKLAMA", .caption = "", .editor = Editor::Memo, .name = "Açıklama ve Detaylar"}}, 1);
-    shortMemo(note, QStringLiteral("ACIKLAMA"), 3);
-    noteLayout->addWidget(note);
-    right->addWidget(noteBox);
-    right->addStretch(1);
-    return scrolled(content, m_upper);
+    // Two columns: what was done on the left, the money and the note on the right, so that the
+    // whole line shows on one screen without scrolling.
+    return {.title = m_kind.treatmentPage,
+            .row = {{.column = {{.title = "İşlem Detayı",
+                                 .fields = detail,
+                                 .columns = 2,
+                                 .widget = serviceTools(),
+                                 .narrowChoices = true}},
+                     .stretch = 3},
+                    {.column = {{.title = "İşlem Fiyat Detayı",
+                                 .fields = price,
+                                 .columns = 2,
+                                 .widget = m_paidExplanation},
+                                {.title = "Açıklama ve Detaylar",
+                                 .fields = {{.column = "ACIKLAMA",
+                                             .caption = "",
+                                             .editor = Editor::Memo,
+                                             .name = "Açıklama ve Detaylar",
+                                             .lines = 3}}}},
+                     .stretch = 2}},
+            .name = "treatmentPage",
+            .scroll = true,
+            .padded = true};
 }
 
-QWidget* TreatmentScreen::productPage() {
-    auto* page = new QWidget(m_upper);
-    auto* layout = new QVBoxLayout(page);
-    m_productBar = new QToolBar(page);
-    m_productBar->setObjectName(QStringLiteral("productBar"));
-    for (Command c : {Command::First, Command::Previous, Command::Next, Command::Last, Command::New,
-                      Command::Delete, Command::Save})
-        m_productBar->addAction(m_productCommands->action(c));
-    layout->addWidget(m_productBar);
+// Under the line's details: the catalogue beside "Hizmet Türü" and the region picker, whose pick
+// is added as a line of "Uygulanan Bölge".
+QWidget* TreatmentScreen::serviceTools() {
+    auto* tools = new QWidget(this);
+    auto* row = new QHBoxLayout(tools);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* catalogue = new QPushButton(QStringLiteral("Hizmet Tanımı..."), tools);
+    catalogue->setObjectName(QStringLiteral("catalogueButton"));
+    catalogue->setAutoDefault(false);
+    connect(catalogue, &QPushButton::clicked, this, &TreatmentScreen::openCatalogue);
+    m_regionPicker = new ui::PopupPicker(tools);
+    m_regionPicker->setObjectName(QStringLiteral("regionPicker"));
+    m_regionPicker->setCaptions({QStringLiteral("Bölgeler")});
+    m_regionPicker->setLoader([this] {
+        QList<db::Row> rows;
+        QString error;
+        if (!regionsOf(m_dm.database(), m_kind.serviceKind, &rows, &error))
+            messages().error(error);
+        return rows;
+    });
+    connect(m_regionPicker, &ui::PopupPicker::picked, this, [this](const db::Row& row) {
+        addRegion(row.value(0).toString());
+        m_regionPicker->setText({});
+    });
+    row->addWidget(catalogue);
+    row->addStretch(1);
+    row->addWidget(new QLabel(QStringLiteral("Bölge Ekle"), tools));
+    row->addWidget(m_regionPicker, 1);
+    return tools;
+}
 
+Section TreatmentScreen::productPage() {
     ui::PickerSource cards{.captions = {QStringLiteral("Barkodu"), QStringLiteral("Ürün Adı"),
                                         QStringLiteral("Marka"), QStringLiteral("Model")},
                            .load =
@@ -407,169 +371,79 @@ QWidget* TreatmentScreen::productPage() {
                                        messages().error(error);
                                    return rows;
                                },
-                           .valueColumn = 1};
-    ui::FormView* product =
-        addForm(page, *m_products,
-                {{.column = "TARIHI", .caption = "İşlem Tarihi", .editor = Editor::Date},
-                 {.column = "ISLEMAD", .caption = "İşlem", .readOnly = true},
-                 {.column = "URUNAD", .caption = "Ürün Adı", .editor = Editor::Picker, .picker = cards},
-                 {.column = "SIRA", .caption = "Sıra", .editor = Editor::Number, .readOnly = true},
-                 {.column = "MARKA", .caption = "Marka"},
-                 {.column = "MODEL", .caption = "Model"},
-                 {.column = "BARKODU", .caption = "Barkodu"},
-                 {.column = "SERINO", .caption = "Seri No"}},
-                2);
-    if (auto* picker = qobject_cast<ui::PopupPicker*>(product->editor(QStringLiteral("URUNAD"))))
-        connect(picker, &ui::PopupPicker::picked, this, &TreatmentScreen::pickProduct);
-    layout->addWidget(product);
-    auto* priceBox = new QGroupBox(QStringLiteral("Ürün Fiyat Detayı"), page);
-    auto* priceLayout = new QVBoxLayout(priceBox);
-    priceLayout->addWidget(addForm(
-        priceBox, *m_products,
-        {{.column = "ODEMESEKLI",
-          .caption = "Ödeme Şekli",
-          .editor = Editor::Choice,
-          .values = paymentMethods()},
-         {.column = "DURUMU", .caption = "Ödeme Durumu", .editor = Editor::Choice, .values = paymentStates()},
-         {.column = "FIYATI", .caption = "Fiyatı", .editor = Editor::Money},
-         {.column = "BIRIMI", .caption = "Para Birimi", .editor = Editor::Choice, .values = lineCurrencies()},
-         {.column = "KDV", .caption = "Kdv", .editor = Editor::Number},
-         {.column = "ISKONTO", .caption = "İndirim", .editor = Editor::Number},
-         {.column = "KUR", .caption = "Kur", .editor = Editor::Number},
-         {.column = "MIKTAR", .caption = "Miktarı", .editor = Editor::Number},
-         {.column = "TUTAR", .caption = "Tutar", .editor = Editor::Money, .readOnly = true}},
-        3));
-    layout->addWidget(priceBox);
-    layout->addStretch(1);
-    return page;
+                           .valueColumn = 1,
+                           .picked = [this](const db::Row& card) { pickProduct(card); }};
+    return {
+        .title = "Ürün Satış İşlemi",
+        .dataset = m_products,
+        .lazy = true,
+        .shows = "productGrid",
+        .column =
+            {{.commands = {{Command::First, "İlk Kayıt"},
+                           {Command::Previous, "Önceki"},
+                           {Command::Next, "Sonraki"},
+                           {Command::Last, "Son Kayıt"},
+                           {Command::New, "Yeni Ürün Ekle"},
+                           {Command::Delete, "Ürün Sil"},
+                           {Command::Save, "Ürün Kaydet"}},
+              .controller = m_productCommands,
+              .name = "productBar"},
+             {.fields =
+                  {{.column = "TARIHI", .caption = "İşlem Tarihi", .editor = Editor::Date},
+                   {.column = "ISLEMAD", .caption = "İşlem", .readOnly = true},
+                   {.column = "URUNAD", .caption = "Ürün Adı", .editor = Editor::Picker, .picker = cards},
+                   {.column = "SIRA", .caption = "Sıra", .editor = Editor::Number, .readOnly = true},
+                   {.column = "MARKA", .caption = "Marka"},
+                   {.column = "MODEL", .caption = "Model"},
+                   {.column = "BARKODU", .caption = "Barkodu"},
+                   {.column = "SERINO", .caption = "Seri No"}},
+              .columns = 2},
+             {.title = "Ürün Fiyat Detayı",
+              .fields = {{.column = "ODEMESEKLI",
+                          .caption = "Ödeme Şekli",
+                          .editor = Editor::Choice,
+                          .values = paymentMethods()},
+                         {.column = "DURUMU",
+                          .caption = "Ödeme Durumu",
+                          .editor = Editor::Choice,
+                          .values = paymentStates()},
+                         {.column = "FIYATI", .caption = "Fiyatı", .editor = Editor::Money},
+                         {.column = "BIRIMI",
+                          .caption = "Para Birimi",
+                          .editor = Editor::Choice,
+                          .values = lineCurrencies()},
+                         {.column = "KDV", .caption = "Kdv", .editor = Editor::Number},
+                         {.column = "ISKONTO", .caption = "İndirim", .editor = Editor::Number},
+                         {.column = "KUR", .caption = "Kur", .editor = Editor::Number},
+                         {.column = "MIKTAR", .caption = "Miktarı", .editor = Editor::Number},
+                         {.column = "TUTAR", .caption = "Tutar", .editor = Editor::Money, .readOnly = true}},
+              .columns = 3}},
+        .name = "productPage",
+        .padded = true};
 }
 
-void TreatmentScreen::buildPages() {
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("header"));
-    QFont big = m_title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    big.setBold(true);
-    m_title->setFont(big);
-    body()->addWidget(m_title);
-
-    m_upper = new QTabWidget(this);
-    m_upper->setObjectName(QStringLiteral("upperPages"));
-    // The treatment page is built at once; the others when first shown (or an editor of theirs is
-    // asked for), so that the screen opens quickly.
-    auto later = [this](const QString& title, std::function<QWidget*()> build) {
-        auto* holder = new QWidget(m_upper);
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        const int page = m_upper->addTab(holder, title);
-        m_pending.insert(page, [holder, layout, build = std::move(build)] { layout->addWidget(build()); });
-        return page;
-    };
-    later(m_kind.interview.title, [this] {
-        // The health answers are asked on the customer's explicit consent: a notice says when none
-        // is recorded (it informs, the page stays usable).
-        auto* page = new QWidget;
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_healthNotice = new consent::HealthConsentNotice(m_dm, page);
-        m_healthNotice->setCustomer(int(m_customer.toLongLong()));
-        layout->addWidget(m_healthNotice);
-        layout->addWidget(buildPage(m_kind.interview), 1);
-        return page;
-    });
-    later(QStringLiteral("Müşterinin İstek ve Şikayetleri"),
-          [this] { return memoPage(m_kind.wishes, QStringLiteral("Müşterinin İstek ve Şikayetleri")); });
-    m_upper->addTab(treatmentPage(), m_kind.treatmentPage);
-    for (const KindPage& p : m_kind.extraPages)
-        later(p.title, [this, &p] { return buildPage(p); });
-    m_productPage = later(QStringLiteral("Ürün Satış İşlemi"), [this] { return productPage(); });
-    later(m_kind.resultPage, [this] { return memoPage(m_kind.result, m_kind.resultPage); });
-    connect(m_upper, &QTabWidget::currentChanged, this, &TreatmentScreen::buildPendingPage);
-    body()->addWidget(m_upper, 5);
-
-    m_lower = new QTabWidget(this);
-    m_lower->setObjectName(QStringLiteral("lowerPages"));
-    m_lineGrid = new ui::DataGrid(dataset(), lineColumns(), m_lower);
-    m_lineGrid->setFooterTotals(
-        {{.caption = QStringLiteral("Ödenen Tutar"), .column = QStringLiteral("TUTAR")},
-         {.caption = QStringLiteral("Borç Tutar"), .column = QStringLiteral("BORCTUTAR")},
-         {.caption = QStringLiteral("Kalan"), .column = QStringLiteral("KALANTUTAR")}});
-    m_lower->addTab(m_lineGrid, QStringLiteral("İşlem Detayı"));
-    // The product lines' grid is built when its page is first shown, as the upper pages are.
-    auto* productHolder = new QWidget(m_lower);
-    m_productGridHolder = new QVBoxLayout(productHolder);
-    m_productGridHolder->setContentsMargins(0, 0, 0, 0);
-    m_lower->addTab(productHolder, QStringLiteral("Ürün Satış Detayı"));
-    connect(m_lower, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 1)
-            productGrid();
-    });
-    body()->addWidget(m_lower, 2);
-
-    // The lower set follows the upper one: the product grid under the product page.
-    connect(m_upper, &QTabWidget::currentChanged, this,
-            [this](int page) { m_lower->setCurrentIndex(page == m_productPage ? 1 : 0); });
+QTabWidget* TreatmentScreen::upperPages() const {
+    return m_card->pages(QStringLiteral("upperPages"));
 }
 
-ui::DataGrid* TreatmentScreen::productGrid() const {
-    if (!m_productGrid) {
-        auto* self = const_cast<TreatmentScreen*>(this);
-        self->m_productGrid =
-            new ui::DataGrid(*m_products, productGridColumns(), m_productGridHolder->parentWidget());
-        m_productGrid->setFooterTotals(
-            {{.caption = QStringLiteral("Tutar"), .column = QStringLiteral("TUTAR")}});
-        m_productGridHolder->addWidget(m_productGrid);
-    }
-    return m_productGrid;
+QTabWidget* TreatmentScreen::lowerPages() const {
+    return m_card->pages(QStringLiteral("lowerPages"));
 }
 
-void TreatmentScreen::buildCommands() {
-    setCommand(Command::First, QStringLiteral("İlk Kayıt"));
-    setCommand(Command::Previous, QStringLiteral("Önceki kayıt"));
-    setCommand(Command::Next, QStringLiteral("Sonraki Kayıt"));
-    setCommand(Command::Last, QStringLiteral("Son Kayıt"));
-    setCommand(Command::New, QStringLiteral("Yeni Kayıt"));
-    setCommand(Command::Save, QStringLiteral("Bilgileri Kaydet"));
-    setCommand(Command::Delete, QStringLiteral("Üye Kaydını Sil"));
-    setCommand(Command::Close, QStringLiteral("Kapat"));
-
-    auto* sessions = new QAction(QStringLiteral("Seans Oluştur"), this);
-    sessions->setObjectName(QStringLiteral("createSessions"));
-    connect(sessions, &QAction::triggered, this, &TreatmentScreen::createSessions);
-    commandBar()->insertAction(action(Command::New), sessions);
-
-    m_reports = new QMenu(QStringLiteral("Raporlar {Dökümler}"), this);
-    m_reports->addAction(QStringLiteral("Müşteri İşlem Listesi"), this, &TreatmentScreen::printOperationList);
-    if (m_kind.interviewForm)
-        m_reports->addAction(QStringLiteral("Ön Görüşme Formu"), this, &TreatmentScreen::printInterviewForm);
-    m_reports->addAction(QStringLiteral("Cari Hesap Ekstresi"), this, &TreatmentScreen::printStatement);
-    m_reports->addAction(QStringLiteral("Ödeme Makbuzu"), this, &TreatmentScreen::printReceipt);
-    if (m_kind.consentForm)
-        m_reports->addAction(QStringLiteral("Onay Formu"), this, &TreatmentScreen::printConsentForm);
-    auto* button = new QToolButton(commandBar());
-    button->setText(m_reports->title());
-    button->setMenu(m_reports);
-    button->setPopupMode(QToolButton::InstantPopup);
-    commandBar()->insertWidget(action(Command::Close), button);
+int TreatmentScreen::productPageIndex() const {
+    return upperPages()->indexOf(m_card->part(QStringLiteral("productPage")));
 }
 
-void TreatmentScreen::buildPendingPage(int page) {
-    const auto build = m_pending.find(page);
-    if (build == m_pending.end())
-        return;
-    const std::function<void()> run = build.value();
-    m_pending.erase(build);
-    run();
+QWidget* TreatmentScreen::lineEditor(const QString& column) const {
+    return m_card->editor(column, m_lines);
 }
 
-void TreatmentScreen::buildAllPages() {
-    while (!m_pending.isEmpty())
-        buildPendingPage(m_pending.firstKey());
+QWidget* TreatmentScreen::cardEditor(const QString& column) const {
+    return m_card->editor(column, m_header);
 }
 
-QToolBar* TreatmentScreen::productBar() {
-    buildAllPages();
-    return m_productBar;
+QWidget* TreatmentScreen::productEditor(const QString& column) const {
+    return m_card->editor(column, m_products);
 }
 
 bool TreatmentScreen::openScreen() {
@@ -593,7 +467,6 @@ bool TreatmentScreen::openScreen() {
         return false;
     if (m_products->isEmpty())
         m_products->append();
-    m_upper->setCurrentIndex(2);
     if (QWidget* w = lineEditor(QStringLiteral("ODEMETURU")))
         w->setFocus(Qt::OtherFocusReason);
     updateHeader();
@@ -604,29 +477,6 @@ void TreatmentScreen::showEvent(QShowEvent* event) {
     if (!m_opened)
         openScreen();
     RecordScreen::showEvent(event);
-}
-
-QWidget* TreatmentScreen::editorIn(const QList<ui::FormView*>& forms, const QString& column) const {
-    // The pages built so far first: asking for an editor of the treatment page builds nothing.
-    for (ui::FormView* f : forms)
-        if (QWidget* w = f->editor(column))
-            return w;
-    if (m_pending.isEmpty())
-        return nullptr;
-    const_cast<TreatmentScreen*>(this)->buildAllPages();
-    return editorIn(forms, column);
-}
-
-QWidget* TreatmentScreen::lineEditor(const QString& column) const {
-    return editorIn(m_lineForms, column);
-}
-
-QWidget* TreatmentScreen::cardEditor(const QString& column) const {
-    return editorIn(m_cardForms, column);
-}
-
-QWidget* TreatmentScreen::productEditor(const QString& column) const {
-    return editorIn(m_productForms, column);
 }
 
 void TreatmentScreen::onNew() {
@@ -677,28 +527,29 @@ void TreatmentScreen::lineChanged(const QString& column) {
     ui::Dataset& d = dataset();
     if (column == QLatin1String("ISLEMTAR")) {
         // Every kind keeps the month with the date, so the monthly lists never miss a line.
-        const LineMonth m = lineMonth(d.value(column).toDate());
+        const rules::LineMonth m = rules::lineMonth(d.value(column).toDate());
         if (m.isValid()) {
             d.setValue(QStringLiteral("MAY"), m.number);
             d.setValue(QStringLiteral("OZELKOD"), m.name);
         }
     }
     if (chargeTriggers().contains(column) && d.isEditing()) {
-        const double factor = liraFactor(d.value("PARABIRIMI").toString(), d.value("KUR"));
+        const double factor = rules::liraFactor(d.value("PARABIRIMI").toString(), d.value("KUR"));
         m_settingCharge = true;
         if (column == QLatin1String("PARABIRIMI") || column == QLatin1String("KUR")) {
             // The debt is converted with the price: debt, paid amount and remainder stay in lira.
             const QVariant debt = d.value("BORCTUTAR");
             if (!debt.isNull())
-                d.setValue(QStringLiteral("BORCTUTAR"), convertedDebt(number(debt), m_debtFactor, factor));
+                d.setValue(QStringLiteral("BORCTUTAR"),
+                           rules::convertedDebt(rules::number(debt), m_debtFactor, factor));
             if (factor != 0)
                 m_debtFactor = factor;
         } else if (column == QLatin1String("BORCTUTAR")) {
             m_debtFactor = factor; // typed or picked in lira (in the line's currency while it has no rate)
         }
-        const Charge c = LineCharge({d.value("FIYATI"), d.value("KDV"), d.value("ISKONTO"),
-                                     d.value("PARABIRIMI").toString(), d.value("KUR"), d.value("BORCTUTAR"),
-                                     d.value("ODEME")});
+        const rules::Charge c = rules::LineCharge({d.value("FIYATI"), d.value("KDV"), d.value("ISKONTO"),
+                                                   d.value("PARABIRIMI").toString(), d.value("KUR"),
+                                                   d.value("BORCTUTAR"), d.value("ODEME")});
         d.setValue(QStringLiteral("TUTAR"), c.paid);
         d.setValue(QStringLiteral("KALANTUTAR"), c.remainder);
         m_settingCharge = false;
@@ -721,10 +572,11 @@ void TreatmentScreen::explainPaid() {
 
 void TreatmentScreen::productChanged(const QString& column) {
     ui::Dataset& p = *m_products;
-    if (!productAmountTriggers().contains(column) || !p.isEditing())
+    if (!rules::productAmountTriggers().contains(column) || !p.isEditing())
         return;
-    const ProductAmount a = LineAmount({p.value("FIYATI"), p.value("KDV"), p.value("ISKONTO"),
-                                        p.value("BIRIMI").toString(), p.value("KUR"), p.value("MIKTAR")});
+    const rules::ProductAmount a =
+        rules::LineAmount({p.value("FIYATI"), p.value("KDV"), p.value("ISKONTO"),
+                           p.value("BIRIMI").toString(), p.value("KUR"), p.value("MIKTAR")});
     p.setValue(QStringLiteral("TUTAR"), a.total);
 }
 
@@ -732,17 +584,18 @@ QString TreatmentScreen::validate() {
     ui::Dataset& d = dataset();
     if (m_kind.needsName && (isEmptyText(d.value("ADI")) || isEmptyText(d.value("SOYADI"))))
         return kNameRequired;
-    const LineMonth m = lineMonth(d.value("ISLEMTAR").toDate());
+    const rules::LineMonth m = rules::lineMonth(d.value("ISLEMTAR").toDate());
     if (m.isValid() && d.value("MAY").toInt() != m.number) {
         d.setValue(QStringLiteral("MAY"), m.number);
         d.setValue(QStringLiteral("OZELKOD"), m.name);
     }
     // A stored line always holds its remainder, also one read with a stale one.
     if (d.isEditing()) {
-        double remainder = number(d.value("BORCTUTAR")) - number(d.value("TUTAR"));
+        double remainder = rules::number(d.value("BORCTUTAR")) - rules::number(d.value("TUTAR"));
         if (ui::roundedToKurus(remainder) == 0)
             remainder = 0;
-        if (d.value("KALANTUTAR").isNull() || !ui::sameMoney(number(d.value("KALANTUTAR")), remainder)) {
+        if (d.value("KALANTUTAR").isNull() ||
+            !ui::sameMoney(rules::number(d.value("KALANTUTAR")), remainder)) {
             m_settingCharge = true;
             d.setValue(QStringLiteral("KALANTUTAR"), remainder);
             m_settingCharge = false;
@@ -833,30 +686,26 @@ void TreatmentScreen::createSessions() {
                                         "kaydetmek istiyor musunuz ?\r(Hayır: değişiklikler silinir.)"),
                          true))
         return;
-    m_dm.clearPlan();
+    Plan plan;
     if (m_planDialog) {
-        m_planDialog(m_dm, this);
+        plan = m_planDialog(m_dm, this);
     } else {
-        Tfrmtaksit plan(m_dm, this);
-        plan.exec();
+        Tfrmtaksit dialog(m_dm, this);
+        dialog.exec();
+        plan = dialog.plan();
     }
-    createPlannedSessions();
+    createPlannedSessions(plan);
     startLineIfNone();
 }
 
-bool TreatmentScreen::createPlannedSessions() {
-    if (m_dm.PlanSessionCount <= 0)
+bool TreatmentScreen::createPlannedSessions(const Plan& plan) {
+    if (plan.sessionCount <= 0)
         return false;
     m_header->refresh();
     const CustomerCopy customer{
         m_customer,
         m_header->value("CARIKODU").isNull() ? QVariant() : QVariant(m_header->value("CARIKODU").toString()),
         m_header->value("ADI"), m_header->value("SOYADI")};
-    const Plan plan{
-        m_dm.PlanSessionCount, m_dm.PlanFirstDate,       m_dm.PlanDayInterval, m_dm.PlanUnitPrice,
-        m_dm.PlanVatPercent,   m_dm.PlanDiscountPercent, m_dm.PlanPoints,      m_dm.PlanDurationMinutes,
-        m_dm.PlanSessions,     m_dm.PlanTotal,           m_dm.PlanServiceCode, m_dm.PlanServiceName,
-        m_dm.PlanStaff,        m_dm.PlanPaymentState,    m_dm.PlanCurrency,    m_dm.PlanRate};
     QList<LineValues> lines;
     int n = 0;
     for (const QDate& date : planSessionDates(plan.firstDate, plan.sessionCount, plan.dayInterval))

@@ -3,18 +3,14 @@
 #include "treatments/TreatmentKind.h"
 #include "ui/RecordScreen.h"
 
-#include <QMap>
 #include <functional>
 
 class QLabel;
 class QMenu;
 class QTabWidget;
-class QToolBar;
-class QVBoxLayout;
 class Tdm;
 
 namespace ui {
-class FormView;
 class PopupPicker;
 } // namespace ui
 
@@ -44,20 +40,22 @@ public:
     ui::Dataset& lines() { return dataset(); }
     ui::Dataset& header() const { return *m_header; }
     ui::Dataset& products() const { return *m_products; }
-    ui::DataGrid* lineGrid() const { return m_lineGrid; }
-    ui::DataGrid* productGrid() const; // built when its page is first shown (or asked for)
-    QTabWidget* upperPages() const { return m_upper; }
-    QTabWidget* lowerPages() const { return m_lower; }
+    // The parts the layout declares; a page not built yet is built when one of its parts is asked
+    // for (asking for a part of the line's page builds nothing).
+    ui::DataGrid* lineGrid() const { return m_card->grid(QStringLiteral("lineGrid")); }
+    ui::DataGrid* productGrid() const { return m_card->grid(QStringLiteral("productGrid")); }
+    QTabWidget* upperPages() const;
+    QTabWidget* lowerPages() const;
     QLabel* headerLabel() const { return m_title; }
-    QMenu* reportsMenu() const { return m_reports; }
-    QToolBar* productBar();
+    QMenu* reportsMenu() const { return menu(QStringLiteral("reports")); }
+    ui::CommandBar* productBar() const { return m_card->bar(QStringLiteral("productBar")); }
     ui::RecordController* productCommands() const { return m_productCommands; }
-    // The editor of a column: line, card or product column (the line's editor first).
+    // The editor of a line, card or product column.
     QWidget* lineEditor(const QString& column) const;
     QWidget* cardEditor(const QString& column) const;
     QWidget* productEditor(const QString& column) const;
     ui::PopupPicker* regionPicker() const { return m_regionPicker; }
-    int productPageIndex() const { return m_productPage; }
+    int productPageIndex() const;
     consent::HealthConsentNotice* healthNotice() const { return m_healthNotice; }
 
     // Reads what the screen shows: the practitioners offered, the customer's card row, the lines of
@@ -66,12 +64,12 @@ public:
     bool openScreen();
 
     // "Seans Oluştur": the plan dialog, then one line per session. The dialog runs through this
-    // hook (tests fill the plan fields instead); it returns whether a plan was handed over.
-    using PlanDialog = std::function<void(Tdm&, QWidget*)>;
+    // hook (tests hand a plan back instead); a plan of no sessions creates nothing.
+    using PlanDialog = std::function<Plan(Tdm&, QWidget*)>;
     void setPlanDialog(PlanDialog dialog) { m_planDialog = std::move(dialog); }
     void createSessions();
-    // Writes the sessions of the plan now in the session's plan fields; false when none were.
-    bool createPlannedSessions();
+    // Writes the sessions of a plan; false when it has none or they could not be written.
+    bool createPlannedSessions(const Plan& plan);
 
     // The prints; the preview runs through this hook (tests record what would be shown).
     using Previewer = std::function<void(const reports::ReportTemplate&, const reports::ReportData&)>;
@@ -97,15 +95,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildPages();
-    void buildPendingPage(int page); // a page not built yet
-    void buildAllPages();
-    void buildCommands();
-    QWidget* buildPage(const KindPage& page);
-    QWidget* memoPage(const KindMemo& memo, const QString& title);
-    QWidget* treatmentPage();
-    QWidget* productPage();
-    ui::FormView* addForm(QWidget* parent, ui::Dataset& dataset, const QList<ui::Field>& fields, int columns);
+    // The layout, declared: the pages above, the grids below.
+    ui::Section layout();
+    ui::Section questions(const KindPage& page) const;
+    ui::Section memoPage(const KindMemo& memo, const QString& title) const;
+    ui::Section treatmentPage();
+    ui::Section productPage();
+    QWidget* serviceTools();
+    ui::Dataset* recordOf(Record record) const;
     void lineChanged(const QString& column);
     void productChanged(const QString& column);
     void onNewProduct();
@@ -118,35 +115,24 @@ private:
     void preview(const reports::ReportTemplate& tpl, const reports::ReportData& data);
     reports::ReportData printSource();
     void printCardForm(PrintJob (*form)(const TreatmentKind&, const reports::ReportData&));
-    QWidget* editorIn(const QList<ui::FormView*>& forms, const QString& column) const;
 
     Tdm& m_dm;
     const TreatmentKind& m_kind;
     QVariant m_customer;
+    ui::Dataset* m_lines;
     ui::Dataset* m_header = nullptr;
     ui::Dataset* m_products = nullptr;
     ui::RecordController* m_productCommands = nullptr;
-    QToolBar* m_productBar = nullptr;
-    ui::DataGrid* m_lineGrid = nullptr;
-    ui::DataGrid* m_productGrid = nullptr;
-    QVBoxLayout* m_productGridHolder = nullptr;
-    QTabWidget* m_upper = nullptr;
-    QTabWidget* m_lower = nullptr;
+    ui::CardView* m_card = nullptr;
     QLabel* m_title = nullptr;
-    QMenu* m_reports = nullptr;
     ui::PopupPicker* m_regionPicker = nullptr;
-    QList<ui::FormView*> m_lineForms;
-    QList<ui::FormView*> m_cardForms;
-    QList<ui::FormView*> m_productForms;
-    int m_productPage = -1;
+    QLabel* m_paidExplanation = nullptr; // beside "Toplam Ödenen": what the paid amount adds
     consent::HealthConsentNotice* m_healthNotice = nullptr; // on the pre-interview page, once built
-    QMap<int, std::function<void()>> m_pending;             // pages built when first shown
     bool m_opened = false;
     bool m_settingCharge = false;
     // What one unit of the line's currency was in lira when its debt was last set (0: the debt is
     // held in the line's currency, no rate yet): a change of currency or rate converts the debt.
     double m_debtFactor = 1;
-    QLabel* m_paidExplanation = nullptr; // beside "Toplam Ödenen": what the paid amount adds
     PlanDialog m_planDialog;
     Previewer m_previewer;
 };

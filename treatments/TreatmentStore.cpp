@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/NextNumber.h"
+#include "rules/Money.h"
 #include "schema/Schema.h"
 #include "ui/Formats.h"
 
@@ -90,7 +91,7 @@ bool lineTotals(QSqlDatabase db, const QString& serviceKind, const QVariant& cus
     if (!read(db, lineTotalsSql(), {customerId, serviceKind.left(90)}, &rows, error))
         return false;
     const db::Row r = rows.value(0);
-    *totals = {number(r.value(0)), number(r.value(1)), number(r.value(2))};
+    *totals = {rules::number(r.value(0)), rules::number(r.value(1)), rules::number(r.value(2))};
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "ui/FormView.h"
 #include "ui/RecordController.h"
 
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -11,10 +10,14 @@ namespace ui {
 DetailGrid::DetailGrid(Dataset& dataset, Messages& messages, const QList<GridColumn>& columns,
                        const QList<Field>& fields, QWidget* parent)
     : QWidget(parent), m_dataset(dataset), m_controller(new RecordController(dataset, messages, this)),
-      m_bar(new QToolBar(this)), m_grid(new DataGrid(dataset, columns, this)) {
-    m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_bar->setMovable(false);
-    m_controller->addTo(m_bar, this);
+      m_bar(new CommandBar(m_controller, nullptr, this, this)), m_grid(new DataGrid(dataset, columns, this)) {
+    m_bar->declare({{Command::First},
+                    {Command::Previous},
+                    {Command::Next},
+                    {Command::Last},
+                    {Command::New},
+                    {Command::Save},
+                    {Command::Delete}});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);

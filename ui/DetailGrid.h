@@ -1,11 +1,10 @@
 #pragma once
 #include "session/Messages.h"
+#include "ui/CommandBar.h"
 #include "ui/DataGrid.h"
 #include "ui/Field.h"
 
 #include <QWidget>
-
-class QToolBar;
 
 namespace ui {
 
@@ -36,12 +35,14 @@ public:
     RecordController* controller() const { return m_controller; }
     DataGrid* grid() const { return m_grid; }
     FormView* form() const { return m_form; }
-    QToolBar* commandBar() const { return m_bar; }
+    // The bar shows the record commands with the kit's captions; a screen declares its own
+    // (commandBar()->declare(...)).
+    CommandBar* commandBar() const { return m_bar; }
 
 private:
     Dataset& m_dataset;
     RecordController* m_controller;
-    QToolBar* m_bar;
+    CommandBar* m_bar;
     FormView* m_form = nullptr;
     DataGrid* m_grid;
 };

@@ -27,6 +27,8 @@ struct PickerSource {
     QStringList captions = {};
     std::function<QList<db::Row>()> load = {};
     int valueColumn = 0; // the column whose value goes into the field
+    // Runs with the picked row once its value is in the field (a service copies its price too).
+    std::function<void(const db::Row&)> picked = {};
 };
 
 // One field of a form, declared as data:
@@ -47,6 +49,10 @@ struct Field {
     // Shares the row of the field before it: its editor stands beside that editor, under that
     // caption ("Adı Soyadı" [ADI] [SOYADI]).
     bool besidePrevious = false;
+    // A memo's height: a few lines (lines > 0), so that a page of several memos shows them all, or
+    // the room its form is given (fills: a page that is one memo). Neither: five lines at most.
+    int lines = 0;
+    bool fills = false;
 };
 
 } // namespace ui

@@ -335,7 +335,13 @@ public:
     MemoBinding(Dataset& d, const Field& f, QPlainTextEdit* e) : FieldBinding(d, f, e), m_edit(e) {
         e->setReadOnly(f.readOnly);
         e->setTabChangesFocus(true);
-        e->setMaximumHeight(e->fontMetrics().lineSpacing() * 5 + 12);
+        if (f.fills) {
+            e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        } else if (f.lines > 0) {
+            e->setFixedHeight(e->fontMetrics().lineSpacing() * f.lines + 12);
+        } else {
+            e->setMaximumHeight(e->fontMetrics().lineSpacing() * 5 + 12);
+        }
         QObject::connect(e, &QPlainTextEdit::textChanged, this,
                          [this] { store(textValue(m_edit->toPlainText())); });
     }
@@ -429,6 +435,8 @@ public:
         e->setReadOnly(f.readOnly);
         QObject::connect(e, &PopupPicker::textEdited, this,
                          [this](const QString& t) { store(textValue(t)); });
+        if (f.picker.picked)
+            QObject::connect(e, &PopupPicker::picked, this, f.picker.picked);
     }
 
 protected:
@@ -477,6 +485,7 @@ FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fie
     int slot = 0; // caption/editor pair within the row
     QWidget* previous = nullptr;
     QHBoxLayout* shared = nullptr; // the cell of the previous editor, when a field stands beside it
+    int fillingRow = -1;           // the row of a memo that takes the room the form is given
     for (int at = 0; at < fields.size(); ++at) {
         const Field& f = fields.at(at);
         FieldBinding* b = makeBinding(dataset, messages, f, this);
@@ -510,6 +519,8 @@ FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fie
             if (wide) {
                 grid->addWidget(e, row, 1, 1, columns * 2 - 1,
                                 f.editor == Editor::Picture ? Qt::AlignLeft : Qt::Alignment());
+                if (f.editor == Editor::Memo && f.fills)
+                    fillingRow = row;
                 ++row;
             } else {
                 if (nextBeside) {
@@ -546,7 +557,7 @@ FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fie
     });
     if (noneGrows)
         grid->setColumnStretch(columns * 2, 100);
-    grid->setRowStretch(row + 1, 1);
+    grid->setRowStretch(fillingRow >= 0 ? fillingRow : row + 1, 1);
 }
 
 FormView::~FormView() = default;

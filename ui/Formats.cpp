@@ -77,21 +77,6 @@ bool isNumeric(const QVariant& v) {
     }
 }
 
-double roundedToKurus(double amount) {
-    if (!std::isfinite(amount))
-        return amount;
-    const double scaled = amount * 100.0;
-    // Decimal halves are not exact in binary (2,345 is 234,4999... kuruş): a tolerance far below
-    // a kuruş decides them as written.
-    const double tolerance = std::max(1e-7, std::abs(scaled) * 1e-12);
-    const double rounded = std::round(scaled + std::copysign(tolerance, scaled)) / 100.0;
-    return rounded == 0 ? 0.0 : rounded; // no negative zero
-}
-
-bool sameMoney(double a, double b) {
-    return roundedToKurus(a) == roundedToKurus(b);
-}
-
 QString formatMoney(double amount, const QString& currency) {
     const QString shown = turkish().toString(roundedToKurus(amount), 'f', 2);
     return currency.isEmpty() ? shown : shown + QLatin1Char(' ') + currency;

@@ -1,4 +1,6 @@
 #pragma once
+#include "rules/Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -29,11 +31,9 @@ QString formatMoney(double amount, const QString& currency = QStringLiteral("TL"
 // The amount as a money box shows it for editing: kuruş, no grouping ("1234,56", never "-0,00").
 QString moneyEditText(double amount);
 
-// Money rounded to kuruş, halves away from zero (2,345 is 2,35; -2,345 is -2,35), without a
-// negative zero. Amounts are stored as typed and computed; they are shown and compared this way.
-double roundedToKurus(double amount);
-// Two amounts that show the same: equal once rounded to kuruş.
-bool sameMoney(double a, double b);
+// Money is shown and compared rounded to kuruş, by the rule every amount of the program follows.
+using rules::roundedToKurus;
+using rules::sameMoney;
 
 // The program's one reading of a typed number (amounts, rates, percents, counts), by the Turkish
 // rules the program also shows numbers in: the comma separates the fraction ("1250,50", ",5");

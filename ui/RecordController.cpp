@@ -4,7 +4,6 @@
 #include "ui/Texts.h"
 
 #include <QAction>
-#include <QWidget>
 
 namespace ui {
 
@@ -67,14 +66,6 @@ void setCommandAction(QAction* action, const QString& caption, const QKeySequenc
 void RecordController::setCommand(Command command, const QString& caption, const QKeySequence& key) {
     if (QAction* a = action(command))
         setCommandAction(a, caption, key);
-}
-
-void RecordController::addTo(QWidget* bar, QWidget* scope) {
-    for (QAction* a : m_actions) {
-        bar->addAction(a);
-        if (scope && scope != bar)
-            scope->addAction(a);
-    }
 }
 
 void RecordController::updateCommands() {

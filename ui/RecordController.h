@@ -8,7 +8,6 @@
 #include <functional>
 
 class QAction;
-class QWidget;
 
 namespace ui {
 
@@ -26,7 +25,8 @@ void setCommandAction(QAction* action, const QString& caption, const QKeySequenc
 // writes the commands again. Close is the screen's, not the controller's.
 //
 //   ui::RecordController lines(linesDataset, messages);
-//   lines.addTo(bar, panel); // the actions on a bar, their keys working inside panel
+//   ui::CommandBar bar(&lines, nullptr, panel); // its actions on a bar, their keys inside panel
+//   bar.declare({{ui::Command::New, "Yeni Ürün Ekle"}, {ui::Command::Save, "Ürün Kaydet"}});
 class RecordController : public QObject {
     Q_OBJECT
 public:
@@ -45,9 +45,6 @@ public:
     // Replaces what a command does (a screen whose "Yeni" also makes a database file); the
     // action, its caption, key and enabling stay the controller's.
     void setRun(Command command, std::function<void()> run);
-    // Puts the actions on a bar (a QToolBar or any widget); their keys work while the focus is
-    // inside scope (the bar itself when null).
-    void addTo(QWidget* bar, QWidget* scope = nullptr);
     // The message after a successful save; an empty text shows none.
     void setSavedMessage(const QString& text) { m_savedMessage = text; }
     QString savedMessage() const { return m_savedMessage; }

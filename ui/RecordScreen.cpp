@@ -5,7 +5,6 @@
 #include "ui/Texts.h"
 
 #include <QAction>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -13,21 +12,24 @@ namespace ui {
 RecordScreen::RecordScreen(QSqlDatabase database, Messages& messages, DatasetSpec spec, QWidget* parent)
     : QDialog(parent), m_messages(messages),
       m_dataset(new Dataset(database, messages, std::move(spec), this)),
-      m_controller(new RecordController(*m_dataset, messages, this)), m_bar(new QToolBar(this)),
-      m_body(new QVBoxLayout), m_close(new QAction(texts::closeScreen(), this)) {
+      m_controller(new RecordController(*m_dataset, messages, this)),
+      m_close(new QAction(texts::closeScreen(), this)),
+      m_bar(new CommandBar(m_controller, m_close, this, this)), m_body(new QVBoxLayout) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 8);
     layout->setSpacing(8);
     layout->addWidget(m_bar);
     layout->addLayout(m_body, 1);
-    m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_bar->setMovable(false);
-
-    m_controller->addTo(m_bar, this);
     m_close->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_bar->addAction(m_close);
-    addAction(m_close);
     connect(m_close, &QAction::triggered, this, [this] { close(); });
+    m_bar->declare({{Command::First},
+                    {Command::Previous},
+                    {Command::Next},
+                    {Command::Last},
+                    {Command::New},
+                    {Command::Save},
+                    {Command::Delete},
+                    {Command::Close}});
 
     m_dataset->setValidate([this] { return validate(); });
     m_dataset->setOnNew([this] { onNew(); });
@@ -78,7 +80,7 @@ DataGrid* RecordScreen::addGrid(const QList<GridColumn>& columns) {
 CardView* RecordScreen::addCard(const Section& layout) {
     auto* card = new CardView(*m_dataset, m_messages, layout, this);
     m_body->addWidget(card, 1);
-    m_forms.append(card->forms());
+    m_cards.append(card);
     if (!m_form)
         m_form = card->firstForm();
     return card;
@@ -87,6 +89,9 @@ CardView* RecordScreen::addCard(const Section& layout) {
 QWidget* RecordScreen::editor(const QString& column) const {
     for (const FormView* form : m_forms)
         if (QWidget* e = form->editor(column))
+            return e;
+    for (CardView* card : m_cards)
+        if (QWidget* e = card->editor(column, m_dataset))
             return e;
     return nullptr;
 }

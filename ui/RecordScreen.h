@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/CardLayout.h"
+#include "ui/CommandBar.h"
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
 #include "ui/Field.h"
@@ -9,7 +10,7 @@
 #include <QKeySequence>
 
 class QAction;
-class QToolBar;
+class QMenu;
 class QVBoxLayout;
 
 namespace ui {
@@ -25,10 +26,10 @@ class ListBesideCard;
 // on an empty table, navigation that posts a pending edit, the delete question and the save
 // message. Closing with a pending edit (of the dataset or of its detail datasets) asks first:
 // "Evet" saves (a refused save stays open), "Hayır" discards, "Vazgeç" stays.
-// A screen declares its fields and grids, names its captions and keys, and overrides the hooks.
-// Larger screens declare their layout as a Section (addCard), link sub-grids to the dataset
-// (addDetail + DetailGrid) and may show a list for choosing beside the one-row card
-// (useListBesideCard).
+// A screen declares its fields and grids, its command bar (setCommands: captions, keys, its own
+// commands and report menus), and overrides the hooks. Larger screens declare their layout as a
+// Section (addCard), over the screen's dataset and its details (addDetail), pages built when first
+// shown, and may show a list for choosing beside the one-row card (useListBesideCard).
 //
 //   class Tfrmgruptanim : public ui::RecordScreen {
 //   public:
@@ -74,7 +75,8 @@ public:
     FormView* form() const { return m_form; } // the first form added
     // A declared layout of the dataset's fields (pages, groups, rows), added below the bar.
     CardView* addCard(const Section& layout);
-    // The editor of a column on any form of the screen; null when none shows it.
+    // The editor of a column of the screen's dataset on any form or card of the screen (a lazy
+    // section of a card is built when needed); null when none shows it.
     QWidget* editor(const QString& column) const;
     // The field that takes the focus on "Yeni" (default: the first editable field).
     void setNewRecordFocus(const QString& column) { m_newFocus = column; }
@@ -93,11 +95,19 @@ public:
     void closeDiscardingEdits();
     RecordController* controller() const { return m_controller; }
 
-    // Captions and keys of the command bar; hidden commands leave the bar (not the behaviour).
+    // The command bar as one declaration, in bar order: the record commands with their captions
+    // and keys, the screen's own commands and its menu buttons (see BarItem). A record command the
+    // declaration leaves out leaves the bar, not the behaviour.
+    void setCommands(const Commands& bar) { m_bar->declare(bar); }
+    // A screen's command or a menu button's action, and a menu button's menu, by name.
+    QAction* command(const QString& name) const { return m_bar->command(name); }
+    QMenu* menu(const QString& name) const { return m_bar->menu(name); }
+    // Caption and key of one command on the bar as it stands; hidden commands leave the bar (not
+    // the behaviour).
     void setCommand(Command command, const QString& caption, const QKeySequence& key = {});
     void setCommandVisible(Command command, bool visible);
     QAction* action(Command command) const;
-    QToolBar* commandBar() const { return m_bar; }
+    CommandBar* commandBar() const { return m_bar; }
     // The message after a successful save; an empty text shows none.
     void setSavedMessage(const QString& text);
 
@@ -127,11 +137,12 @@ private:
     Messages& m_messages;
     Dataset* m_dataset;
     RecordController* m_controller;
-    QToolBar* m_bar;
+    QAction* m_close;
+    CommandBar* m_bar;
     QVBoxLayout* m_body;
     FormView* m_form = nullptr;
     QList<FormView*> m_forms;
-    QAction* m_close;
+    QList<CardView*> m_cards;
     Dataset* m_list = nullptr;
     ListBesideCard* m_listBesideCard = nullptr;
     QList<Dataset*> m_watched;

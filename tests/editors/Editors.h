@@ -1,5 +1,5 @@
 #pragma once
-#include "app/CodeListEditors.h"
+#include "ui/CodeListEditors.h"
 
 #include <QString>
 #include <memory>

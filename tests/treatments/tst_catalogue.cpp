@@ -1,3 +1,4 @@
+#include "db/NextNumber.h"
 #include "tests/support/DmFixture.h"
 #include "tests/ui/Typing.h"
 #include "treatments/ServiceStore.h"
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void emptyCatalogueOpensOnServiceOne();
     void opensOnTheLastService();
     void saveNeedsTheKind();
+    void newShowsTheNumberItWillGet();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void pickersListOnlyTheirKind();
@@ -104,6 +106,43 @@ void Catalogue::saveNeedsTheKind() {
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM TURTANIM").toInt(), 0);
     // The typed name is still there for the correction.
     QCOMPARE(typed(s, "ACIKLAMA"), QStringLiteral("Adı olan, türü olmayan"));
+}
+
+// "Yeni" shows the number the save will most likely give, honouring the numbers already handed
+// out: a service saved and deleted leaves its number unused. A number another workstation takes
+// meanwhile moves the saved service on to the next one.
+void Catalogue::newShowsTheNumberItWillGet() {
+    DmFixture f;
+    addService(f, 1, "Botox", "B-01", "Alın");
+    addService(f, 2, "Botox", "B-02", "Kaş Arası");
+    Tfrmturtanim s(*f.dm);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    QCOMPARE(s.provisionalNumber(), 0); // opened on a stored service
+    s.newRecord();
+    QCOMPARE(s.provisionalNumber(), 3);
+    type(s, "GRUPAD", QStringLiteral("Botox"));
+    type(s, "ACIKLAMA", QStringLiteral("Çene"));
+    QVERIFY(s.save());
+    QCOMPARE(s.dataset().key().toInt(), 3);
+    f.messages.answerNext(true);
+    QVERIFY(s.deleteRecord());
+    s.newRecord();
+    QCOMPARE(s.provisionalNumber(), 4);
+    QCOMPARE(typed(s, "SIRA"), QStringLiteral("4"));
+    const db::Outcome o = db::runUnit(f.other(), [](db::Work& w) {
+        const qint64 n = db::NextNumber(w, {QStringLiteral("TURTANIM"), QStringLiteral("SIRA")});
+        w.exec(QStringLiteral("INSERT INTO TURTANIM (SIRA, GRUPAD, ACIKLAMA) VALUES (?, 'Botox', 'Boyun')"),
+               {n});
+    });
+    QVERIFY2(o.ok, qPrintable(o.serverError));
+    type(s, "GRUPAD", QStringLiteral("Botox"));
+    type(s, "ACIKLAMA", QStringLiteral("Çene"));
+    QVERIFY(s.save());
+    QCOMPARE(s.dataset().key().toInt(), 5);
+    QCOMPARE(typed(s, "SIRA"), QStringLiteral("5"));
+    QCOMPARE(s.provisionalNumber(), 0);
+    QCOMPARE(f.scalar("SELECT ACIKLAMA FROM TURTANIM WHERE SIRA = 5").toString(), QStringLiteral("Çene"));
 }
 
 void Catalogue::deleteAsksFirst_data() {

@@ -22,7 +22,6 @@ struct PlanFixture : DmFixture {
         exec("INSERT INTO DOKTORTANIM (SIRA, AD) VALUES (1, 'Zeynep')");
         exec("INSERT INTO DOKTORTANIM (SIRA, AD) VALUES (2, 'Ayla')");
         dm->ServiceKind = QStringLiteral("Lazer Epilasyon");
-        dm->clearPlan();
     }
 };
 void retype(QLineEdit* e, const QString& text) {
@@ -63,7 +62,7 @@ void SessionPlan::pickingAServiceFillsTheAmounts() {
     QCOMPARE(d.minutesBox()->text(), QStringLiteral("45"));
     QCOMPARE(d.pointsBox()->text(), QStringLiteral("3"));
     QCOMPARE(d.serviceBox()->text(), QStringLiteral("L-07"));
-    QCOMPARE(f.dm->PlanServiceName, QStringLiteral("Tüm Bacak"));
+    QCOMPARE(d.pickedServiceName(), QStringLiteral("Tüm Bacak"));
     QCOMPARE(QApplication::focusWidget(), d.staffBox());
     const QString dir = QStringLiteral(SCREENSHOT_DIR);
     QVERIFY(QDir().mkpath(dir));
@@ -153,7 +152,7 @@ void SessionPlan::closingHandsNothingBack() {
     d.show();
     d.serviceBox()->pickRow(0);
     d.reject();
-    QCOMPARE(f.dm->PlanSessionCount, 0);
+    QCOMPARE(d.plan().sessionCount, 0);
 }
 
 void SessionPlan::notAWholeNumberStopsTheHandOver() {
@@ -164,7 +163,7 @@ void SessionPlan::notAWholeNumberStopsTheHandOver() {
     retype(d.pointsBox(), "üç");
     QVERIFY(!d.createSessions());
     QVERIFY(d.isVisible());
-    QCOMPARE(f.dm->PlanSessionCount, 0);
+    QCOMPARE(d.plan().sessionCount, 0);
     QVERIFY(f.messages.last().contains(QStringLiteral("\"Puan\"")));
     QVERIFY(f.messages.last().contains(QStringLiteral("üç")));
 }
@@ -182,21 +181,21 @@ void SessionPlan::handsThePlanBack() {
     retype(d.totalBox(), "160");
     QVERIFY(d.createSessions());
     QCOMPARE(d.result(), int(QDialog::Accepted));
-    QCOMPARE(f.dm->PlanFirstDate, QDate(2026, 3, 15));
-    QCOMPARE(f.dm->PlanSessionCount, 3);
-    QCOMPARE(f.dm->PlanDayInterval, 30);
-    QCOMPARE(f.dm->PlanUnitPrice, 150.0);
-    QCOMPARE(f.dm->PlanVatPercent, 18);
-    QCOMPARE(f.dm->PlanDiscountPercent, 8);
-    QCOMPARE(f.dm->PlanPoints, 3);
-    QCOMPARE(f.dm->PlanDurationMinutes, 45);
-    QCOMPARE(f.dm->PlanSessions, 1);
-    QCOMPARE(f.dm->PlanTotal, 160.0); // what the box holds is handed back
-    QCOMPARE(f.dm->PlanServiceCode, QStringLiteral("L-07"));
-    QCOMPARE(f.dm->PlanServiceName, QStringLiteral("Tüm Bacak"));
-    QCOMPARE(f.dm->PlanStaff, QStringLiteral("Ayla"));
-    QCOMPARE(f.dm->PlanPaymentState, QStringLiteral("Ödenmedi"));
-    QCOMPARE(f.dm->PlanCurrency, QStringLiteral("TL"));
+    QCOMPARE(d.plan().firstDate, QDate(2026, 3, 15));
+    QCOMPARE(d.plan().sessionCount, 3);
+    QCOMPARE(d.plan().dayInterval, 30);
+    QCOMPARE(d.plan().unitPrice, 150.0);
+    QCOMPARE(d.plan().vatPercent, 18);
+    QCOMPARE(d.plan().discountPercent, 8);
+    QCOMPARE(d.plan().points, 3);
+    QCOMPARE(d.plan().durationMinutes, 45);
+    QCOMPARE(d.plan().sessions, 1);
+    QCOMPARE(d.plan().total, 160.0); // what the box holds is handed back
+    QCOMPARE(d.plan().serviceCode, QStringLiteral("L-07"));
+    QCOMPARE(d.pickedServiceName(), QStringLiteral("Tüm Bacak"));
+    QCOMPARE(d.plan().staff, QStringLiteral("Ayla"));
+    QCOMPARE(d.plan().paymentState, QStringLiteral("Ödenmedi"));
+    QCOMPARE(d.plan().currency, QStringLiteral("TL"));
 }
 
 // A plan in another currency is handed back with its rate, and is not handed back without one:
@@ -212,13 +211,13 @@ void SessionPlan::anotherCurrencyNeedsItsRate() {
     QVERIFY(d.rateBox()->isEnabled());
     QVERIFY(!d.createSessions());
     QVERIFY(d.isVisible());
-    QCOMPARE(f.dm->PlanSessionCount, 0);
+    QCOMPARE(d.plan().sessionCount, 0);
     QVERIFY2(f.messages.last().contains(QStringLiteral("\"Kur\"")), qPrintable(f.messages.last()));
     typeText(d.rateBox(), "35,5");
     QVERIFY(d.createSessions());
-    QCOMPARE(f.dm->PlanCurrency, QStringLiteral("€"));
-    QCOMPARE(f.dm->PlanRate, 35.5);
-    QCOMPARE(f.dm->PlanTotal, 165.0);
+    QCOMPARE(d.plan().currency, QStringLiteral("€"));
+    QCOMPARE(d.plan().rate, 35.5);
+    QCOMPARE(d.plan().total, 165.0);
 }
 
 // An interval of 0 days puts every session on one day: only on a yes.
@@ -242,7 +241,7 @@ void SessionPlan::noIntervalAsks() {
     QCOMPARE(f.messages.texts(testsupport::RecordingMessages::Kind::Question),
              QStringList{QStringLiteral("\"Aralığı\" 0 gün: 4 seansın hepsi 15.03.2026 tarihine yazılacak.\r"
                                         "Devam etmek istiyor musunuz ?")});
-    QCOMPARE(f.dm->PlanSessionCount, yes ? 4 : 0);
+    QCOMPARE(d.plan().sessionCount, yes ? 4 : 0);
     QCOMPARE(d.isVisible(), !yes);
 }
 

@@ -134,6 +134,7 @@ private Q_SLOTS:
     void bioresonanceMemosFollowTheLine();
     void laserAndPowerPlateShareTheWishes();
     void pagesCouple();
+    void opensBuildingOnlyTheLinesPage();
     void screenshots_data();
     void screenshots();
 };
@@ -216,7 +217,7 @@ void TreatmentScreenTest::pickServiceRegionsAndSave() {
     QVERIFY(qAbs(r.at(3).toDouble() - 58.0) < 1e-6);
     QCOMPARE(r.at(4).toString(), QStringLiteral("Bacak\nKoltuk Altı\nYüz"));
     QCOMPARE(r.at(5).toInt(), QDate::currentDate().month());
-    QCOMPARE(r.at(6).toString(), treatments::monthName(QDate::currentDate().month()));
+    QCOMPARE(r.at(6).toString(), rules::monthName(QDate::currentDate().month()));
     QCOMPARE(r.at(8).toString(), QStringLiteral("Lazer Epilasyon"));
     QCOMPARE(r.at(9).toString(), QStringLiteral("Yönetici"));
     const QList<db::Row> card = f.rows("SELECT L5, LAZEROZGECMIS FROM KART WHERE SIRA = ?", {kCustomer});
@@ -476,15 +477,17 @@ void TreatmentScreenTest::acupunctureNeedsTheName() {
     ScreenFixture f(QString{});
     auto s = f.open(treatments::acupunctureKind());
     bool asked = false;
-    s->setPlanDialog([&asked](Tdm& dm, QWidget*) {
+    s->setPlanDialog([&asked](Tdm&, QWidget*) {
+        treatments::Plan plan;
         asked = true;
-        dm.PlanSessionCount = 2;
-        dm.PlanFirstDate = QDate(2026, 3, 2);
-        dm.PlanDayInterval = 7;
-        dm.PlanTotal = 120;
-        dm.PlanSessions = 1;
-        dm.PlanPaymentState = QStringLiteral("Ödendi");
-        dm.PlanCurrency = QStringLiteral("TL");
+        plan.sessionCount = 2;
+        plan.firstDate = QDate(2026, 3, 2);
+        plan.dayInterval = 7;
+        plan.total = 120;
+        plan.sessions = 1;
+        plan.paymentState = QStringLiteral("Ödendi");
+        plan.currency = QStringLiteral("TL");
+        return plan;
     });
     s->createSessions();
     QVERIFY(asked);
@@ -622,21 +625,23 @@ void TreatmentScreenTest::plannedSessions() {
     QFETCH(double, paid);
     ScreenFixture f;
     auto s = f.open(*kind);
-    s->setPlanDialog([&](Tdm& dm, QWidget*) {
-        dm.PlanSessionCount = 3;
-        dm.PlanFirstDate = QDate(2026, 1, 30);
-        dm.PlanDayInterval = 30;
-        dm.PlanUnitPrice = 150;
-        dm.PlanVatPercent = 18;
-        dm.PlanDiscountPercent = 8;
-        dm.PlanSessions = 1;
-        dm.PlanTotal = 165;
-        dm.PlanServiceCode = "H-1";
-        dm.PlanServiceName = "Tam Paket";
-        dm.PlanStaff = "Zeynep";
-        dm.PlanPaymentState = state;
-        dm.PlanCurrency = currency;
-        dm.PlanRate = rate;
+    s->setPlanDialog([&](Tdm&, QWidget*) {
+        treatments::Plan plan;
+        plan.sessionCount = 3;
+        plan.firstDate = QDate(2026, 1, 30);
+        plan.dayInterval = 30;
+        plan.unitPrice = 150;
+        plan.vatPercent = 18;
+        plan.discountPercent = 8;
+        plan.sessions = 1;
+        plan.total = 165;
+        plan.serviceCode = "H-1";
+        plan.serviceName = "Tam Paket";
+        plan.staff = "Zeynep";
+        plan.paymentState = state;
+        plan.currency = currency;
+        plan.rate = rate;
+        return plan;
     });
     s->createSessions();
     const QList<db::Row> rows = f.rows(
@@ -652,7 +657,7 @@ void TreatmentScreenTest::plannedSessions() {
         QCOMPARE(r.at(2).toString(), QStringLiteral("%1. Seans").arg(i + 1));
         QCOMPARE(r.at(3).toString(), QStringLiteral("İşlem Beklemede"));
         QCOMPARE(r.at(4).toInt(), dates.at(i).month());
-        QCOMPARE(r.at(5).toString(), treatments::monthName(dates.at(i).month()));
+        QCOMPARE(r.at(5).toString(), rules::monthName(dates.at(i).month()));
         QCOMPARE(r.at(6).toDouble(), paid);
         QCOMPARE(r.at(7).toDouble(), debt);
         QCOMPARE(r.at(8).toDouble(), debt - paid); // exactly: no residue
@@ -664,7 +669,7 @@ void TreatmentScreenTest::plannedSessions() {
     QCOMPARE(s->lines().rowCount(), 3);
     QCOMPARE(s->lineGrid()->summaryValue("Kalan").toDouble(), 3 * (debt - paid));
     // Closing the plan dialog without a plan creates nothing.
-    s->setPlanDialog([](Tdm&, QWidget*) {});
+    s->setPlanDialog([](Tdm&, QWidget*) { return treatments::Plan{}; });
     s->createSessions();
     QCOMPARE(f.scalar("SELECT COUNT(*) FROM BORC").toInt(), 3);
 }
@@ -726,6 +731,8 @@ void TreatmentScreenTest::planByKeyboard() {
     auto s = f.open(treatments::laserKind());
     QStringList path; // where the focus went, box by box
     whenShown<Tfrmtaksit>([&](Tfrmtaksit* d) {
+        // The keys go where the focus is once the dialog is the active window, not while it opens.
+        QVERIFY(QTest::qWaitForWindowActive(d));
         auto at = [&path](const char* name, QWidget* box) {
             QWidget* focus = QApplication::focusWidget();
             const bool there = focus == box || (focus && box->isAncestorOf(focus));
@@ -843,15 +850,17 @@ void TreatmentScreenTest::typedLineBeforeSessions() {
     auto s = f.open(treatments::laserKind());
     pickFirst(s->lineEditor("ODEMETURU"));
     bool asked = false;
-    s->setPlanDialog([&asked](Tdm& dm, QWidget*) {
+    s->setPlanDialog([&asked](Tdm&, QWidget*) {
+        treatments::Plan plan;
         asked = true;
-        dm.PlanSessionCount = 2;
-        dm.PlanFirstDate = QDate(2026, 3, 2);
-        dm.PlanDayInterval = 7;
-        dm.PlanTotal = 120;
-        dm.PlanSessions = 1;
-        dm.PlanPaymentState = QStringLiteral("Ödendi");
-        dm.PlanCurrency = QStringLiteral("TL");
+        plan.sessionCount = 2;
+        plan.firstDate = QDate(2026, 3, 2);
+        plan.dayInterval = 7;
+        plan.total = 120;
+        plan.sessions = 1;
+        plan.paymentState = QStringLiteral("Ödendi");
+        plan.currency = QStringLiteral("TL");
+        return plan;
     });
     f.messages.answerNext(answer);
     s->createSessions();
@@ -962,6 +971,7 @@ void TreatmentScreenTest::noNegativeZero() {
         typeText(d.discountBox(), discount);
         d.countBox()->setText(QStringLiteral("4"));
         d.createSessions();
+        return d.plan();
     });
     s->createSessions();
     QCOMPARE(s->lines().rowCount(), 4);
@@ -1042,6 +1052,25 @@ void TreatmentScreenTest::pagesCouple() {
     // The pre-interview page tells that no health-data consent is recorded for the customer.
     QVERIFY(s->healthNotice());
     QVERIFY(s->healthNotice()->consentMissing());
+    s->closeDiscardingEdits();
+}
+
+// The screen opens on the line's page with only that page and the lines' grid built; every other
+// page, the product grid and the pre-interview's consent notice come when first shown.
+void TreatmentScreenTest::opensBuildingOnlyTheLinesPage() {
+    ScreenFixture f;
+    auto s = f.open(treatments::laserKind());
+    QCOMPARE(s->findChildren<ui::DataGrid*>().size(), 1);
+    QVERIFY(!s->healthNotice());
+    QTabWidget* pages = s->upperPages();
+    for (int i = 0; i < pages->count(); ++i)
+        QCOMPARE(pages->widget(i)->findChildren<QLineEdit*>().isEmpty(), i != pages->currentIndex());
+    pages->setCurrentIndex(0);
+    QVERIFY(s->healthNotice());
+    QVERIFY(!pages->widget(0)->findChildren<QCheckBox*>().isEmpty());
+    QCOMPARE(s->findChildren<ui::DataGrid*>().size(), 1);
+    s->lowerPages()->setCurrentIndex(1);
+    QCOMPARE(s->findChildren<ui::DataGrid*>().size(), 2);
     s->closeDiscardingEdits();
 }
 

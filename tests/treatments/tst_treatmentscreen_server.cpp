@@ -111,14 +111,16 @@ void TreatmentScreenOnServer::lineForADeletedCustomer() {
         QCOMPARE(screen.header().value(QStringLiteral("L2")).toString(), QStringLiteral("Diyot"));
         stored = screen.save();
     } else if (what == QLatin1String("plan")) {
-        screen.setPlanDialog([](Tdm& d, QWidget*) {
-            d.PlanSessionCount = 3;
-            d.PlanFirstDate = QDate(2026, 3, 2);
-            d.PlanDayInterval = 7;
-            d.PlanTotal = 120;
-            d.PlanSessions = 1;
-            d.PlanPaymentState = QStringLiteral("Ödendi");
-            d.PlanCurrency = QStringLiteral("TL");
+        screen.setPlanDialog([](Tdm&, QWidget*) {
+            treatments::Plan plan;
+            plan.sessionCount = 3;
+            plan.firstDate = QDate(2026, 3, 2);
+            plan.dayInterval = 7;
+            plan.total = 120;
+            plan.sessions = 1;
+            plan.paymentState = QStringLiteral("Ödendi");
+            plan.currency = QStringLiteral("TL");
+            return plan;
         });
         m_desk->messages.answerNext(Messages::Answer::No); // the picked line is not kept
         screen.createSessions();

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -125,6 +126,61 @@ public:
     Dataset* products;
     ui::DetailGrid* serviceGrid;
     ui::DetailGrid* productGrid;
+};
+
+// The same card declared as sections alone: each detail's form on a page of the upper set, its grid
+// on a page of the lower set, the product page and grid built when first shown.
+class Tfrmkitsatis : public ui::RecordScreen {
+public:
+    Tfrmkitsatis(QSqlDatabase database, Messages& messages)
+        : RecordScreen(database, messages,
+                       {.table = "KITDENEME",
+                        .keyColumn = "SIRA",
+                        .columns = {"SIRA", "AD", "TUTAR"},
+                        .orderBy = "SIRA",
+                        .declaration = &kittable::declaration()}) {
+        services = addDetail(linesSpec(QStringLiteral("Bakım")), "KARTID");
+        products = addDetail(linesSpec(QStringLiteral("Ürün")), "KARTID");
+        for (auto [lines, kind] :
+             {std::pair{services, QStringLiteral("Bakım")}, {products, QStringLiteral("Ürün")}}) {
+            lines->setNewKey(Dataset::nextNumberKey("KITSATIR", "SIRA"));
+            lines->setOnNew([lines, kind] { lines->setValue("TUR", kind); });
+        }
+        const QList<ui::GridColumn> columns = {
+            {.column = "SIRA", .caption = "Sıra"},
+            {.column = "TUTAR", .caption = "Tutar", .format = ui::Format::Money}};
+        const QList<ui::Field> amount = {{.column = "TUTAR", .caption = "Tutar", .editor = Editor::Money}};
+        card = addCard(
+            {.column = {{.title = "Kart", .fields = {{.column = "AD", .caption = "Adı"}, amount.first()}},
+                        {.pages = {{.title = "Bakım", .dataset = services, .fields = amount},
+                                   {.title = "Ürün",
+                                    .dataset = products,
+                                    .lazy = true,
+                                    .shows = "productGrid",
+                                    .column = {{.commands = {{Command::New, "Yeni Ürün Ekle"},
+                                                             {Command::Save, "Ürün Kaydet"}},
+                                                .name = "productBar"},
+                                               {.fields = amount}},
+                                    .name = "productPage"}},
+                         .stretch = 3,
+                         .name = "upper"},
+                        {.pages = {{.title = "Bakım Detayı",
+                                    .dataset = services,
+                                    .grid = columns,
+                                    .footers = {{.caption = "Toplam", .column = "TUTAR"}},
+                                    .name = "serviceGrid"},
+                                   {.title = "Ürün Detayı",
+                                    .dataset = products,
+                                    .lazy = true,
+                                    .grid = columns,
+                                    .name = "productGrid"}},
+                         .stretch = 2,
+                         .name = "lower"}}});
+        resize(640, 520);
+    }
+    Dataset* services;
+    Dataset* products;
+    ui::CardView* card;
 };
 
 // The kit table as a list beside a one-row card whose key column can be edited.
@@ -268,6 +324,76 @@ private slots:
                  QStringLiteral("Tutar: 70,00 TL     Ödenen: 70,00 TL     Kalan: 0,00 TL     Satır: 1"));
         QCOMPARE(card.products->rowCount(), 0);
         QVERIFY(messages.entries().isEmpty());
+    }
+
+    // One card over three datasets: a column shown by two of them has an editor on each, bound to
+    // its own. The product page and grid are built when first shown (or asked for); the lower set
+    // follows the upper one; the product bar runs the product lines.
+    void sectionsOnTwoDatasetsAndALazyPage() {
+        QSqlDatabase database = freshDb();
+        testsupport::RecordingMessages messages;
+        Tfrmkitsatis screen(database, messages);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        ui::CardView* card = screen.card;
+        QCOMPARE(card->forms().size(), 2); // the card and the service page; the product page waits
+        QWidget* productPage = card->part("productPage");
+        QVERIFY(productPage && productPage->findChildren<ui::FormView*>().isEmpty());
+        QVERIFY(card->grid("serviceGrid"));
+        QCOMPARE(card->grid("serviceGrid")->summaryValue("Toplam").toDouble(), 1134.56 + 100);
+
+        auto* cardAmount = qobject_cast<QLineEdit*>(card->editor("TUTAR", &screen.dataset()));
+        auto* serviceAmount = qobject_cast<QLineEdit*>(card->editor("TUTAR", screen.services));
+        QVERIFY(cardAmount && serviceAmount && cardAmount != serviceAmount);
+        QCOMPARE(card->forms().size(), 2); // found among what is built: nothing more was built
+        QCOMPARE(screen.editor("TUTAR"), cardAmount);
+        retypeText(serviceAmount, QStringLiteral("12"));
+        QCOMPARE(screen.services->value("TUTAR").toDouble(), 12.0);
+        QCOMPARE(screen.dataset().state(), Dataset::State::Browse);
+        QCOMPARE(screen.products->state(), Dataset::State::Browse);
+        screen.services->cancel();
+
+        QTabWidget* upper = card->pages("upper");
+        QTabWidget* lower = card->pages("lower");
+        upper->setCurrentWidget(productPage);
+        QCOMPARE(lower->currentIndex(), 1);
+        auto* productAmount = qobject_cast<QLineEdit*>(card->editor("TUTAR", screen.products));
+        QVERIFY(productAmount && productAmount->isVisible()); // shown at once, not at the next event
+        QCOMPARE(card->forms().size(), 3);
+        QVERIFY(card->grid("productGrid"));
+        QCOMPARE(card->grid("productGrid")->cellText(0, "TUTAR"), QStringLiteral("45,00 TL"));
+        upper->setCurrentIndex(0);
+        QCOMPARE(lower->currentIndex(), 0);
+        upper->setCurrentIndex(1);
+        QCOMPARE(lower->currentIndex(), 1);
+
+        ui::CommandBar* bar = card->bar("productBar");
+        QVERIFY(bar);
+        QStringList captions;
+        for (QAction* a : bar->actions())
+            captions.append(a->text());
+        QCOMPARE(captions, QStringList({"Yeni Ürün Ekle", "Ürün Kaydet"}));
+        bar->actions().first()->trigger();
+        QCOMPARE(screen.products->state(), Dataset::State::Insert);
+        retypeText(productAmount, QStringLiteral("7,5"));
+        bar->actions().last()->trigger();
+        QCOMPARE(messages.texts(), QStringList{ui::texts::saved()});
+        QCOMPARE(lines(database).last(), (db::Row{8, 1, "Ürün", 7.5}));
+        QCOMPARE(card->grid("productGrid")->view()->model()->rowCount(), 2);
+    }
+
+    // An editor, grid or bar of a lazy section asked for before its page was shown builds it.
+    void lazySectionBuiltWhenAskedFor() {
+        QSqlDatabase database = freshDb();
+        testsupport::RecordingMessages messages;
+        Tfrmkitsatis screen(database, messages);
+        QVERIFY(screen.load());
+        QVERIFY(!screen.card->editor("AD", screen.products)); // no such field: nothing to find
+        QCOMPARE(screen.card->forms().size(), 3);             // but every lazy section was built
+        Tfrmkitsatis other(database, messages);
+        QVERIFY(other.card->bar("productBar"));
+        QVERIFY(other.card->grid("productGrid"));
+        QVERIFY(other.card->editor("TUTAR", other.products));
     }
 
     void newLineGetsTheParentKeyAndDeleteAsks() {

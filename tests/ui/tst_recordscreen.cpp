@@ -20,11 +20,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 Q_DECLARE_METATYPE(Messages::Answer)
 Q_DECLARE_METATYPE(ui::Dataset::State)
@@ -136,6 +138,78 @@ private slots:
         QCOMPARE(captions, QStringList({"İlk Kayıt", "Önceki Kayıt", "Sonraki Kayıt", "Son Kayıt",
                                         "Yeni Kayıt", "Kaydet", "Üye Kaydını Sil", "Kapat"}));
         QCOMPARE(screen.action(Command::Save)->shortcut(), QKeySequence(Qt::Key_F2));
+    }
+
+    // One declaration gives the bar its order, captions and keys, the screen's own commands and a
+    // report menu of the entries the screen offers. A record command it leaves out leaves the bar,
+    // not its key; a declaration made again replaces the bar and the commands of the last one.
+    void commandBarDeclared() {
+        QSqlDatabase database = freshDb({{1, "ALI", 10.0}, {2, "VELI", 20.0}});
+        testsupport::RecordingMessages messages;
+        Tfrmkitdeneme screen(database, messages);
+        QStringList ran;
+        auto runs = [&ran](const char* what) {
+            return [&ran, what] { ran.append(QString::fromUtf8(what)); };
+        };
+        screen.setCommands(
+            {{Command::Last, "Son"},
+             {Command::First, "İlk"},
+             {.caption = "Yazdır", .key = Qt::Key_F9, .run = runs("Yazdır"), .name = "print"},
+             {.caption = "Raporlar {Dökümler}",
+              .menu = {{"Müşteri Listesi", runs("Liste")},
+                       {"Onay Formu", runs("Onay"), false},
+                       {"Ödeme Makbuzu", runs("Makbuz")}},
+              .name = "reports"},
+             {.caption = "Sms Gönder", .run = runs("Sms"), .name = "sms", .visible = false},
+             {.caption = "Uygulama İşlemleri", .opensMenu = true, .name = "later", .visible = false},
+             {Command::Close, "Çıkış", Qt::Key_F5}});
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        auto shown = [&screen] {
+            QStringList bar;
+            for (QAction* a : screen.commandBar()->actions()) {
+                if (!a->isVisible())
+                    continue;
+                auto* button = qobject_cast<QToolButton*>(screen.commandBar()->widgetForAction(a));
+                bar.append(button && button->menu() ? button->text() : a->text());
+            }
+            return bar;
+        };
+        QCOMPARE(shown(), QStringList({"Son", "İlk", "Yazdır", "Raporlar {Dökümler}", "Çıkış"}));
+        QCOMPARE(screen.action(Command::Close)->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(screen.command("print")->toolTip(), QStringLiteral("Yazdır (F9)"));
+        QStringList entries;
+        for (QAction* a : screen.menu("reports")->actions())
+            entries.append(a->text());
+        QCOMPARE(entries, QStringList({"Müşteri Listesi", "Ödeme Makbuzu"}));
+        screen.menu("reports")->actions().last()->trigger();
+        QLineEdit* name = editorOf<QLineEdit>(screen, "AD");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_F9);
+        QCOMPARE(ran, QStringList({"Makbuz", "Yazdır"}));
+        screen.command("sms")->setVisible(true);
+        QCOMPARE(shown().value(4), QStringLiteral("Sms Gönder"));
+        // A menu whose entries come later shows once it has one.
+        QVERIFY(screen.menu("later")->isEmpty());
+        screen.menu("later")->addAction(QStringLiteral("Lazer Epilasyon"), &screen, runs("Lazer"));
+        screen.command("later")->setVisible(true);
+        QCOMPARE(shown().value(5), QStringLiteral("Uygulama İşlemleri"));
+        screen.menu("later")->actions().first()->trigger();
+        QCOMPARE(ran.last(), QStringLiteral("Lazer"));
+        // "Kaydet" is off the bar; its key still saves.
+        name->end(false);
+        QTest::keyClicks(name, QStringLiteral("X"));
+        QTest::keyClick(name, Qt::Key_F2);
+        QCOMPARE(messages.texts(), QStringList{ui::texts::saved()});
+        QCOMPARE(kittable::stored(database, "AD").value(0).value(0).toString(), QStringLiteral("ALIX"));
+
+        screen.setCommands(ui::shortRecordCommands());
+        QCOMPARE(shown(), QStringList({"İlk", "Önce", "Sonra", "Son", "Yeni", "Kaydet", "Sil", "Çıkış"}));
+        QVERIFY(!screen.command("print") && !screen.menu("reports"));
+        QTest::keyClick(name, Qt::Key_F9);
+        QCOMPARE(ran.size(), 3);
+        QVERIFY(screen.action(Command::Close)->shortcut().isEmpty()); // declared without a key
+        screen.closeDiscardingEdits();
     }
 
     void emptyTableStartsANewRecord() {

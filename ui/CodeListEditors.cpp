@@ -1,4 +1,4 @@
-#include "app/CodeListEditors.h"
+#include "ui/CodeListEditors.h"
 
 QStringList Tfrmgruptanim::kinds() {
     return {QStringLiteral("Akapunktur ve Zayıflama"),

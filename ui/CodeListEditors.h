@@ -1,5 +1,5 @@
 #pragma once
-#include "app/CodeListEditor.h"
+#include "ui/CodeListEditor.h"
 
 // The code-list editors. Each is opened modally with no session input and writes nothing to the
 // session; the opener reloads its own drop-downs after the editor closes.

@@ -1,8 +1,7 @@
-#include "app/CodeListEditor.h"
+#include "ui/CodeListEditor.h"
 
 #include "session/Tdm.h"
 #include "ui/FormView.h"
-#include "ui/Texts.h"
 
 #include <QGroupBox>
 
@@ -23,9 +22,7 @@ CodeListEditor::CodeListEditor(Tdm& dm, CodeListSpec spec, QWidget* parent)
     setObjectName(metaObject()->className());
     setWindowTitle(m_spec.windowTitle);
 
-    const QStringList captions = ui::texts::shortCommandCaptions();
-    for (int i = 0; i < captions.size(); ++i)
-        setCommand(ui::Command(i), captions.at(i));
+    setCommands(ui::shortRecordCommands());
 
     ui::Dataset& d = dataset();
     d.setCaption(kNumber, QStringLiteral("Sıra"));

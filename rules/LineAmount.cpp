@@ -1,10 +1,9 @@
-#include "treatments/LineAmount.h"
+#include "rules/LineAmount.h"
 
-#include "treatments/TreatmentRules.h"
+#include "rules/Money.h"
+#include "rules/ServiceLine.h"
 
-#include <QStringList>
-
-namespace treatments {
+namespace rules {
 
 ProductAmount LineAmount(const ProductLineInput& line) {
     double a = grossPrice(number(line.price), wholePercent(line.vat), wholePercent(line.discount));
@@ -18,4 +17,4 @@ const QStringList& productAmountTriggers() {
     return triggers;
 }
 
-} // namespace treatments
+} // namespace rules

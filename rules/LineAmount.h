@@ -1,10 +1,11 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The amount of a product movement line (STOKHAREKETLERI), shared by every screen that sells or
-// buys products: the treatment screens' product sale page and the stock screens.
-namespace treatments {
+// buys products (the treatment screens' product sale page, the stock screens) and the demo data.
+namespace rules {
 
 struct ProductLineInput {
     QVariant price;    // FIYATI
@@ -28,4 +29,4 @@ ProductAmount LineAmount(const ProductLineInput& line);
 // The STOKHAREKETLERI columns whose change recomputes TUTAR.
 const QStringList& productAmountTriggers();
 
-} // namespace treatments
+} // namespace rules
