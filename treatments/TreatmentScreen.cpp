@@ -790,6 +790,12 @@ void TreatmentScreen::printReceipt() {
 }
 
 void TreatmentScreen::printCardForm(PrintJob (*form)(const TreatmentKind&, const reports::ReportData&)) {
+    // The form the customer signs shows the stored answers: answers typed on the screen are saved
+    // first, or nothing is printed (a form showing other answers than the screen would mislead).
+    if (!settleTypedWork(QStringLiteral("Form yalnızca kaydedilmiş bilgilerle basılır.\rÖnce "
+                                        "kaydetmek istiyor musunuz ?"),
+                         false))
+        return;
     reports::ReportData card;
     QString error;
     if (!printCard(m_dm.database(), m_kind, m_customer, &card.columns, &card.rows, &error)) {

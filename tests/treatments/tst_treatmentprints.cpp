@@ -220,15 +220,21 @@ void TreatmentPrints::customerBlockAndCaptionsWhole() {
 
 void TreatmentPrints::interviewAnswersAsGivenOnTheScreen_data() {
     QTest::addColumn<const TreatmentKind*>("kind");
+    QTest::addColumn<QString>("saved"); // "before": saved first; "yes" / "no": the answer when asked at print
     for (const TreatmentKind& k : treatmentKinds())
         if (k.interviewForm && k.healthQuestions().size() >= 3)
-            QTest::newRow(qPrintable(k.serviceKind)) << &k;
+            QTest::newRow(qPrintable(k.serviceKind)) << &k << QStringLiteral("before");
+    const TreatmentKind& first = *std::find_if(treatmentKinds().cbegin(), treatmentKinds().cend(),
+                                               [](const TreatmentKind& k) { return k.interviewForm; });
+    QTest::newRow("unsaved answers, saved at the question") << &first << QStringLiteral("yes");
+    QTest::newRow("unsaved answers, not saved") << &first << QStringLiteral("no");
 }
 
 // The customer answers on the screen's pre-interview page: the first question no (ticked and then
 // cleared), the second yes, the others not at all. The printed form marks HAYIR, EVET and neither.
 void TreatmentPrints::interviewAnswersAsGivenOnTheScreen() {
     QFETCH(const TreatmentKind*, kind);
+    QFETCH(QString, saved);
     PrintFixture f;
     f.exec("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI) VALUES (8, 108, 'FATMA', 'DEMİR')");
     f.dm->CustomerId = QStringLiteral("8");
@@ -249,7 +255,10 @@ void TreatmentPrints::interviewAnswersAsGivenOnTheScreen() {
     no->click();
     no->click();
     yes->click();
-    QVERIFY(screen.save());
+    if (saved == QLatin1String("before"))
+        QVERIFY(screen.save());
+    else
+        f.messages.answerNext(saved == QLatin1String("yes"));
     reports::ReportTemplate printed;
     reports::ReportData rows;
     screen.setPreviewer([&](const reports::ReportTemplate& t, const reports::ReportData& d) {
@@ -262,6 +271,17 @@ void TreatmentPrints::interviewAnswersAsGivenOnTheScreen() {
             form = a;
     QVERIFY(form);
     form->trigger();
+    if (saved == QLatin1String("no")) {
+        // Nothing printed, nothing stored, and the answers stay on the screen.
+        QVERIFY(rows.isEmpty());
+        QVERIFY(f.messages.last().contains(QStringLiteral("kaydedilmiş bilgilerle")));
+        QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM KART WHERE SIRA = 8 AND %1 IS NULL")
+                              .arg(questions.at(1).second))
+                     .toInt(),
+                 1);
+        QVERIFY(yes->isChecked());
+        return;
+    }
     QVERIFY(!rows.isEmpty());
     const QString text = f.pdf({printed, rows}, QStringLiteral("ongorusme-") + kind->printTitle.left(6));
     const auto marks = [&rows](const QString& question) {
