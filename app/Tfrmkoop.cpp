@@ -83,14 +83,7 @@ Tfrmkoop::Tfrmkoop(Tdm& dm, QWidget* parent)
       m_dm(dm) {
     setObjectName(QStringLiteral("Tfrmkoop"));
     setWindowTitle(QStringLiteral("Lavinta Güzellik Merkezi Tanımı"));
-    setCommand(ui::Command::First, QStringLiteral("İlk Kayıt"));
-    setCommand(ui::Command::Previous, QStringLiteral("Önceki kayıt"));
-    setCommand(ui::Command::Next, QStringLiteral("Sonraki Kayıt"));
-    setCommand(ui::Command::Last, QStringLiteral("Son Kayıt"));
-    setCommand(ui::Command::New, QStringLiteral("Yeni"), Qt::Key_F1);
-    setCommand(ui::Command::Save, QStringLiteral("Bilgileri Kaydet"), Qt::Key_F2);
-    setCommand(ui::Command::Delete, QStringLiteral("Üye Kaydını Sil"), Qt::Key_F3);
-    setCommand(ui::Command::Close, QStringLiteral("Kapat"), Qt::Key_F5);
+    setCommands(ui::longRecordCommands());
     // "Yeni" makes the row and its database file; the first row of an empty table is the kit's.
     controller()->setRun(ui::Command::New, [this] { newInstitution(); });
     controller()->setRun(ui::Command::Delete, [this] { deleteInstitution(); });

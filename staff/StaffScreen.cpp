@@ -33,14 +33,7 @@ StaffScreen::StaffScreen(Tdm& dm, StaffScreenSpec spec, QWidget* parent)
       m_table(spec.dataset.table) {
     setObjectName(QString::fromLatin1(metaObject()->className()));
     setWindowTitle(spec.windowTitle);
-    setCommand(ui::Command::First, QStringLiteral("İlk Kayıt"));
-    setCommand(ui::Command::Previous, QStringLiteral("Önceki Kayıt"));
-    setCommand(ui::Command::Next, QStringLiteral("Sonraki Kayıt"));
-    setCommand(ui::Command::Last, QStringLiteral("Son Kayıt"));
-    setCommand(ui::Command::New, QStringLiteral("Yeni"), Qt::Key_F1);
-    setCommand(ui::Command::Save, QStringLiteral("Bilgileri Kaydet"), Qt::Key_F2);
-    setCommand(ui::Command::Delete, QStringLiteral("Üye Kaydını Sil"), Qt::Key_F3);
-    setCommand(ui::Command::Close, QStringLiteral("Kapat"), Qt::Key_F5);
+    setCommands(ui::longRecordCommands(QStringLiteral("Önceki Kayıt")));
 
     dataset().setNewKey(ui::Dataset::nextNumberKey(m_table, QStringLiteral("SIRA")));
 

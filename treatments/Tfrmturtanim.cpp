@@ -24,14 +24,7 @@ Tfrmturtanim::Tfrmturtanim(Tdm& dm, QWidget* parent)
                    parent) {
     setObjectName(QStringLiteral("Tfrmturtanim"));
     setWindowTitle(QStringLiteral("Hizmet Tanımı"));
-    setCommands({{Command::First, "İlk Kayıt"},
-                 {Command::Previous, "Önceki kayıt"},
-                 {Command::Next, "Sonraki Kayıt"},
-                 {Command::Last, "Son Kayıt"},
-                 {Command::New, "Yeni", Qt::Key_F1},
-                 {Command::Save, "Bilgileri Kaydet", Qt::Key_F2},
-                 {Command::Delete, "Üye Kaydını Sil", Qt::Key_F3},
-                 {Command::Close, "Kapat", Qt::Key_F5}});
+    setCommands(ui::longRecordCommands());
     setSavedMessage(QStringLiteral("Bilgileri Kayıt Edildi"));
 
     ui::Dataset& d = dataset();

@@ -16,6 +16,17 @@ Commands shortRecordCommands() {
     return bar;
 }
 
+Commands longRecordCommands(const QString& previous) {
+    return {{Command::First, QStringLiteral("İlk Kayıt")},
+            {Command::Previous, previous},
+            {Command::Next, QStringLiteral("Sonraki Kayıt")},
+            {Command::Last, QStringLiteral("Son Kayıt")},
+            {Command::New, QStringLiteral("Yeni"), Qt::Key_F1},
+            {Command::Save, QStringLiteral("Bilgileri Kaydet"), Qt::Key_F2},
+            {Command::Delete, QStringLiteral("Üye Kaydını Sil"), Qt::Key_F3},
+            {Command::Close, QStringLiteral("Kapat"), Qt::Key_F5}};
+}
+
 CommandBar::CommandBar(RecordController* controller, QAction* close, QWidget* scope, QWidget* parent)
     : QToolBar(parent), m_controller(controller), m_close(close), m_scope(scope) {
     setToolButtonStyle(Qt::ToolButtonTextOnly);

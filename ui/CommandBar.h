@@ -47,6 +47,10 @@ using Commands = QList<BarItem>;
 // The short captions of the small definition screens: "İlk", "Önce", "Sonra", "Son", "Yeni",
 // "Kaydet", "Sil", "Çıkış".
 Commands shortRecordCommands();
+// The long captions of the record screens: "İlk Kayıt", previous ("Önceki kayıt" on most of them,
+// "Önceki Kayıt" on a few), "Sonraki Kayıt", "Son Kayıt", "Yeni" F1, "Bilgileri Kaydet" F2,
+// "Üye Kaydını Sil" F3, "Kapat" F5.
+Commands longRecordCommands(const QString& previous = QStringLiteral("Önceki kayıt"));
 
 // A command bar built from its declaration. The record commands are the controller's actions
 // (captions and keys set from the declaration, enabling kept by the controller); Close is the
