@@ -29,15 +29,17 @@ using namespace reports;
 namespace {
 
 ReportTemplate personList() {
-    ReportTemplate t;
-    t.name = QStringLiteral("Kişi Listesi");
-    t.titleLines = {QStringLiteral("KİŞİ LİSTESİ")};
-    t.columns = {
-        {QStringLiteral("Sıra No"), {{QStringLiteral("NO")}, Format::Number}, 0.6, Align::Right},
-        {QStringLiteral("Adı Soyadı"), {{QStringLiteral("ADI"), QStringLiteral("SOYADI")}}, 2},
-        {QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}, 1},
-    };
-    return t;
+    return listReport(
+        QStringLiteral("Kişi Listesi"), {QStringLiteral("KİŞİ LİSTESİ")},
+        {
+            {QStringLiteral("Sıra No"), {{QStringLiteral("NO")}, Format::Number}, 0.6, Align::Right},
+            {QStringLiteral("Adı Soyadı"), {{QStringLiteral("ADI"), QStringLiteral("SOYADI")}}, 2},
+            {QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}, 1},
+        });
+}
+
+QList<Column>& columnsOf(ReportTemplate& t) {
+    return t.firstTable()->columns;
 }
 
 ReportData people(int count) {
@@ -67,7 +69,7 @@ ReportTemplate cardTemplate() {
     s.caption = QStringLiteral("Genel Bilgiler");
     s.left = {{QStringLiteral("Adı Soyadı"), {{QStringLiteral("ADI"), QStringLiteral("SOYADI")}}}};
     s.right = {{QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}}};
-    t.card = CardLayout{QStringLiteral("ÜYE KARTI"), {s}, QStringLiteral("RESIM")};
+    t.blocks = {FieldBlock{QStringLiteral("ÜYE KARTI"), {s}, QStringLiteral("RESIM"), true, true}};
     return t;
 }
 
@@ -89,14 +91,14 @@ ReportData peopleWithPhotos(int count) {
 
 // The words of a page that start inside area, joined without blanks in reading order; how many
 // lines they make, their lowest edge, and whether every one ends inside the area too.
-struct Block {
+struct Words {
     QString text;
     int lines = 0;
     qreal bottom = 0;
     bool within = true;
 };
-Block wordsIn(const QList<pdftest::Word>& words, const QRectF& area) {
-    Block b;
+Words wordsIn(const QList<pdftest::Word>& words, const QRectF& area) {
+    Words b;
     QSet<int> tops;
     for (const pdftest::Word& w : words) {
         if (w.box.left() < area.left() || w.box.left() >= area.right() || w.box.top() < area.top() ||
@@ -253,7 +255,9 @@ private slots:
         QCOMPARE(ReportRenderer(personList(), none, context()).render(&writer), 0);
         QCOMPARE(buffer.size(), 0);
 
-        QVERIFY(!ReportPreview::show(personList(), none, context()));
+        testsupport::RecordingMessages messages;
+        QVERIFY(!preview(messages, personList(), none, context()));
+        QVERIFY(messages.entries().isEmpty()); // no preview was asked for
     }
 
     // Every page repeats the header and the captions and numbers itself; the closing summary
@@ -283,16 +287,14 @@ private slots:
     }
 
     void groupsAndSums() {
-        ReportTemplate t;
-        t.name = QStringLiteral("Tahsilat");
-        t.titleLines = {QStringLiteral("TAHSİLAT LİSTESİ")};
-        t.columns = {
-            {QStringLiteral("Hizmet"), {{QStringLiteral("HIZMET")}}, 2},
-            {QStringLiteral("Tutar"), {{QStringLiteral("TUTAR")}, Format::Money}, 1, Align::Right, true}};
-        t.group = Group{{{QStringLiteral("PERSONEL")}},
-                        QStringLiteral("Personel : "),
-                        QStringLiteral("Ara Toplam :"),
-                        QStringLiteral("Kayıt Sayısı : ")};
+        ReportTemplate t = listReport(
+            QStringLiteral("Tahsilat"), {QStringLiteral("TAHSİLAT LİSTESİ")},
+            {{QStringLiteral("Hizmet"), {{QStringLiteral("HIZMET")}}, 2},
+             {QStringLiteral("Tutar"), {{QStringLiteral("TUTAR")}, Format::Money}, 1, Align::Right, true}});
+        t.firstTable()->groups = {Group{{{QStringLiteral("PERSONEL")}},
+                                        QStringLiteral("Personel : "),
+                                        QStringLiteral("Ara Toplam :"),
+                                        QStringLiteral("Kayıt Sayısı : ")}};
         ReportData d{{QStringLiteral("PERSONEL"), QStringLiteral("HIZMET"), QStringLiteral("TUTAR")},
                      {{QStringLiteral("Ayşe Yılmaz"), QStringLiteral("Cilt Bakımı"), 1000.5},
                       {QStringLiteral("Ayşe Yılmaz"), QStringLiteral("Lazer Epilasyon"), 234.06},
@@ -337,7 +339,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, output);
         ReportTemplate t = personList();
-        t.columns[1].width = 0.5;
+        columnsOf(t)[1].width = 0.5;
         ReportData d = people(3);
         d.rows[1][1] = value;
         d.rows[1][2] = QString();
@@ -374,7 +376,7 @@ private slots:
                 nextTop = w.box.top();
         }
         QVERIFY(left > 0 && right > left && nextTop > top && top > 0);
-        const Block shown = wordsIn(words, QRectF(QPointF(left - 0.5, top - 0.5), QPointF(right, nextTop)));
+        const Words shown = wordsIn(words, QRectF(QPointF(left - 0.5, top - 0.5), QPointF(right, nextTop)));
         const auto bare = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
         QCOMPARE(shown.text, bare(value));
         QVERIFY(shown.within);
@@ -397,11 +399,11 @@ private slots:
                                QStringLiteral("koltuk altı ve bacaklarda kalıcı sonuç ").repeated(6) +
                                QStringLiteral("SONKELİME");
         t.titleLines = {QStringLiteral("KİŞİ LİSTESİ"), title};
-        t.introLines = {identity, wishes};
-        t.columns[0].caption = QStringLiteral("Sıra Numarası");
-        t.columns[0].width = 0.3;
-        t.columns[2].caption = QStringLiteral("Kayıt Tarihi (gün.ay.yıl)");
-        t.columns[2].width = 0.5;
+        t.blocks.prepend(Paragraph{identity + QLatin1Char('\n') + wishes});
+        columnsOf(t)[0].caption = QStringLiteral("Sıra Numarası");
+        columnsOf(t)[0].width = 0.3;
+        columnsOf(t)[2].caption = QStringLiteral("Kayıt Tarihi (gün.ay.yıl)");
+        columnsOf(t)[2].width = 0.5;
         QString file;
         int pages = 0;
         const QString text = exported(t, people(150), context(), &file, &pages);
@@ -442,7 +444,7 @@ private slots:
     // rows around it print as usual.
     void valueLongerThanAPage() {
         ReportTemplate t = personList();
-        t.columns[1].width = 0.5;
+        columnsOf(t)[1].width = 0.5;
         ReportData d = people(3);
         d.rows[1][1] = QStringLiteral("kelime ").repeated(4000) + QStringLiteral("SONKELİME");
         QString file;
@@ -465,7 +467,7 @@ private slots:
         CardSection s;
         s.left = {{QStringLiteral("Adres"), {{QStringLiteral("ADI")}}}};
         s.right = {{QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}}};
-        t.card = CardLayout{QStringLiteral("ÜYE KARTI"), {s}};
+        t.blocks = {FieldBlock{QStringLiteral("ÜYE KARTI"), {s}, {}, true, true}};
         ReportData d = people(2);
         const QString value = QStringLiteral("Atatürk Mahallesi Gül Sokak No: 17/4 Kat: 3 Daire: 12 Çankaya "
                                              "Ankara 06500 Türkiye, site girişindeki mavi kapılı blok");
@@ -488,7 +490,7 @@ private slots:
             }
         }
         QVERIFY(left > 0 && right > left && nextCard > top);
-        const Block read = wordsIn(words, QRectF(QPointF(left + 0.01, top - 0.5), QPointF(right, nextCard)));
+        const Words read = wordsIn(words, QRectF(QPointF(left + 0.01, top - 0.5), QPointF(right, nextCard)));
         QCOMPARE(read.text, QString(value).remove(QLatin1Char(' ')));
         QVERIFY(read.within);
         QVERIFY(read.lines >= 2);
@@ -511,7 +513,7 @@ private slots:
         ReportTemplate t = personList();
         ReportData d = people(tallRows ? 200 : 700);
         if (tallRows) {
-            t.columns[1].width = 0.7;
+            columnsOf(t)[1].width = 0.7;
             for (QVariantList& row : d.rows)
                 row[2] = QStringLiteral("IŞIKÇI UZUNSOYADLIOĞULLARI KARAMAHMUTOĞLU SON");
         }
@@ -571,12 +573,11 @@ private slots:
         t.name = QStringLiteral("Kart");
         t.pageHeader = false;
         t.pageNumberText.clear();
-        t.rowCountText.clear();
         CardSection s;
         s.caption = QStringLiteral("Genel Bilgiler");
         s.left = {{QStringLiteral("Adı Soyadı"), {{QStringLiteral("ADI"), QStringLiteral("SOYADI")}}}};
         s.right = {{QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}}};
-        t.card = CardLayout{QStringLiteral("ÜYE KARTI"), {s}, QStringLiteral("RESIM")};
+        t.blocks = {FieldBlock{QStringLiteral("ÜYE KARTI"), {s}, QStringLiteral("RESIM"), true, true}};
         ReportData d = people(3);
         d.columns << QStringLiteral("RESIM");
         QImage photo(40, 50, QImage::Format_RGB32);
@@ -668,7 +669,7 @@ private slots:
         QFETCH(QString, value);
         ReportTemplate t = personList();
         t.titleLines = {value};
-        t.columns[1].width = 6;
+        columnsOf(t)[1].width = 6;
         ReportData d = people(1);
         d.rows[0][1] = value;
         d.rows[0][2] = QString();
