@@ -231,7 +231,7 @@ private:
         qreal labelWidth = 0, valueWidth = m_width * 0.18, height = 0;
         for (const SummaryLine& line : summary.lines) {
             values.append(formatValue(line.value, line.format));
-            labelWidth = std::max(labelWidth, bold.width(line.label) + 2 * pad);
+            labelWidth = std::max(labelWidth, bold.width(line.label) + 2 * pad + mm(2));
             valueWidth = std::max(valueWidth, bold.width(values.last()) + 2 * pad);
             height += qreal(line.rulesAbove) * mm(0.8) + m_type.rowHeight();
         }

@@ -79,8 +79,17 @@ void TableFlow::measureCaptions() {
     }
     if (m_columns.isEmpty())
         return;
-    if (!m_bands.isEmpty())
-        m_captionHeight += t.rowHeight();
+    m_bandCells.resize(m_bands.size());
+    qsizetype bandLines = 0;
+    for (int b = 0; b < m_bands.size(); ++b) {
+        const auto [first, last] = m_bands.at(b);
+        const qreal width = m_columns.at(last).x + m_columns.at(last).width - m_columns.at(first).x;
+        t.wrap(t.bold(), m_table.columns.at(first).band, width - 2 * t.pad(), kCaptionLines, m_bandCells[b],
+               true);
+        bandLines = std::max(bandLines, m_bandCells[b].size());
+    }
+    m_bandHeight = bandLines > 0 ? t.rowHeight(bandLines) : 0;
+    m_captionHeight += m_bandHeight;
     m_captionCells.resize(m_columns.size());
     m_captionWidths.resize(m_columns.size());
     qsizetype lines = 1;
@@ -268,15 +277,18 @@ void TableFlow::drawCaptions(qreal y) {
         return;
     canvas.line(QPointF(m_x, y), QPointF(right, y), t.line());
     if (!m_bands.isEmpty()) {
-        for (const auto& [first, last] : std::as_const(m_bands)) {
+        for (int b = 0; b < m_bands.size(); ++b) {
+            const auto [first, last] = m_bands.at(b);
             const qreal left = m_columns.at(first).x;
             const qreal width = m_columns.at(last).x + m_columns.at(last).width - left;
-            t.draw(t.bold(), m_table.columns.at(first).band, left + t.pad(), width - 2 * t.pad(),
-                   t.baselineIn(y, t.bold()), Align::Center);
-            const qreal under = y + t.rowHeight();
+            const QStringList& lines = m_bandCells[b];
+            for (qsizetype l = 0; l < lines.size(); ++l)
+                t.draw(t.bold(), lines.at(l), left + t.pad(), width - 2 * t.pad(),
+                       t.baselineIn(y, t.bold()) + qreal(l) * t.lineStep(), Align::Center);
+            const qreal under = y + m_bandHeight;
             canvas.line(QPointF(left + t.pad(), under), QPointF(left + width - t.pad(), under), t.thin());
         }
-        y += t.rowHeight();
+        y += m_bandHeight;
     }
     qsizetype lines = 1;
     const qreal base = t.baselineIn(y, t.bold());

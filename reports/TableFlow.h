@@ -74,6 +74,8 @@ private:
     std::vector<QStringList> m_captionCells;
     std::vector<qreal> m_captionWidths;
     QList<std::pair<int, int>> m_bands; // first and last column of each band
+    std::vector<QStringList> m_bandCells;
+    qreal m_bandHeight = 0;
     qreal m_captionHeight = 0;
 
     qsizetype m_next = 0; // the next row to lay out
