@@ -3,6 +3,7 @@
 #include "reports/ReportRenderer.h"
 #include "ui/BoxMessages.h"
 #include "ui/Progress.h"
+#include "ui/TextRules.h"
 
 #include <QAction>
 #include <QDir>
@@ -79,20 +80,7 @@ QString reportTitle(const ReportTemplate& tpl) {
 } // namespace
 
 QString pdfFileName(const QString& title) {
-    QString name;
-    name.reserve(title.size());
-    for (QChar c : title) {
-        const bool unsafe = c.category() == QChar::Other_Control || c == QLatin1Char('/') ||
-                            c == QLatin1Char('\\') || QStringLiteral(":*?\"<>|").contains(c);
-        name += unsafe ? QLatin1Char(' ') : c;
-    }
-    name = name.simplified();
-    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
-        name.remove(0, 1); // no hidden file, no ".."
-    name = name.left(120).trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("rapor");
-    return name + QStringLiteral(".pdf");
+    return ui::fileNameFor(title, QStringLiteral("rapor"), QStringLiteral(".pdf"));
 }
 
 ReportPreviewDialog::ReportPreviewDialog(ReportTemplate tpl, ReportData data, ReportContext context,

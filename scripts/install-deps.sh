@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libqt6sql6-ibase libgl-dev
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsane-dev libsane1 sane-utils libcrypt-dev libsodium-dev libical-dev libxlsxwriter-dev
-  xdg-utils libbenchmark-dev poppler-utils qpdf fonts-dejavu-core qt6-pdf-dev desktop-file-utils
+  xdg-utils libbenchmark-dev poppler-utils qpdf unzip fonts-dejavu-core qt6-pdf-dev desktop-file-utils
   python3-icalendar
 )
 
