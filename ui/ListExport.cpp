@@ -12,7 +12,11 @@
 #include <QSqlRecord>
 #include <QTemporaryFile>
 #include <QTime>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -310,6 +314,52 @@ private:
     qint64 m_row = 0;
 };
 
+// Pages handed from the thread that reads to the one that writes. At most a few wait, so memory
+// stays bounded however long the list is.
+class Pages {
+public:
+    // Hands a page over, waiting while the queue is full; false once the writer has stopped.
+    bool push(std::vector<db::Row>&& page) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_queue.size() < kWaiting || m_stopped; });
+        if (m_stopped)
+            return false;
+        m_queue.push_back(std::move(page));
+        m_changed.notify_all();
+        return true;
+    }
+    // The next page, waiting for it; false when none is left (all written, or stopped).
+    bool pop(std::vector<db::Row>& page) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_queue.empty() || m_finished || m_stopped; });
+        if (m_stopped || m_queue.empty())
+            return false;
+        page = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+    void finish() { set(m_finished); } // every page was handed over
+    void stop() { set(m_stopped); }    // neither side goes on
+    bool finished() {
+        std::lock_guard lock(m_mutex);
+        return m_finished;
+    }
+
+private:
+    static constexpr std::size_t kWaiting = 4;
+    void set(bool& flag) {
+        std::lock_guard lock(m_mutex);
+        flag = true;
+        m_changed.notify_all();
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<db::Row>> m_queue;
+    bool m_finished = false;
+    bool m_stopped = false;
+};
+
 } // namespace
 
 QString csvCell(const QVariant& value, Format format) {
@@ -366,7 +416,25 @@ ExportResult writeList(QSqlDatabase db, const ExportQuery& query, ExportFormat f
         writer = std::make_unique<XlsxWriter>();
     else
         writer = std::make_unique<CsvWriter>();
+
+    // The file is written on a thread of its own while the next pages are read: the export then
+    // takes about as long as the longer of the two, not their sum.
+    Pages pages;
     QString writeError;
+    std::thread writing([&] {
+        std::vector<db::Row> page;
+        bool opened = false;
+        while (pages.pop(page)) {
+            if (!opened && !writer->open(target.temporary(), query.columns, page, &writeError)) {
+                pages.stop();
+                return;
+            }
+            opened = true;
+            for (const db::Row& row : page)
+                writer->write(row);
+        }
+    });
+
     bool tooLong = false;
     qint64 total = 0;
     const db::Outcome read = db::runUnit(db, [&](db::Work& w) {
@@ -377,11 +445,9 @@ ExportResult writeList(QSqlDatabase db, const ExportQuery& query, ExportFormat f
         }
         QSqlQuery q = w.exec(query.sql, query.params);
         const int width = q.record().count();
-        std::vector<db::Row> page;
-        page.reserve(kExportPageRows);
-        bool opened = false;
-        for (;;) {
-            page.clear();
+        for (bool first = true;; first = false) {
+            std::vector<db::Row> page;
+            page.reserve(kExportPageRows);
             while (page.size() < std::size_t(kExportPageRows) && q.next()) {
                 db::Row row(width);
                 for (int i = 0; i < width; ++i)
@@ -391,35 +457,40 @@ ExportResult writeList(QSqlDatabase db, const ExportQuery& query, ExportFormat f
             // A fetch that fails ends the rows early; it must not pass for the whole list.
             if (q.lastError().type() != QSqlError::NoError)
                 throw db::failureFor(q.lastError());
-            if (!opened) {
-                if (!writer->open(target.temporary(), query.columns, page, &writeError))
-                    return;
-                opened = true;
-            }
-            if (page.empty())
+            const bool last = page.empty();
+            const qint64 rows = qint64(page.size());
+            if ((first || !last) && !pages.push(std::move(page)))
+                return; // the writer stopped
+            if (last)
                 break;
-            for (const db::Row& row : page)
-                writer->write(row);
-            result.rows += qint64(page.size());
+            result.rows += rows;
             if (progress && !progress(result.rows, std::max(total, result.rows))) {
                 result.cancelled = true;
                 return;
             }
         }
+        pages.finish();
     });
+    const bool complete = read && !tooLong && !result.cancelled && pages.finished();
+    if (!complete)
+        pages.stop();
+    writing.join();
+
     if (tooLong) {
         result.error =
             QStringLiteral("Excel dosyası en çok %1 satır alır; bu liste %2 satır. Listeyi daraltınız "
                            "ya da CSV'ye aktarınız.")
                 .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(kXlsxMaxRows),
                      QLocale(QLocale::Turkish, QLocale::Turkey).toString(total));
-        return result;
+    } else if (!read) {
+        result.error = read.error;
+    } else if (!writeError.isEmpty()) {
+        result.error = cannotWrite + QStringLiteral(" (") + writeError + QLatin1Char(')');
     }
-    if (!read || result.cancelled || !writeError.isEmpty()) {
+    if (!complete || !writeError.isEmpty()) {
         writer->discard();
-        if (!result.cancelled)
-            result.error =
-                !read ? read.error : cannotWrite + QStringLiteral(" (") + writeError + QLatin1Char(')');
+        if (result.cancelled)
+            result.error.clear();
         result.rows = 0;
         return result;
     }
