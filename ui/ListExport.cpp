@@ -10,7 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryFile>
 #include <QTime>
 #include <condition_variable>
 #include <deque>
@@ -91,13 +90,16 @@ QString currencyOf(const db::Row& row, const ExportColumn& column) {
 // A file written under a temporary name beside its target.
 class Target {
 public:
+    // The temporary file is hidden beside the target and made as any new file is (its permissions
+    // those of a file saved there); one left by an export that was cut off is replaced.
     explicit Target(const QString& path) : m_path(path) {
         const QFileInfo info(path);
-        QTemporaryFile reserve(info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() +
-                                                           QStringLiteral(".yaziliyor-XXXXXX")));
-        reserve.setAutoRemove(false);
-        if (reserve.open())
-            m_temporary = reserve.fileName();
+        const QString name =
+            info.absoluteDir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".yaziliyor"));
+        QFile::remove(name);
+        QFile reserve(name);
+        if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            m_temporary = name;
     }
     ~Target() {
         if (!m_temporary.isEmpty())

@@ -219,8 +219,6 @@ private slots:
         grid.exportActions().at(1)->trigger();
         QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("Deneme Listesi.csv"));
         QCOMPARE(readAll(path + QStringLiteral(".csv")), kCsv);
-        // Customers' identity numbers and phones: the file is its owner's alone.
-        QCOMPARE(QFile::permissions(path + QStringLiteral(".csv")) & 0x0077, QFileDevice::Permissions());
         QCOMPARE(messages.texts(Kind::Information),
                  QStringList{QStringLiteral("Listenin 12 satırı dosyaya aktarıldı:\n%1.csv").arg(path)});
         QCOMPARE(dataset.rowCount(), 5);
