@@ -15,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <xlsxwriter.h>
@@ -436,6 +437,17 @@ ExportResult writeList(QSqlDatabase db, const ExportQuery& query, ExportFormat f
                 writer->write(row);
         }
     });
+    // Whatever ends the reading, the writer is stopped (unless it has every page) and waited for.
+    struct Joined {
+        Pages& pages;
+        std::thread& thread;
+        ~Joined() {
+            if (!pages.finished())
+                pages.stop();
+            thread.join();
+        }
+    };
+    std::optional<Joined> joined{std::in_place, pages, writing};
 
     bool tooLong = false;
     qint64 total = 0;
@@ -474,9 +486,7 @@ ExportResult writeList(QSqlDatabase db, const ExportQuery& query, ExportFormat f
         pages.finish();
     });
     const bool complete = read && !tooLong && !result.cancelled && pages.finished();
-    if (!complete)
-        pages.stop();
-    writing.join();
+    joined.reset();
 
     if (tooLong) {
         result.error =
