@@ -32,8 +32,7 @@ reports::ReportTemplate Tfrmrandevusorgu::dateReport() {
     t.name = QStringLiteral("Randevu İşlem Listesi");
     t.titleLines = {QStringLiteral("Randevu İşlem Listesi")};
     t.orientation = QPageLayout::Landscape;
-    t.columns = listColumns();
-    t.rowCountText = QStringLiteral("Kayıt Sayısı : ");
+    t.blocks = {reports::Table{.columns = listColumns(), .rowCountText = QStringLiteral("Kayıt Sayısı : ")}};
     return t;
 }
 
@@ -41,13 +40,13 @@ reports::ReportTemplate Tfrmrandevusorgu::practitionerReport() {
     reports::ReportTemplate t = dateReport();
     t.name = QStringLiteral("Uygulayan Kişiye Göre Randevu Listesi");
     t.titleLines = {QStringLiteral("Uygulayan Kişiye Göre Randevu Listesi")};
-    t.group =
-        reports::Group{reports::Field{{QStringLiteral("RESOURCEID")}}, QStringLiteral("Uygulayan Kişi : ")};
+    t.firstTable()->groups = {
+        reports::Group{reports::Field{{QStringLiteral("RESOURCEID")}}, QStringLiteral("Uygulayan Kişi : ")}};
     return t;
 }
 
 Tfrmrandevusorgu::Tfrmrandevusorgu(Tdm& dm, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_previewer(&reports::ReportPreview::show) {
+    : QDialog(parent), m_dm(dm), m_previewer(reports::previewThrough(dm.messages())) {
     setWindowTitle(QStringLiteral("Randevu Sorgu"));
     auto* tabs = new QTabWidget;
     auto* page = new QWidget;

@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/ReportTemplate.h"
+#include "reports/ReportPreview.h"
 
 #include <QDialog>
 #include <functional>
@@ -18,8 +18,7 @@ class Tfrmrandevusorgu : public QDialog {
 public:
     explicit Tfrmrandevusorgu(Tdm& dm, QWidget* parent = nullptr);
 
-    using Previewer = std::function<bool(const reports::ReportTemplate&, const reports::ReportData&,
-                                         const reports::ReportContext&, QWidget*)>;
+    using Previewer = reports::Previewer;
     void setPreviewer(Previewer previewer) { m_previewer = std::move(previewer); }
 
     ui::DateEdit* fromDate() const { return m_from; }

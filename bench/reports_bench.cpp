@@ -160,7 +160,7 @@ void previewCase(const QString& name, int mode, QSqlDatabase database) {
         dialog.close();
     }
     QCoreApplication::processEvents();
-    returnFreedMemory(); // as ReportPreview::show does once the dialog is gone
+    returnFreedMemory(); // as the preview does once its dialog is gone
     const Memory during = memory();
     const std::string what =
         QStringLiteral("%1, %2 rows, %3 pages").arg(name).arg(data.rows.size()).arg(pages).toStdString();

@@ -228,7 +228,7 @@ Tfrmkart::Tfrmkart(Tdm& dm, QWidget* parent)
       m_movements(new ui::Dataset(
           dm.database(), dm.messages(),
           customers::productMovementsSpec(datasetColumns(kMovementColumns, {"BIRIMI"})), this)),
-      m_previewer(&reports::ReportPreview::show) {
+      m_previewer(reports::previewThrough(dm.messages())) {
     setObjectName(QStringLiteral("Tfrmkart"));
     setWindowTitle(QStringLiteral("Müşteri Kayıt Ekranı"));
     setSavedMessage(QStringLiteral("Müşteri Bilgileri Kayıt Edildi"));

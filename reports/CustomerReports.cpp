@@ -40,12 +40,8 @@ Column membershipType() {
     return column(QStringLiteral("Üyelik Tipi"), text("OZEL_KODU3"), 1.0);
 }
 
-ReportTemplate list(const QString& name, QStringList titleLines, QList<Column> columns) {
-    ReportTemplate t;
-    t.name = name;
-    t.titleLines = std::move(titleLines);
-    t.columns = std::move(columns);
-    return t;
+ReportTemplate list(const QString& name, const QStringList& titleLines, const QList<Column>& columns) {
+    return listReport(name, titleLines, columns);
 }
 
 // Modes 4 to 12 except 8: the same six columns and one of their own.
@@ -60,7 +56,6 @@ ReportTemplate customerCard() {
     t.name = QStringLiteral("Müşteri Kartı");
     t.pageHeader = false;
     t.pageNumberText.clear();
-    t.rowCountText.clear();
     CardSection s;
     s.left = {
         {QStringLiteral("Müşteri No"), number("CARIKODU")},
@@ -77,7 +72,8 @@ ReportTemplate customerCard() {
         {QStringLiteral("Ev Tel"), text("EVTEL")},
         {QStringLiteral("Cep Tel"), text("EVCEP")},
     };
-    t.card = CardLayout{QStringLiteral("Müşteri Kartı"), {s}};
+    t.blocks = {FieldBlock{
+        .heading = QStringLiteral("Müşteri Kartı"), .sections = {s}, .framed = true, .everyRow = true}};
     return t;
 }
 
@@ -88,7 +84,6 @@ ReportTemplate customerDetailCard() {
     t.name = QStringLiteral("Müşteri Detay Kartı");
     t.titleLines = {QStringLiteral("MÜŞTERİ DETAY KARTI")};
     t.pageNumberText.clear();
-    t.rowCountText.clear();
     CardSection general;
     general.caption = QStringLiteral("Müşteri Genel Bilgileri");
     general.left = {
@@ -130,7 +125,10 @@ ReportTemplate customerDetailCard() {
         {QStringLiteral("Müşteri  Referansı"), text("MUSREF")},
         {QStringLiteral("Diğer"), text("DIGER")},
     };
-    t.card = CardLayout{{}, {general, detail, references}, QStringLiteral("RESIM")};
+    t.blocks = {FieldBlock{.sections = {general, detail, references},
+                           .pictureColumn = QStringLiteral("RESIM"),
+                           .framed = true,
+                           .everyRow = true}};
     return t;
 }
 

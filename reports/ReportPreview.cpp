@@ -3,6 +3,7 @@
 #include "reports/ReportRenderer.h"
 #include "ui/BoxMessages.h"
 #include "ui/Progress.h"
+#include "ui/TextRules.h"
 
 #include <QAction>
 #include <QDir>
@@ -79,20 +80,7 @@ QString reportTitle(const ReportTemplate& tpl) {
 } // namespace
 
 QString pdfFileName(const QString& title) {
-    QString name;
-    name.reserve(title.size());
-    for (QChar c : title) {
-        const bool unsafe = c.category() == QChar::Other_Control || c == QLatin1Char('/') ||
-                            c == QLatin1Char('\\') || QStringLiteral(":*?\"<>|").contains(c);
-        name += unsafe ? QLatin1Char(' ') : c;
-    }
-    name = name.simplified();
-    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
-        name.remove(0, 1); // no hidden file, no ".."
-    name = name.left(120).trimmed();
-    if (name.isEmpty())
-        name = QStringLiteral("rapor");
-    return name + QStringLiteral(".pdf");
+    return ui::fileNameFor(title, QStringLiteral("rapor"), QStringLiteral(".pdf"));
 }
 
 ReportPreviewDialog::ReportPreviewDialog(ReportTemplate tpl, ReportData data, ReportContext context,
@@ -103,8 +91,7 @@ ReportPreviewDialog::ReportPreviewDialog(ReportTemplate tpl, ReportData data, Re
     setObjectName(QStringLiteral("ReportPreviewDialog"));
     // The report's name, never its header: the title bar and the window list show it, and a
     // header may name a customer (identity number, phone, complaint).
-    setWindowTitle(m_template.name.isEmpty() ? m_template.titleLines.join(QLatin1Char(' '))
-                                             : m_template.name);
+    setWindowTitle(reportTitle(m_template));
     m_view->setObjectName(QStringLiteral("pages"));
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
@@ -370,19 +357,19 @@ void returnFreedMemory() {
 #endif
 }
 
-bool ReportPreview::show(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
-                         QWidget* parent) {
-    ui::BoxMessages messages(parent);
-    return showWith(tpl, data, context, messages, parent);
+ReportDocument::ReportDocument(ReportTemplate tpl, ReportData data, ReportContext context)
+    : m_template(std::move(tpl)), m_data(std::move(data)), m_context(std::move(context)) {}
+
+QString ReportDocument::title() const {
+    return reportTitle(m_template);
 }
 
-bool ReportPreview::showWith(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
-                             Messages& messages, QWidget* parent) {
-    if (data.isEmpty())
+bool ReportDocument::show(Messages& messages, QWidget* parent) {
+    if (m_data.isEmpty())
         return false;
     bool shown = false;
     {
-        ReportPreviewDialog dialog(tpl, data, context, parent);
+        ReportPreviewDialog dialog(m_template, m_data, m_context, parent);
         dialog.setMessages(messages);
         shown = dialog.prepare();
         if (shown)
@@ -390,6 +377,19 @@ bool ReportPreview::showWith(const ReportTemplate& tpl, const ReportData& data, 
     }
     returnFreedMemory();
     return shown;
+}
+
+bool preview(Messages& messages, const ReportTemplate& tpl, const ReportData& data,
+             const ReportContext& context, QWidget* parent) {
+    if (data.isEmpty())
+        return false;
+    ReportDocument document(tpl, data, context);
+    return messages.preview(document, parent);
+}
+
+Previewer previewThrough(Messages& messages) {
+    return [&messages](const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
+                       QWidget* parent) { return preview(messages, tpl, data, context, parent); };
 }
 
 } // namespace reports

@@ -1,5 +1,6 @@
 #pragma once
 #include "reports/ReportTemplate.h"
+#include "session/Messages.h"
 
 #include <QDialog>
 #include <QString>
@@ -105,15 +106,36 @@ private:
 // can), so that a closed preview of a long report does not leave the process large.
 void returnFreedMemory();
 
-// What the screens call to show a report.
-class ReportPreview {
+// A report ready for the preview: what the screens hand to Messages::preview (through preview()).
+// It keeps its own copy of the template and the rows.
+class ReportDocument : public PrintPreview {
 public:
-    // Shows the report modally; false, with no window, when the main dataset is empty or the
-    // preparation was cancelled. Messages go to the desktop's boxes, or to messages.
-    static bool show(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
-                     QWidget* parent = nullptr);
-    static bool showWith(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
-                         Messages& messages, QWidget* parent = nullptr);
+    ReportDocument(ReportTemplate tpl, ReportData data, ReportContext context);
+
+    QString title() const override; // the report's name, else its title lines
+    // The preview dialog, modal; once it is gone the memory the allocator kept from the report's
+    // pages goes back to the system.
+    bool show(Messages& messages, QWidget* parent) override;
+
+    const ReportTemplate& report() const { return m_template; }
+    const ReportData& data() const { return m_data; }
+    const ReportContext& context() const { return m_context; }
+
+private:
+    ReportTemplate m_template;
+    ReportData m_data;
+    ReportContext m_context;
 };
+
+// Shows a report through the session's messages: the one way a screen previews. False, with no
+// window, when the main dataset is empty; else what the messages say (false when the preparation
+// was cancelled or failed).
+bool preview(Messages& messages, const ReportTemplate& tpl, const ReportData& data,
+             const ReportContext& context, QWidget* parent = nullptr);
+
+// A screen's preview hook (tests put a recorder there), and the one that goes through messages.
+using Previewer =
+    std::function<bool(const ReportTemplate&, const ReportData&, const ReportContext&, QWidget*)>;
+Previewer previewThrough(Messages& messages);
 
 } // namespace reports

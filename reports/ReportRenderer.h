@@ -14,11 +14,11 @@ namespace reports {
 // Told while the rows are laid out: rows done of all rows. Returning false stops the work.
 using RenderProgress = std::function<bool(int done, int total)>;
 
-// Lays a template and its rows out on pages. The one layout goes to a canvas: a paint device
-// through QPainter (a printer, the printer of a print preview) or a PDF file written directly. Page header
-// (logo, institution title, title lines, date), column captions and page number repeat on every page; groups
-// print their header and sums; the closing summary prints the row count and the sums. Card templates print
-// one framed block per row. Rows are single lines: a value wider than its column is cut with an ellipsis.
+// Lays a template's blocks out on pages. The one layout goes to a canvas: a paint device through
+// QPainter (a printer, the preview's printer) or a PDF file written directly, so every output gets
+// the same pages. The page header (logo, institution title, title lines, date) and the page number
+// repeat on every page; a table repeats its captions on every page it runs onto. data is the main
+// dataset: the blocks without rows of their own print it.
 class ReportRenderer {
 public:
     ReportRenderer(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context);

@@ -8,25 +8,77 @@ void addColumns(QStringList& out, const Field& field) {
         if (!out.contains(c, Qt::CaseInsensitive))
             out.append(c);
 }
+
+void addTable(QStringList& out, const Table& t) {
+    if (t.rows)
+        return;
+    for (const Column& c : t.columns)
+        if (!c.rowNumber)
+            addColumns(out, c.field);
+    for (const Group& g : t.groups)
+        addColumns(out, g.key);
+}
+
+void addFields(QStringList& out, const FieldBlock& b) {
+    if (b.rows)
+        return;
+    for (const CardSection& s : b.sections) {
+        for (const CardField& f : s.left)
+            addColumns(out, f.field);
+        for (const CardField& f : s.right)
+            addColumns(out, f.field);
+    }
+    if (!b.pictureColumn.isEmpty())
+        addColumns(out, Field{{b.pictureColumn}});
+}
+
+template <class T, class Blocks> auto firstOf(Blocks& blocks) -> decltype(std::get_if<T>(&blocks.first())) {
+    for (auto& b : blocks)
+        if (auto* t = std::get_if<T>(&b))
+            return t;
+    return nullptr;
+}
 } // namespace
 
 QStringList ReportTemplate::dataColumns() const {
     QStringList out;
-    for (const Column& c : columns)
-        addColumns(out, c.field);
-    if (group)
-        addColumns(out, group->key);
-    if (card) {
-        for (const CardSection& s : card->sections) {
-            for (const CardField& f : s.left)
-                addColumns(out, f.field);
-            for (const CardField& f : s.right)
-                addColumns(out, f.field);
+    for (const Block& b : blocks) {
+        if (const auto* t = std::get_if<Table>(&b)) {
+            addTable(out, *t);
+        } else if (const auto* s = std::get_if<SideBySide>(&b)) {
+            addTable(out, s->left);
+            addTable(out, s->right);
+        } else if (const auto* f = std::get_if<FieldBlock>(&b)) {
+            addFields(out, *f);
         }
-        if (!card->pictureColumn.isEmpty())
-            addColumns(out, Field{{card->pictureColumn}});
     }
     return out;
+}
+
+Table* ReportTemplate::firstTable() {
+    return firstOf<Table>(blocks);
+}
+
+const Table* ReportTemplate::firstTable() const {
+    return firstOf<Table>(blocks);
+}
+
+FieldBlock* ReportTemplate::firstFieldBlock() {
+    return firstOf<FieldBlock>(blocks);
+}
+
+const FieldBlock* ReportTemplate::firstFieldBlock() const {
+    return firstOf<FieldBlock>(blocks);
+}
+
+ReportTemplate listReport(const QString& name, const QStringList& titleLines, const QList<Column>& columns) {
+    ReportTemplate t;
+    t.name = name;
+    t.titleLines = titleLines;
+    t.blocks = {Table{.columns = columns,
+                      .rowCountText = QStringLiteral("Toplam Satır Sayısı:"),
+                      .totalText = QStringLiteral("Genel Toplam :")}};
+    return t;
 }
 
 int ReportData::indexOf(const QString& column) const {

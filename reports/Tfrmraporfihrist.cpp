@@ -35,10 +35,7 @@ QComboBox* comboBox(const char* name, QWidget* parent, const QStringList& items,
 } // namespace
 
 Tfrmraporfihrist::Tfrmraporfihrist(Tdm& dm, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_previewer([&dm](const ReportTemplate& tpl, const ReportData& data,
-                                                   const ReportContext& context, QWidget* owner) {
-          return ReportPreview::showWith(tpl, data, context, dm.messages(), owner);
-      }) {
+    : QDialog(parent), m_dm(dm), m_previewer(previewThrough(dm.messages())) {
     setWindowTitle(QStringLiteral("Müşteri Raporları"));
     setObjectName(QStringLiteral("Tfrmraporfihrist"));
 

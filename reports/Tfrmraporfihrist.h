@@ -1,6 +1,6 @@
 #pragma once
 #include "reports/CustomerReportStore.h"
-#include "reports/ReportTemplate.h"
+#include "reports/ReportPreview.h"
 
 #include <QDialog>
 #include <functional>
@@ -17,8 +17,7 @@ class Tfrmraporfihrist : public QDialog {
     Q_OBJECT
 public:
     // Shows a report; returns false when nothing was shown (an empty dataset).
-    using Previewer = std::function<bool(const reports::ReportTemplate&, const reports::ReportData&,
-                                         const reports::ReportContext&, QWidget*)>;
+    using Previewer = reports::Previewer;
 
     explicit Tfrmraporfihrist(Tdm& dm, QWidget* parent = nullptr);
 

@@ -1,6 +1,21 @@
 #pragma once
 #include <QString>
 
+class Messages;
+class QWidget;
+
+// A document laid out for the print preview (a report of the report engine). It reaches the
+// screen only through Messages::preview, so every preview of the program takes the session's
+// messages and tests see what would have been shown.
+class PrintPreview {
+public:
+    virtual ~PrintPreview() = default;
+    virtual QString title() const = 0; // the report's name, never a customer's data
+    // Shows the preview modally, saying what goes wrong through messages; false when nothing was
+    // shown (no pages, the preparation cancelled or failed).
+    virtual bool show(Messages& messages, QWidget* parent) = 0;
+};
+
 // Every message box of the program goes through this interface: the desktop shows real boxes,
 // tests record the texts and answer the questions.
 class Messages {
@@ -20,4 +35,6 @@ public:
         Q_UNUSED(text);
         return Answer::Cancel;
     }
+    // Shows a print preview; true when it was shown.
+    virtual bool preview(PrintPreview& document, QWidget* parent) { return document.show(*this, parent); }
 };

@@ -7,13 +7,16 @@
 
 using reports::Align;
 using reports::CardField;
-using reports::CardLayout;
 using reports::CardSection;
 using reports::Column;
 using reports::Field;
+using reports::FieldBlock;
 using reports::Format;
+using reports::Paragraph;
 using reports::ReportData;
 using reports::ReportTemplate;
+using reports::Signature;
+using reports::Table;
 
 namespace treatments {
 
@@ -60,15 +63,17 @@ QStringList memoLines(const TreatmentKind& kind, const ReportData& lines) {
     return out;
 }
 
-// The titles on every page; whom the list is about, once, under them (it wraps at the page width).
+// The titles on every page; whom the list is about, once, under them (it wraps at the page width),
+// then the lines.
 ReportTemplate listTemplate(const TreatmentKind& kind, const QString& title, const QString& name,
-                            const ReportData& lines) {
+                            const ReportData& lines, QList<Column> columns) {
     ReportTemplate t;
     t.name = kind.title + QStringLiteral(" - ") + name;
     t.titleLines = QStringList{kind.printTitle, title};
-    t.introLines = customerLines(lines) + memoLines(kind, lines);
-    t.totalText = QStringLiteral("Toplam :");
-    t.rowCountText.clear();
+    const QStringList about = customerLines(lines) + memoLines(kind, lines);
+    if (!about.isEmpty())
+        t.blocks.append(Paragraph{about.join(QLatin1Char('\n'))});
+    t.blocks.append(Table{.columns = std::move(columns), .totalText = QStringLiteral("Toplam :")});
     return t;
 }
 
@@ -76,7 +81,7 @@ QString fullName(const ReportData& card) {
     return (value(card, 0, "ADI") + QLatin1Char(' ') + value(card, 0, "SOYADI")).trimmed();
 }
 
-// A section of one paragraph of text (a composed column), printed without a label.
+// A section of one sentence (a composed column), printed without a label.
 CardSection paragraph(const QString& caption, const QString& column) {
     CardSection s;
     s.caption = caption;
@@ -91,8 +96,10 @@ void addColumn(ReportData& d, const QString& column, const QString& text) {
         r.append(text);
 }
 
-const QString kSignatureLine = QStringLiteral("Adı Soyadı : ....................   İmza : "
-                                              "..............   Tarih : ..../..../........");
+// Where the customer signs the forms.
+Signature signature() {
+    return {{QStringLiteral("Adı Soyadı"), QStringLiteral("İmza"), QStringLiteral("Tarih")}};
+}
 
 } // namespace
 
@@ -112,34 +119,34 @@ QString yesNoBoxes(const QVariant& stored) {
 
 PrintJob operationList(const TreatmentKind& kind, const ReportData& lines) {
     ReportTemplate t =
-        listTemplate(kind, QStringLiteral("İŞLEM LİSTESİ"), QStringLiteral("Müşteri İşlem Listesi"), lines);
+        listTemplate(kind, QStringLiteral("İŞLEM LİSTESİ"), QStringLiteral("Müşteri İşlem Listesi"), lines,
+                     {{QStringLiteral("Hizmet Adı"), f("B_ODEMEAD"), 2.4},
+                      {QStringLiteral("Uygulayan Kişi"), f("B_PERSONEL"), 1.6},
+                      {QStringLiteral("İşlem Tarihi"), f("B_ISLEMTAR", Format::Date), 1.2},
+                      {QStringLiteral("Seans"), f("B_DURUMU"), 1},
+                      {QStringLiteral("Süre (dk)"), f("B_SURE", Format::Number), 1.0, Align::Right},
+                      {QStringLiteral("Puan"), f("B_PUAN", Format::Number), 0.7, Align::Right},
+                      {QStringLiteral("Fiyatı"), f("B_FIYATI", Format::Money), 1.2, Align::Right},
+                      {QStringLiteral("Kdv %"), f("B_KDV", Format::Number), 0.8, Align::Right},
+                      {QStringLiteral("İnd. %"), f("B_ISKONTO", Format::Number), 0.8, Align::Right},
+                      {QStringLiteral("Tutar"), f("B_TUTAR", Format::Money), 1.2, Align::Right, true},
+                      {QStringLiteral("İşlem Durumu"), f("B_SONUC"), 1.5},
+                      {QStringLiteral("Ödendi"), f("B_ODEME"), 0.9}});
     t.orientation = QPageLayout::Landscape;
-    t.columns = {{QStringLiteral("Hizmet Adı"), f("B_ODEMEAD"), 2.4},
-                 {QStringLiteral("Uygulayan Kişi"), f("B_PERSONEL"), 1.6},
-                 {QStringLiteral("İşlem Tarihi"), f("B_ISLEMTAR", Format::Date), 1.2},
-                 {QStringLiteral("Seans"), f("B_DURUMU"), 1},
-                 {QStringLiteral("Süre (dk)"), f("B_SURE", Format::Number), 1.0, Align::Right},
-                 {QStringLiteral("Puan"), f("B_PUAN", Format::Number), 0.7, Align::Right},
-                 {QStringLiteral("Fiyatı"), f("B_FIYATI", Format::Money), 1.2, Align::Right},
-                 {QStringLiteral("Kdv %"), f("B_KDV", Format::Number), 0.8, Align::Right},
-                 {QStringLiteral("İnd. %"), f("B_ISKONTO", Format::Number), 0.8, Align::Right},
-                 {QStringLiteral("Tutar"), f("B_TUTAR", Format::Money), 1.2, Align::Right, true},
-                 {QStringLiteral("İşlem Durumu"), f("B_SONUC"), 1.5},
-                 {QStringLiteral("Ödendi"), f("B_ODEME"), 0.9}};
     return {t, lines};
 }
 
 PrintJob accountStatement(const TreatmentKind& kind, const ReportData& lines) {
-    ReportTemplate t = listTemplate(kind, QStringLiteral("CARİ HESAP EKSTRESİ"),
-                                    QStringLiteral("Cari Hesap Ekstresi"), lines);
-    t.columns = {{QStringLiteral("Hizmet Adı"), f("B_ODEMEAD"), 2.2},
-                 {QStringLiteral("Uygulayan Kişi"), f("B_PERSONEL"), 1.6},
-                 {QStringLiteral("İşlem Tarihi"), f("B_ISLEMTAR", Format::Date), 1.2},
-                 {QStringLiteral("Seans"), f("B_DURUMU"), 1},
-                 {QStringLiteral("Fiyatı"), f("B_FIYATI", Format::Money), 1.3, Align::Right},
-                 {QStringLiteral("Kdv %"), f("B_KDV", Format::Number), 0.8, Align::Right},
-                 {QStringLiteral("İnd. %"), f("B_ISKONTO", Format::Number), 0.8, Align::Right},
-                 {QStringLiteral("Tutar"), f("B_TUTAR", Format::Money), 1.3, Align::Right, true}};
+    ReportTemplate t = listTemplate(
+        kind, QStringLiteral("CARİ HESAP EKSTRESİ"), QStringLiteral("Cari Hesap Ekstresi"), lines,
+        {{QStringLiteral("Hizmet Adı"), f("B_ODEMEAD"), 2.2},
+         {QStringLiteral("Uygulayan Kişi"), f("B_PERSONEL"), 1.6},
+         {QStringLiteral("İşlem Tarihi"), f("B_ISLEMTAR", Format::Date), 1.2},
+         {QStringLiteral("Seans"), f("B_DURUMU"), 1},
+         {QStringLiteral("Fiyatı"), f("B_FIYATI", Format::Money), 1.3, Align::Right},
+         {QStringLiteral("Kdv %"), f("B_KDV", Format::Number), 0.8, Align::Right},
+         {QStringLiteral("İnd. %"), f("B_ISKONTO", Format::Number), 0.8, Align::Right},
+         {QStringLiteral("Tutar"), f("B_TUTAR", Format::Money), 1.3, Align::Right, true}});
     return {t, lines};
 }
 
@@ -147,7 +154,6 @@ PrintJob paymentReceipt(const QVariantMap& line, const QVariantMap& card, const 
     ReportTemplate t;
     t.name = QStringLiteral("Ödeme Makbuzu");
     t.pageNumberText.clear();
-    t.rowCountText.clear();
     CardSection s;
     s.left = {{QStringLiteral("Makbuz No"), f("EVRAKNO", Format::Number)},
               {QStringLiteral("Hizmet Adı"), f("ODEMEAD")},
@@ -161,7 +167,10 @@ PrintJob paymentReceipt(const QVariantMap& line, const QVariantMap& card, const 
                {QStringLiteral("Seans"), f("DURUMU")},
                {QStringLiteral("İşlem Tarihi"), f("ISLEMTAR", Format::Date)},
                {QStringLiteral("Basım Tarihi"), f("BASIM")}};
-    t.card = CardLayout{QStringLiteral("ÖDEME MAKBUZU"), {s, paragraph({}, QStringLiteral("CUMLE"))}};
+    t.blocks = {FieldBlock{.heading = QStringLiteral("ÖDEME MAKBUZU"),
+                           .sections = {s, paragraph({}, QStringLiteral("CUMLE"))},
+                           .framed = true,
+                           .everyRow = true}};
 
     ReportData d;
     const QStringList columns = {"EVRAKNO", "ODEMEAD",  "ISLEMTUR", "FIYATI", "KDV",     "ISKONTO",
@@ -198,9 +207,10 @@ ReportTemplate formTemplate(const TreatmentKind& kind, const QString& title, con
     ReportTemplate t;
     t.name = kind.title + QStringLiteral(" - ") + name;
     t.titleLines = QStringList{title, kind.printTitle};
-    t.introLines = formCustomerLines(card);
+    const QStringList about = formCustomerLines(card);
+    if (!about.isEmpty())
+        t.blocks.append(Paragraph{about.join(QLatin1Char('\n'))});
     t.pageNumberText.clear();
-    t.rowCountText.clear();
     return t;
 }
 
@@ -217,10 +227,12 @@ QString box(bool ticked) {
 PrintJob interviewForm(const TreatmentKind& kind, const ReportData& card) {
     ReportTemplate t =
         formTemplate(kind, QStringLiteral("ÖNGÖRÜŞME  FORMU"), QStringLiteral("Ön Görüşme Formu"), card);
-    t.columns = {{QStringLiteral("Sağlık Soruları"), f("SORU"), 4},
-                 {QStringLiteral("EVET"), f("EVET"), 0.6, Align::Center},
-                 {QStringLiteral("HAYIR"), f("HAYIR"), 0.6, Align::Center},
-                 {QStringLiteral("Açıklama"), f("CEVAP"), 2.4}};
+    t.blocks.append(Table{.columns = {{QStringLiteral("Sağlık Soruları"), f("SORU"), 4},
+                                      {QStringLiteral("EVET"), f("EVET"), 0.6, Align::Center},
+                                      {QStringLiteral("HAYIR"), f("HAYIR"), 0.6, Align::Center},
+                                      {QStringLiteral("Açıklama"), f("CEVAP"), 2.4}}});
+    t.blocks.append(Paragraph{kDeclaration});
+    t.blocks.append(signature());
     ReportData d;
     d.columns = {"SORU", "EVET", "HAYIR", "CEVAP"};
     const QVariantList empty = card.isEmpty() ? QVariantList() : card.rows.first();
@@ -239,34 +251,29 @@ PrintJob interviewForm(const TreatmentKind& kind, const ReportData& card) {
                     {k.field.caption, QString(), QString(), ui::formatValue(stored, ui::Format::Text)});
             }
         }
-    d.rows.append({QString(), QString(), QString(), QString()});
-    d.rows.append({kDeclaration, QString(), QString(), QString()});
-    d.rows.append({kSignatureLine, QString(), QString(), QString()});
     return {t, d};
 }
 
 PrintJob consentForm(const TreatmentKind& kind, const ReportData& card) {
     ReportTemplate t = formTemplate(kind, QStringLiteral("ONAY  FORMU"), QStringLiteral("Onay Formu"), card);
-    t.columns = {{QStringLiteral("Bilgilendirme ve Onay"), f("METIN"), 1}};
-    ReportData d;
-    d.columns = {"METIN"};
     const QString name = card.isEmpty() ? QString() : fullName(card);
-    d.rows = {
-        {kind.consentText},
-        {QString()},
-        {QStringLiteral("Hastanın Beyanı")},
-        {QStringLiteral("Ben, %1, yukarıdaki bilgilendirmeyi okudum ve anladım; sorularım yanıtlandı. "
-                        "Uygulamanın sonucunun kişiden kişiye değişebileceğini ve kesin bir sonuç garantisi "
-                        "verilmediğini biliyorum. Uygulamanın yapılmasını kendi özgür irademle kabul "
-                        "ediyorum.")
-             .arg(name)},
-        {kSignatureLine},
-        {QString()},
-        {QStringLiteral("Uygulayıcının Beyanı")},
-        {QStringLiteral("Uygulama hakkında hastaya ayrıntılı bilgi verdim, sorularını yanıtladım ve hastanın "
-                        "bu formu okuyup onayladığını beyan ederim.")},
-        {kSignatureLine}};
-    return {t, d};
+    const auto heading = [](const QString& text) { return Paragraph{text, Paragraph::Style::Heading}; };
+    t.blocks.append(
+        {heading(QStringLiteral("Bilgilendirme ve Onay")), Paragraph{kind.consentText},
+         heading(QStringLiteral("Hastanın Beyanı")),
+         Paragraph{
+             QStringLiteral("Ben, %1, yukarıdaki bilgilendirmeyi okudum ve anladım; sorularım yanıtlandı. "
+                            "Uygulamanın sonucunun kişiden kişiye değişebileceğini ve kesin bir sonuç "
+                            "garantisi verilmediğini biliyorum. Uygulamanın yapılmasını kendi özgür "
+                            "irademle kabul ediyorum.")
+                 .arg(name)},
+         signature(), heading(QStringLiteral("Uygulayıcının Beyanı")),
+         Paragraph{
+             QStringLiteral("Uygulama hakkında hastaya ayrıntılı bilgi verdim, sorularını yanıtladım ve "
+                            "hastanın bu formu okuyup onayladığını beyan ederim.")},
+         signature()});
+    // The form prints for the customer of the card row: its data is that row.
+    return {t, card};
 }
 
 } // namespace treatments

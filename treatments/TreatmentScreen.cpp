@@ -742,11 +742,7 @@ void TreatmentScreen::preview(const reports::ReportTemplate& tpl, const reports:
         m_previewer(tpl, data);
         return;
     }
-    reports::ReportPreviewDialog dialog(tpl, data, reports::ReportContext::fromInstitution(m_dm.IBKOOP()),
-                                        this);
-    dialog.setMessages(messages());
-    if (dialog.prepare())
-        dialog.exec();
+    reports::preview(messages(), tpl, data, reports::ReportContext::fromInstitution(m_dm.IBKOOP()), this);
 }
 
 void TreatmentScreen::printOperationList() {

@@ -1,9 +1,14 @@
 #include "ui/DataGrid.h"
 
 #include "ui/Dataset.h"
+#include "ui/GridExport.h"
 
+#include <QAction>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -143,8 +148,10 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
 }
 
 DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
-    : QWidget(parent), m_dataset(dataset), m_model(new GridModel(dataset, std::move(columns), this)),
-      m_proxy(new QSortFilterProxyModel(this)), m_view(new QTableView(this)), m_footer(new FooterLine(this)) {
+    : QWidget(parent), m_dataset(dataset), m_exportXlsx(new QAction(QStringLiteral("Excel'e Aktar"), this)),
+      m_exportCsv(new QAction(QStringLiteral("CSV'ye Aktar"), this)),
+      m_model(new GridModel(dataset, std::move(columns), this)), m_proxy(new QSortFilterProxyModel(this)),
+      m_view(new QTableView(this)), m_footer(new FooterLine(this)) {
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(Qt::UserRole);
     m_proxy->setSortLocaleAware(true);
@@ -202,6 +209,16 @@ DataGrid::DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent)
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, [this] { followDataset(); });
     connect(m_view, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { emit rowActivated(m_proxy->mapToSource(index).row()); });
+    m_exportXlsx->setObjectName(QStringLiteral("exportXlsx"));
+    m_exportCsv->setObjectName(QStringLiteral("exportCsv"));
+    connect(m_exportXlsx, &QAction::triggered, this, [this] { exportList(ExportFormat::Xlsx); });
+    connect(m_exportCsv, &QAction::triggered, this, [this] { exportList(ExportFormat::Csv); });
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addActions(exportActions());
+        menu.exec(m_view->viewport()->mapToGlobal(at));
+    });
     followDataset();
     // The totals are read with the rows (reloaded); a dataset not read yet has none to show.
     if (m_dataset.isOpen())
@@ -523,6 +540,33 @@ QString DataGrid::cellText(int viewRow, const QString& column) const {
         if (cols.at(i).column == column)
             return m_proxy->index(viewRow, i).data(Qt::DisplayRole).toString();
     return {};
+}
+
+bool DataGrid::exportList(ExportFormat format) {
+    Messages& messages = m_dataset.messages();
+    const QString name = m_exportName.isEmpty() ? window()->windowTitle() : m_exportName;
+    const QString proposed = proposedExportPath(name, format);
+    const bool xlsx = format == ExportFormat::Xlsx;
+    QString path = m_chooseFile
+                       ? m_chooseFile(format, proposed)
+                       : QFileDialog::getSaveFileName(
+                             this, xlsx ? m_exportXlsx->text() : m_exportCsv->text(), proposed,
+                             xlsx ? QStringLiteral("Excel (*.xlsx)") : QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return false;
+    const QString extension = xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+    if (!path.endsWith(extension, Qt::CaseInsensitive))
+        path += extension;
+    const ExportResult result = runExport(window(), m_dataset.database(), exportQuery(*this), format, path);
+    if (result.cancelled)
+        return false;
+    if (!result.written) {
+        messages.error(result.error);
+        return false;
+    }
+    messages.information(QStringLiteral("Listenin %1 satırı dosyaya aktarıldı:\n%2")
+                             .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(result.rows), path));
+    return true;
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 #include "ui/Formats.h"
+#include "ui/ListExport.h"
 
 #include "db/UnitOfWork.h"
 
@@ -9,7 +10,9 @@
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
+class QAction;
 class QSortFilterProxyModel;
 class QTableView;
 
@@ -101,11 +104,17 @@ private:
 // dataset's current row move together, so after a re-read the grid stays on the same key. Each
 // column is as wide as its caption and as the usual width of its values (with every read), until
 // the user sizes it; a column declared with a width keeps it, widened to its caption.
+//
+// Its context menu (the right button, the menu key, Shift+F10) offers "Excel'e Aktar" and "CSV'ye
+// Aktar": every row of the list, not only the rows read, in the columns and the order shown, into a
+// file the user chooses, with progress and "İptal" (see GridExport). A screen's report menu offers
+// the same two actions (exportActions()).
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
     DataGrid(Dataset& dataset, QList<GridColumn> columns, QWidget* parent = nullptr);
 
+    Dataset& dataset() const { return m_dataset; }
     QTableView* view() const { return m_view; }
     GridModel* gridModel() const { return m_model; }
     QAbstractItemModel* viewModel() const; // the sorted model the view shows
@@ -124,6 +133,18 @@ public:
     void refreshTotals();
     // The displayed text of a cell, counted in the view's (sorted) order.
     QString cellText(int viewRow, const QString& column) const;
+
+    // "Excel'e Aktar" and "CSV'ye Aktar", for a screen's report menu as well.
+    QList<QAction*> exportActions() const { return {m_exportXlsx, m_exportCsv}; }
+    // The list's name: the proposed file name (the window's title until set).
+    void setExportName(const QString& name) { m_exportName = name; }
+    // Asks for the file an export writes; the save dialog until set. Gets the proposed path,
+    // returns the chosen one (empty: called off).
+    using FileChooser = std::function<QString(ExportFormat format, const QString& proposed)>;
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    // Exports the list: asks for the file, writes every row with progress, says how it went
+    // through the dataset's messages. False when nothing was written.
+    bool exportList(ExportFormat format);
 
 signals:
     void rowActivated(int datasetRow); // double-click or Enter on a row
@@ -152,6 +173,10 @@ private:
     static QVariant value(const Total* t);
 
     Dataset& m_dataset;
+    QAction* m_exportXlsx;
+    QAction* m_exportCsv;
+    QString m_exportName;
+    FileChooser m_chooseFile;
     QList<Total> m_totals;
     QList<QMap<QString, double>> m_pendingBase; // what the edited row held when the edit began
     QStringList m_pendingBaseCurrency;          // and its currency, per total

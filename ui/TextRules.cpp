@@ -4,6 +4,21 @@
 
 namespace ui {
 
+QString fileNameFor(const QString& title, const QString& fallback, const QString& extension) {
+    QString name;
+    name.reserve(title.size());
+    for (QChar c : title) {
+        const bool unsafe = c.category() == QChar::Other_Control || c == QLatin1Char('/') ||
+                            c == QLatin1Char('\\') || QStringLiteral(":*?\"<>|").contains(c);
+        name += unsafe ? QLatin1Char(' ') : c;
+    }
+    name = name.simplified();
+    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char(' ')))
+        name.remove(0, 1);
+    name = name.left(120).trimmed();
+    return (name.isEmpty() ? fallback : name) + extension;
+}
+
 QString upperAsciiOnly(QStringView text) {
     QString out = text.toString();
     for (QChar& c : out) {

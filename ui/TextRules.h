@@ -13,4 +13,9 @@ QString upperAsciiOnly(QStringView text);
 // column) cannot hold stays as it is, so the result is always storable when the text was.
 QString upperTurkish(QStringView text);
 
+// A file name made of a title: what a path must not hold (slashes, control characters, the
+// characters other desktops refuse) replaced by blanks, no leading dot (no hidden file, no ".."),
+// at most 120 characters, then extension (".pdf"); fallback when nothing is left.
+QString fileNameFor(const QString& title, const QString& fallback, const QString& extension);
+
 } // namespace ui

@@ -397,7 +397,7 @@ void AppointmentScreens::listFilters() {
         captions.sort();
         QCOMPARE(sorted, captions);
     }
-    QCOMPARE(caught.tpl.rowCountText, QStringLiteral("Kayıt Sayısı : "));
+    QCOMPARE(caught.tpl.firstTable()->rowCountText, QStringLiteral("Kayıt Sayısı : "));
     QCOMPARE(caught.data.rows[0][caught.data.indexOf("START")].toString().size(), 8); // HH:mm:ss
 }
 
@@ -428,7 +428,7 @@ void AppointmentScreens::listByPractitioner() {
     screen.listByPractitioner();
     QVERIFY(caught.shown);
     QCOMPARE(caught.captions(), (QStringList{"SABAH", "ORTAK", "ÖĞLE"}));
-    QVERIFY(caught.tpl.group.has_value());
+    QCOMPARE(caught.tpl.firstTable()->groups.size(), 1);
     {
         Tfrmrandevusorgu fatma(*f.dm);
         CaughtReport hers;

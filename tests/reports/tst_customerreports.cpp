@@ -1,6 +1,7 @@
 #include "db/UnitOfWork.h"
 #include "reports/CustomerReportStore.h"
 #include "reports/CustomerReports.h"
+#include "reports/ReportPreview.h"
 #include "reports/ReportRenderer.h"
 #include "reports/Tfrmraporfihrist.h"
 #include "tests/reports/PdfText.h"
@@ -699,6 +700,30 @@ private slots:
             QCOMPARE(seen.context.institutionTitle, QStringLiteral("Lale Güzellik Merkezi"));
             QVERIFY(!seen.context.logo.isNull());
         }
+    }
+
+    // Without a hook of its own the screen previews through the session's messages.
+    void screenPreviewsThroughSessionMessages() {
+        Session s;
+        s.dm->ReportMode = 3;
+        Tfrmraporfihrist screen(*s.dm);
+        QList<int> numbers;
+        QString institution;
+        s.messages.onPreview([&](PrintPreview& document) {
+            const auto* report = dynamic_cast<ReportDocument*>(&document);
+            if (report) {
+                numbers = numbersOf(report->data());
+                institution = report->context().institutionTitle;
+            }
+            return report != nullptr;
+        });
+        screen.show();
+        QTest::mouseClick(screen.reportButton(), Qt::LeftButton);
+        QCOMPARE(s.messages.texts(testsupport::RecordingMessages::Kind::Preview),
+                 QStringList{QStringLiteral("Müşteri Fihrist Listesi")});
+        QCOMPARE(numbers, (QList<int>{101, 102, 103, 104, 105}));
+        QCOMPARE(institution, QStringLiteral("Lale Güzellik Merkezi"));
+        QVERIFY(!screen.isVisible());
     }
 
     void screenShowsDatabaseError() {

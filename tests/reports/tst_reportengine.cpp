@@ -29,15 +29,17 @@ using namespace reports;
 namespace {
 
 ReportTemplate personList() {
-    ReportTemplate t;
-    t.name = QStringLiteral("Kişi Listesi");
-    t.titleLines = {QStringLiteral("KİŞİ LİSTESİ")};
-    t.columns = {
-        {QStringLiteral("Sıra No"), {{QStringLiteral("NO")}, Format::Number}, 0.6, Align::Right},
-        {QStringLiteral("Adı Soyadı"), {{QStringLiteral("ADI"), QStringLiteral("SOYADI")}}, 2},
-        {QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}, 1},
-    };
-    return t;
+    return listReport(
+        QStringLiteral("Kişi Listesi"), {QStringLiteral("KİŞİ LİSTESİ")},
+        {
+            {QStringLiteral("Sıra No"), {{QStringLiteral("NO")}, Format::Number}, 0.6, Align::Right},
+            {QStringLiteral("Adı Soyadı"), {{QStringLiteral("ADI"), QStringLiteral("SOYADI")}}, 2},
+            {QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}, 1},
+        });
+}
+
+QList<Column>& columnsOf(ReportTemplate& t) {
+    return t.firstTable()->columns;
 }
 
 ReportData people(int count) {
@@ -67,7 +69,7 @@ ReportTemplate cardTemplate() {
     s.caption = QStringLiteral("Genel Bilgiler");
     s.left = {{QStringLiteral("Adı Soyadı"), {{QStringLiteral("ADI"), QStringLiteral("SOYADI")}}}};
     s.right = {{QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}}};
-    t.card = CardLayout{QStringLiteral("ÜYE KARTI"), {s}, QStringLiteral("RESIM")};
+    t.blocks = {FieldBlock{QStringLiteral("ÜYE KARTI"), {s}, QStringLiteral("RESIM"), true, true}};
     return t;
 }
 
@@ -89,14 +91,14 @@ ReportData peopleWithPhotos(int count) {
 
 // The words of a page that start inside area, joined without blanks in reading order; how many
 // lines they make, their lowest edge, and whether every one ends inside the area too.
-struct Block {
+struct Words {
     QString text;
     int lines = 0;
     qreal bottom = 0;
     bool within = true;
 };
-Block wordsIn(const QList<pdftest::Word>& words, const QRectF& area) {
-    Block b;
+Words wordsIn(const QList<pdftest::Word>& words, const QRectF& area) {
+    Words b;
     QSet<int> tops;
     for (const pdftest::Word& w : words) {
         if (w.box.left() < area.left() || w.box.left() >= area.right() || w.box.top() < area.top() ||
@@ -128,6 +130,72 @@ bool darkOnWhite(const QImage& image) {
 
 bool near(const QColor& c, int r, int g, int b) {
     return std::abs(c.red() - r) < 30 && std::abs(c.green() - g) < 30 && std::abs(c.blue() - b) < 30;
+}
+
+// A table column over one data column.
+Column col(const char* caption, const char* column, double width, Format format = Format::Text,
+           bool sum = false) {
+    return {QString::fromUtf8(caption),
+            {{QString::fromLatin1(column)}, format},
+            width,
+            format == Format::Money ? Align::Right : Align::Left,
+            sum};
+}
+
+// Rows of own data: the columns, then each row's values.
+ReportData rowsOf(const QStringList& columns, const QList<QVariantList>& rows) {
+    return {columns, rows};
+}
+
+// Side by side: expenses on the left, income on the right, each numbered from 1, the date and the
+// document number under one band caption, and closing lines under both.
+ReportTemplate ledger(int expenses, int incomes) {
+    ReportData left{
+        {QStringLiteral("TARIH"), QStringLiteral("NO"), QStringLiteral("IZAHAT"), QStringLiteral("TUTAR")},
+        {}};
+    for (int i = 1; i <= expenses; ++i)
+        left.rows.append({QDate(2025, 1, 1).addDays(i), 500 + i,
+                          QStringLiteral("Gider%1").arg(i, 3, 10, QLatin1Char('0')), 10.0});
+    ReportData right = left;
+    right.rows.clear();
+    for (int i = 1; i <= incomes; ++i)
+        right.rows.append({QDate(2025, 1, 1).addDays(i), 900 + i,
+                           QStringLiteral("Gelir%1").arg(i, 2, 10, QLatin1Char('0')), 100.0});
+    const auto side = [](const QString& caption, const QString& band, ReportData rows) {
+        Table t;
+        t.caption = caption;
+        t.columns = {
+            {QStringLiteral("Sıra No"), {}, 0.6, Align::Right, false, {}, true},
+            {QStringLiteral("Tarih"),
+             {{QStringLiteral("TARIH")}, Format::Date},
+             1.1,
+             Align::Left,
+             false,
+             band},
+            {QStringLiteral("No"), {{QStringLiteral("NO")}, Format::Number}, 0.6, Align::Left, false, band},
+            col("İzahat", "IZAHAT", 1.4),
+            col("Tutar", "TUTAR", 1.2, Format::Money, true)};
+        t.totalText = QStringLiteral("Toplam :");
+        t.rows = std::move(rows);
+        return t;
+    };
+    ReportTemplate t;
+    t.name = QStringLiteral("İşletme Defteri");
+    t.titleLines = {QStringLiteral("İŞLETME DEFTERİ")};
+    t.blocks = {
+        SideBySide{side(QStringLiteral("GİDERLER"), QStringLiteral("Alınan Fatura veya Vesikanın"), left),
+                   side(QStringLiteral("GELİRLER"), QStringLiteral("Verilen Fatura veya Vesikanın"), right)},
+        Summary{{{QStringLiteral("İşlem Geliri :"), 100.0 * incomes},
+                 {QStringLiteral("Genel Gider :"), 10.0 * expenses},
+                 {QStringLiteral("Kalan :"), 100.0 * incomes - 10.0 * expenses, Format::Money, 2}}}};
+    return t;
+}
+
+const pdftest::Word* findWord(const QList<pdftest::Word>& words, const QString& text) {
+    for (const pdftest::Word& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
 }
 
 } // namespace
@@ -253,7 +321,9 @@ private slots:
         QCOMPARE(ReportRenderer(personList(), none, context()).render(&writer), 0);
         QCOMPARE(buffer.size(), 0);
 
-        QVERIFY(!ReportPreview::show(personList(), none, context()));
+        testsupport::RecordingMessages messages;
+        QVERIFY(!preview(messages, personList(), none, context()));
+        QVERIFY(messages.entries().isEmpty()); // no preview was asked for
     }
 
     // Every page repeats the header and the captions and numbers itself; the closing summary
@@ -283,16 +353,14 @@ private slots:
     }
 
     void groupsAndSums() {
-        ReportTemplate t;
-        t.name = QStringLiteral("Tahsilat");
-        t.titleLines = {QStringLiteral("TAHSİLAT LİSTESİ")};
-        t.columns = {
-            {QStringLiteral("Hizmet"), {{QStringLiteral("HIZMET")}}, 2},
-            {QStringLiteral("Tutar"), {{QStringLiteral("TUTAR")}, Format::Money}, 1, Align::Right, true}};
-        t.group = Group{{{QStringLiteral("PERSONEL")}},
-                        QStringLiteral("Personel : "),
-                        QStringLiteral("Ara Toplam :"),
-                        QStringLiteral("Kayıt Sayısı : ")};
+        ReportTemplate t = listReport(
+            QStringLiteral("Tahsilat"), {QStringLiteral("TAHSİLAT LİSTESİ")},
+            {{QStringLiteral("Hizmet"), {{QStringLiteral("HIZMET")}}, 2},
+             {QStringLiteral("Tutar"), {{QStringLiteral("TUTAR")}, Format::Money}, 1, Align::Right, true}});
+        t.firstTable()->groups = {Group{{{QStringLiteral("PERSONEL")}},
+                                        QStringLiteral("Personel : "),
+                                        QStringLiteral("Ara Toplam :"),
+                                        QStringLiteral("Kayıt Sayısı : ")}};
         ReportData d{{QStringLiteral("PERSONEL"), QStringLiteral("HIZMET"), QStringLiteral("TUTAR")},
                      {{QStringLiteral("Ayşe Yılmaz"), QStringLiteral("Cilt Bakımı"), 1000.5},
                       {QStringLiteral("Ayşe Yılmaz"), QStringLiteral("Lazer Epilasyon"), 234.06},
@@ -337,7 +405,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, output);
         ReportTemplate t = personList();
-        t.columns[1].width = 0.5;
+        columnsOf(t)[1].width = 0.5;
         ReportData d = people(3);
         d.rows[1][1] = value;
         d.rows[1][2] = QString();
@@ -374,7 +442,7 @@ private slots:
                 nextTop = w.box.top();
         }
         QVERIFY(left > 0 && right > left && nextTop > top && top > 0);
-        const Block shown = wordsIn(words, QRectF(QPointF(left - 0.5, top - 0.5), QPointF(right, nextTop)));
+        const Words shown = wordsIn(words, QRectF(QPointF(left - 0.5, top - 0.5), QPointF(right, nextTop)));
         const auto bare = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
         QCOMPARE(shown.text, bare(value));
         QVERIFY(shown.within);
@@ -397,11 +465,11 @@ private slots:
                                QStringLiteral("koltuk altı ve bacaklarda kalıcı sonuç ").repeated(6) +
                                QStringLiteral("SONKELİME");
         t.titleLines = {QStringLiteral("KİŞİ LİSTESİ"), title};
-        t.introLines = {identity, wishes};
-        t.columns[0].caption = QStringLiteral("Sıra Numarası");
-        t.columns[0].width = 0.3;
-        t.columns[2].caption = QStringLiteral("Kayıt Tarihi (gün.ay.yıl)");
-        t.columns[2].width = 0.5;
+        t.blocks.prepend(Paragraph{identity + QLatin1Char('\n') + wishes});
+        columnsOf(t)[0].caption = QStringLiteral("Sıra Numarası");
+        columnsOf(t)[0].width = 0.3;
+        columnsOf(t)[2].caption = QStringLiteral("Kayıt Tarihi (gün.ay.yıl)");
+        columnsOf(t)[2].width = 0.5;
         QString file;
         int pages = 0;
         const QString text = exported(t, people(150), context(), &file, &pages);
@@ -442,7 +510,7 @@ private slots:
     // rows around it print as usual.
     void valueLongerThanAPage() {
         ReportTemplate t = personList();
-        t.columns[1].width = 0.5;
+        columnsOf(t)[1].width = 0.5;
         ReportData d = people(3);
         d.rows[1][1] = QStringLiteral("kelime ").repeated(4000) + QStringLiteral("SONKELİME");
         QString file;
@@ -465,7 +533,7 @@ private slots:
         CardSection s;
         s.left = {{QStringLiteral("Adres"), {{QStringLiteral("ADI")}}}};
         s.right = {{QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}}};
-        t.card = CardLayout{QStringLiteral("ÜYE KARTI"), {s}};
+        t.blocks = {FieldBlock{QStringLiteral("ÜYE KARTI"), {s}, {}, true, true}};
         ReportData d = people(2);
         const QString value = QStringLiteral("Atatürk Mahallesi Gül Sokak No: 17/4 Kat: 3 Daire: 12 Çankaya "
                                              "Ankara 06500 Türkiye, site girişindeki mavi kapılı blok");
@@ -488,7 +556,7 @@ private slots:
             }
         }
         QVERIFY(left > 0 && right > left && nextCard > top);
-        const Block read = wordsIn(words, QRectF(QPointF(left + 0.01, top - 0.5), QPointF(right, nextCard)));
+        const Words read = wordsIn(words, QRectF(QPointF(left + 0.01, top - 0.5), QPointF(right, nextCard)));
         QCOMPARE(read.text, QString(value).remove(QLatin1Char(' ')));
         QVERIFY(read.within);
         QVERIFY(read.lines >= 2);
@@ -511,7 +579,7 @@ private slots:
         ReportTemplate t = personList();
         ReportData d = people(tallRows ? 200 : 700);
         if (tallRows) {
-            t.columns[1].width = 0.7;
+            columnsOf(t)[1].width = 0.7;
             for (QVariantList& row : d.rows)
                 row[2] = QStringLiteral("IŞIKÇI UZUNSOYADLIOĞULLARI KARAMAHMUTOĞLU SON");
         }
@@ -571,12 +639,11 @@ private slots:
         t.name = QStringLiteral("Kart");
         t.pageHeader = false;
         t.pageNumberText.clear();
-        t.rowCountText.clear();
         CardSection s;
         s.caption = QStringLiteral("Genel Bilgiler");
         s.left = {{QStringLiteral("Adı Soyadı"), {{QStringLiteral("ADI"), QStringLiteral("SOYADI")}}}};
         s.right = {{QStringLiteral("Kayıt Tarihi"), {{QStringLiteral("TARIH")}, Format::Date}}};
-        t.card = CardLayout{QStringLiteral("ÜYE KARTI"), {s}, QStringLiteral("RESIM")};
+        t.blocks = {FieldBlock{QStringLiteral("ÜYE KARTI"), {s}, QStringLiteral("RESIM"), true, true}};
         ReportData d = people(3);
         d.columns << QStringLiteral("RESIM");
         QImage photo(40, 50, QImage::Format_RGB32);
@@ -668,7 +735,7 @@ private slots:
         QFETCH(QString, value);
         ReportTemplate t = personList();
         t.titleLines = {value};
-        t.columns[1].width = 6;
+        columnsOf(t)[1].width = 6;
         ReportData d = people(1);
         d.rows[0][1] = value;
         d.rows[0][2] = QString();
@@ -976,6 +1043,247 @@ private slots:
                  QStringList{QStringLiteral("PDF dosyası yazılamadı: %1").arg(chosen)});
         QVERIFY(!QFile::exists(chosen));
         QVERIFY(!QFile::exists(chosen + QStringLiteral(".part")));
+    }
+
+    // Groups nest: an inner group closes and opens again when the outer key changes, even with the
+    // same inner key, and each level sums and counts its own rows.
+    void nestedGroups() {
+        ReportTemplate t =
+            listReport(QStringLiteral("Tahsilat"), {QStringLiteral("TAHSİLAT LİSTESİ")},
+                       {col("Müşteri", "MUSTERI", 2), col("Tutar", "TUTAR", 1, Format::Money, true)});
+        t.firstTable()->groups = {Group{{{QStringLiteral("PERSONEL")}},
+                                        QStringLiteral("Personel : "),
+                                        QStringLiteral("Personel Toplamı :"),
+                                        QStringLiteral("Kayıt : ")},
+                                  Group{{{QStringLiteral("HIZMET")}},
+                                        QStringLiteral("Hizmet : "),
+                                        QStringLiteral("Hizmet Toplamı :")}};
+        const ReportData d = rowsOf({QStringLiteral("PERSONEL"), QStringLiteral("HIZMET"),
+                                     QStringLiteral("MUSTERI"), QStringLiteral("TUTAR")},
+                                    {{"Ayşe", "Cilt Bakımı", "Müşteri1", 100.0},
+                                     {"Ayşe", "Cilt Bakımı", "Müşteri2", 50.0},
+                                     {"Ayşe", "Masaj", "Müşteri3", 30.0},
+                                     {"Şükrü", "Masaj", "Müşteri4", 10.0}});
+        const QString text = exported(t, d, context()).simplified();
+        const QStringList order = {"Personel : Ayşe",    "Hizmet : Cilt Bakımı",
+                                   "Müşteri1",           "Müşteri2",
+                                   "Hizmet Toplamı :",   "150,00 TL",
+                                   "Hizmet : Masaj",     "Müşteri3",
+                                   "Hizmet Toplamı :",   "30,00 TL",
+                                   "Personel Toplamı :", "Kayıt : 3",
+                                   "180,00 TL",          "Personel : Şükrü",
+                                   "Hizmet : Masaj",     "Müşteri4",
+                                   "Hizmet Toplamı :",   "10,00 TL",
+                                   "Personel Toplamı :", "Kayıt : 1",
+                                   "10,00 TL",           "Genel Toplam :",
+                                   "190,00 TL",          "Toplam Satır Sayısı:4"};
+        qsizetype at = 0;
+        for (const QString& part : order) {
+            const qsizetype next = text.indexOf(part, at);
+            QVERIFY2(next >= 0, qPrintable(part + QStringLiteral(" after ") + text.mid(at, 80)));
+            at = next + part.size();
+        }
+        QVERIFY(!text.contains(QStringLiteral("40,00 TL"))); // Masaj is summed per person
+        QCOMPARE(pdftest::count(text, QStringLiteral("Hizmet : Masaj")), 2);
+    }
+
+    // Two tables side by side start on one line, each in its half, numbered from 1, the band caption
+    // over its two columns; the longer one goes on over the pages with its captions, the shorter one
+    // ends on the first, and the closing lines come under both.
+    void sideBySide() {
+        QString file;
+        int pages = 0;
+        const QString all =
+            exported(ledger(130, 30), ReportData{{QStringLiteral("X")}, {{1}}}, context(), &file, &pages);
+        QVERIFY(pages >= 3);
+        for (int i = 1; i <= 130; ++i)
+            QCOMPARE(pdftest::count(all, QStringLiteral("Gider%1").arg(i, 3, 10, QLatin1Char('0'))), 1);
+        for (int i = 1; i <= 30; ++i)
+            QCOMPARE(pdftest::count(all, QStringLiteral("Gelir%1").arg(i, 2, 10, QLatin1Char('0'))), 1);
+        const qreal middle = 595.0 / 2;
+        const QList<pdftest::Word> first = pdftest::words(file, 1);
+        const pdftest::Word* expenses = findWord(first, QStringLiteral("GİDERLER"));
+        const pdftest::Word* income = findWord(first, QStringLiteral("GELİRLER"));
+        QVERIFY(expenses && income);
+        QCOMPARE(qRound(expenses->box.top()), qRound(income->box.top()));
+        QVERIFY(expenses->box.right() < middle && income->box.left() > middle);
+        for (const pdftest::Word& w : first) {
+            if (w.text.startsWith(QStringLiteral("Gider")))
+                QVERIFY2(w.box.right() < middle, qPrintable(w.text));
+            if (w.text.startsWith(QStringLiteral("Gelir")))
+                QVERIFY2(w.box.left() > middle, qPrintable(w.text));
+        }
+        // Each list numbers its rows from 1: the number stands on the row's line, left of it.
+        for (const QString& row : {QStringLiteral("Gider001"), QStringLiteral("Gelir01")}) {
+            const pdftest::Word* name = findWord(first, row);
+            QVERIFY(name);
+            bool numbered = false;
+            for (const pdftest::Word& w : first)
+                numbered = numbered ||
+                           (w.text == QStringLiteral("1") && qRound(w.box.top()) == qRound(name->box.top()) &&
+                            w.box.right() < name->box.left() &&
+                            (w.box.left() > middle) == (name->box.left() > middle));
+            QVERIFY2(numbered, qPrintable(row));
+        }
+        // The band caption stands over its two columns.
+        const pdftest::Word* band = findWord(first, QStringLiteral("Alınan"));
+        QVERIFY(band);
+        bool under = false; // the column caption "Tarih" (not the page header's "Tarih :")
+        for (const pdftest::Word& w : first)
+            under = under || (w.text == QStringLiteral("Tarih") && w.box.top() >= band->box.bottom() &&
+                              w.box.left() < middle && w.box.top() < band->box.bottom() + 30);
+        QVERIFY(under);
+        QVERIFY(pdftest::has(pdftest::text(file, 1, 1), QStringLiteral("Verilen Fatura veya Vesikanın")));
+        const pdftest::Word* incomeTotal = findWord(first, QStringLiteral("3.000,00"));
+        QVERIFY(incomeTotal && incomeTotal->box.left() > middle); // the short list ends on the first page
+        const QString second = pdftest::text(file, 2, 2);
+        QVERIFY(pdftest::has(second, QStringLiteral("GİDERLER")));
+        QVERIFY(!pdftest::has(second, QStringLiteral("GELİRLER")));
+        QVERIFY(pdftest::has(second, QStringLiteral("Alınan Fatura veya Vesikanın")));
+        const QString last = pdftest::text(file, pages, pages);
+        QVERIFY(pdftest::has(last, QStringLiteral("Gider130")));
+        for (const QString& word :
+             {QStringLiteral("1.300,00"), QStringLiteral("Kalan"), QStringLiteral("1.700,00"),
+              QStringLiteral("Genel"), QStringLiteral("Gider")}) // the summary's labels whole
+            QVERIFY2(pdftest::has(last, word), qPrintable(word));
+        QVERIFY(!last.contains(QChar(0x2026)));
+        const QList<pdftest::Word> lastWords = pdftest::words(file, pages);
+        QVERIFY(findWord(lastWords, QStringLiteral("Kalan"))->box.top() >
+                findWord(lastWords, QStringLiteral("Gider130"))->box.top());
+    }
+
+    // A cash book: three lists of their own rows with their footers, one of them empty (its sum
+    // prints empty), then the summary lines; a field block, a paragraph and a signature line; a
+    // page break puts what follows on a page of its own.
+    void blocksOfAForm() {
+        const QStringList columns = {QStringLiteral("TURU"), QStringLiteral("ODEMEAD"),
+                                     QStringLiteral("TUTAR")};
+        const auto list = [&](const QString& caption, QList<QVariantList> rows) {
+            return Table{.caption = caption,
+                         .columns = {col("Türü", "TURU", 1), col("Ödeme Adı", "ODEMEAD", 2),
+                                     col("Tutar", "TUTAR", 1, Format::Money, true)},
+                         .totalText = QStringLiteral("Toplam Tutar : "),
+                         .rows = ReportData{columns, std::move(rows)}};
+        };
+        ReportTemplate t;
+        t.name = QStringLiteral("Kasa Defteri");
+        t.titleLines = {QStringLiteral("GELİR GİDER KASA DEFTERİ")};
+        t.blocks = {Title{{QStringLiteral("01.01.2025 - 31.12.2025")}},
+                    FieldBlock{.sections = {CardSection{
+                                   QStringLiteral("Hazırlayan"),
+                                   {{QStringLiteral("Kullanıcı"), {{QStringLiteral("KULLANICI")}}}},
+                                   {{QStringLiteral("Şube"), {{QStringLiteral("SUBE")}}}}}}},
+                    list(QStringLiteral("İŞLEM GELİRLERİ"),
+                         {{"Nakit", "Cilt Bakımı", 300.0}, {"Kart", "Lazer", 200.0}}),
+                    list(QStringLiteral("GENEL GİDERLER"), {{"Nakit", "Kira", 150.0}}),
+                    list(QStringLiteral("GENEL GELİRLERİ"), {}),
+                    Summary{{{QStringLiteral("İşlem Gelirleri Toplamı"), 500.0},
+                             {QStringLiteral("Genel Gelir Toplamı"), QVariant()},
+                             {QStringLiteral("Genel Gider Toplamı"), 150.0},
+                             {QStringLiteral("Toplam Kalan Tutar"), 350.0, Format::Money, 2}}},
+                    Paragraph{QStringLiteral("Kasa sayımı yapılmış, tutarlar defterle karşılaştırılmıştır.")},
+                    Signature{{QStringLiteral("Hazırlayan"), QStringLiteral("Onaylayan")}},
+                    PageBreak{},
+                    Paragraph{QStringLiteral("EKLER"), Paragraph::Style::Heading},
+                    Paragraph{QStringLiteral("Banka dekontları ayrıca saklanır.")}};
+        const ReportData main{{QStringLiteral("KULLANICI"), QStringLiteral("SUBE")},
+                              {{"Derya Kaya", "Merkez"}}};
+        QString file;
+        int pages = 0;
+        const QString text = exported(t, main, context(), &file, &pages).simplified();
+        QCOMPARE(pages, 2);
+        for (const char* part :
+             {"01.01.2025 - 31.12.2025", "Kullanıcı : Derya Kaya", "Şube : Merkez",
+              "Toplam Tutar : 500,00 TL", "Toplam Tutar : 150,00 TL", "İşlem Gelirleri Toplamı 500,00 TL",
+              "Genel Gider Toplamı 150,00 TL", "Toplam Kalan Tutar 350,00 TL", "Kasa sayımı yapılmış",
+              "Hazırlayan", "Onaylayan"})
+            QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+        // The empty list prints its captions and its footer without a sum; so does a NULL summary value.
+        const qsizetype empty = text.indexOf(QStringLiteral("GENEL GELİRLERİ"));
+        QVERIFY(empty > 0);
+        QVERIFY2(text.mid(empty).startsWith(
+                     QStringLiteral("GENEL GELİRLERİ Türü Ödeme Adı Tutar Toplam Tutar : İşlem Gelirleri")),
+                 qPrintable(text.mid(empty, 120)));
+        QVERIFY(text.contains(QStringLiteral("Genel Gelir Toplamı Genel Gider Toplamı")));
+        const QString second = pdftest::text(file, 2, 2).simplified();
+        QVERIFY(second.contains(QStringLiteral("EKLER Banka dekontları ayrıca saklanır.")));
+        QVERIFY(!second.contains(QStringLiteral("Onaylayan")));
+    }
+
+    // Preview, print and PDF have the same pages, whatever the blocks.
+    void previewPrintAndPdfAgree_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("tables side by side") << 0;
+        QTest::newRow("nested groups over several pages") << 1;
+    }
+    void previewPrintAndPdfAgree() {
+        QFETCH(int, kind);
+        ReportTemplate t = kind == 0 ? ledger(150, 70) : personList();
+        ReportData d = kind == 0 ? ReportData{{QStringLiteral("X")}, {{1}}} : people(300);
+        if (kind == 1) {
+            d.columns << QStringLiteral("AY") << QStringLiteral("HAFTA");
+            for (QVariantList& row : d.rows) {
+                const QDate day = row.at(3).toDate();
+                row << day.month() << day.weekNumber();
+            }
+            t.firstTable()->groups = {
+                Group{{{QStringLiteral("AY")}}, QStringLiteral("Ay : "), {}, QStringLiteral("Kayıt : ")},
+                Group{
+                    {{QStringLiteral("HAFTA")}}, QStringLiteral("Hafta : "), {}, QStringLiteral("Kayıt : ")}};
+        }
+        int pdfPages = 0;
+        QString file;
+        exported(t, d, context(), &file, &pdfPages);
+        QVERIFY(pdfPages >= 3);
+        ReportPreviewDialog dialog(t, d, context());
+        testsupport::RecordingMessages messages;
+        dialog.setMessages(messages);
+        QVERIFY(dialog.prepare());
+        QCOMPARE(dialog.pageCount(), pdfPages);
+        const QString printed = nextPdf();
+        {
+            QPrinter printer(QPrinter::ScreenResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            ReportRenderer(t, d, context()).preparePage(&printer);
+            QVERIFY(dialog.print(&printer));
+        }
+        QCOMPARE(pdftest::pages(printed), pdfPages);
+        // The same words on every page (their reading order may differ where columns stand close).
+        const auto wordsOf = [](const QString& pdf, int page) {
+            QStringList out;
+            for (const pdftest::Word& w : pdftest::words(pdf, page))
+                out.append(w.text);
+            out.sort();
+            return out;
+        };
+        for (int page = 1; page <= pdfPages; ++page)
+            QCOMPARE(wordsOf(printed, page), wordsOf(file, page));
+        QVERIFY(messages.entries().isEmpty());
+    }
+
+    // Every preview goes through the messages service: the desktop's shows it, a test's records it
+    // by the report's name and is handed the document; an empty report asks for none.
+    void previewThroughMessages() {
+        testsupport::RecordingMessages messages;
+        QString name;
+        int rows = 0;
+        messages.onPreview([&](PrintPreview& document) {
+            auto* report = dynamic_cast<ReportDocument*>(&document);
+            if (!report)
+                return false;
+            name = report->report().name;
+            rows = int(report->data().rows.size());
+            return true;
+        });
+        QVERIFY(preview(messages, personList(), people(4), context()));
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Preview),
+                 QStringList{QStringLiteral("Kişi Listesi")});
+        QCOMPARE(name, QStringLiteral("Kişi Listesi"));
+        QCOMPARE(rows, 4);
+        messages.clear();
+        QVERIFY(!previewThrough(messages)(personList(), people(0), context(), nullptr));
+        QVERIFY(messages.entries().isEmpty());
     }
 
     // The layout reports its progress over the rows and stops when told to: nothing is left then.

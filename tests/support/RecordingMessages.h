@@ -4,14 +4,17 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace testsupport {
 
 // Messages for tests: records every text exactly as given and answers questions from a queue.
-// A question with an empty queue is answered No and counted in unansweredQuestions().
+// A question with an empty queue is answered No and counted in unansweredQuestions(). A print
+// preview is recorded by its title (Kind::Preview) and not shown, unless onPreview is set: that
+// is given the document and decides what the screen is told.
 class RecordingMessages : public Messages {
 public:
-    enum class Kind { Information, Warning, Error, Question };
+    enum class Kind { Information, Warning, Error, Question, Preview };
     struct Entry {
         Kind kind;
         QString text;
@@ -37,6 +40,12 @@ public:
         }
         return m_choices.takeFirst();
     }
+
+    bool preview(PrintPreview& document, QWidget*) override {
+        m_entries.append({Kind::Preview, document.title()});
+        return m_onPreview ? m_onPreview(document) : true;
+    }
+    void onPreview(std::function<bool(PrintPreview&)> hook) { m_onPreview = std::move(hook); }
 
     void answerNext(bool yes) { m_answers.append(yes); }
     void answerNext(Answer answer) { m_choices.append(answer); }
@@ -67,6 +76,7 @@ private:
     QList<Entry> m_entries;
     QList<bool> m_answers;
     QList<Answer> m_choices;
+    std::function<bool(PrintPreview&)> m_onPreview;
     int m_unanswered = 0;
 };
 

@@ -1,0 +1,157 @@
+#include "ui/GridExport.h"
+
+#include "db/WorkerConnection.h"
+#include "ui/DataGrid.h"
+#include "ui/Dataset.h"
+#include "ui/Progress.h"
+#include "ui/TextRules.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <climits>
+#include <memory>
+#include <mutex>
+
+namespace ui {
+
+namespace {
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+} // namespace
+
+ExportQuery exportQuery(const DataGrid& grid) {
+    const Dataset& dataset = grid.dataset();
+    const QList<GridColumn>& columns = grid.gridModel()->gridColumns();
+    const QHeaderView* header = grid.view()->horizontalHeader();
+    ExportQuery q;
+    QStringList select;
+    QStringList currencies; // columns read after the shown ones
+    QList<int> currencyOf;  // per exported column: index into currencies, -1 for none
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || logical >= columns.size() || header->isSectionHidden(logical))
+            continue;
+        const GridColumn& c = columns.at(logical);
+        select.append(quoted(c.column));
+        q.columns.append({c.caption.isEmpty() ? c.column : c.caption, c.format});
+        int currency = -1;
+        if (c.format == Format::Money && !c.currencyColumn.isEmpty()) {
+            currency = int(currencies.indexOf(c.currencyColumn));
+            if (currency < 0) {
+                currency = int(currencies.size());
+                currencies.append(c.currencyColumn);
+            }
+        }
+        currencyOf.append(currency);
+    }
+    for (int i = 0; i < q.columns.size(); ++i)
+        if (currencyOf.at(i) >= 0)
+            q.columns[i].currency = int(select.size()) + currencyOf.at(i);
+    for (const QString& c : std::as_const(currencies))
+        select.append(quoted(c));
+    if (select.isEmpty())
+        select.append(QStringLiteral("1"));
+
+    q.sql = dataset.summarySql(select.join(QStringLiteral(", ")), {}, &q.params);
+    q.countSql = dataset.summarySql(QStringLiteral("COUNT(*)"), {}, &q.countParams);
+    // The order shown: a clicked caption first (the view sorts by the raw values, as the database
+    // does), then the dataset's own order, which a query dataset keeps inside its statement.
+    QStringList order;
+    const int sorted = header->sortIndicatorSection();
+    if (sorted >= 0 && sorted < columns.size())
+        order.append(quoted(columns.at(sorted).column) + (header->sortIndicatorOrder() == Qt::DescendingOrder
+                                                              ? QStringLiteral(" DESC")
+                                                              : QStringLiteral(" ASC")));
+    if (!dataset.isReadOnly() && !dataset.spec().orderBy.isEmpty())
+        order.append(dataset.spec().orderBy);
+    if (!order.isEmpty())
+        q.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return q;
+}
+
+ExportResult runExport(QWidget* parent, const QSqlDatabase& session, const ExportQuery& query,
+                       ExportFormat format, const QString& path) {
+    std::atomic<bool> cancel = false;
+    std::atomic<qint64> done = 0;
+    std::atomic<qint64> total = 0;
+    std::mutex mutex;
+    db::WorkerConnection* running = nullptr; // the worker's attachment while it lives
+    ExportResult result;
+    const QString connection = session.connectionName();
+
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        db::WorkerConnection c(connection);
+        if (!c.isOpen()) {
+            result.error = c.error();
+            return;
+        }
+        {
+            std::lock_guard lock(mutex);
+            running = &c;
+        }
+        result = writeList(c.database(), query, format, path, [&](qint64 rows, qint64 all) {
+            done = rows;
+            total = all;
+            return !cancel.load();
+        });
+        std::lock_guard lock(mutex);
+        running = nullptr;
+    }));
+
+    Progress progress(format == ExportFormat::Xlsx ? QStringLiteral("Liste Excel dosyasına aktarılıyor...")
+                                                   : QStringLiteral("Liste CSV dosyasına aktarılıyor..."),
+                      0, parent);
+    const auto stop = [&] {
+        cancel = true;
+        std::lock_guard lock(mutex);
+        if (running)
+            running->cancelRunning();
+    };
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(50);
+    // A cancel that reached the attachment between two statements is lost, so it is sent again
+    // until the worker has ended.
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const qint64 all = total.load();
+        if (all > 0 && progress.dialog()->maximum() == 0)
+            progress.dialog()->setMaximum(int(std::min<qint64>(all, INT_MAX)));
+        if (all > 0)
+            progress.advance(int(std::min<qint64>(done.load(), INT_MAX)));
+        if (cancel || progress.wasCanceled())
+            stop();
+    });
+    QObject::connect(progress.dialog(), &QProgressDialog::canceled, &loop, stop);
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    tick.start();
+    loop.exec();
+    worker->wait();
+    tick.stop();
+    progress.finish();
+    if (cancel && !result.written) {
+        // Also a statement the cancel ended, which fails with the server's words.
+        result.cancelled = true;
+        result.error.clear();
+    }
+    return result;
+}
+
+QString proposedExportPath(const QString& name, ExportFormat format) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(
+        fileNameFor(name, QStringLiteral("liste"),
+                    format == ExportFormat::Xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv")));
+}
+
+} // namespace ui
