@@ -219,6 +219,9 @@ protected:
         if (m_limit > 0)
             m_edit->setMaxLength(std::max(m_limit, int(text.size())));
         m_edit->setText(text);
+        // A long text shows its beginning (an address, a note), not its end, until it is edited.
+        if (!m_edit->hasFocus())
+            m_edit->setCursorPosition(0);
     }
     QLineEdit* m_edit;
     int m_limit = 0;

@@ -262,6 +262,8 @@ private slots:
         QVERIFY(!screen.action(Command::Next)->isEnabled());
         screen.action(Command::First)->trigger();
         QCOMPARE(editorOf<QLineEdit>(screen, "AD")->text(), QStringLiteral("ALI"));
+        // A record's text shows from its beginning (a long address is read from its start).
+        QCOMPARE(editorOf<QLineEdit>(screen, "AD")->cursorPosition(), 0);
         QVERIFY(editorOf<QCheckBox>(screen, "ONAY")->isChecked());
     }
 
