@@ -248,6 +248,9 @@ public:
         }
         e->setAlignment(Qt::AlignRight);
         e->setReadOnly(f.readOnly);
+        // An amount is never squeezed below what a usual one needs to be read whole.
+        if (money && f.width == 0)
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("999.999,00")) + 16);
         refuseOnLeaving(e);
         QObject::connect(e, &QLineEdit::textEdited, this, [this](const QString& t) { typed(t); });
     }
