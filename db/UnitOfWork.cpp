@@ -4,12 +4,14 @@
 #include "db/LockWatch.h"
 #include "db/Win1254.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+#include <atomic>
 #include <optional>
 
 namespace db {
@@ -28,6 +30,14 @@ void checkTexts(const Params& params) {
 }
 
 namespace {
+std::atomic<StatementObserver> g_observer = nullptr;
+
+// Tells the observer, when there is one, how long what ran since the timer started took.
+void observe(const QString& sql, const QElapsedTimer& timer, bool ok) {
+    if (const StatementObserver o = g_observer.load(std::memory_order_relaxed))
+        o(sql, timer.nsecsElapsed(), ok);
+}
+
 // Statements that may wait for a row another unit holds; plain reads never wait under a snapshot.
 bool mayWaitForRows(const QString& sql) {
     static const QRegularExpression writing(
@@ -45,7 +55,13 @@ QSqlQuery Work::prepare(const QString& sql) {
     return q;
 }
 
+void setStatementObserver(StatementObserver observer) {
+    g_observer.store(observer);
+}
+
 void Work::run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch) {
+    QElapsedTimer timer;
+    timer.start();
     // SELECT ... WITH LOCK takes its locks while the rows are fetched, so the fetch is watched too.
     std::optional<LockWatch> watch;
     if (m_lockWaitSeconds > 0 && mayWaitForRows(sql))
@@ -55,6 +71,7 @@ void Work::run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQu
         fetch(q);
         ok = q.lastError().type() == QSqlError::NoError; // a failed fetch ends the rows early
     }
+    observe(sql, timer, ok);
     if (watch && watch->finish())
         throw DbFailure(busyText(m_lockWaitSeconds), q.lastError().databaseText(), Fault::Busy);
     if (!ok)
@@ -144,7 +161,11 @@ Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const U
     }
     constexpr int kAttempts = 200;
     for (int attempt = 1;; ++attempt) {
-        if (!db.transaction()) {
+        QElapsedTimer started;
+        started.start();
+        const bool began = db.transaction();
+        observe(QStringLiteral("START TRANSACTION"), started, began);
+        if (!began) {
             const QSqlError e = db.lastError();
             QString server = e.databaseText().isEmpty() ? e.text() : e.databaseText();
             if (server.isEmpty())
@@ -168,7 +189,11 @@ Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const U
             throw;
         }
         if (!failure) {
-            if (db.commit())
+            QElapsedTimer timer;
+            timer.start();
+            const bool committed = db.commit();
+            observe(QStringLiteral("COMMIT"), timer, committed);
+            if (committed)
                 return {};
             failure = failureFor(db.lastError());
         }

@@ -81,4 +81,10 @@ Outcome readRows(QSqlDatabase db, const QString& sql, const Params& params, QLis
 // Checks the text values of params for characters the storage code page cannot hold.
 void checkTexts(const Params& params);
 
+// Told of every statement a unit runs and of every commit ("COMMIT"), with how long it took on the
+// calling thread: the load benchmark times each statement of many workstations this way. None by
+// default; set before the first unit runs.
+using StatementObserver = void (*)(const QString& sql, qint64 nanoseconds, bool ok);
+void setStatementObserver(StatementObserver observer);
+
 } // namespace db
