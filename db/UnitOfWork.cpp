@@ -1,5 +1,6 @@
 #include "db/UnitOfWork.h"
 
+#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/LockWatch.h"
 #include "db/Win1254.h"
@@ -160,6 +161,7 @@ Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const U
         return {};
     }
     constexpr int kAttempts = 200;
+    bool reattached = false;
     for (int attempt = 1;; ++attempt) {
         QElapsedTimer started;
         started.start();
@@ -171,10 +173,21 @@ Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const U
             if (server.isEmpty())
                 server = db.isOpen() ? QStringLiteral("transaction could not be started")
                                      : QStringLiteral("connection is not open");
+            // The server went away since the last unit (or an earlier attempt to attach again
+            // failed): nothing of this unit has run yet, so it is safe to attach again and start.
+            if (!reattached && (db.isOpen() ? isConnectionLost(server) : isLost(db))) {
+                reattached = true;
+                QString why;
+                if (reattach(db, &why)) {
+                    --attempt;
+                    continue;
+                }
+                return {false, serverUnreachableText(), why.isEmpty() ? server : why, Fault::ConnectionLost};
+            }
             const QString reason =
                 db.isOpen() ? userTextFor(server) : QStringLiteral("Veritabanı bağlantısı açık değil.");
             return {false, QStringLiteral("Veritabanı işlemi başlatılamadı: %1").arg(reason), server,
-                    Fault::Error};
+                    isConnectionLost(server) ? Fault::ConnectionLost : Fault::Error};
         }
         std::optional<DbFailure> failure;
         try {
@@ -196,6 +209,9 @@ Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const U
             if (committed)
                 return {};
             failure = failureFor(db.lastError());
+            // The commit was sent and no answer came: the server may have committed it or not.
+            if (failure->fault() == Fault::ConnectionLost)
+                failure = DbFailure(lostDuringCommitText(), failure->serverText(), Fault::ConnectionLost);
         }
         db.rollback();
         if (attempt < kAttempts && failure->fault() == Fault::Collision) {

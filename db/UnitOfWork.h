@@ -70,6 +70,13 @@ struct UnitOptions {
 // Called while a unit already runs on the same connection in this thread (a store called from a
 // dataset's hook), body joins that unit: it runs in the same transaction, and a failure fails the
 // whole outer unit (it is thrown on to the running unit instead of being returned here).
+//
+// A server that went away since the last unit is noticed when the transaction cannot start: the
+// connection is attached again (db::reattach) and the unit starts on it, so a workstation goes on
+// at its next command. A unit that the loss interrupts fails with Fault::ConnectionLost and is
+// not run again: it stored nothing, unless the loss came during its commit, which the text then
+// says. A server that cannot be reached yet fails the unit the same way, and the next unit tries
+// again.
 Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const UnitOptions& options = {});
 
 // The unit running on this connection in this thread, or nullptr.
