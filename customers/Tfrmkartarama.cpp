@@ -47,8 +47,10 @@ Tfrmkartarama::Tfrmkartarama(Tdm& dm, QWidget* parent)
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("total"));
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // The list is read a page at a time; the database counts the rows off the window's thread.
+    // The list is read a page at a time; the database counts the rows off the window's thread once
+    // the typing pauses, and a key typed meanwhile cancels that count at once.
     m_counter = new ui::BackgroundCount(m_list->database(), this);
+    connect(m_search, &QLineEdit::textChanged, m_counter, &ui::BackgroundCount::cancel);
     connect(m_counter, &ui::BackgroundCount::counted, this, &Tfrmkartarama::showCount);
     connect(m_counter, &ui::BackgroundCount::failed, this, [this] {
         qint64 n = 0;
