@@ -1,6 +1,7 @@
 #include "bench/many_desks/RawDesk.h"
 
 #include "appointments/Appointment.h"
+#include "bench/DatasetQuery.h"
 #include "customers/CustomerStore.h"
 #include "messaging/SmsStore.h"
 #include "treatments/TreatmentKind.h"
@@ -20,11 +21,9 @@ namespace manydesks {
 
 namespace {
 
-// The record identity a dataset reads with every row of a table (see ui::Dataset): read here too,
-// so that the rows cost what they cost the screens.
+// The record key a dataset reads back from an INSERT ... RETURNING (see ui::Dataset).
 const QString kRecordKey = QStringLiteral(
     "CAST(LEFT(UUID_TO_CHAR(RDB$DB_KEY || X'0000000000000000'), 18) AS VARCHAR(18) CHARACTER SET ASCII)");
-const QString kRecordColumns = kRecordKey + QStringLiteral(", RDB$RECORD_VERSION");
 
 double msSince(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
@@ -39,20 +38,6 @@ QString quotedList(const QStringList& columns) {
     for (const QString& c : columns)
         out << QLatin1Char('"') + c + QLatin1Char('"');
     return out.join(QStringLiteral(", "));
-}
-
-// SELECT [FIRST n] columns, record FROM table [WHERE ...] [ORDER BY ...], as a dataset reads it.
-QString datasetSelect(const ui::DatasetSpec& s, int first, const QString& where) {
-    QString sql = QStringLiteral("SELECT ");
-    if (first > 0)
-        sql += QStringLiteral("FIRST %1 ").arg(first);
-    sql += quotedList(s.columns) + QStringLiteral(", ") + kRecordColumns + QStringLiteral(" FROM \"") +
-           s.table + QLatin1Char('"');
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    if (!s.orderBy.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + s.orderBy;
-    return sql;
 }
 
 class RawReception {
