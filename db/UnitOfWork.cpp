@@ -14,6 +14,7 @@
 #include <QThread>
 #include <atomic>
 #include <optional>
+#include <utility>
 
 namespace db {
 
@@ -103,6 +104,11 @@ QSqlQuery Work::exec(const QString& sql, const NamedParams& params) {
     return q;
 }
 
+void Work::undoOnFailure(const QString& sql, const Params& params) {
+    if (m_undo)
+        m_undo->append({sql, params});
+}
+
 int Work::write(const QString& sql, const Params& params) {
     return exec(sql, params).numRowsAffected();
 }
@@ -190,8 +196,20 @@ Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const U
                     isConnectionLost(server) ? Fault::ConnectionLost : Fault::Error};
         }
         std::optional<DbFailure> failure;
+        QList<Work::Undo> undo;
+        // Takes back after a rollback what the unit committed on its own.
+        auto takeBack = [&db, &undo] {
+            if (undo.isEmpty())
+                return;
+            const QList<Work::Undo> statements = std::exchange(undo, {});
+            static_cast<void>(runUnit(db, [&](Work& w) {
+                for (const Work::Undo& u : statements)
+                    w.exec(u.sql, u.params);
+            }));
+        };
         try {
             Work w(db, options.lockWaitSeconds);
+            w.m_undo = &undo;
             const Running running(db.connectionName(), &w);
             body(w);
         } catch (const DbFailure& f) {
@@ -199,6 +217,7 @@ Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const U
         } catch (...) {
             // Not a database error: leave the connection outside any transaction and let it pass.
             db.rollback();
+            takeBack();
             throw;
         }
         if (!failure) {
@@ -214,6 +233,8 @@ Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const U
                 failure = DbFailure(lostDuringCommitText(), failure->serverText(), Fault::ConnectionLost);
         }
         db.rollback();
+        if (failure->fault() != Fault::ConnectionLost)
+            takeBack();
         if (attempt < kAttempts && failure->fault() == Fault::Collision) {
             // Another workstation took the same number first: start over on a fresh snapshot.
             QThread::usleep(QRandomGenerator::global()->bounded(200, 2000 + 100 * attempt));

@@ -20,6 +20,9 @@ using Row = QVariantList;
 // timeout, so without this a workstation would hang for as long as the other unit runs.
 inline constexpr int kLockWaitSeconds = 5;
 
+struct Outcome;
+struct UnitOptions;
+
 // The statements of one short transaction. Every failing statement raises DbFailure, which ends
 // the unit; callers write the happy path only. A writing statement (INSERT, UPDATE, DELETE, MERGE,
 // EXECUTE, SELECT ... WITH LOCK) that waits longer than the unit's lock wait for another unit's row
@@ -39,13 +42,25 @@ public:
     int write(const QString& sql, const Params& params = {});
     QSqlDatabase database() const { return m_db; }
 
+    // A statement that takes back, should this unit fail, what one of its statements committed on
+    // its own (a number claimed in an autonomous transaction): run after the rollback, in a unit of
+    // its own, unless the server is gone.
+    void undoOnFailure(const QString& sql, const Params& params);
+
+    struct Undo {
+        QString sql;
+        Params params;
+    };
+
 private:
+    friend Outcome runUnit(QSqlDatabase, const std::function<void(Work&)>&, const UnitOptions&);
     QSqlQuery prepare(const QString& sql);
     QSqlQuery bound(const QString& sql, const Params& params);
     // Executes q, then fetch(q) when given; a failed fetch fails like a failed statement.
     void run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch = {});
     QSqlDatabase m_db;
     int m_lockWaitSeconds;
+    QList<Undo>* m_undo = nullptr; // runUnit's, which outlives this unit's statements
 };
 
 struct [[nodiscard]] Outcome {

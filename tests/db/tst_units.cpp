@@ -31,7 +31,7 @@ private Q_SLOTS:
     void lockWaitEndsWithMessage();
     void lockWatchLeavesLongWorkAlone_data();
     void lockWatchLeavesLongWorkAlone();
-    void numbersOfOtherScopesDoNotWait();
+    void numbersNeverWaitForAnotherUnit();
     void fetchErrorFailsTheUnit();
     void previewHonoursClaims();
     void conflictTextsBecomeTurkish_data();
@@ -322,27 +322,47 @@ void Units::lockWatchLeavesLongWorkAlone() {
     QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM PERSONEL")) >= rowsWritten);
 }
 
-// Two workstations numbering different tables never wait for each other; on the same table the
-// second waits for the first's unit, then takes the next number.
-void Units::numbersOfOtherScopesDoNotWait() {
+// Two workstations numbering rows at the same moment: a unit that has taken its number and not
+// ended yet makes no other unit wait, for a number of the same table or of another; the other
+// takes the next number, and both rows are stored.
+void Units::numbersNeverWaitForAnotherUnit() {
     const db::NumberScope people{QStringLiteral("PERSONEL"), QStringLiteral("SIRA")};
     const db::NumberScope groups{QStringLiteral("GRUPTANIM"), QStringLiteral("SIRA")};
-    Holder holder(
-        m_path, QStringLiteral("INSERT INTO LAV_NUMARA (KAPSAM, NUMARA) VALUES ('%1', 1)").arg(people.key()));
-    QVERIFY(holder.holding());
+    std::atomic<qint64> theirs = 0;
+    std::atomic<bool> release = false;
+    std::atomic<bool> stored = false;
+    std::thread other([&] {
+        const QString name = QStringLiteral("other-desk");
+        QString error;
+        if (db::openConnection(name, testsupport::specFor(m_path), &error)) {
+            stored = bool(db::runUnit(QSqlDatabase::database(name, false), [&](db::Work& w) {
+                const qint64 n = db::NextNumber(w, people);
+                theirs = n;
+                while (!release)
+                    QThread::msleep(5);
+                w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (?, 'Öbür')"), {n});
+            }));
+        }
+        theirs = theirs > 0 ? theirs.load() : -1;
+        db::closeConnection(name);
+    });
+    QTRY_VERIFY(theirs != 0);
+    QCOMPARE(theirs.load(), 1);
     QElapsedTimer timer;
     timer.start();
-    qint64 group = 0;
+    qint64 mine = 0, group = 0;
+    QVERIFY(db::runUnit(m_db, [&](db::Work& w) {
+        mine = db::NextNumber(w, people);
+        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (?, 'Bu')"), {mine});
+    }));
     QVERIFY(db::runUnit(m_db, [&](db::Work& w) { group = db::NextNumber(w, groups); }));
-    QCOMPARE(group, 1);
     QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
-
-    holder.releaseAfter(300); // the other unit rolls back: its number was never handed out
-    qint64 person = 0;
-    timer.restart();
-    QVERIFY(db::runUnit(m_db, [&](db::Work& w) { person = db::NextNumber(w, people); }));
-    QVERIFY2(timer.elapsed() >= 250, qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(person, 1);
+    QCOMPARE(mine, 2);
+    QCOMPARE(group, 1);
+    release = true;
+    other.join();
+    QVERIFY(stored);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT SIRA) FROM PERSONEL WHERE SIRA IN (1, 2)")), 2);
 }
 
 void Units::fetchErrorFailsTheUnit() {
