@@ -63,6 +63,14 @@ public:
                            : 0;
             m_running = generation;
         }
+        // A newer request that came while the connection opened found no count to cancel yet.
+        if (stale()) {
+            std::lock_guard lock(m_handleMutex);
+            m_running = 0;
+            one.unlock();
+            emit skipped(generation);
+            return;
+        }
         qint64 n = 0;
         const db::Outcome o = db::runUnit(db, [&](db::Work& w) { n = w.scalar(sql, params).toLongLong(); });
         {
@@ -79,13 +87,18 @@ public:
         emit done(generation, n);
     }
 
-    // From the window's thread: cancels the running count when it is for an older request.
-    void cancelStale() {
+    // From the window's thread: cancels the running count when it is for an older request; true
+    // while such a count still runs. Firebird keeps no cancel for a statement that has not started
+    // yet, so the caller asks again until the count has ended.
+    bool cancelStale() {
         std::lock_guard lock(m_handleMutex);
-        if (m_running == 0 || m_running == m_newest->load() || m_handle == 0)
-            return;
-        ISC_STATUS_ARRAY status = {};
-        fb_cancel_operation(status, &m_handle, fb_cancel_raise);
+        if (m_running == 0 || m_running == m_newest->load())
+            return false;
+        if (m_handle != 0) {
+            ISC_STATUS_ARRAY status = {};
+            fb_cancel_operation(status, &m_handle, fb_cancel_raise);
+        }
+        return true;
     }
 
 signals:
@@ -121,6 +134,11 @@ BackgroundCount::BackgroundCount(QSqlDatabase database, QObject* parent, int pau
             emit failed();
     });
     connect(m_worker, &CountWorker::skipped, this, [answered](quint64 generation) { answered(generation); });
+    m_cancelling.setInterval(10);
+    connect(&m_cancelling, &QTimer::timeout, this, [this] {
+        if (!m_worker->cancelStale())
+            m_cancelling.stop();
+    });
     m_pause.setSingleShot(true);
     m_pause.setInterval(pauseMs);
     connect(&m_pause, &QTimer::timeout, this, [this] {
@@ -135,14 +153,21 @@ BackgroundCount::BackgroundCount(QSqlDatabase database, QObject* parent, int pau
 
 BackgroundCount::~BackgroundCount() {
     m_newest->store(quint64(-1)); // nothing waiting runs any more
-    m_worker->cancelStale();      // and the running count ends now, not when it is done
+    // and the running count ends now, not when it is done
+    while (m_worker->cancelStale())
+        QThread::msleep(5);
     m_thread.quit();
     m_thread.wait();
 }
 
+void BackgroundCount::cancelOlder() {
+    if (m_worker->cancelStale())
+        m_cancelling.start();
+}
+
 void BackgroundCount::request(const QString& sql, const db::Params& params) {
     ++*m_newest;
-    m_worker->cancelStale();
+    cancelOlder();
     m_sql = sql;
     m_params = params;
     m_running = false;
@@ -151,7 +176,7 @@ void BackgroundCount::request(const QString& sql, const db::Params& params) {
 
 void BackgroundCount::cancel() {
     ++*m_newest;
-    m_worker->cancelStale();
+    cancelOlder();
     m_running = false;
     m_pause.stop();
 }

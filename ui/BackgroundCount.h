@@ -41,10 +41,13 @@ signals:
     void failed(); // the count could not run there (no second connection): count another way
 
 private:
+    void cancelOlder();
+
     QThread m_thread;
     CountWorker* m_worker;
     std::shared_ptr<std::atomic<quint64>> m_newest;
     QTimer m_pause;
+    QTimer m_cancelling; // asks again until a cancelled count has ended
     QString m_sql;
     db::Params m_params;
     bool m_running = false; // a count was handed to the worker and has not answered yet
