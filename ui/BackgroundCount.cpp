@@ -78,10 +78,13 @@ public:
             m_running = 0;
         }
         one.unlock();
-        // A cancelled count fails, and one that finished after a newer request is void: neither is
-        // told. A count that failed otherwise leaves the total unknown until the next one.
-        if (stale() || !o) {
+        // A count cancelled (only an older request's is) or finished after a newer request is void.
+        if (stale()) {
             emit skipped(generation);
+            return;
+        }
+        if (!o) {
+            emit failed(generation);
             return;
         }
         emit done(generation, n);

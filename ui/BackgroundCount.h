@@ -38,7 +38,9 @@ public:
 
 signals:
     void counted(qint64 count);
-    void failed(); // the count could not run there (no second connection): count another way
+    // The count could not run there (no second connection, the server went away): count another
+    // way, where a failure is shown.
+    void failed();
 
 private:
     void cancelOlder();

@@ -218,13 +218,16 @@ void Reception::search(const Cycle& c) {
         mark = m_messages.entries().size();
         lastKey.start();
         typeText(lookup->searchEdit(), QString(letter));
-        waitUntil([&reloaded] { return reloaded; }, 60000);
+        waitUntil([&] { return reloaded || m_messages.entries().size() > mark; }, 60000);
         QApplication::processEvents(); // the rows painted
         reportOp(Op::SearchPage, lastKey, mark);
     }
     setCurrentOp(Op::SearchCount);
     mark = m_messages.entries().size();
-    if (!waitUntil([lookup] { return !lookup->totalLabel()->text().isEmpty(); }, 60000))
+    // The total, or a message that says why there is none.
+    if (!waitUntil(
+            [&] { return !lookup->totalLabel()->text().isEmpty() || m_messages.entries().size() > mark; },
+            60000))
         reportOp(Op::SearchCount, msSince(lastKey), Status::Error, QStringLiteral("no total shown"));
     else
         reportOp(Op::SearchCount, lastKey, mark);
@@ -299,12 +302,14 @@ void Reception::treatment(const Cycle& c) {
     const Status s = statusSince(mark, &text);
     reportOp(Op::SaveLine, ms, saved && s == Status::Ok ? Status::Ok : (s == Status::Ok ? Status::Error : s),
              text);
-    if (!saved) {
-        const bool unknown = text.contains(QStringLiteral("bilinmiyor"));
+    const bool unknown = !saved && text.contains(QStringLiteral("bilinmiyor"));
+    // Told it was not stored because the server went away: the save is pressed again, and the line
+    // must then be stored exactly once. Told it is unknown, a user looks before saving again.
+    const bool retry = !saved && s == Status::Lost && !unknown;
+    if (!saved && !retry)
         report(QStringLiteral("W\tline\t%1\t%2\t0")
                    .arg(token, unknown ? QStringLiteral("unknown") : QStringLiteral("notstored")));
-    }
-    if (!saved && s == Status::Lost) {
+    if (retry) {
         // What the user typed must still be on the screen; then the save is pressed again until the
         // server is back, as a user would.
         const bool kept = screen->lines().state() == ui::Dataset::State::Insert && amount &&
