@@ -4,7 +4,8 @@
 // 20,000 appointments in view, plain and grouped by practitioner, and painting it. Each case is put
 // beside the very statement the calendar's store runs for those days, run alone through plain QtSql
 // in the same run (every row fetched and its values copied), not through the program's own store.
-// Options: --database PATH (kept for later runs; built when missing), --weeks N (weeks measured).
+// Options: --database PATH (kept for later runs; built when missing), --weeks N (weeks measured;
+// 0 for the month views alone).
 // A --database holding other data (bench.sh hands every benchmark its customer database) is left
 // alone: the books are then built in appointments-50k.gdb and appointments-months.gdb beside it.
 
@@ -331,10 +332,12 @@ int main(int argc, char** argv) {
             switching.append(double(t.nsecsElapsed()) / 1e6);
             shownEvents = int(model.shown().size());
         }
-        std::fprintf(stderr, "week: %d events shown, %d rows read alone, %d practitioners\n", shownEvents,
-                     readRows, int(model.resources().size()));
-        printCase("week grouped by practitioner: switch and paint (median)", "calendar", median(switching),
-                  "rows alone", median(alone));
+        if (weeks > 0) {
+            std::fprintf(stderr, "week: %d events shown, %d rows read alone, %d practitioners\n", shownEvents,
+                         readRows, int(model.resources().size()));
+            printCase("week grouped by practitioner: switch and paint (median)", "calendar", median(switching),
+                      "rows alone", median(alone));
+        }
     }
     db = {};
     db::closeConnection(QStringLiteral("bench"));

@@ -80,7 +80,8 @@ Cycle drawCycle(QRandomGenerator& random, const Plan& plan, const QList<qint64>&
     Cycle c;
     c.customer = customers.at(int(random.bounded(qint64(customers.size()))));
     c.openCard = random.bounded(3) == 0;
-    c.editHeader = plan.shared && random.bounded(4) == 0;
+    const int headerEvery = plan.shared && plan.headerEvery <= 0 ? 4 : plan.headerEvery;
+    c.editHeader = headerEvery > 0 && random.bounded(headerEvery) == 0;
     c.book = random.bounded(2) == 0;
     c.bookDay = int(random.bounded(1, 29));
     c.bookHour = int(random.bounded(9, 19));

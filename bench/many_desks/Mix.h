@@ -44,6 +44,10 @@ struct Plan {
     int keyMs = 150;     // the pause between two keystrokes of a typed surname
     int thinkMs = 400;   // the mean pause between two operations
     int bulkEvery = 40;  // one bulk list in so many cycles, on average
+    // The customer's notes saved together with the line in one save of so many, on average (0:
+    // never). Always on the shared customers; the runs with server kills use it on the desks' own
+    // customers, for units of two rows that must be stored whole or not at all.
+    int headerEvery = 0;
 };
 
 // The customers a desk works on (KART.SIRA): 50 of its own, or the same 5 for every desk.

@@ -164,6 +164,21 @@ bool Conductor::prepare() {
         return false;
     }
     db::closeConnection(QStringLiteral("prepare"));
+    if (m_options.buffers > 0) {
+        // The database's own page cache size, which the server uses instead of its default.
+        QProcess gfix;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), db::ownLockFolder());
+        gfix.setProcessEnvironment(env);
+        gfix.setProcessChannelMode(QProcess::MergedChannels);
+        gfix.start(QStringLiteral("gfix"), {QStringLiteral("-buffers"), QString::number(m_options.buffers),
+                                            QStringLiteral("-user"), QStringLiteral("SYSDBA"), m_file});
+        gfix.waitForFinished(60000);
+        say(QStringLiteral("# page buffers of the copy: %1 (gfix exit %2 %3)")
+                .arg(m_options.buffers)
+                .arg(gfix.exitCode())
+                .arg(QString::fromLocal8Bit(gfix.readAll()).trimmed()));
+    }
     m_server = std::make_unique<testsupport::FirebirdServer>();
     if (!m_server->start(&error)) {
         say(QStringLiteral("cannot start the private server: %1").arg(error));
@@ -318,13 +333,14 @@ Run Conductor::runClients(const QString& mode, int clients, bool raw, int second
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p->setProcessEnvironment(env);
-        QStringList args = {QStringLiteral("--client"),     QString::number(desk),
-                            QStringLiteral("--path"),       m_remote,
-                            QStringLiteral("--seconds"),    QString::number(seconds),
-                            QStringLiteral("--run"),        QString::number(m_runNumber),
-                            QStringLiteral("--key-ms"),     QString::number(m_options.plan.keyMs),
-                            QStringLiteral("--think-ms"),   QString::number(m_options.plan.thinkMs),
-                            QStringLiteral("--bulk-every"), QString::number(m_options.plan.bulkEvery)};
+        QStringList args = {QStringLiteral("--client"), QString::number(desk), QStringLiteral("--path"),
+                            m_remote, QStringLiteral("--seconds"), QString::number(seconds),
+                            QStringLiteral("--run"), QString::number(m_runNumber), QStringLiteral("--key-ms"),
+                            QString::number(m_options.plan.keyMs), QStringLiteral("--think-ms"),
+                            QString::number(m_options.plan.thinkMs), QStringLiteral("--bulk-every"),
+                            QString::number(m_options.plan.bulkEvery),
+                            // Units of two rows where the server is killed under them.
+                            QStringLiteral("--header-every"), QString::number(kills > 0 ? 4 : 0)};
         if (mode == QLatin1String("shared"))
             args << QStringLiteral("--shared");
         if (raw)
@@ -524,39 +540,47 @@ void Conductor::checkUnits(const Run& run, qint64 linesBefore, qint64 booksBefor
             ++unknown;
         }
     }
-    // A claimed number without its row, or a row without its claim, would be half a unit.
-    const qint64 claimsWithoutLine =
-        scalar(QStringLiteral(
-                   "SELECT COUNT(*) FROM LAV_NUMARA n WHERE n.KAPSAM = 'BORC.SIRA' AND n.NUMARA > ? AND NOT "
-                   "EXISTS (SELECT 1 FROM BORC b WHERE b.SIRA = n.NUMARA)"),
-               {linesBefore});
+    // A row without its number's claim, or a card whose notes name a unit (they are saved with
+    // that unit's line) whose line is not there, would be half a unit. A claim without its row is
+    // a number given to a unit that did not store (the server went away under it): a gap, counted.
     const qint64 linesWithoutClaim =
         scalar(QStringLiteral("SELECT COUNT(*) FROM BORC b WHERE b.SIRA > ? AND NOT EXISTS (SELECT 1 FROM "
                               "LAV_NUMARA n WHERE n.KAPSAM = 'BORC.SIRA' AND n.NUMARA = b.SIRA)"),
                {linesBefore});
-    const qint64 claimsWithoutBook =
-        scalar(QStringLiteral(
-                   "SELECT COUNT(*) FROM LAV_NUMARA n WHERE n.KAPSAM = 'RANDEVU.ID' AND n.NUMARA > ? AND NOT "
-                   "EXISTS (SELECT 1 FROM RANDEVU r WHERE r.ID = n.NUMARA)"),
-               {booksBefore});
     const qint64 booksWithoutClaim =
         scalar(QStringLiteral("SELECT COUNT(*) FROM RANDEVU r WHERE r.ID > ? AND NOT EXISTS (SELECT 1 FROM "
                               "LAV_NUMARA n WHERE n.KAPSAM = 'RANDEVU.ID' AND n.NUMARA = r.ID)"),
                {booksBefore});
+    const qint64 cardsWithoutLine = scalar(
+        QStringLiteral("SELECT COUNT(*) FROM KART k WHERE k.LAZEROZGECMIS STARTING WITH ? AND NOT EXISTS "
+                       "(SELECT 1 FROM BORC b WHERE b.SIRA > ? AND b.ACIKLAMA = k.LAZEROZGECMIS)"),
+        {QStringLiteral("md%1-").arg(m_runNumber), linesBefore});
+    const qint64 cardsWithUnits =
+        scalar(QStringLiteral("SELECT COUNT(*) FROM KART k WHERE k.LAZEROZGECMIS STARTING WITH ?"),
+               {QStringLiteral("md%1-").arg(m_runNumber)});
+    const qint64 gaps = scalar(
+        QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM LAV_NUMARA n WHERE n.KAPSAM = 'BORC.SIRA' AND n.NUMARA > ? "
+            "AND NOT EXISTS (SELECT 1 FROM BORC b WHERE b.SIRA = n.NUMARA)) + (SELECT COUNT(*) FROM "
+            "LAV_NUMARA n WHERE n.KAPSAM = 'RANDEVU.ID' AND n.NUMARA > ? AND NOT EXISTS (SELECT 1 FROM "
+            "RANDEVU r WHERE r.ID = n.NUMARA)) FROM RDB$DATABASE"),
+        {linesBefore, booksBefore});
     say(QStringLiteral(
-            "  units: %1 told stored (%2 missing, %3 twice), %4 told not stored (%5 found stored), "
-            "%6 told unknown; half units: %7 claims without their line, %8 lines without their claim, "
-            "%9 claims without their appointment, %10 appointments without their claim")
+            "  units: %1 told stored (%2 missing, %3 stored twice), %4 told not stored (%5 found "
+            "stored), %6 told unknown; half units: %7 lines and %8 appointments without their number's "
+            "claim, %9 of %10 cards whose notes name a unit without its line; numbers claimed by units "
+            "that stored nothing: %11")
             .arg(stored)
             .arg(storedMissing)
             .arg(storedTwice)
             .arg(notStored)
             .arg(notStoredFound)
             .arg(unknown)
-            .arg(claimsWithoutLine)
             .arg(linesWithoutClaim)
-            .arg(claimsWithoutBook)
-            .arg(booksWithoutClaim));
+            .arg(booksWithoutClaim)
+            .arg(cardsWithoutLine)
+            .arg(cardsWithUnits)
+            .arg(gaps));
 }
 
 void Conductor::validateFile() {
@@ -586,7 +610,7 @@ void Conductor::printSummary() const {
     say(QStringLiteral("# summary: p50 / p95 ms (failed of n); desks beside raw clients"));
     for (const Op op : kOps) {
         for (const Run& r : m_runs) {
-            if (r.raw || !r.ops.contains(op))
+            if ((r.raw && m_options.desks) || !r.ops.contains(op))
                 continue;
             auto cell = [op](const Run& run) {
                 QList<double> ms;
@@ -630,14 +654,16 @@ int Conductor::run() {
             const int seconds =
                 n == largest && m_options.lastSeconds > 0 ? m_options.lastSeconds : m_options.seconds;
             const int kills = n == largest && mode == modes.first() ? m_options.kills : 0;
-            const qint64 linesBefore = scalar(QStringLiteral("SELECT COALESCE(MAX(SIRA), 0) FROM BORC"));
-            const qint64 booksBefore = scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM RANDEVU"));
-            Run desks = runClients(mode, n, false, seconds, kills);
-            printRun(desks);
-            checkUnits(desks, linesBefore, booksBefore);
-            if (kills > 0)
-                validateFile();
-            m_runs.append(desks);
+            if (m_options.desks) {
+                const qint64 linesBefore = scalar(QStringLiteral("SELECT COALESCE(MAX(SIRA), 0) FROM BORC"));
+                const qint64 booksBefore = scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM RANDEVU"));
+                Run desks = runClients(mode, n, false, seconds, kills);
+                printRun(desks);
+                checkUnits(desks, linesBefore, booksBefore);
+                if (kills > 0)
+                    validateFile();
+                m_runs.append(desks);
+            }
             if (m_options.raw && !m_stopping) {
                 Run raw = runClients(mode, n, true, seconds, 0);
                 printRun(raw);

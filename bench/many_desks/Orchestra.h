@@ -21,8 +21,10 @@ struct Options {
     int lastSeconds = 0; // the runs of the largest N; 0: seconds
     bool own = true;     // desks on customers of their own
     bool shared = false; // desks on the same few customers
+    bool desks = true;   // the program's own desks
     bool raw = true;     // raw clients beside the desks
     int kills = 0;       // server kills during the largest run of desks
+    int buffers = 0;     // page buffers of the copy (gfix -buffers); 0: the server's default
     Plan plan;           // pauses and frequencies of the mix
 };
 

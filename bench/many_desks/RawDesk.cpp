@@ -89,8 +89,10 @@ bool RawReception::exec(const QString& sql, const QVariantList& params, QList<QV
         return false;
     }
     if (q.isSelect()) {
-        // An INSERT ... RETURNING gives one row, and Qt's driver would give it again on every next().
-        const bool single = sql.contains(QLatin1String(" RETURNING "));
+        // An INSERT ... RETURNING or a block gives one row, and Qt's driver would give it again on
+        // every next().
+        const bool single =
+            sql.contains(QLatin1String(" RETURNING ")) || sql.startsWith(QLatin1String("EXECUTE BLOCK"));
         const int n = q.record().count();
         while (q.next()) {
             QVariantList r;
@@ -143,8 +145,16 @@ qint64 RawReception::claim(const QString& scope, const QString& maxSql, bool* ok
     const qint64 next =
         std::max(qint64(inTable.value(0).value(0).toDouble()), qint64(claimed.value(0).value(0).toDouble())) +
         1;
-    *ok = exec(QStringLiteral("INSERT INTO LAV_NUMARA (KAPSAM, NUMARA) VALUES (?, ?)"), {scope, next});
-    return next;
+    // The claim committed at once on its own, past any claim it meets (see db::NextNumber).
+    QList<QVariantList> got;
+    *ok = exec(
+        QStringLiteral("EXECUTE BLOCK (K VARCHAR(200) = ?, N BIGINT = ?) RETURNS (NUMARA BIGINT) AS BEGIN "
+                       "NUMARA = N; WHILE (1 = 1) DO BEGIN BEGIN IN AUTONOMOUS TRANSACTION DO "
+                       "INSERT INTO LAV_NUMARA (KAPSAM, NUMARA) VALUES (:K, :NUMARA); LEAVE; "
+                       "WHEN GDSCODE no_dup, GDSCODE unique_key_violation DO NUMARA = NUMARA + 1; END END "
+                       "SUSPEND; END"),
+        {scope, next}, &got);
+    return *ok ? got.value(0).value(0).toLongLong() : 0;
 }
 
 void RawReception::reportOp(Op op, const QElapsedTimer& t, bool ok) const {

@@ -3,7 +3,7 @@
 // bounded time; see Orchestra.h for what is measured and printed.
 //
 //   many_desks --database SEEDED.gdb [--desks 1,5,10,20] [--seconds 60] [--last-seconds 600]
-//              [--mode own|shared|both] [--no-raw] [--kills 3] [--key-ms 150] [--think-ms 400]
+//              [--mode own|shared|both] [--no-raw | --only-raw] [--kills 3] [--key-ms 150] [--think-ms 400]
 //              [--bulk-every 40]
 //
 // The same program is one client when started with --client K (by the conductor).
@@ -41,10 +41,17 @@ int main(int argc, char** argv) {
     const auto lastSeconds = option("last-seconds", "Length of the runs of the largest number.", "s", "0");
     const auto mode = option("mode", "own, shared or both.", "mode", "own");
     const auto noRaw = option("no-raw", "No raw clients.");
+    const auto onlyRaw = option("only-raw", "Raw clients only, no desks.");
     const auto kills = option("kills", "Server kills during the largest run of desks.", "n", "0");
+    const auto buffers =
+        option("buffers", "Page buffers of the copy (gfix -buffers; 0: the default).", "n", "0");
     const auto keyMs = option("key-ms", "Pause between keystrokes.", "ms", "150");
     const auto thinkMs = option("think-ms", "Mean pause between operations.", "ms", "400");
     const auto bulkEvery = option("bulk-every", "One bulk list in so many cycles.", "n", "40");
+    const auto headerEvery = option("header-every",
+                                    "The notes saved with the line in one save of so many "
+                                    "(client; 4 on shared customers).",
+                                    "n", "0");
     const auto client = option("client", "Run as client K (started by the conductor).", "k");
     const auto path = option("path", "The server's database path (client).", "path");
     const auto run = option("run", "Number of the run (client).", "n", "1");
@@ -56,6 +63,7 @@ int main(int argc, char** argv) {
     plan.keyMs = parser.value(keyMs).toInt();
     plan.thinkMs = std::max(2, parser.value(thinkMs).toInt());
     plan.bulkEvery = parser.value(bulkEvery).toInt();
+    plan.headerEvery = parser.value(headerEvery).toInt();
     plan.seconds = parser.value(seconds).toInt();
 
     if (parser.isSet(client)) {
@@ -88,7 +96,9 @@ int main(int argc, char** argv) {
     options.own = parser.value(mode) != QLatin1String("shared");
     options.shared = parser.value(mode) != QLatin1String("own");
     options.raw = !parser.isSet(noRaw);
+    options.desks = !parser.isSet(onlyRaw);
     options.kills = parser.value(kills).toInt();
+    options.buffers = parser.value(buffers).toInt();
     options.plan = plan;
     return manydesks::runOrchestra(options);
 }

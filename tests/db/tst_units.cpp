@@ -419,7 +419,7 @@ void Units::conflictTextsBecomeTurkish_data() {
                               << QStringLiteral("biraz sonra tekrar deneyiniz");
     QTest::newRow("server gone under a unit")
         << QStringLiteral("Error writing data to the connection.") << int(db::Fault::ConnectionLost)
-        << QStringLiteral("bağlantı koptu; bu işlem kaydedilmedi");
+        << QStringLiteral("bağlantı koptu; işlem yarıda kaldı ve hiçbir bilgi kaydedilmedi");
     QTest::newRow("server gone while reading")
         << QStringLiteral("Error reading data from the connection.") << int(db::Fault::ConnectionLost)
         << QStringLiteral("Girdiğiniz bilgiler ekranda duruyor");
