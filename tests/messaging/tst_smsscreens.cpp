@@ -300,7 +300,8 @@ void SmsScreens::cancelFromTheProgress() {
 }
 
 // No false success: every answer but the gateway's own success answer ends in the failure summary,
-// with the answer's text, and each message was posted once.
+// with the answer's text. Each message was posted once, except that an HTTP 5xx answer (the gateway
+// failed and may take the message later) is tried again the settings' number of times (3) first.
 void SmsScreens::failureSummary_data() {
     using G = testsupport::FakeGateway;
     QTest::addColumn<QString>("type");
@@ -310,24 +311,25 @@ void SmsScreens::failureSummary_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("line"); // the count line of the summary
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("posts");
     const int reply = int(G::Kind::Reply);
     const QString failed = u("Gönderilemeyen: 1"), unknown = u("Cevap alınamayan (ulaşmış olabilir): 1");
     QTest::newRow("CMFCell 500") << u("CMFCELL") << kCmfcell << reply << 500 << QByteArray() << failed
-                                 << u("HTTP 500");
+                                 << u("HTTP 500") << 4;
     QTest::newRow("NetGSM error 30 in a 200")
-        << u("Kaynak Sms") << kNetgsm << reply << 200 << QByteArray("30") << failed << u("\"30\"");
+        << u("Kaynak Sms") << kNetgsm << reply << 200 << QByteArray("30") << failed << u("\"30\"") << 1;
     QTest::newRow("CMFCell garbage in a 200")
         << u("CMFCELL") << kCmfcell << reply << 200 << QByteArray("<?xml?><x>?</x>") << failed
-        << u("\"<?xml?><x>?</x>\"");
+        << u("\"<?xml?><x>?</x>\"") << 1;
     QTest::newRow("NetGSM body cut short") << u("Kaynak Sms") << kNetgsm << int(G::Kind::CutBody) << 200
-                                           << QByteArray("00 1") << unknown << u("yarıda kesildi");
+                                           << QByteArray("00 1") << unknown << u("yarıda kesildi") << 1;
     QTest::newRow("CMFCell closed without an answer")
         << u("CMFCELL") << kCmfcell << int(G::Kind::CloseWithoutAnswer) << 0 << QByteArray() << unknown
-        << u("cevap vermeden kapattı");
+        << u("cevap vermeden kapattı") << 1;
     QTest::newRow("NetGSM silent") << u("Kaynak Sms") << kNetgsm << int(G::Kind::Hang) << 0 << QByteArray()
-                                   << unknown << u("cevap vermedi");
+                                   << unknown << u("cevap vermedi") << 1;
     QTest::newRow("Mobilus 503") << u("MOBİLDEV") << kMobilus << reply << 503 << QByteArray() << failed
-                                 << u("HTTP 503");
+                                 << u("HTTP 503") << 4;
 }
 
 void SmsScreens::failureSummary() {
@@ -338,6 +340,7 @@ void SmsScreens::failureSummary() {
     QFETCH(QByteArray, body);
     QFETCH(QString, line);
     QFETCH(QString, reason);
+    QFETCH(int, posts);
     MessagingFixture f;
     f.settings->setValue(u("sms/zaman_asimi_ms"), u("300"));
     f.addAccount(type);
@@ -354,7 +357,7 @@ void SmsScreens::failureSummary() {
     QVERIFY2(f.messages.last().contains(reason), qPrintable(f.messages.last()));
     QVERIFY(!f.messages.last().contains(u("gizli"))); // the password never shows
     QTest::qWait(100);
-    QCOMPARE(f.gateway.count(), 1); // posted once, never again on its own
+    QCOMPARE(f.gateway.count(), posts); // never again on its own after the pass
 }
 
 void SmsScreens::bulkRoutes_data() {
