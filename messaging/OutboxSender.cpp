@@ -218,13 +218,18 @@ void OutboxSender::run(QSqlDatabase db, const outbox::SenderRow& me) {
         claiming.start();
         std::optional<outbox::Claimed> claimed;
         bool done = false;
-        const db::Outcome o = outbox::claimNext(db, *next, m_id, claimed, &done);
+        int nextDue = -1;
+        const db::Outcome o = outbox::claimNext(db, *next, m_id, claimed, &done, &nextDue);
         m_claimMs = (3 * m_claimMs + claiming.elapsed()) / 4;
         if (!o || !claimed) {
-            if (done)
+            if (done) {
                 lastPost.remove(next->number);
-            // Nothing due now (a retry later) or the claim failed: look again soon, or when woken.
-            else if (!sleepUntil(now() + qMin(m_options.idlePollMs, 200)))
+                continue;
+            }
+            // Nothing due now: the pass's next retry, another pass, or what another workstation
+            // queues is looked at then (or when woken); after a failed claim, a moment later.
+            const int wait = !o ? 200 : nextDue >= 0 ? nextDue : m_options.idlePollMs;
+            if (!sleepUntil(now() + qBound(1, wait, m_options.idlePollMs)))
                 break;
             continue;
         }
@@ -302,7 +307,7 @@ void OutboxSender::queryReports(QSqlDatabase db, const QHash<qint64, SmsAccount>
     if (gateways.reports.isEmpty())
         return;
     QList<outbox::ReportDue> due;
-    if (!outbox::claimReports(db, 20, due))
+    if (!outbox::claimReports(db, 20, m_options.reports, due))
         return;
     HttpPoster http(gateways.timeoutMs, gateways.extraCertificates);
     std::atomic<bool> cancel = false;

@@ -22,6 +22,7 @@ struct SenderOptions {
     int collectMs = 15000;    // how often it looks for senders that are gone
     int reportPollMs = 30000; // how often it asks for delivery reports that are due
     int staleSeconds = 0;     // a sender silent this long is gone (0: from the HTTP time-out)
+    outbox::ReportTiming reports = {};
 };
 
 // Works off the outbox: a long-lived worker on a thread and an attachment of its own, one per

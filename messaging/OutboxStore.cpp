@@ -286,12 +286,14 @@ db::Outcome livePasses(QSqlDatabase db, QList<LivePass>& out) {
 }
 
 db::Outcome claimNext(QSqlDatabase db, const LivePass& pass, const QString& sender,
-                      std::optional<Claimed>& out, bool* passDone) {
+                      std::optional<Claimed>& out, bool* passDone, int* nextDueMs) {
     std::optional<Claimed> claimed;
     bool done = false;
+    int due = -1;
     const db::Outcome o = runRetried(db, [&](db::Work& w) {
         claimed.reset();
         done = false;
+        due = -1;
         if (w.scalar(QStringLiteral("SELECT DURUM FROM LAV_SMS_GONDERIM WHERE SIRA = ?"), {pass.number})
                 .toString() != p(PassState::Running))
             return;
@@ -340,12 +342,20 @@ db::Outcome claimNext(QSqlDatabase db, const LivePass& pass, const QString& send
             w.exec(QStringLiteral("UPDATE LAV_SMS_GONDERIM SET DURUM = ? WHERE SIRA = ? AND DURUM = ?"),
                    {p(PassState::Done), pass.number, p(PassState::Running)});
             done = true;
+            return;
         }
+        const QVariant next =
+            w.scalar(QStringLiteral("SELECT MIN(DATEDIFF(MILLISECOND, CURRENT_TIMESTAMP, SONRAKI)) "
+                                    "FROM LAV_SMS WHERE GONDERIM = ? AND DURUM = ?"),
+                     {pass.number, s(State::Waiting)});
+        due = next.isNull() ? -1 : qMax(0, next.toInt());
     });
     if (o) {
         out = claimed;
         if (passDone)
             *passDone = done;
+        if (nextDueMs)
+            *nextDueMs = due;
     }
     return o;
 }
@@ -676,14 +686,7 @@ QString noReportText() {
     return QStringLiteral("rapor alınamadı");
 }
 
-namespace {
-// The first query two minutes after the message, then every ten minutes, for three days.
-constexpr int kFirstReportSeconds = 120;
-constexpr int kReportEverySeconds = 600;
-constexpr int kReportForSeconds = 3 * 24 * 3600;
-} // namespace
-
-db::Outcome claimReports(QSqlDatabase db, int limit, QList<ReportDue>& out) {
+db::Outcome claimReports(QSqlDatabase db, int limit, const ReportTiming& timing, QList<ReportDue>& out) {
     QList<ReportDue> due;
     const db::Outcome o = runRetried(db, [&](db::Work& w) {
         due.clear();
@@ -695,7 +698,7 @@ db::Outcome claimReports(QSqlDatabase db, int limit, QList<ReportDue>& out) {
                 "AND (m.RAPORTARIHI IS NULL OR DATEDIFF(SECOND, m.RAPORTARIHI, CURRENT_TIMESTAMP) >= ?) "
                 "ORDER BY m.GONDERIM, m.SIRA")
                 .arg(qMax(1, limit)),
-            {deliveryText(Delivery::Pending), kFirstReportSeconds, kReportEverySeconds});
+            {deliveryText(Delivery::Pending), timing.firstSeconds, timing.everySeconds});
         for (const db::Row& r : rows) {
             ReportDue d;
             d.key = {r.value(0).toLongLong(), r.value(1).toInt()};
@@ -705,7 +708,7 @@ db::Outcome claimReports(QSqlDatabase db, int limit, QList<ReportDue>& out) {
             d.account = r.value(3).toLongLong();
             d.reference = r.value(4).toString();
             d.number = r.value(5).toString();
-            d.last = r.value(6).toLongLong() >= kReportForSeconds;
+            d.last = r.value(6).toLongLong() >= timing.forSeconds;
             w.exec(QStringLiteral(
                        "UPDATE LAV_SMS SET RAPORTARIHI = CURRENT_TIMESTAMP WHERE GONDERIM = ? AND SIRA = ?"),
                    {d.key.pass, d.key.sira});

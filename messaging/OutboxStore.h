@@ -97,9 +97,10 @@ struct Claimed {
 };
 // Claims the pass's next waiting message that is due, in one unit: it is "gönderiliyor" and names
 // the sender before any request leaves. Messages past their time are cancelled on the way. Nothing
-// when none is due; *passDone when none is left at all (the pass is then "bitti").
+// when none is due; *passDone when none is left at all (the pass is then "bitti"), otherwise
+// *nextDueMs when the next one waiting for a retry is due (-1: none waits for one).
 db::Outcome claimNext(QSqlDatabase db, const LivePass& pass, const QString& sender,
-                      std::optional<Claimed>& out, bool* passDone = nullptr);
+                      std::optional<Claimed>& out, bool* passDone = nullptr, int* nextDueMs = nullptr);
 // Writes how the attempt went: the message's new state, the gateway's answer into the delivery log,
 // and for a watched pass the count of unanswered messages in a row; after kUnansweredBeforeAsking
 // of them the pass waits for its question. A retry or an abandoned attempt of a pass that has ended
@@ -188,9 +189,15 @@ struct ReportDue {
     QString reference, number;
     bool last = false; // the last query: a pending answer now means no report
 };
-// Claims up to limit messages whose report is awaited and due (a few minutes after the message and
-// then every few minutes, for three days), marking the query as made.
-db::Outcome claimReports(QSqlDatabase db, int limit, QList<ReportDue>& out);
+// When reports are asked for: the first query a while after the message (the gateway needs the
+// operator's answer first), then again and again, until the report is there or the time is over.
+struct ReportTiming {
+    int firstSeconds = 120;
+    int everySeconds = 600;
+    int forSeconds = 3 * 24 * 3600;
+};
+// Claims up to limit messages whose report is awaited and due, marking the query as made.
+db::Outcome claimReports(QSqlDatabase db, int limit, const ReportTiming& timing, QList<ReportDue>& out);
 db::Outcome recordReport(QSqlDatabase db, const ReportDue& due, Delivery result, const QString& answer,
                          const QString& failure, const QString& sender);
 
