@@ -36,8 +36,21 @@ QStringList reportPlaceholders() {
 
 namespace {
 
+// The text's bytes in the character set; in the Turkish code page a character it lacks is one "?"
+// (also one written with two UTF-16 units, an emoji).
 QByteArray encoded(QStringView text, HttpTemplate::Charset charset) {
-    return charset == HttpTemplate::Charset::Win1254 ? db::toWin1254(text) : text.toUtf8();
+    if (charset == HttpTemplate::Charset::Utf8)
+        return text.toUtf8();
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const QStringView one = text.mid(i, pair ? 2 : 1);
+        out += db::fitsWin1254(one) ? db::toWin1254(one) : QByteArray("?");
+        if (pair)
+            ++i;
+    }
+    return out;
 }
 
 QByteArray percentEncoded(const QString& value, HttpTemplate::Charset charset, bool form) {
