@@ -65,7 +65,7 @@ Tfrmsmsgecmis::Tfrmsmsgecmis(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(d
     m_customerName->setReadOnly(true);
     m_customerName->setPlaceholderText(QStringLiteral("Tüm müşteriler"));
     auto* choose = new QPushButton(QStringLiteral("Müşteri Seç"), this);
-    auto* clear = new QPushButton(QStringLiteral("Tümü"), this);
+    auto* clear = new QPushButton(QStringLiteral("Tüm Müşteriler"), this);
     auto* listButton = new QPushButton(QStringLiteral("Listele"), this);
     auto* again = new QPushButton(QStringLiteral("Başarısızları Yeniden Gönder"), this);
     auto* close = new QPushButton(ui::texts::closeScreen(), this);

@@ -120,7 +120,8 @@ void AutoRemindersTest::atTheirHourOnce() {
     QCOMPARE(postsTo(f, u("5423333333")), 1);
     const QByteArray text =
         reminderText(u("AYŞE ÇELİK"), tomorrow, u("Lavinta Güzellik")).toUtf8(); // as it goes, unfolded
-    QVERIFY(f.gateway.requests().first().body.contains(text) || f.gateway.requests().last().body.contains(text));
+    QVERIFY(f.gateway.requests().first().body.contains(text) ||
+            f.gateway.requests().last().body.contains(text));
     QCOMPARE(f.scalar(u("SELECT EKRAN FROM LAV_SMS_GONDERIM")).toString(), automaticScreen());
     // Later the same day: not again.
     reminders.now = [&] { return QDateTime(today, QTime(18, 5)); };
@@ -142,8 +143,9 @@ void AutoRemindersTest::atTheirHourOnce() {
     std::optional<SmsAccount> account;
     bool calledOff = false;
     QVERIFY(readFirstAccount(other.dm.database(), account));
-    QVERIFY(accountPassword(other.dm.database(), other.dm.secrets(), *account,
-                            [](const QString&) { return std::optional<QString>(u("gizli")); }, &calledOff));
+    QVERIFY(accountPassword(
+        other.dm.database(), other.dm.secrets(), *account,
+        [](const QString&) { return std::optional<QString>(u("gizli")); }, &calledOff));
     QVERIFY(!calledOff);
     AutoReminders theirs(other.dm);
     QCOMPARE(lookAt(theirs, QDateTime(today, QTime(18, 0))).value_or(QString()),
@@ -204,7 +206,8 @@ void AutoRemindersTest::offUnlessTurnedOn() {
     // Without a password on this workstation nothing is queued, and the note says why.
     MessagingFixture g;
     g.settings->setValue(u("hatirlatma/otomatik"), u("true"));
-    g.exec(u("INSERT INTO SMSCONNECT (SIRA, KULLANICI, CLIENT, ORGIN) VALUES (1, 'lavuser', 'BAYI9', 'CMFCELL')"));
+    g.exec(u(
+        "INSERT INTO SMSCONNECT (SIRA, KULLANICI, CLIENT, ORGIN) VALUES (1, 'lavuser', 'BAYI9', 'CMFCELL')"));
     AutoReminders none(*g.dm);
     QVERIFY(lookAt(none, QDateTime(today, QTime(18, 0))).value_or(QString()).contains(u("parolası")));
     QCOMPARE(g.scalar(u("SELECT COUNT(*) FROM LAV_SMS_GONDERIM")).toInt(), 0);

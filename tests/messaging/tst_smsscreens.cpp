@@ -2,10 +2,13 @@
 #include "db/Win1254.h"
 #include "messaging/CustomerSms.h"
 #include "messaging/OccasionScreen.h"
+#include "messaging/OutboxStore.h"
+#include "messaging/SendingPass.h"
 #include "messaging/SmsRequests.h"
 #include "messaging/SmsSender.h"
 #include "messaging/SmsText.h"
 #include "messaging/SmsTextEdit.h"
+#include "messaging/Tfrmsmsgecmis.h"
 #include "messaging/Tfrmsmshesaptanim.h"
 #include "messaging/Tfrmtaksitsms.h"
 #include "messaging/Tfrmteksms.h"
@@ -19,6 +22,7 @@
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -26,6 +30,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -124,6 +129,9 @@ private Q_SLOTS:
     void listBuildCancelled();
     void account();
     void legacyClearPasswordIsSealed();
+    void statesAndSendingAgain();
+    void singleShowsEachNumbersState();
+    void history();
     void screenshots();
 };
 
@@ -951,6 +959,150 @@ void SmsScreens::legacyClearPasswordIsSealed() {
     QVERIFY(f.gateway.requests().last().body.contains("<PassWord>gizli</PassWord>"));
 }
 
+// After a pass the bulk grid shows each row's message as the outbox has it, the pass's line says
+// how it went, and "Başarısızları Yeniden Gönder" sends the failed ones again: the one whose outcome
+// is unknown only after its own question.
+void SmsScreens::statesAndSendingAgain() {
+    MessagingFixture f;
+    seedCustomers(f);
+    f.addAccount(u("CMFCELL"));
+    f.gateway.failWhenBodyHolds("5422222222", 404);
+    f.gateway.answerWhenBodyHolds("5423333333", testsupport::FakeGateway::closeWithoutAnswer());
+    Tfrmtoplusms screen(*f.dm);
+    show(screen);
+    QVERIFY(!screen.sendAgainButton()->isEnabled());
+    typeText(screen.message(), u("kampanya"));
+    f.messages.answerNext(true);
+    screen.send();
+    const int state = screen.model()->columnCount() - 1;
+    QCOMPARE(screen.model()->headerData(state, Qt::Horizontal).toString(), u("Durum"));
+    QCOMPARE(screen.model()->data(screen.model()->index(0, state)).toString(), u("gönderildi"));
+    QCOMPARE(screen.model()->data(screen.model()->index(1, state)).toString(), u("başarısız"));
+    QCOMPARE(screen.model()->data(screen.model()->index(2, state)).toString(), u("durumu bilinmiyor"));
+    QCOMPARE(screen.passLine()->text(), u("Son gönderim: 1 gönderildi · 1 başarısız · 1 durumu bilinmiyor"));
+    QVERIFY(screen.sendAgainButton()->isEnabled());
+
+    f.gateway.clearFailures();
+    f.gateway.clear();
+    f.messages.clear();
+    f.messages.answerNext(false); // the unknown one: not again
+    QTest::mouseClick(screen.sendAgainButton(), Qt::LeftButton);
+    QCOMPARE(f.messages.texts(Kind::Question), QStringList{unknownAgainQuestion(1)});
+    QCOMPARE(f.gateway.count(), 1);
+    QVERIFY(f.gateway.requests().first().body.contains("5422222222"));
+    QCOMPARE(f.messages.last(), ui::texts::smsDone());
+    QCOMPARE(screen.model()->data(screen.model()->index(1, state)).toString(), u("gönderildi"));
+    QCOMPARE(screen.model()->workRow(1).ticked, false);
+    QCOMPARE(screen.model()->workRow(2).ticked, true); // unknown: it stays ticked
+    QVERIFY(!screen.sendAgainButton()->isEnabled());
+    // A list built again forgets the pass.
+    screen.addAllCustomers();
+    QVERIFY(screen.passLine()->text().isEmpty());
+    QVERIFY(screen.model()->data(screen.model()->index(1, state)).toString().isEmpty());
+}
+
+void SmsScreens::singleShowsEachNumbersState() {
+    MessagingFixture f;
+    f.addAccount(u("CMFCELL"));
+    f.gateway.failWhenBodyHolds("5422222222", 404);
+    f.dm->SmsRecipientPhone = u("5421111111");
+    Tfrmteksms screen(*f.dm);
+    show(screen);
+    screen.numberField()->setText(u("5422222222"));
+    screen.addNumber();
+    screen.message()->setPlainText(u("Merhaba"));
+    screen.send();
+    QCOMPARE(screen.numberList()->item(0)->text(), u("5421111111   — gönderildi"));
+    QCOMPARE(screen.numberList()->item(1)->text(), u("5422222222   — başarısız"));
+    QCOMPARE(screen.numbers(), (QStringList{u("5421111111"), u("5422222222")}));
+    QVERIFY(screen.sendAgainButton()->isEnabled());
+    f.gateway.clearFailures();
+    f.gateway.clear();
+    QTest::mouseClick(screen.sendAgainButton(), Qt::LeftButton);
+    QCOMPARE(f.gateway.count(), 1);
+    QCOMPARE(screen.numberList()->item(1)->text(), u("5422222222   — gönderildi"));
+    QCOMPARE(f.scalar(u("SELECT EKRAN FROM LAV_SMS_GONDERIM ORDER BY SIRA")).toString(),
+             outbox::singleScreen());
+}
+
+// "SMS Geçmişi": the outbox newest first, narrowed by the days, a customer, the state and the screen;
+// "Başarısızları Yeniden Gönder" over what it lists.
+void SmsScreens::history() {
+    MessagingFixture f;
+    seedCustomers(f);
+    f.addAccount(u("CMFCELL"));
+    f.gateway.failWhenBodyHolds("5421111111", 404);
+    f.gateway.answerWhenBodyHolds("5423333333", testsupport::FakeGateway::closeWithoutAnswer());
+    {
+        Tfrmtoplusms bulk(*f.dm);
+        show(bulk);
+        typeText(bulk.message(), u("kampanya"));
+        f.messages.answerNext(true);
+        bulk.send();
+    }
+    f.dm->SmsRecipientPhone = u("5429999999");
+    {
+        Tfrmteksms single(*f.dm);
+        single.message()->setPlainText(u("Merhaba"));
+        single.send();
+    }
+    Tfrmsmsgecmis screen(*f.dm);
+    show(screen);
+    QCOMPARE(screen.model()->rowCount(), 4);
+    QCOMPARE(screen.model()->historyRow(0).number, u("5429999999")); // newest first
+    QCOMPARE(screen.model()->historyRow(0).screen, outbox::singleScreen());
+    QCOMPARE(screen.countLine()->text(), u("Mesaj Sayısı : 4"));
+    const auto count = [&] { return screen.model()->rowCount(); };
+    screen.stateField()->setCurrentIndex(screen.stateField()->findText(u("başarısız")));
+    QVERIFY(screen.list());
+    QCOMPARE(count(), 1);
+    QCOMPARE(screen.model()->historyRow(0).name, u("AYŞE ÇELİK"));
+    QVERIFY(screen.model()->data(screen.model()->index(0, 9)).toString().contains(u("HTTP 404")));
+    screen.stateField()->setCurrentIndex(0);
+    screen.screenField()->setCurrentIndex(screen.screenField()->findText(outbox::bulkScreen()));
+    QVERIFY(screen.list());
+    QCOMPARE(count(), 3);
+    screen.screenField()->setCurrentIndex(0);
+    screen.askCustomer = [] { return 2; };
+    screen.chooseCustomer();
+    QCOMPARE(count(), 1);
+    QCOMPARE(screen.model()->historyRow(0).number, u("5422222222"));
+    QVERIFY(screen.customerField()->text().contains(u("ŞULE ÖZTÜRK")));
+    screen.clearCustomer();
+    QCOMPARE(count(), 4);
+    // Days before the first message: none; a day that is no date is refused by name.
+    retypeText(screen.toField()->editor(), QDate::currentDate().addDays(-1).toString(u("dd.MM.yyyy")));
+    QVERIFY(screen.list());
+    QCOMPARE(count(), 0);
+    retypeText(screen.toField()->editor(), u("32.13.2025"));
+    QVERIFY(!screen.list());
+    QVERIFY(f.messages.last().contains(u("Bitiş Tarihi")));
+    retypeText(screen.toField()->editor(), QDate::currentDate().toString(u("dd.MM.yyyy")));
+
+    // Sending again what it lists: the refused one, and the unknown one after its question.
+    f.gateway.clearFailures();
+    f.gateway.clear();
+    f.messages.clear();
+    f.messages.answerNext(true);
+    screen.sendFailedAgain();
+    QCOMPARE(f.messages.texts(Kind::Question), QStringList{unknownAgainQuestion(1)});
+    QCOMPARE(f.gateway.count(), 2);
+    QCOMPARE(f.messages.last(), ui::texts::smsDone());
+    QCOMPARE(count(), 6);
+    QCOMPARE(screen.model()->historyRow(0).screen, outbox::resendScreen());
+    bool marked = false;
+    for (int r = 0; r < count(); ++r)
+        marked =
+            marked ||
+            screen.model()->data(screen.model()->index(r, 6)).toString().contains(u("yeniden gönderildi"));
+    QVERIFY(marked);
+    // Nothing is sent a third time.
+    f.messages.clear();
+    screen.sendFailedAgain();
+    QCOMPARE(f.messages.texts(), QStringList{nothingToSendAgainMessage()});
+    QCOMPARE(f.gateway.count(), 2);
+}
+
 void SmsScreens::screenshots() {
     MessagingFixture f;
     seedCustomers(f);
@@ -979,6 +1131,18 @@ void SmsScreens::screenshots() {
         Tfrmsmshesaptanim s(*f.dm);
         show(s);
         shoot(&s, u("Tfrmsmshesaptanim.png"));
+    }
+    {
+        f.gateway.failWhenBodyHolds("5422222222", 404);
+        Tfrmtoplusms bulk(*f.dm);
+        show(bulk);
+        typeText(bulk.message(), u("kampanya"));
+        f.messages.answerNext(true);
+        bulk.send();
+        shoot(&bulk, u("Tfrmtoplusms-gonderim.png"));
+        Tfrmsmsgecmis s(*f.dm);
+        show(s);
+        shoot(&s, u("Tfrmsmsgecmis.png"));
     }
     {
         f.exec(u("UPDATE KART SET DOGUMTARIHI = ? WHERE SIRA = 1"),
