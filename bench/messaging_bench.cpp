@@ -15,6 +15,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
+#include "bench/BenchPauseWatch.h"
 #include "bench/BenchSession.h"
 #include "db/ReadBehind.h"
 #include "messaging/OccasionScreen.h"
@@ -124,30 +125,6 @@ double median(QList<double> values) {
     const qsizetype n = values.size();
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
-
-// The longest gap between two turns of the window thread's event loop while it lives, from a
-// timer that fires every 10 ms.
-class PauseWatch {
-public:
-    PauseWatch() {
-        m_tick.setInterval(10);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = qMax(m_longest, m_since.nsecsElapsed() / 1e6);
-            m_since.restart();
-        });
-        m_since.start();
-        m_tick.start();
-    }
-    double longest() {
-        m_longest = qMax(m_longest, m_since.nsecsElapsed() / 1e6);
-        return m_longest;
-    }
-
-private:
-    QTimer m_tick;
-    QElapsedTimer m_since;
-    double m_longest = 0;
-};
 
 // The fake gateway on a thread of its own, as a real gateway is outside the program.
 struct GatewayThread {

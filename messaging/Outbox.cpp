@@ -23,6 +23,7 @@ Outbox::Outbox(Tdm& dm) : QObject(&dm), m_dm(dm) {
 
 Outbox::~Outbox() {
     endSession();
+    m_sender.reset();
 }
 
 QString Outbox::senderId() const {
@@ -41,7 +42,7 @@ bool Outbox::ensureRunning(QString* error) {
     if (m_sender)
         m_sender->stop();
     m_ended = false;
-    m_sender = std::make_unique<OutboxSender>(db.connectionName(), m_dm.settings().workstation());
+    m_sender = std::make_shared<OutboxSender>(db.connectionName(), m_dm.settings().workstation());
     refreshSettings();
     if (!m_sender->start(error)) {
         m_sender.reset();
@@ -88,7 +89,6 @@ void Outbox::endSession() {
     m_ended = true;
     if (m_sender)
         m_sender->stop();
-    m_sender.reset();
 }
 
 } // namespace messaging

@@ -20,7 +20,8 @@ public:
     // The sender running on the session's database as it is now (a switch to the server moves it
     // there); false with the Turkish reason when it cannot run.
     bool ensureRunning(QString* error);
-    OutboxSender* sender() const { return m_sender.get(); }
+    // The sender; kept alive by whoever holds it (a watch of a pass) even when the session ends.
+    std::shared_ptr<OutboxSender> sender() const { return m_sender; }
     QString senderId() const;
 
     // The gateways and the retries as the settings say now.
@@ -34,13 +35,13 @@ public:
     void wake();
     void abandon(qint64 pass);
     // The session ends: no further message leaves this program; the one in flight is abandoned
-    // and the passes the session watched are closed.
+    // and the passes the session watched are closed. A later ensureRunning starts a new sender.
     void endSession();
 
 private:
     explicit Outbox(Tdm& dm);
     Tdm& m_dm;
-    std::unique_ptr<OutboxSender> m_sender;
+    std::shared_ptr<OutboxSender> m_sender;
     bool m_ended = false;
 };
 

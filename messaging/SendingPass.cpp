@@ -53,7 +53,8 @@ constexpr int kEndWaitMs = 3000;
 
 // The watching thread: reads the pass on an attachment of its own, passes the changes on, writes
 // İptal, the end of the session and the answers to questions.
-void watch(const QString& connection, qint64 pass, OutboxSender* sender, Shared& shared) {
+void watch(const QString& connection, qint64 pass, const std::shared_ptr<OutboxSender>& sender,
+           Shared& shared) {
     db::WorkerConnection c(connection);
     if (!c.isOpen()) {
         QMutexLocker lock(&shared.mutex);
@@ -165,7 +166,7 @@ PassReport watchPass(QWidget* parent, Tdm& dm, qint64 pass, const QList<SmsJob>&
                      const std::function<void(const SmsResult&)>& onResult,
                      const std::function<bool(const QString& question)>& ask) {
     Outbox& box = Outbox::of(dm);
-    OutboxSender* sender = box.sender();
+    const std::shared_ptr<OutboxSender> sender = box.sender();
     const int total = int(jobs.size());
     Shared shared;
     std::unique_ptr<QThread> worker(QThread::create(

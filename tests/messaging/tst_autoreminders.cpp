@@ -1,4 +1,5 @@
 #include "MessagingFixture.h"
+#include "app/Tfrmmain.h"
 #include "appointments/AppointmentStore.h"
 #include "messaging/AutoReminders.h"
 #include "messaging/OccasionRules.h"
@@ -8,6 +9,7 @@
 #include "messaging/Tfrmtaksitsms.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -80,6 +82,7 @@ private Q_SLOTS:
     void atTheirHourOnce();
     void notTwiceAfterTheDesk();
     void offUnlessTurnedOn();
+    void mainWindowShowsTheNote();
 };
 
 void AutoRemindersTest::atTheirHourOnce() {
@@ -211,6 +214,24 @@ void AutoRemindersTest::offUnlessTurnedOn() {
     AutoReminders none(*g.dm);
     QVERIFY(lookAt(none, QDateTime(today, QTime(18, 0))).value_or(QString()).contains(u("parolası")));
     QCOMPARE(g.scalar(u("SELECT COUNT(*) FROM LAV_SMS_GONDERIM")).toInt(), 0);
+}
+
+// The main window starts the outbox after the login and shows in its status bar what the automatic
+// reminders queued.
+void AutoRemindersTest::mainWindowShowsTheNote() {
+    MessagingFixture f;
+    f.addAccount(u("CMFCELL"));
+    f.settings->setValue(u("hatirlatma/otomatik"), u("true"));
+    f.settings->setValue(u("hatirlatma/saat"), u("00:00")); // the hour has come whenever this runs
+    const QDate tomorrow = reminderDate(QDate::currentDate());
+    f.addAppointment(1, tomorrow, u("AYŞE ÇELİK"), u("5421111111"), u("255"));
+    Tfrmmain window(*f.dm);
+    window.setLoginRunner([](Tdm& dm, QWidget*) { dm.InstitutionCode = u("7"); });
+    window.show();
+    QTRY_VERIFY(!window.smsNote()->text().isEmpty());
+    QCOMPARE(window.smsNote()->text(), AutoReminders::queuedNote(tomorrow, 1, 0, QTime(0, 0)));
+    QVERIFY(allSent(f));
+    QCOMPARE(postsTo(f, u("5421111111")), 1);
 }
 
 QTEST_MAIN(AutoRemindersTest)
