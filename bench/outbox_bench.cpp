@@ -5,7 +5,8 @@
 // window's thread runs the screens' watch of the pass with its progress dialog. Beside it, on a
 // thread of its own, a plain loop of the same HTTP requests with the same pauses and no outbox at
 // all. Printed: both times with their messages per second and ratio, the longest pause of the
-// window's thread while the outbox sent, and the time to queue the pass. The database is a scratch
+// window's thread while the outbox sent, the time to queue the pass, and the first page of the SMS
+// history over it. The database is a scratch
 // file with the full schema and forced writes, as the program's own files are.
 
 #include "bench/BenchLine.h"
@@ -145,5 +146,20 @@ int main(int argc, char** argv) {
               "longest pause", longest, "sending", outboxMs);
     printCase(QStringLiteral("outbox: queueing a pass of %1 SMS").arg(count).toStdString(), "queue", queueMs,
               "sending", outboxMs);
+
+    // "SMS Geçmişi" over the outbox just sent: the first page of the week, and of a state no message
+    // of it is in (the page's read walks the whole week then).
+    for (const auto& [name, state] : {std::pair{"every message", std::optional<outbox::State>()},
+                                      std::pair{"state none has", std::optional(outbox::State::Failed)}}) {
+        outbox::HistoryFilter filter{QDate::currentDate().addDays(-7), QDate::currentDate()};
+        filter.state = state;
+        QList<outbox::HistoryRow> rows;
+        timer.restart();
+        if (const db::Outcome o = outbox::readHistory(dm.database(), filter, std::nullopt, 200, rows); !o)
+            std::fprintf(stderr, "%s\n", qPrintable(o.error));
+        std::printf("%-58s read %10.2f ms (%lld rows)\n",
+                    QStringLiteral("history: first page, %1").arg(QLatin1String(name)).toStdString().c_str(),
+                    timer.nsecsElapsed() / 1e6, qlonglong(rows.size()));
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <QUuid>
 #include <cerrno>
@@ -162,7 +163,8 @@ void OutboxSender::run(QSqlDatabase db, const outbox::SenderRow& me) {
     };
     collect();
     qint64 lastHeartbeat = now(), lastCollect = now(), lastReports = 0;
-    QHash<qint64, qint64> lastPost; // pass -> when its last request was answered
+    QHash<qint64, qint64> lastPost;  // pass -> when its last request was answered
+    QHash<qint64, qint64> notBefore; // pass -> when its next retry is due
     for (;;) {
         QList<Job> jobs;
         QHash<qint64, SmsAccount> accounts;
@@ -188,24 +190,34 @@ void OutboxSender::run(QSqlDatabase db, const outbox::SenderRow& me) {
                 break;
             continue;
         }
-        // The pass whose next message is due first, among the ones this sender can send.
+        // The pass whose next message is due first, among the ones this sender can send; a pass
+        // whose messages all wait for a retry later is looked at again when the first is due.
         std::optional<outbox::LivePass> next;
         qint64 dueAt = 0;
+        qint64 wakeAt = now() + m_options.idlePollMs;
+        QSet<qint64> live;
         for (const outbox::LivePass& p : passes) {
+            live.insert(p.number);
             if (!accounts.contains(p.account))
                 continue;
+            if (const qint64 later = notBefore.value(p.number); later > now()) {
+                wakeAt = qMin(wakeAt, later);
+                continue;
+            }
             const qint64 due = lastPost.contains(p.number) ? lastPost.value(p.number) + p.pauseMs : 0;
             if (!next || due < dueAt) {
                 next = p;
                 dueAt = due;
             }
         }
+        for (auto* seen : {&lastPost, &notBefore})
+            seen->removeIf([&](const auto& entry) { return !live.contains(entry.key()); });
         if (!next) {
             if (now() - lastReports >= m_options.reportPollMs) {
                 queryReports(db, accounts);
                 lastReports = now();
             }
-            if (!sleepUntil(now() + m_options.idlePollMs))
+            if (!sleepUntil(wakeAt))
                 break;
             continue;
         }
@@ -222,15 +234,14 @@ void OutboxSender::run(QSqlDatabase db, const outbox::SenderRow& me) {
         const db::Outcome o = outbox::claimNext(db, *next, m_id, claimed, &done, &nextDue);
         m_claimMs = (3 * m_claimMs + claiming.elapsed()) / 4;
         if (!o || !claimed) {
-            if (done) {
-                lastPost.remove(next->number);
-                continue;
-            }
-            // Nothing due now: the pass's next retry, another pass, or what another workstation
-            // queues is looked at then (or when woken); after a failed claim, a moment later.
-            const int wait = !o ? 200 : nextDue >= 0 ? nextDue : m_options.idlePollMs;
-            if (!sleepUntil(now() + qBound(1, wait, m_options.idlePollMs)))
-                break;
+            // Nothing due in this pass now: it is looked at again when its next retry is due (or a
+            // moment later after a failed claim), the other passes meanwhile.
+            if (!done)
+                notBefore.insert(next->number, now() + qBound(1,
+                                                              !o             ? 200
+                                                              : nextDue >= 0 ? nextDue
+                                                                             : m_options.idlePollMs,
+                                                              m_options.idlePollMs));
             continue;
         }
         std::atomic<bool> cancel = false;

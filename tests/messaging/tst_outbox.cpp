@@ -95,6 +95,7 @@ private Q_SLOTS:
     void answers_data();
     void answers();
     void inOrderWithThePause();
+    void aRetryDoesNotHoldUpOtherPasses();
     void asksWhenTheGatewayStopsAnswering_data();
     void asksWhenTheGatewayStopsAnswering();
     void goneSenders_data();
@@ -217,6 +218,26 @@ void OutboxTest::inOrderWithThePause() {
     PassView v;
     QVERIFY(readPassView(f.other(), pass, {}, v));
     QCOMPARE(v.state, PassState::Done);
+}
+
+// A message waiting for its retry does not keep the sender from the other passes meanwhile.
+void OutboxTest::aRetryDoesNotHoldUpOtherPasses() {
+    MessagingFixture f;
+    f.settings->setValue(u("sms/deneme_araligi_ms"), u("1500"));
+    f.gateway.answerWhenBodyHolds(numberOf(1).toLatin1(), FakeGateway::reply(503, "Meşgul"));
+    TestSender s(f);
+    const qint64 first = queue(f, jobsTo(1));
+    s.sender.wake();
+    QVERIFY(f.gateway.waitForRequests(1));
+    f.gateway.clearFailures();
+    QList<SmsJob> others = jobsTo(4).mid(1);
+    const qint64 second = queue(f, others);
+    s.sender.wake();
+    QVERIFY(waitDone(f, second, 1200));
+    QVERIFY(waitDone(f, first));
+    const auto requests = f.gateway.requests();
+    QCOMPARE(requests.size(), 5);
+    QVERIFY(requests.last().body.contains(numberOf(1).toLatin1())); // the retry came last
 }
 
 // A gateway that hangs, watched by a screen: after three unanswered messages in a row the pass asks;
