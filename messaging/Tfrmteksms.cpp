@@ -186,12 +186,12 @@ void Tfrmteksms::send() {
             return messaging::singleSmsPlan(a.type, text, list, keepLetters);
         },
         m_reply, askPassword);
-    showPass(report);
+    showPass(report, true);
     if (!report.results.isEmpty() && report.allWentThrough())
         m_sentText = text;
 }
 
-void Tfrmteksms::showPass(const messaging::PassReport& report) {
+void Tfrmteksms::showPass(const messaging::PassReport& report, bool fresh) {
     using messaging::outbox::State;
     QHash<qint64, QString> states;
     for (const messaging::SmsResult& r : report.results)
@@ -200,7 +200,11 @@ void Tfrmteksms::showPass(const messaging::PassReport& report) {
                                                                                  : State::Failed));
     for (const messaging::SmsJob& j : report.notSent)
         states.insert(j.row, messaging::outbox::stateText(State::Cancelled));
-    // Each number shows how its message went; the list's rows are the jobs' rows.
+    // Each number shows how its message went in this pass (a pass sending failures again changes
+    // only theirs); the list's rows are the jobs' rows.
+    if (fresh)
+        for (int i = 0; i < m_list->count(); ++i)
+            m_list->item(i)->setText(m_list->item(i)->data(Qt::UserRole).toString());
     for (auto it = states.cbegin(); it != states.cend(); ++it)
         if (QListWidgetItem* item = m_list->item(int(it.key())))
             item->setText(item->data(Qt::UserRole).toString() + QStringLiteral("   — ") + it.value());
@@ -223,7 +227,7 @@ void Tfrmteksms::sendFailedAgain() {
     const messaging::PassReport again =
         messaging::sendAgain(this, m_dm, failed, unknown, m_reply, askPassword);
     if (again.pass != 0)
-        showPass(again);
+        showPass(again, false);
 }
 
 void Tfrmteksms::done(int result) {

@@ -47,7 +47,7 @@ protected:
     void done(int result) override; // asks before a typed, unsent message is lost
 
 private:
-    void showPass(const messaging::PassReport& report);
+    void showPass(const messaging::PassReport& report, bool fresh);
     Tdm& m_dm;
     messaging::PassOrigin m_origin;
     messaging::PassReport m_lastPass;

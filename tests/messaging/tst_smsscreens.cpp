@@ -1020,6 +1020,7 @@ void SmsScreens::singleShowsEachNumbersState() {
     f.gateway.clear();
     QTest::mouseClick(screen.sendAgainButton(), Qt::LeftButton);
     QCOMPARE(f.gateway.count(), 1);
+    QCOMPARE(screen.numberList()->item(0)->text(), u("5421111111   — gönderildi"));
     QCOMPARE(screen.numberList()->item(1)->text(), u("5422222222   — gönderildi"));
     QCOMPARE(f.scalar(u("SELECT EKRAN FROM LAV_SMS_GONDERIM ORDER BY SIRA")).toString(),
              outbox::singleScreen());
