@@ -155,6 +155,9 @@ void OutboxServers::cleanupTestCase() {
 void OutboxServers::twoSendersEachMessageOnce() {
     m_gateway->clear();
     m_gateway->answer(kCmfcell, FakeGateway::reply(200, "ID:1"));
+    // Both programs run before anything is queued, so that both find the work at once.
+    Worker a(m_database, m_settingsFile);
+    Worker b(m_database, m_settingsFile);
     QList<qint64> passes;
     for (int k = 1; k <= 3; ++k) {
         NewPass p{bulkScreen(), u("Test"), u("MASA-1"), 1, Gateway::Cmfcell, 0};
@@ -165,11 +168,9 @@ void OutboxServers::twoSendersEachMessageOnce() {
         QVERIFY(queuePass(db(), p, &pass));
         passes << pass;
     }
-    {
-        Worker a(m_database, m_settingsFile);
-        Worker b(m_database, m_settingsFile);
-        QVERIFY(waitFinal(passes, 60000));
-    }
+    QVERIFY(waitFinal(passes, 60000));
+    a.end(SIGTERM);
+    b.end(SIGTERM);
     QCOMPARE(m_gateway->count(), 90);
     for (int k = 1; k <= 3; ++k)
         for (int i = 1; i <= 30; ++i)
