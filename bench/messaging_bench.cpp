@@ -3,15 +3,17 @@
 // window's thread, first page read back), beside the very same INSERT ... SELECT (the store's
 // statement with its values written in) run by isql on the same file in the same run: rounds
 // alternate between the two, the first round of each is a warm-up, and the medians are compared.
-// isql's time is first the server's own time (SET STATS) for the delete, the insert, the commit
-// and the read that removes the earlier list's deleted rows, then the same without that read, then isql's
-// wall time with its start and attachment. The screen shows the new list without that read: it runs behind
-// the shown list on an attachment of its own, and its time (from the shown list to its end) and the longest
-// pause of the window's thread meanwhile are given too. Beside each build, the longest pause of the window's
-// thread while it ran. Then the bulk screen's own send command on the list of every customer, to a local
-// fake gateway: the read of its ticked rows, and the command with 100 rows ticked at the route's pacing
-// (queued into the outbox and watched), with the longest pause of the window's thread from the read to the
-// summary; the outbox's own throughput is measured by outbox_bench. The database: see BenchDatabase.h.
+// The screen shows the new list without the read that removes the earlier list's deleted rows: that
+// read runs behind the shown list on an attachment of its own. So the build is put beside isql's own
+// server time (SET STATS) for the delete, the insert and the commit, without that read; then both
+// with it (the screen's build plus its read behind, against isql's statements and the same read),
+// then isql's wall time with its start and attachment; the read behind the shown list (from the
+// shown list to its end) and the longest pause of the window's thread meanwhile are given too. Beside each
+// build, the longest pause of the window's thread while it ran. Then the bulk screen's own send command on
+// the list of every customer, to a local fake gateway: the read of its ticked rows, and the command with
+// 100 rows ticked at the route's pacing (queued into the outbox and watched), with the longest pause of the
+// window's thread from the read to the summary; the outbox's own throughput is measured by outbox_bench.
+// The database: see BenchDatabase.h.
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
@@ -232,13 +234,16 @@ int main(int argc, char** argv) {
         return sides;
     };
     auto report = [&](const QString& name, int rounds, const Sides& s) {
+        // Like for like: the screen shows the new list and leaves the removal of the old rows
+        // behind it, so isql's time is without that removal too.
         printCase(
             QStringLiteral("%1 of %2 rows (median of %3)").arg(name).arg(s.rows).arg(rounds).toStdString(),
-            "screen", median(s.screen), "isql server", median(s.isql));
-        printCase(QStringLiteral("%1: isql server time without the removal of the old rows")
-                      .arg(name)
-                      .toStdString(),
-                  "screen", median(s.screen), "isql server", median(s.isqlBuildOnly));
+            "screen", median(s.screen), "isql server", median(s.isqlBuildOnly));
+        QList<double> whole;
+        for (qsizetype i = 0; i < s.screen.size() && i < s.behind.size(); ++i)
+            whole << s.screen.at(i) + s.behind.at(i);
+        printCase(QStringLiteral("%1: both with the removal of the old rows").arg(name).toStdString(),
+                  "screen+behind", median(whole), "isql server", median(s.isql));
         printCase(
             QStringLiteral("%1: isql wall time (start, attach, same statements)").arg(name).toStdString(),
             "screen", median(s.screen), "isql wall", median(s.isqlWall));
