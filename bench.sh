@@ -37,6 +37,7 @@ for bench in "$build"/bench/*_bench; do
   echo "== $(basename "$bench")"
   case "$(basename "$bench")" in
     treatments_bench | backup_bench) "$bench" --database "$lines_db" ;;
+    outbox_bench) "$bench" ;; # a scratch file of its own
     *) "$bench" --database "$db" ;;
   esac
 done

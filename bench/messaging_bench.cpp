@@ -9,18 +9,18 @@
 // with it (the screen's build plus its read behind, against isql's statements and the same read),
 // then isql's wall time with its start and attachment; the read behind the shown list (from the
 // shown list to its end) and the longest pause of the window's thread meanwhile are given too. Beside each
-// build, the longest pause of the window's thread while it ran. Then a sending pass of 1,000 messages to a
-// local fake gateway with no pause between them: messages per second and the longest pause of the window's
-// thread; and the bulk screen's own send command on the list of every customer: the read of its ticked rows,
-// and the command with 100 rows ticked at the route's pacing, with the longest pause of the window's thread
-// from the read to the summary. The database: see BenchDatabase.h.
+// build, the longest pause of the window's thread while it ran. Then the bulk screen's own send command on
+// the list of every customer, to a local fake gateway: the read of its ticked rows, and the command with
+// 100 rows ticked at the route's pacing (queued into the outbox and watched), with the longest pause of the
+// window's thread from the read to the summary; the outbox's own throughput is measured by outbox_bench.
+// The database: see BenchDatabase.h.
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
+#include "bench/BenchPauseWatch.h"
 #include "bench/BenchSession.h"
 #include "db/ReadBehind.h"
 #include "messaging/OccasionScreen.h"
-#include "messaging/SendingPass.h"
 #include "messaging/SmsStore.h"
 #include "messaging/SmsTextEdit.h"
 #include "messaging/Tfrmtaksitsms.h"
@@ -127,30 +127,6 @@ double median(QList<double> values) {
     const qsizetype n = values.size();
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
-
-// The longest gap between two turns of the window thread's event loop while it lives, from a
-// timer that fires every 10 ms.
-class PauseWatch {
-public:
-    PauseWatch() {
-        m_tick.setInterval(10);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = qMax(m_longest, m_since.nsecsElapsed() / 1e6);
-            m_since.restart();
-        });
-        m_since.start();
-        m_tick.start();
-    }
-    double longest() {
-        m_longest = qMax(m_longest, m_since.nsecsElapsed() / 1e6);
-        return m_longest;
-    }
-
-private:
-    QTimer m_tick;
-    QElapsedTimer m_since;
-    double m_longest = 0;
-};
 
 // The fake gateway on a thread of its own, as a real gateway is outside the program.
 struct GatewayThread {
@@ -328,37 +304,12 @@ int main(int argc, char** argv) {
         report(QStringLiteral("birthday list"), kRounds, *s);
     }
 
-    // A sending pass of 1,000 messages, no pause between them.
+    // The bulk screen's send command (the outbox's own throughput is measured by outbox_bench).
     if (!session.open())
         return 1;
     {
         GatewayThread gateway;
-        messaging::GatewaySettings gateways;
-        for (messaging::Gateway g :
-             {messaging::Gateway::Cmfcell, messaging::Gateway::Mobilus, messaging::Gateway::Netgsm})
-            gateways.hosts.insert(g, gateway.address);
-        const messaging::SmsAccount account{1, QStringLiteral("lavuser"), QStringLiteral("gizli"),
-                                            QStringLiteral("BAYI9"), QStringLiteral("CMFCELL")};
-        QList<messaging::SmsRecipient> recipients;
-        for (int i = 0; i < 1000; ++i)
-            recipients.append({i + 1, QStringLiteral("54%1").arg(10000000 + i)});
-        messaging::SmsPlan plan =
-            messaging::bulkSmsPlan(account.type, QStringLiteral("Yaz kampanyası başladı"), recipients);
-        plan.pauseMs = 0;
-
-        PauseWatch pauses;
         QElapsedTimer timer;
-        timer.start();
-        const messaging::PassReport report = messaging::runSendingPass(nullptr, account, gateways, plan);
-        const double passMs = timer.nsecsElapsed() / 1e6;
-        if (report.failedCount() > 0 || report.results.size() != 1000)
-            std::fprintf(stderr, "sent %lld, failed %d\n", qlonglong(report.results.size()),
-                         report.failedCount());
-        printCase(QStringLiteral("send 1000 SMS, no pause: %1 messages/s")
-                      .arg(1000.0 / (passMs / 1000.0), 0, 'f', 0)
-                      .toStdString(),
-                  "pass", passMs, "longest UI pause", pauses.longest());
-
         // The bulk screen's own send command on the list of every customer: first the read of the
         // ticked rows before its pass when every row is ticked (here timed on its own), then the
         // command itself with 100 rows ticked and the pacing its route keeps, from that read to the

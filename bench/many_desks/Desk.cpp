@@ -211,6 +211,7 @@ void Reception::search(const Cycle& c) {
     bool reloaded = false;
     QObject::connect(&lookup->list(), &ui::Dataset::reloaded, lookup, [&reloaded] { reloaded = true; });
     QElapsedTimer lastKey;
+    Status page = Status::Ok;
     for (const QChar letter : typed) {
         pause(m_plan.keyMs);
         setCurrentOp(Op::SearchPage);
@@ -220,17 +221,22 @@ void Reception::search(const Cycle& c) {
         typeText(lookup->searchEdit(), QString(letter));
         waitUntil([&] { return reloaded || m_messages.entries().size() > mark; }, 60000);
         QApplication::processEvents(); // the rows painted
-        reportOp(Op::SearchPage, lastKey, mark);
+        QString text;
+        page = statusSince(mark, &text);
+        reportOp(Op::SearchPage, msSince(lastKey), page, text);
     }
     setCurrentOp(Op::SearchCount);
     mark = m_messages.entries().size();
-    // The total, or a message that says why there is none.
-    if (!waitUntil(
-            [&] { return !lookup->totalLabel()->text().isEmpty() || m_messages.entries().size() > mark; },
-            60000))
-        reportOp(Op::SearchCount, msSince(lastKey), Status::Error, QStringLiteral("no total shown"));
-    else
-        reportOp(Op::SearchCount, lastKey, mark);
+    // The last key's rows were not read (the message said why): there is no total to wait for.
+    if (page == Status::Ok) {
+        // The total, or a message that says why there is none.
+        if (!waitUntil(
+                [&] { return !lookup->totalLabel()->text().isEmpty() || m_messages.entries().size() > mark; },
+                60000))
+            reportOp(Op::SearchCount, msSince(lastKey), Status::Error, QStringLiteral("no total shown"));
+        else
+            reportOp(Op::SearchCount, lastKey, mark);
+    }
 
     setCurrentOp(Op::CloseScreen);
     t.restart();
@@ -323,11 +329,12 @@ void Reception::treatment(const Cycle& c) {
             ++attempts;
             saved = screen->save();
         }
-        report(QStringLiteral("K\t%1\t%2\t%3\t%4")
+        report(QStringLiteral("K\t%1\t%2\t%3\t%4\t%5")
                    .arg(QLatin1String(opName(Op::SaveLine)),
                         kept ? QStringLiteral("kept") : QStringLiteral("lost"))
                    .arg(msSince(recovering), 0, 'f', 0)
-                   .arg(attempts));
+                   .arg(attempts)
+                   .arg(saved ? QString() : oneLine(m_messages.last())));
     }
     if (saved)
         report(QStringLiteral("W\tline\t%1\tstored\t%2").arg(token).arg(screen->lines().key().toLongLong()));

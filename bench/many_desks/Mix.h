@@ -80,8 +80,9 @@ QString unitToken(const Plan& plan, int unit);
 //   R op ms status text      an operation
 //   W kind token state key   a unit of work and what the desk was told about it (stored,
 //                            notstored, unknown) with the key it got
-//   K op kept ms attempts    after a lost server: whether the screen kept what was typed and how
-//                            long the save took to succeed again
+//   K op kept ms attempts text   after a lost server: whether the screen kept what was typed,
+//                            how long the save took to succeed again, and the last message when
+//                            it never did
 //   S op count totalMs maxMs failed sql   the statements of one kind run for an operation
 void report(const QString& line);
 QString oneLine(QString text);

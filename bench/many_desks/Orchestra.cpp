@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -44,6 +45,7 @@ struct Recovery {
     bool kept = false;
     double ms = 0;
     int attempts = 0;
+    QString lastText; // what the last press was told, when the save never went through
 };
 
 struct Statement {
@@ -125,6 +127,7 @@ private:
     void validateFile();
     void printSummary() const;
     qint64 scalar(const QString& sql, const QVariantList& params = {});
+    QVariantList column(const QString& sql, const QVariantList& params);
 
     Options m_options;
     EndOnSignal m_signals; // Ctrl+C ends the clients and the server too
@@ -235,6 +238,27 @@ qint64 Conductor::scalar(const QString& sql, const QVariantList& params) {
     return value;
 }
 
+QVariantList Conductor::column(const QString& sql, const QVariantList& params) {
+    QVariantList out;
+    if (!openMonitor())
+        return out;
+    QSqlDatabase db = QSqlDatabase::database(m_monitorName, false);
+    db.transaction();
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        for (const QVariant& v : params)
+            q.addBindValue(v);
+        if (!q.exec())
+            say(QStringLiteral("# query failed: %1: %2").arg(sql, q.lastError().text()));
+        while (q.next())
+            out.append(q.value(0));
+    }
+    db.commit();
+    return out;
+}
+
 void Conductor::sampleMonitor(Monitor& monitor, int serverStart) {
     if (!openMonitor()) {
         ++monitor.failedSamples;
@@ -307,7 +331,8 @@ void Conductor::readReport(const QByteArray& output, Run& run) const {
         } else if (kind == QLatin1String("W") && f.size() >= 5) {
             run.units.append({f.at(1), f.at(2), f.at(3), f.at(4).toLongLong()});
         } else if (kind == QLatin1String("K") && f.size() >= 5) {
-            run.recoveries.append({f.at(2) == QLatin1String("kept"), f.at(3).toDouble(), f.at(4).toInt()});
+            run.recoveries.append(
+                {f.at(2) == QLatin1String("kept"), f.at(3).toDouble(), f.at(4).toInt(), f.value(5)});
         } else if (kind == QLatin1String("S") && f.size() >= 7) {
             Statement& s = run.statements[f.at(1) + QLatin1Char('\t') + f.at(6)];
             s.count += f.at(2).toLongLong();
@@ -462,6 +487,9 @@ void Conductor::printRun(const Run& run) const {
                 .arg(percentile(ms, 0.5), 0, 'f', 0)
                 .arg(percentile(ms, 1.0), 0, 'f', 0)
                 .arg(attempts));
+        for (const Recovery& r : run.recoveries)
+            if (!r.lastText.isEmpty())
+                say(QStringLiteral("    not stored after %1 presses: %2").arg(r.attempts).arg(r.lastText));
     }
     // Where the time went: the kinds of statement by total time, and the slowest single ones.
     QList<QPair<QString, Statement>> statements;
@@ -522,13 +550,16 @@ void Conductor::printRun(const Run& run) const {
 
 void Conductor::checkUnits(const Run& run, qint64 linesBefore, qint64 booksBefore) {
     int stored = 0, storedMissing = 0, storedTwice = 0, notStored = 0, notStoredFound = 0, unknown = 0;
+    // The notes of the run's lines and appointments, counted here: the server has no index on them.
+    QHash<QString, int> lines, books;
+    for (const QVariant& v :
+         column(QStringLiteral("SELECT ACIKLAMA FROM BORC WHERE SIRA > ?"), {linesBefore}))
+        ++lines[v.toString()];
+    for (const QVariant& v : column(
+             QStringLiteral("SELECT CAST(MESSAGE AS VARCHAR(100)) FROM RANDEVU WHERE ID > ?"), {booksBefore}))
+        ++books[v.toString()];
     for (const Unit& u : run.units) {
-        const bool line = u.kind == QLatin1String("line");
-        const qint64 n =
-            scalar(line ? QStringLiteral("SELECT COUNT(*) FROM BORC WHERE ACIKLAMA = ? AND SIRA > ?")
-                        : QStringLiteral("SELECT COUNT(*) FROM RANDEVU WHERE CAST(MESSAGE AS "
-                                         "VARCHAR(100)) = ? AND ID > ?"),
-                   {u.token, line ? linesBefore : booksBefore});
+        const int n = (u.kind == QLatin1String("line") ? lines : books).value(u.token);
         if (u.state == QLatin1String("stored")) {
             ++stored;
             storedMissing += n == 0 ? 1 : 0;
@@ -551,13 +582,15 @@ void Conductor::checkUnits(const Run& run, qint64 linesBefore, qint64 booksBefor
         scalar(QStringLiteral("SELECT COUNT(*) FROM RANDEVU r WHERE r.ID > ? AND NOT EXISTS (SELECT 1 FROM "
                               "LAV_NUMARA n WHERE n.KAPSAM = 'RANDEVU.ID' AND n.NUMARA = r.ID)"),
                {booksBefore});
-    const qint64 cardsWithoutLine = scalar(
-        QStringLiteral("SELECT COUNT(*) FROM KART k WHERE k.LAZEROZGECMIS STARTING WITH ? AND NOT EXISTS "
-                       "(SELECT 1 FROM BORC b WHERE b.SIRA > ? AND b.ACIKLAMA = k.LAZEROZGECMIS)"),
-        {QStringLiteral("md%1-").arg(m_runNumber), linesBefore});
-    const qint64 cardsWithUnits =
-        scalar(QStringLiteral("SELECT COUNT(*) FROM KART k WHERE k.LAZEROZGECMIS STARTING WITH ?"),
-               {QStringLiteral("md%1-").arg(m_runNumber)});
+    QSet<QString> cards;
+    for (const QVariant& v :
+         column(QStringLiteral("SELECT LAZEROZGECMIS FROM KART WHERE LAZEROZGECMIS STARTING WITH ?"),
+                {QStringLiteral("md%1-").arg(m_runNumber)}))
+        cards.insert(v.toString());
+    const qint64 cardsWithUnits = cards.size();
+    qint64 cardsWithoutLine = 0;
+    for (const QString& t : std::as_const(cards))
+        cardsWithoutLine += lines.contains(t) ? 0 : 1;
     const qint64 gaps = scalar(
         QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM LAV_NUMARA n WHERE n.KAPSAM = 'BORC.SIRA' AND n.NUMARA > ? "
