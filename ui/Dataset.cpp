@@ -513,7 +513,7 @@ bool Dataset::readOn(bool toTheEnd) {
     return true;
 }
 
-bool Dataset::seek(const QString& where, const db::Params& params) {
+bool Dataset::seek(const QString& where, const db::Params& params, Seek how) {
     if (isMemory())
         return false;
     const std::optional<db::Row> found = firstRowWhere(where, params);
@@ -526,6 +526,8 @@ bool Dataset::seek(const QString& where, const db::Params& params) {
         return -1;
     };
     int at = indexOf(0);
+    if (at < 0 && m_byKey && how == Seek::StartThere)
+        return startAt(*found);
     if (at < 0 && m_more && m_byKey) {
         // Beyond the rows read: read on to it (and the rows before it, so the list stays whole).
         QList<db::Row> rows = m_rows;
@@ -537,6 +539,30 @@ bool Dataset::seek(const QString& where, const db::Params& params) {
         at = indexOf(from);
     }
     return at >= 0 && moveTo(at);
+}
+
+bool Dataset::startAt(const db::Row& found) {
+    if (!leaveRow())
+        return false;
+    db::Params params;
+    const QString from = db::keyCondition(m_pageOrder, positionOf(found), db::Side::AtOrAfter, &params);
+    QList<db::Row> rows;
+    QStringList queryColumns;
+    if (!readRows(from, params, m_spec.pageSize, &rows, &queryColumns))
+        return false;
+    emit aboutToReload();
+    m_more = int(rows.size()) == m_spec.pageSize;
+    m_rows = std::move(rows);
+    m_lazyValues.clear();
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (sameRow(m_rows.at(i), found)) {
+            m_current = i;
+            break;
+        }
+    emit reloaded();
+    emit currentChanged();
+    return true;
 }
 
 QString Dataset::summarySql(const QString& selectList, const QString& groupBy, db::Params* params) const {

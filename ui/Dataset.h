@@ -84,9 +84,13 @@ public:
     bool setFilter(const QString& where, const db::Params& params);
     // Replaces the order and reads from the first row, staying on the current key.
     bool setOrder(const QString& orderBy);
-    // Moves to the first row, in the order, that also meets where (the rows before it are read
-    // when it lies beyond the rows read). False, staying where it is, when none does.
-    bool seek(const QString& where, const db::Params& params);
+    // Moves to the first row, in the order, that also meets where. False, staying where it is,
+    // when none does. When the row lies beyond the rows read, ReadOnTo reads the rows up to it
+    // (the list stays whole from its first row), StartThere reads the list again from that row on,
+    // a page as any other (a type-ahead lookup deep in a long list reads one page, not the rows
+    // before the one it jumps to; going back to the first row reads from the start again).
+    enum class Seek { ReadOnTo, StartThere };
+    bool seek(const QString& where, const db::Params& params, Seek how = Seek::ReadOnTo);
 
     // Bounded reading (spec.pageSize): whether rows beyond the ones read match the condition, and
     // reading the next page of them. False (message shown) on a database error.
@@ -268,6 +272,7 @@ private:
     std::optional<db::Row> firstRowWhere(const QString& where, const db::Params& params) const;
     bool readOnTo(const db::Row& target, QList<db::Row>* rows, QStringList* queryColumns) const;
     void appendRows(QList<db::Row> rows);
+    bool startAt(const db::Row& found);
     QString condition(db::Params* params) const;
     bool readOn(bool toTheEnd);
     void followParent();
