@@ -98,7 +98,8 @@ TypeAheadLookup::TypeAheadLookup(QSqlDatabase database, Messages& messages, Look
             chooseCurrent();
     });
     connect(m_grid->view(), &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (index.column() != m_searchColumn)
+        // With a search field the text filters every column at once: a click only moves.
+        if (!m_search && index.column() != m_searchColumn)
             setSearchColumn(index.column());
     });
 
@@ -200,8 +201,12 @@ void TypeAheadLookup::findTyped() {
     const LookupColumn& c = m_spec.columns.value(searchedColumn(m_searchColumn));
     const QString expression = m_list->spec().select.isEmpty() ? quotedColumn(c.grid.column) : c.grid.column;
     const std::optional<Condition> where = typeAheadCondition(c.search, expression, m_typed);
-    if (where)
-        m_list->seek(where->where, where->params, Dataset::Seek::StartThere);
+    if (!where)
+        return;
+    // Moving changes no condition: the total stays as counted.
+    m_seeking = true;
+    m_list->seek(where->where, where->params, Dataset::Seek::StartThere);
+    m_seeking = false;
 }
 
 void TypeAheadLookup::showTyped() {
@@ -222,8 +227,10 @@ void TypeAheadLookup::showTotal(qint64 n) {
 }
 
 void TypeAheadLookup::countRows() {
+    if (m_seeking)
+        return;
     // A list read whole counts itself; otherwise no total of other rows shows while counting.
-    if (!m_list->canFetchMore() && m_list->rowCount() < m_list->spec().pageSize) {
+    if (!m_list->canFetchMore()) {
         showTotal(m_list->rowCount());
         return;
     }

@@ -79,7 +79,8 @@ struct LookupSpec {
 //     an empty list chooses nothing;
 //   - Esc closes with nothing chosen.
 // A click on a cell of another column makes it the search column: the rows take its order and the
-// typed text is cleared.
+// typed text is cleared. With a search field (LookupSpec::searchCaption) the field's text filters
+// the rows instead, the grid keeps its order and its keys are a grid's.
 //
 // A screen builds one from a LookupSpec and runs it with exec(); chosen() is then the result:
 //     ui::TypeAheadLookup lookup(db, messages, firmLookupSpec(), this);
@@ -133,6 +134,7 @@ private:
     QString m_typed;
     int m_searchColumn = 0;
     qint64 m_chosen = 0;
+    bool m_seeking = false; // the list is read again from a row found, under the same condition
 };
 
 // The condition that finds the rows a typed text matches in an expression (a column), with its
