@@ -4,7 +4,6 @@
 #include "ui/FormView.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -21,10 +20,24 @@ DatasetSpec memoryRow(const QList<Field>& fields) {
         spec.columns.append(f.column);
     return spec;
 }
+// "Sıralama Şekli" is the last field of the row, so that it lines up with the others.
+FilterSpec withOrderField(FilterSpec spec) {
+    if (spec.orders.isEmpty())
+        return spec;
+    QStringList captions;
+    for (const FilterOrder& o : std::as_const(spec.orders))
+        captions.append(o.caption);
+    spec.fields.append({.column = FilterScreen::kOrderField,
+                        .caption = spec.orderCaption,
+                        .editor = Editor::Choice,
+                        .values = captions});
+    spec.defaults.insert(FilterScreen::kOrderField, captions.first());
+    return spec;
+}
 } // namespace
 
 FilterScreen::FilterScreen(QSqlDatabase database, Messages& messages, FilterSpec spec, QWidget* parent)
-    : QDialog(parent), m_messages(messages), m_spec(std::move(spec)),
+    : QDialog(parent), m_messages(messages), m_spec(withOrderField(std::move(spec))),
       m_row(new Dataset(database, messages, memoryRow(m_spec.fields), this)) {
     setWindowTitle(m_spec.title);
     setObjectName(m_spec.objectName.isEmpty() ? QStringLiteral("FilterScreen") : m_spec.objectName);
@@ -36,19 +49,8 @@ FilterScreen::FilterScreen(QSqlDatabase database, Messages& messages, FilterSpec
     auto* pageLayout = new QVBoxLayout(page);
     m_form = new FormView(*m_row, messages, m_spec.fields, m_spec.formColumns, page);
     pageLayout->addWidget(m_form);
-    if (!m_spec.orders.isEmpty()) {
-        m_order = new QComboBox(page);
-        m_order->setObjectName(QStringLiteral("order"));
-        for (const FilterOrder& o : std::as_const(m_spec.orders))
-            m_order->addItem(o.caption);
-        m_order->setCurrentIndex(0);
-        auto* orderRow = new QFormLayout;
-        orderRow->addRow(m_spec.orderCaption, m_order);
-        pageLayout->addLayout(orderRow);
-        m_form->enterMovesFocus()->setScope(page);
-        m_form->enterMovesFocus()->add(m_order);
-        setTabOrder(m_form->editors().isEmpty() ? m_order : m_form->editors().last(), m_order);
-    }
+    if (!m_spec.orders.isEmpty())
+        m_order = qobject_cast<QComboBox*>(m_form->editor(kOrderField));
     pageLayout->addStretch();
 
     auto* layout = new QVBoxLayout(this);

@@ -45,8 +45,8 @@ struct FilterSpec {
     int formColumns = 1;
     // The condition each filled field adds (FilterCondition); none for a field that only steers.
     QList<FilterCondition> conditions = {};
-    // "Sıralama Şekli" (orderCaption) and its entries, the first chosen on opening. No entries: no
-    // order field.
+    // "Sıralama Şekli" (orderCaption) and its entries, the first chosen on opening: the last field
+    // of the row (FilterScreen::kOrderField). No entries: no order field.
     QString orderCaption = QStringLiteral("Sıralama Şekli");
     QList<FilterOrder> orders = {};
     // The values the fields show on opening (today's date), by field.
@@ -76,6 +76,9 @@ struct FilterSpec {
 class FilterScreen : public QDialog {
     Q_OBJECT
 public:
+    // The field of the row that holds the chosen order's caption.
+    static constexpr const char* kOrderField = "SIRALAMA_SEKLI";
+
     FilterScreen(QSqlDatabase database, Messages& messages, FilterSpec spec, QWidget* parent = nullptr);
     ~FilterScreen() override;
 
@@ -98,7 +101,7 @@ public:
     QPushButton* command(const QString& name) const;
     QPushButton* closeButton() const { return m_close; }
     QToolButton* reportMenuButton() const { return m_reports; } // null when there is no menu
-    Dataset* result() const { return m_result; }                // null without a result list
+    Dataset* resultList() const { return m_result; }            // null without a result list
     DataGrid* resultGrid() const { return m_grid; }
     QTabWidget* pages() const { return m_pages; }
     Messages& messages() const { return m_messages; }
