@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -135,6 +136,7 @@ private Q_SLOTS:
     void laserAndPowerPlateShareTheWishes();
     void pagesCouple();
     void opensBuildingOnlyTheLinesPage();
+    void reportMenuExportsTheLines();
     void screenshots_data();
     void screenshots();
 };
@@ -328,7 +330,7 @@ void TreatmentScreenTest::olderForeignLinesReadAsStored() {
            "PARABIRIMI, KUR, BORCTUTAR, TUTAR, KALANTUTAR, ODEME) VALUES (1, ?, 'Botox', 'AYŞE', 'KAYA', "
            "'2024-05-02', 'Alın', 100, 18, 10, '€', 35, 108, 3780, -3672, 'Ödendi')",
            {kCustomer});
-    auto s = f.open(treatments::botoxKind());
+    auto s = f.open(treatments::laserKind());
     QCOMPARE(s->lines().state(), ui::Dataset::State::Browse);
     QCOMPARE(s->lineGrid()->cellText(0, "BORCTUTAR"), QStringLiteral("108,00 TL"));
     QCOMPARE(s->lineGrid()->cellText(0, "TUTAR"), QStringLiteral("3.780,00 TL"));
@@ -413,7 +415,7 @@ void TreatmentScreenTest::deleteAsks() {
     f.addLine(2, "Botox", 20, 20);
     // A general entry sharing number 1 is never touched.
     f.exec("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI, TUTAR) VALUES (1, 0, 'Genel Gider İşlemi', 5)");
-    auto s = f.open(treatments::botoxKind());
+    auto s = f.open(treatments::laserKind());
     QCOMPARE(s->lines().rowCount(), 2);
     f.messages.answerNext(yes);
     s->deleteRecord();
@@ -1071,6 +1073,22 @@ void TreatmentScreenTest::opensBuildingOnlyTheLinesPage() {
     QCOMPARE(s->findChildren<ui::DataGrid*>().size(), 1);
     s->lowerPages()->setCurrentIndex(1);
     QCOMPARE(s->findChildren<ui::DataGrid*>().size(), 2);
+    s->closeDiscardingEdits();
+}
+
+// "Raporlar {Dökümler}" ends with the lines' list to a spreadsheet, the list's own export actions.
+void TreatmentScreenTest::reportMenuExportsTheLines() {
+    ScreenFixture f;
+    auto s = f.open(treatments::laserKind());
+    QMenu* reports = s->commandBar()->menu(QStringLiteral("reports"));
+    QVERIFY(reports);
+    QList<QAction*> entries;
+    for (QAction* a : reports->actions())
+        if (!a->isSeparator())
+            entries.append(a);
+    QVERIFY(entries.size() > 2);
+    QCOMPARE(entries.mid(entries.size() - 2), s->lineGrid()->exportActions());
+    QCOMPARE(entries.last()->text(), QStringLiteral("CSV'ye Aktar"));
     s->closeDiscardingEdits();
 }
 
