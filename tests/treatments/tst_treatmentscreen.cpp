@@ -330,7 +330,7 @@ void TreatmentScreenTest::olderForeignLinesReadAsStored() {
            "PARABIRIMI, KUR, BORCTUTAR, TUTAR, KALANTUTAR, ODEME) VALUES (1, ?, 'Botox', 'AYŞE', 'KAYA', "
            "'2024-05-02', 'Alın', 100, 18, 10, '€', 35, 108, 3780, -3672, 'Ödendi')",
            {kCustomer});
-    auto s = f.open(treatments::laserKind());
+    auto s = f.open(treatments::botoxKind());
     QCOMPARE(s->lines().state(), ui::Dataset::State::Browse);
     QCOMPARE(s->lineGrid()->cellText(0, "BORCTUTAR"), QStringLiteral("108,00 TL"));
     QCOMPARE(s->lineGrid()->cellText(0, "TUTAR"), QStringLiteral("3.780,00 TL"));
@@ -415,7 +415,7 @@ void TreatmentScreenTest::deleteAsks() {
     f.addLine(2, "Botox", 20, 20);
     // A general entry sharing number 1 is never touched.
     f.exec("INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI, TUTAR) VALUES (1, 0, 'Genel Gider İşlemi', 5)");
-    auto s = f.open(treatments::laserKind());
+    auto s = f.open(treatments::botoxKind());
     QCOMPARE(s->lines().rowCount(), 2);
     f.messages.answerNext(yes);
     s->deleteRecord();
