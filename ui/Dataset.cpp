@@ -160,11 +160,16 @@ bool Dataset::refresh() {
     return read(m_current >= 0 ? rowKey(m_current) : QVariant(), m_current, true);
 }
 
-bool Dataset::setFilter(const QString& where, const db::Params& params) {
+bool Dataset::setFilter(const QString& where, const db::Params& params,
+                        const std::optional<QString>& orderBy) {
     if (!leaveRow())
         return false;
     m_spec.where = where;
     m_spec.whereParams = params;
+    if (orderBy && *orderBy != m_spec.orderBy) {
+        m_spec.orderBy = *orderBy;
+        configureOrder();
+    }
     return open();
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/EnterMovesFocus.h"
 #include "ui/FormView.h"
+#include "ui/ListTotal.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -60,6 +61,10 @@ FilterScreen::FilterScreen(QSqlDatabase database, Messages& messages, FilterSpec
         m_grid = new DataGrid(*m_result, m_spec.resultColumns, this);
         m_grid->setExportName(m_spec.title);
         layout->addWidget(m_grid, 1);
+        // Its total, counted off the window's thread for a long list; closing cancels the count.
+        m_total = new ListTotal(*m_result, this);
+        connect(this, &QDialog::finished, m_total, &ListTotal::cancel);
+        layout->addWidget(m_total);
     }
 
     auto* bar = new QHBoxLayout;
@@ -157,11 +162,9 @@ bool FilterScreen::apply() {
     if (!c->where.isEmpty())
         where.append(c->where);
     params.append(c->params);
-    if (m_order && !orderBy().isEmpty() && m_result->spec().orderBy != orderBy()) {
-        if (!m_result->setOrder(orderBy()))
-            return false;
-    }
-    return m_result->setFilter(where.join(QStringLiteral(" AND ")), params);
+    // An entry without an order keeps the list's own.
+    const QString order = orderBy().isEmpty() ? m_spec.result->orderBy : orderBy();
+    return m_result->setFilter(where.join(QStringLiteral(" AND ")), params, order);
 }
 
 } // namespace ui

@@ -156,6 +156,7 @@ private slots:
         screen.orderCombo()->setCurrentIndex(1);
         QVERIFY(screen.apply());
         QCOMPARE(screen.resultList()->rowCount(), 4);
+        QTRY_COMPARE(screen.resultTotal()->text(), QStringLiteral("Toplam : 6")); // counted behind the page
         QVERIFY(screen.resultList()->fetchAll());
         QCOMPARE(keys(*screen.resultList()), (QList<int>{5, 2, 1, 3, 4, 6}));
         QCOMPARE(messages.texts(), QStringList());
