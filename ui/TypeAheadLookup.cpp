@@ -1,6 +1,7 @@
 #include "ui/TypeAheadLookup.h"
 
 #include "db/Win1254.h"
+#include "schema/Schema.h"
 #include "ui/DebouncedSearch.h"
 #include "ui/LengthNotice.h"
 #include "ui/ListTotal.h"
@@ -47,16 +48,20 @@ QString quotedColumn(const QString& column) {
 
 } // namespace
 
-std::optional<Condition> typeAheadCondition(TypeAhead how, const QString& expression, const QString& text) {
+std::optional<Condition> typeAheadCondition(TypeAhead how, const QString& expression, const QString& text,
+                                            bool numericColumn) {
     if (how == TypeAhead::Number) {
         if (text.isEmpty())
             return std::nullopt;
         bool ok = false;
         const qint64 n = text.trimmed().toLongLong(&ok);
         const QString digits = QString::number(ok ? n : 0);
-        return Condition{QStringLiteral("CAST(CAST(%1 AS BIGINT) AS VARCHAR(21)) STARTING WITH %2")
-                             .arg(expression, textMark(digits)),
-                         {digits}};
+        // A number column is compared by its whole number's digits (a DOUBLE as text has a
+        // fraction), a text column holding numbers by its text.
+        const QString value = numericColumn
+                                  ? QStringLiteral("CAST(CAST(%1 AS BIGINT) AS VARCHAR(21))").arg(expression)
+                                  : QStringLiteral("CAST(%1 AS VARCHAR(255))").arg(expression);
+        return Condition{QStringLiteral("%1 STARTING WITH %2").arg(value, textMark(digits)), {digits}};
     }
     if (text.isEmpty())
         return how == TypeAhead::Prefix ? std::optional<Condition>(Condition{QStringLiteral("1 = 1")})
@@ -189,7 +194,14 @@ void TypeAheadLookup::typed(const QString& text) {
 void TypeAheadLookup::findTyped() {
     const LookupColumn& c = m_spec.columns.value(searchedColumn(m_searchColumn));
     const QString expression = m_list->spec().select.isEmpty() ? quotedColumn(c.grid.column) : c.grid.column;
-    const std::optional<Condition> where = typeAheadCondition(c.search, expression, m_typed);
+    const schema::Table* table =
+        m_list->spec().declaration ? m_list->spec().declaration : schema::findTable(m_list->spec().table);
+    const schema::Column* column = table ? table->column(c.grid.column) : nullptr;
+    const bool numeric =
+        column && (column->type == schema::Type::Integer || column->type == schema::Type::SmallInt ||
+                   column->type == schema::Type::BigInt || column->type == schema::Type::Double ||
+                   column->type == schema::Type::Float);
+    const std::optional<Condition> where = typeAheadCondition(c.search, expression, m_typed, numeric);
     if (!where)
         return;
     // Moving changes no condition: the total stays as counted (when the list is read again from

@@ -136,6 +136,8 @@ private:
 // The condition that finds the rows a typed text matches in an expression (a column), with its
 // values; empty when the text searches nothing there (the current row stays). Shared with the
 // screens that search the same way without the dialog.
-std::optional<Condition> typeAheadCondition(TypeAhead how, const QString& expression, const QString& text);
+// numericColumn: the expression is a number column (Number compares its whole number's digits).
+std::optional<Condition> typeAheadCondition(TypeAhead how, const QString& expression, const QString& text,
+                                            bool numericColumn = true);
 
 } // namespace ui
