@@ -18,7 +18,9 @@ namespace ui {
 
 class FormView;
 
-// One entry of "Sıralama Şekli": its caption and the order it gives (empty: the database's own).
+// One entry of "Sıralama Şekli": its caption and the order it gives (empty: the result list's own).
+// Over a result list read by pages the order names columns only, the key among them where its bare
+// name would be ambiguous (see DatasetSpec::pageSize).
 struct FilterOrder {
     QString caption;
     QString orderBy = {};
@@ -67,14 +69,35 @@ struct FilterSpec {
 // list in its "Raporlar" menu, with any command declared for that menu). Enter moves from field to
 // field and runs no command.
 //
-// A screen declares its FilterSpec and derives from it (or builds one); a command reads what was
-// typed through condition() and orderBy(), which first take the typed values into the row and
-// refuse (with a message, returning nothing) what a field cannot hold:
-//     void Tfrmislemsorgu::list() {
-//         if (const std::optional<ui::Condition> c = condition())
-//             applyTo(*c);        // or: read the rows of *c and print them
-//     }
-// apply() does exactly this for a screen with a result list.
+// A screen derives from it and hands its declaration to the constructor (see
+// appointments/Tfrmrandevusorgu and reports/Tfrmraporfihrist); a list screen, for example:
+//     Tfrmislemsorgu::Tfrmislemsorgu(Tdm& dm, QWidget* parent)
+//         : ui::FilterScreen(dm.database(), dm.messages(),
+//               {.title = "İşlem Sorgulama",
+//                .fields = {{.column = "TARIH1", .caption = "İşlem Tarihi", .editor = ui::Editor::Date},
+//                           {.column = "TARIH2", .editor = ui::Editor::Date, .besidePrevious = true},
+//                           {.column = "ADI", .caption = "Adı"}},
+//                .conditions = {{"b.ISLEMTAR >= ?", {"TARIH1"}}, {"b.ISLEMTAR <= ?", {"TARIH2"}},
+//                               {"k.ADI LIKE ?", {"ADI"}}},
+//                .orders = {{"Tarihe Göre Sırala", "b.ISLEMTAR, b.SIRA"},
+//                           {"Ada Göre Sırala", "k.ADI, b.SIRA"}},
+//                .result = ui::DatasetSpec{.keyColumn = "SIRA",
+//                                          .select = "SELECT b.SIRA, ... FROM BORC b JOIN KART k ON ...",
+//                                          .orderBy = "b.ISLEMTAR, b.SIRA", // the key named, not ambiguous
+//                                          .pageSize = 100},
+//                .resultColumns = {...},
+//                .commands = {{.caption = "Listele", .run = [this] { apply(); }, .name = "list"},
+//                             {.caption = "Rapor Al", .run = [this] { print(); }, .name = "print"}}},
+//               parent) {}
+// A command that prints reads what was typed through condition() and orderBy(): condition() first
+// takes the typed values into the row and returns nothing after a refusal it has shown (a date
+// that does not exist), so a command starts with
+//     const std::optional<ui::Condition> c = condition();
+//     if (!c)
+//         return;
+// and then binds c->params to its statement with c->where (empty when no field is filled). The
+// result list is read by apply() (a screen whose list shows on opening calls it at the end of its
+// constructor). A field's value is value(field); tests set one with setValue(field, v).
 class FilterScreen : public QDialog {
     Q_OBJECT
 public:
