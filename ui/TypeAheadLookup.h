@@ -73,8 +73,8 @@ struct LookupSpec {
 //     search column's TypeAhead finds (the current row stays when none does). A row beyond the
 //     rows read is found by the database and the list is read again from it, one page, so a jump
 //     deep into a long list costs what the first page does;
-//   - Backspace removes the last character (and a "*" left at the end of a text that held one);
-//     Delete clears the text; both search again (Delete only clears);
+//   - Backspace removes the last character (and a "*" left at the end of a text that held one)
+//     and searches again; Delete clears the text and leaves the current row where it is;
 //   - Enter (or a double-click, or the choose button) chooses the current row and closes; Enter on
 //     an empty list chooses nothing;
 //   - Esc closes with nothing chosen.
@@ -82,11 +82,23 @@ struct LookupSpec {
 // typed text is cleared. With a search field (LookupSpec::searchCaption) the field's text filters
 // the rows instead, the grid keeps its order and its keys are a grid's.
 //
-// A screen builds one from a LookupSpec and runs it with exec(); chosen() is then the result:
-//     ui::TypeAheadLookup lookup(db, messages, firmLookupSpec(), this);
+// A screen builds one from a LookupSpec and runs it with exec(); chosen() is then the result. The
+// firm lookup, for example (keyColumn: the table's unique key; the orders name the columns of the
+// indexes that hold them):
+//     ui::TypeAheadLookup lookup(dm.database(), dm.messages(),
+//         {.title = "Cari Kayıt Arama İşlemi", .objectName = "Tfrmcarisorgu",
+//          .list = {.table = "CARI", .keyColumn = "...", .columns = {...}, .pageSize = 100},
+//          .columns = {{.grid = {.column = "CARIKODU", .caption = "Cari Kodu"},
+//                       .search = ui::TypeAhead::Number},
+//                      {.grid = {.column = "UNVANI", .caption = "Ünvanı"}},
+//                      {.grid = {.column = "ADI", .caption = "Adı"}},
+//                      {.grid = {.column = "SOYADI", .caption = "Soyadı"},
+//                       .search = ui::TypeAhead::PrefixWhenTyped}},
+//          .resultColumn = "BLRSKODU"},
+//         this);
 //     lookup.exec();
 //     if (const qint64 firm = lookup.chosen()) ...
-// or derives from it to name the dialog (customers/Tfrmkartarama).
+// or derives from it to name the dialog (customers/Tfrmkartarama, with a search field).
 class TypeAheadLookup : public QDialog {
     Q_OBJECT
 public:
