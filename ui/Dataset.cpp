@@ -153,6 +153,7 @@ bool Dataset::resolveOrder(const QStringList& queryColumns) {
 }
 
 bool Dataset::open() {
+    m_from.reset();
     return read({}, 0);
 }
 
@@ -179,6 +180,7 @@ bool Dataset::setOrder(const QString& orderBy) {
     const QVariant keep = m_current >= 0 ? rowKey(m_current) : QVariant();
     m_spec.orderBy = orderBy;
     configureOrder();
+    m_from.reset();
     return read(keep, 0);
 }
 
@@ -411,10 +413,16 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
         want = std::min(want, m_spec.limit);
     QList<db::Row> rows;
     QStringList queryColumns;
-    if (!readRows({}, {}, want, &rows, &queryColumns))
+    // A list read from a row it jumped to (seek, StartThere) is read again from that row on.
+    db::Params fromParams;
+    const QString from = m_from && m_byKey
+                             ? db::keyCondition(m_pageOrder, *m_from, db::Side::AtOrAfter, &fromParams)
+                             : QString();
+    if (!readRows(from, fromParams, want, &rows, &queryColumns))
         return false;
     if (!resolveOrder(queryColumns)) {
         want = m_spec.limit;
+        m_from.reset();
         if (!readRows({}, {}, want, &rows, &queryColumns))
             return false;
     }
@@ -566,6 +574,7 @@ bool Dataset::startAt(const db::Row& found) {
     if (!readRows(from, params, m_spec.pageSize, &rows, &queryColumns))
         return false;
     emit aboutToReload();
+    m_from = positionOf(found);
     m_more = int(rows.size()) == m_spec.pageSize;
     m_rows = std::move(rows);
     m_lazyValues.clear();

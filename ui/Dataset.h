@@ -330,6 +330,8 @@ private:
     QList<int> m_orderAt;             // where each term's value sits in a row
     QStringList m_orderOnly;          // order columns read only to page (after the record identity)
     bool m_byKey = false;
+    std::optional<db::Row>
+        m_from; // where the rows start after a jump (seek, StartThere); none: the first row
     Dataset* m_parent = nullptr;
     QString m_linkColumn;
     QString m_parentColumn;
