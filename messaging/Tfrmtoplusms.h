@@ -1,9 +1,6 @@
 #pragma once
 #include "messaging/WorkListScreen.h"
 
-#include <functional>
-#include <optional>
-
 namespace messaging {
 class SmsTextEdit;
 class SmsTextInfoLabel;
@@ -26,10 +23,6 @@ public:
     messaging::SmsTextInfoLabel* info() const { return m_info; }
     // The text as the bulk route sends it: with the refusal text, made safe and folded.
     static QString sentText(Tdm& dm, const QString& typed);
-
-    // The questions the two adding commands ask; tests answer them instead of a dialog.
-    std::function<std::optional<QString>()> askPhone;
-    std::function<std::optional<QString>(const QStringList& texts)> askStoredText;
 
 protected:
     void showEvent(QShowEvent* event) override;
