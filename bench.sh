@@ -15,6 +15,17 @@ if [ ! -f "$db" ]; then
   echo "Benchmark veritabanı hazırlanıyor (100.000 müşteri)..."
   "$build/tools/lavinta-seed" --database "$db" --customers 100000 >/dev/null
 fi
+# Many desks on one server (bench/many_desks): ./bench.sh many-desks runs the mix at 1, 5, 10 and 20
+# clients (a minute each, ten minutes at 20), on customers of their own and on shared ones, beside
+# raw clients, then ten minutes at 20 with three server kills; further arguments replace these.
+if [ "${1:-}" = many-desks ]; then
+  shift
+  if [ "$#" -gt 0 ]; then
+    exec "$build/bench/many_desks" --database "$db" "$@"
+  fi
+  "$build/bench/many_desks" --database "$db" --desks 1,5,10,20 --seconds 60 --last-seconds 600 --mode both
+  exec "$build/bench/many_desks" --database "$db" --desks 20 --seconds 600 --kills 3 --no-raw
+fi
 # The treatment screens and the backups are measured on a million service lines.
 lines_db="$data/customers-100k-lines-1m.gdb"
 if [ ! -f "$lines_db" ]; then
@@ -26,6 +37,7 @@ for bench in "$build"/bench/*_bench; do
   echo "== $(basename "$bench")"
   case "$(basename "$bench")" in
     treatments_bench | backup_bench) "$bench" --database "$lines_db" ;;
+    outbox_bench) "$bench" ;; # a scratch file of its own
     *) "$bench" --database "$db" ;;
   esac
 done

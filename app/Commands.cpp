@@ -12,6 +12,7 @@
 #include "messaging/CustomerSms.h"
 #include "messaging/OccasionScreen.h"
 #include "messaging/Tfrmmailsend.h"
+#include "messaging/Tfrmsmsgecmis.h"
 #include "messaging/Tfrmsmshesaptanim.h"
 #include "messaging/Tfrmtaksitsms.h"
 #include "messaging/Tfrmtoplusms.h"
@@ -104,7 +105,7 @@ const QList<CommandItem> kCustomers =
 const QList<CommandItem> kIncomeExpense = items({"Genel Gider Masraf Girişi", "Genel Gelirlerin Girişi"});
 const QList<CommandItem> kSms =
     items({"Toplu Sms Gönderme İşlemi", "Doğum Günü Yaklaşan Müşteriler",
-           "Evlilik YılDönümü Yaklaşan Müşteriler", "Toplu E Mail Gönderme İşlemi"});
+           "Evlilik YılDönümü Yaklaşan Müşteriler", "SMS Geçmişi", "Toplu E Mail Gönderme İşlemi"});
 const QList<CommandItem> kStock =
     items({"Ürün Kart Kaydı", "Ürün Alım İşlemi", "Ürün Satış İşlemi", "Ürün Durum Ekranı"});
 } // namespace
@@ -163,6 +164,7 @@ const CommandTable& CommandTable::standard() {
         screen<Tfrmsmsdogum>("Doğum Günü Yaklaşan Müşteriler"),
         screen<Tfrmsmsevlilik>("Evlilik YılDönümü Yaklaşan Müşteriler"),
         screen<Tfrmsmshesaptanim>("Sms Hesap Tanım"),
+        screen<Tfrmsmsgecmis>("SMS Geçmişi"),
         {.caption = t("İzin Kayıtlarını Dışa Aktar"),
          .run = [](Tdm& dm, QWidget* parent) { consent::exportConsentRecords(dm, parent); }},
         screen<Tfrmmailsend>("Toplu E Mail Gönderme İşlemi"),

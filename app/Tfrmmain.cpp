@@ -5,6 +5,8 @@
 #include "app/Tfrmkoopsec.h"
 #include "app/WindowPlacement.h"
 #include "db/UnitOfWork.h"
+#include "messaging/AutoReminders.h"
+#include "messaging/Outbox.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
 
@@ -111,6 +113,9 @@ Tfrmmain::Tfrmmain(Tdm& dm, const CommandTable& commands, QWidget* parent)
     statusBar()->addWidget(new QLabel(QStringLiteral("Lavinta Yazılım")));
     m_backups = new AutoBackup(m_dm, this);
     statusBar()->addPermanentWidget(m_backups->statusWidget());
+    m_smsNote = new QLabel;
+    m_smsNote->setObjectName(QStringLiteral("smsNote"));
+    statusBar()->addWidget(m_smsNote, 1);
     resize(1100, 720);
 }
 
@@ -248,6 +253,15 @@ void Tfrmmain::startSession() {
     m_dm.refreshInstitution();
     setWindowTitle(kCaptionAfterLogin);
     m_backups->sessionStarted();
+    // The SMS outbox sends what waits (and the automatic reminders) from here on.
+    QString error;
+    if (messaging::Outbox::of(m_dm).ensureRunning(&error))
+        messaging::Outbox::of(m_dm).unlockStored();
+    else
+        m_smsNote->setText(error);
+    auto* reminders = new messaging::AutoReminders(m_dm, this);
+    connect(reminders, &messaging::AutoReminders::noted, m_smsNote, &QLabel::setText);
+    reminders->check();
 }
 
 void Tfrmmain::showInstitution() {

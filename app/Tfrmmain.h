@@ -38,6 +38,8 @@ public:
     QLabel* institutionLabel() const { return m_institution; }
     QLabel* pictureLabel() const { return m_picture; }
     AutoBackup* backups() const { return m_backups; } // the automatic backups and their status
+    // The status bar's note of the SMS outbox: the automatic reminders queued, or why they were not.
+    QLabel* smsNote() const { return m_smsNote; }
     // The menu action at the given path of captions, or null.
     QAction* menuAction(const QStringList& path) const;
     // The pane entry with the caption, as (list, row); null list when absent.
@@ -69,6 +71,7 @@ private:
     ScreenRunner m_runScreen;
     QLabel* m_institution;
     QLabel* m_picture;
+    QLabel* m_smsNote;
     QPixmap m_pixmap;
     QToolBox* m_firstPane;
     QToolBox* m_secondPane;

@@ -1,12 +1,17 @@
-// The appointment calendar on a large book: 50,000 appointments over three years with 12
-// practitioners. Switching from the day view to a week grouped by practitioner and painting it,
-// beside reading that week's rows alone through the calendar's store in the same run.
-// Options: --database PATH (kept for later runs; built when missing), --weeks N (weeks measured).
+// The appointment calendar on large books. On 50,000 appointments over three years with 12
+// practitioners: switching from the day view to a week grouped by practitioner and painting it.
+// On a second book: switching from the day view to the month view (six weeks) with 1,000 and with
+// 20,000 appointments in view, plain and grouped by practitioner, and painting it. Each case is put
+// beside the very statement the calendar's store runs for those days, run alone through plain QtSql
+// in the same run (every row fetched and its values copied), not through the program's own store.
+// Options: --database PATH (kept for later runs; built when missing), --weeks N (weeks measured;
+// 0 for the month views alone).
 // A --database holding other data (bench.sh hands every benchmark its customer database) is left
-// alone: the book is then built in appointments-50k.gdb beside it.
+// alone: the books are then built in appointments-50k.gdb and appointments-months.gdb beside it.
 
 #include "appointments/AppointmentStore.h"
 #include "appointments/CalendarModel.h"
+#include "appointments/CalendarRules.h"
 #include "appointments/CalendarView.h"
 #include "bench/BenchLine.h"
 #include "db/Connection.h"
@@ -23,6 +28,7 @@
 #include <QPainter>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +107,156 @@ double median(QList<double> v) {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
+
+// The store's statement for the days first..last (AppointmentStore::readRange) run alone through
+// plain QtSql, every value copied as a screen copies it; milliseconds, *rows the rows read.
+double rowsAlone(QSqlDatabase db, const QDate& first, const QDate& last, int* rows = nullptr) {
+    QStringList columns;
+    for (const QString& c : appointments::storageColumns())
+        columns << QLatin1Char('"') + c + QLatin1Char('"');
+    QElapsedTimer t;
+    t.start();
+    QList<QVariantList> copied;
+    db.transaction();
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT %1 FROM RANDEVU WHERE ACTUALSTART <= ? AND ACTUALFINISH >= ?")
+                      .arg(columns.join(QStringLiteral(", "))));
+        q.addBindValue(last);
+        q.addBindValue(first);
+        if (!q.exec())
+            std::fprintf(stderr, "rows alone: %s\n", qPrintable(q.lastError().text()));
+        const int n = q.record().count();
+        while (q.next()) {
+            QVariantList r;
+            r.reserve(n);
+            for (int i = 0; i < n; ++i)
+                r.append(q.value(i));
+            copied.append(std::move(r));
+        }
+    }
+    db.commit();
+    if (rows)
+        *rows = int(copied.size());
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Renders the whole view once into an image, as its first paint does.
+void paint(appointments::CalendarView& view) {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    view.render(&painter);
+}
+
+// The month book: the six weeks the month view shows for March 2025 hold 1,000 appointments, those
+// for October 2025 hold 20,000, over the same 12 practitioners.
+const QDate kSmallMonth(2025, 3, 12);
+const QDate kLargeMonth(2025, 10, 15);
+constexpr int kSmallMonthEvents = 1000;
+constexpr int kLargeMonthEvents = 20000;
+
+bool fillMonths(QSqlDatabase db) {
+    const db::Outcome o = db::runUnit(db, [](db::Work& w) {
+        for (int p = 1; p <= kPractitioners; ++p)
+            w.exec(QStringLiteral("INSERT INTO DOKTORTANIM (SIRA, GRUBU, AD, HESAPNO) VALUES (?, ?, ?, ?)"),
+                   {p, QStringLiteral("Uzman"), QStringLiteral("Uzman %1").arg(p), QStringLiteral("True")});
+        QSqlQuery q(w.database());
+        q.prepare(QStringLiteral(
+            "INSERT INTO RANDEVU (ID, TYPE, \"START\", FINISH, OPTIONS, CAPTION, RECURRENCEINDEX, "
+            "RESOURCEID, LOCATION, MESSAGE, REMINDERDATE, REMINDERMINUTES, STATE, LABELCOLOR, "
+            "ACTUALSTART, ACTUALFINISH) "
+            "VALUES (?, 0, ?, ?, 2, ?, -1, ?, ?, ?, ?, 15, 2, '536870912', ?, ?)"));
+        int id = 0;
+        for (const auto& [month, events] :
+             {std::pair{kSmallMonth, kSmallMonthEvents}, {kLargeMonth, kLargeMonthEvents}}) {
+            const appointments::DateRange shown =
+                appointments::visibleRange(appointments::View::Month, month);
+            QList<QDate> days;
+            for (QDate d = shown.first; d <= shown.last; d = d.addDays(1))
+                if (d.dayOfWeek() != 7)
+                    days.append(d);
+            for (int i = 0; i < events; ++i) {
+                const QDate day = days[i * days.size() / events];
+                const int practitioner = i % kPractitioners + 1;
+                const QDateTime start(day, QTime(9 + (i / kPractitioners) % 10, (i % 4) * 15));
+                const QVariantList values = {++id,
+                                             start,
+                                             start.addSecs(60 * (30 + 15 * (i % 3))),
+                                             QStringLiteral("MÜŞTERİ %1").arg(i % 9000),
+                                             QStringLiteral("Uzman %1").arg(practitioner),
+                                             QStringLiteral("0532 %1").arg(1000000 + i),
+                                             QStringLiteral("Cilt bakımı"),
+                                             day,
+                                             day,
+                                             day};
+                for (int k = 0; k < values.size(); ++k)
+                    q.bindValue(k, values[k]);
+                if (!q.exec())
+                    throw db::DbFailure(q.lastError().text());
+            }
+        }
+    });
+    if (!o)
+        std::fprintf(stderr, "cannot fill the months: %s\n",
+                     qPrintable(o.serverError.isEmpty() ? o.error : o.serverError));
+    return bool(o);
+}
+
+// Opens (building it when missing) the month book beside the first book; false, reported, on failure.
+bool openMonths(const QString& path) {
+    const db::ConnectionSpec spec{path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")};
+    const bool build = !QFileInfo::exists(path);
+    QString error;
+    if (build && !schema::createDatabase(spec, &error)) {
+        std::fprintf(stderr, "cannot create: %s\n", qPrintable(error));
+        return false;
+    }
+    if (!db::openConnection(QStringLiteral("months"), spec, &error)) {
+        std::fprintf(stderr, "cannot open: %s\n", qPrintable(error));
+        return false;
+    }
+    return !build || fillMonths(QSqlDatabase::database(QStringLiteral("months")));
+}
+
+// The month view of a month, switched to from its day view and painted, beside its rows alone.
+void monthCase(QSqlDatabase db, const QDate& month, appointments::Grouping grouping, int runs) {
+    testsupport::RecordingMessages messages;
+    appointments::CalendarModel model(db);
+    if (!model.loadResources())
+        return;
+    appointments::CalendarView view(model, messages);
+    view.resize(1600, 900);
+    const appointments::DateRange shown = appointments::visibleRange(appointments::View::Month, month);
+    QList<double> switching, alone;
+    int rows = 0;
+    for (int run = 0; run <= runs; ++run) { // run 0 warms up both
+        view.setView(appointments::View::Day);
+        view.setDate(month.addMonths(2)); // a day away from the month, so its rows are read anew
+        view.setGrouping(grouping);
+        const double rowsMs = rowsAlone(db, shown.first, shown.last, &rows);
+        QElapsedTimer t;
+        t.start();
+        view.setDate(month);
+        view.setView(appointments::View::Month);
+        view.resize(view.sizeHint().expandedTo(QSize(1600, 900)));
+        paint(view);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (run > 0) {
+            switching.append(ms);
+            alone.append(rowsMs);
+        }
+    }
+    if (int(model.stored().size()) != rows)
+        std::fprintf(stderr, "the calendar holds %d rows, the statement read %d\n",
+                     int(model.stored().size()), rows);
+    printCase(QStringLiteral("month view, %1 appointments in view%2: switch and paint (median)")
+                  .arg(rows)
+                  .arg(grouping == appointments::Grouping::Resource ? QStringLiteral(", by practitioner")
+                                                                    : QString())
+                  .toStdString(),
+              "calendar", median(switching), "rows alone", median(alone));
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,7 +308,6 @@ int main(int argc, char** argv) {
             return 1;
         appointments::CalendarView view(model, messages);
         view.resize(1600, 900);
-        const appointments::AppointmentStore store(db);
 
         const int weeks = parser.value(weeksOption).toInt();
         QList<double> switching;
@@ -166,31 +321,36 @@ int main(int argc, char** argv) {
             view.setView(appointments::View::Day);
             view.setDate(wednesday);
 
+            alone.append(rowsAlone(db, wednesday.addDays(-2), wednesday.addDays(4), &readRows));
+
             QElapsedTimer t;
             t.start();
-            QList<appointments::Appointment> rows;
-            if (!store.readRange(wednesday.addDays(-2), wednesday.addDays(4), &rows))
-                return 1;
-            alone.append(double(t.nsecsElapsed()) / 1e6);
-            readRows = int(rows.size());
-
-            t.restart();
             view.setGrouping(appointments::Grouping::Resource);
             view.setView(appointments::View::Week);
             view.resize(view.sizeHint().expandedTo(QSize(1600, 900)));
-            QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-            QPainter painter(&image);
-            view.render(&painter);
-            painter.end();
+            paint(view);
             switching.append(double(t.nsecsElapsed()) / 1e6);
             shownEvents = int(model.shown().size());
         }
-        std::fprintf(stderr, "week: %d events shown, %d rows read alone, %d practitioners\n", shownEvents,
-                     readRows, int(model.resources().size()));
-        printCase("week grouped by practitioner: switch and paint (median)", "calendar", median(switching),
-                  "rows alone", median(alone));
+        if (weeks > 0) {
+            std::fprintf(stderr, "week: %d events shown, %d rows read alone, %d practitioners\n", shownEvents,
+                         readRows, int(model.resources().size()));
+            printCase("week grouped by practitioner: switch and paint (median)", "calendar", median(switching),
+                      "rows alone", median(alone));
+        }
     }
     db = {};
     db::closeConnection(QStringLiteral("bench"));
+
+    if (!openMonths(QFileInfo(path).absoluteDir().filePath(QStringLiteral("appointments-months.gdb"))))
+        return 1;
+    {
+        const QSqlDatabase months = QSqlDatabase::database(QStringLiteral("months"));
+        for (const QDate& month : {kSmallMonth, kLargeMonth})
+            for (const appointments::Grouping g :
+                 {appointments::Grouping::None, appointments::Grouping::Resource})
+                monthCase(months, month, g, month == kSmallMonth ? 9 : 5);
+    }
+    db::closeConnection(QStringLiteral("months"));
     return 0;
 }

@@ -1,13 +1,16 @@
 // The customer card on a large database: opening the screen until its first rows are shown and
 // painted, and one keystroke of "Tc Ad Soyad Arama" until its first screenful is shown and painted
-// (the pause the search waits for included), each beside the full list query (every matching row
-// in the list's order) run alone through QtSql in the same run; then the time until "Toplam : N",
-// counted off the window's thread, is there. The database: see BenchDatabase.h.
+// (the pause the search waits for included), each beside the very statement of that screenful run
+// alone through QtSql in the same run (the list's first page: FIRST 100 of the rows that match, in
+// the list's order); then the time until "Toplam : N" is there (counted off the window's thread
+// once the typing pauses) beside the count alone; and "Son Kayıt" on every customer beside every
+// row read alone. The database: see BenchDatabase.h.
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
 #include "bench/BenchQuery.h"
 #include "bench/BenchSession.h"
+#include "bench/DatasetQuery.h"
 #include "customers/CustomerStore.h"
 #include "customers/Tfrmkart.h"
 #include "db/Connection.h"
@@ -36,14 +39,15 @@
 
 namespace {
 
-QString listSql(const QString& where) {
+// Every row of the card's list that matches, or its first page only (what the screen reads first).
+QString listSql(const QString& where, bool firstPage) {
     const ui::DatasetSpec s = customers::cardListSpec();
-    QStringList quoted;
-    for (const QString& c : s.columns)
-        quoted << QLatin1Char('"') + c + QLatin1Char('"');
-    return QStringLiteral("SELECT %1 FROM \"KART\"%2 ORDER BY %3")
-        .arg(quoted.join(QStringLiteral(", ")),
-             where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where, s.orderBy);
+    return datasetSelect(s, firstPage ? s.pageSize : 0, where);
+}
+
+QString countSql(const QString& where) {
+    return QStringLiteral("SELECT COUNT(*) FROM \"KART\"") +
+           (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
 }
 
 void typeKey(QWidget* w, QChar c) {
@@ -65,7 +69,14 @@ template <class Condition> void waitFor(Condition done) {
 void keystroke(Tfrmkart* card, QSqlDatabase db, const QString& typed, QChar key) {
     const customers::Condition condition = customers::customerSearch(typed);
     int rows = 0;
-    const double queryMs = queryAlone(db, listSql(condition.where), condition.params, &rows);
+    const double pageMs = queryAlone(db, listSql(condition.where, true), condition.params);
+    QList<db::Row> counted;
+    QElapsedTimer counting;
+    counting.start();
+    if (!db::readRows(db, countSql(condition.where), condition.params, counted))
+        std::fprintf(stderr, "the count failed\n");
+    const double countMs = counting.nsecsElapsed() / 1e6;
+    rows = counted.value(0).value(0).toInt();
     QElapsedTimer timer;
     timer.start();
     typeKey(card->searchEdit(), key);
@@ -81,9 +92,9 @@ void keystroke(Tfrmkart* card, QSqlDatabase db, const QString& typed, QChar key)
                      rows);
     printCase(
         QStringLiteral("keystroke \"%1\" -> first screenful of %2 rows").arg(typed).arg(rows).toStdString(),
-        "screen", screenMs, "full query alone", queryMs);
+        "screen", screenMs, "first page alone", pageMs);
     printCase(QStringLiteral("keystroke \"%1\" -> Toplam : %2").arg(typed).arg(rows).toStdString(),
-              "total shown", totalMs, "full query alone", queryMs);
+              "total shown", totalMs, "count alone", countMs);
 }
 
 } // namespace
@@ -103,8 +114,9 @@ int main(int argc, char** argv) {
     {
         const QSqlDatabase db = dm.database();
         int rows = 0;
-        queryAlone(db, listSql({}), {}, &rows); // warm the page cache for both
-        const double alone = queryAlone(db, listSql({}), {}, &rows);
+        queryAlone(db, listSql({}, false), {}, &rows); // warm the page cache for both
+        const double alone = queryAlone(db, listSql({}, false), {}, &rows);
+        const double firstPage = queryAlone(db, listSql({}, true), {});
         QElapsedTimer timer;
         timer.start();
         auto* card = new Tfrmkart(dm);
@@ -116,7 +128,7 @@ int main(int argc, char** argv) {
                       .arg(card->list().rowCount())
                       .arg(rows)
                       .toStdString(),
-                  "screen", screen, "full query alone", alone);
+                  "screen", screen, "first page alone", firstPage);
         waitFor([card] { return !card->totalLabel()->text().isEmpty(); });
 
         // Each keystroke narrows the list of the one before it.
@@ -139,7 +151,7 @@ int main(int argc, char** argv) {
         card->action(ui::Command::Last)->trigger();
         card->grab();
         printCase(QStringLiteral("Son Kayıt, %1 customers read").arg(card->list().rowCount()).toStdString(),
-                  "screen", timer.nsecsElapsed() / 1e6, "full query alone", alone);
+                  "screen", timer.nsecsElapsed() / 1e6, "every row alone", alone);
         delete card;
     }
     return 0;

@@ -3,23 +3,24 @@
 // window's thread, first page read back), beside the very same INSERT ... SELECT (the store's
 // statement with its values written in) run by isql on the same file in the same run: rounds
 // alternate between the two, the first round of each is a warm-up, and the medians are compared.
-// isql's time is first the server's own time (SET STATS) for the delete, the insert, the commit
-// and the read that removes the earlier list's deleted rows, then the same without that read, then isql's
-// wall time with its start and attachment. The screen shows the new list without that read: it runs behind
-// the shown list on an attachment of its own, and its time (from the shown list to its end) and the longest
-// pause of the window's thread meanwhile are given too. Beside each build, the longest pause of the window's
-// thread while it ran. Then a sending pass of 1,000 messages to a local fake gateway with no pause between
-// them: messages per second and the longest pause of the window's thread; and the bulk screen's own send
-// command on the list of every customer: the read of its ticked rows, and the command with 100 rows ticked at
-// the route's pacing, with the longest pause of the window's thread from the read to the summary. The
-// database: see BenchDatabase.h.
+// The screen shows the new list without the read that removes the earlier list's deleted rows: that
+// read runs behind the shown list on an attachment of its own. So the build is put beside isql's own
+// server time (SET STATS) for the delete, the insert and the commit, without that read; then both
+// with it (the screen's build plus its read behind, against isql's statements and the same read),
+// then isql's wall time with its start and attachment; the read behind the shown list (from the
+// shown list to its end) and the longest pause of the window's thread meanwhile are given too. Beside each
+// build, the longest pause of the window's thread while it ran. Then the bulk screen's own send command on
+// the list of every customer, to a local fake gateway: the read of its ticked rows, and the command with
+// 100 rows ticked at the route's pacing (queued into the outbox and watched), with the longest pause of the
+// window's thread from the read to the summary; the outbox's own throughput is measured by outbox_bench.
+// The database: see BenchDatabase.h.
 
 #include "bench/BenchDatabase.h"
 #include "bench/BenchLine.h"
+#include "bench/BenchPauseWatch.h"
 #include "bench/BenchSession.h"
 #include "db/ReadBehind.h"
 #include "messaging/OccasionScreen.h"
-#include "messaging/SendingPass.h"
 #include "messaging/SmsStore.h"
 #include "messaging/SmsTextEdit.h"
 #include "messaging/Tfrmtaksitsms.h"
@@ -127,30 +128,6 @@ double median(QList<double> values) {
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
 
-// The longest gap between two turns of the window thread's event loop while it lives, from a
-// timer that fires every 10 ms.
-class PauseWatch {
-public:
-    PauseWatch() {
-        m_tick.setInterval(10);
-        QObject::connect(&m_tick, &QTimer::timeout, [this] {
-            m_longest = qMax(m_longest, m_since.nsecsElapsed() / 1e6);
-            m_since.restart();
-        });
-        m_since.start();
-        m_tick.start();
-    }
-    double longest() {
-        m_longest = qMax(m_longest, m_since.nsecsElapsed() / 1e6);
-        return m_longest;
-    }
-
-private:
-    QTimer m_tick;
-    QElapsedTimer m_since;
-    double m_longest = 0;
-};
-
 // The fake gateway on a thread of its own, as a real gateway is outside the program.
 struct GatewayThread {
     GatewayThread() {
@@ -257,13 +234,16 @@ int main(int argc, char** argv) {
         return sides;
     };
     auto report = [&](const QString& name, int rounds, const Sides& s) {
+        // Like for like: the screen shows the new list and leaves the removal of the old rows
+        // behind it, so isql's time is without that removal too.
         printCase(
             QStringLiteral("%1 of %2 rows (median of %3)").arg(name).arg(s.rows).arg(rounds).toStdString(),
-            "screen", median(s.screen), "isql server", median(s.isql));
-        printCase(QStringLiteral("%1: isql server time without the removal of the old rows")
-                      .arg(name)
-                      .toStdString(),
-                  "screen", median(s.screen), "isql server", median(s.isqlBuildOnly));
+            "screen", median(s.screen), "isql server", median(s.isqlBuildOnly));
+        QList<double> whole;
+        for (qsizetype i = 0; i < s.screen.size() && i < s.behind.size(); ++i)
+            whole << s.screen.at(i) + s.behind.at(i);
+        printCase(QStringLiteral("%1: both with the removal of the old rows").arg(name).toStdString(),
+                  "screen+behind", median(whole), "isql server", median(s.isql));
         printCase(
             QStringLiteral("%1: isql wall time (start, attach, same statements)").arg(name).toStdString(),
             "screen", median(s.screen), "isql wall", median(s.isqlWall));
@@ -324,37 +304,12 @@ int main(int argc, char** argv) {
         report(QStringLiteral("birthday list"), kRounds, *s);
     }
 
-    // A sending pass of 1,000 messages, no pause between them.
+    // The bulk screen's send command (the outbox's own throughput is measured by outbox_bench).
     if (!session.open())
         return 1;
     {
         GatewayThread gateway;
-        messaging::GatewaySettings gateways;
-        for (messaging::Gateway g :
-             {messaging::Gateway::Cmfcell, messaging::Gateway::Mobilus, messaging::Gateway::Netgsm})
-            gateways.hosts.insert(g, gateway.address);
-        const messaging::SmsAccount account{1, QStringLiteral("lavuser"), QStringLiteral("gizli"),
-                                            QStringLiteral("BAYI9"), QStringLiteral("CMFCELL")};
-        QList<messaging::SmsRecipient> recipients;
-        for (int i = 0; i < 1000; ++i)
-            recipients.append({i + 1, QStringLiteral("54%1").arg(10000000 + i)});
-        messaging::SmsPlan plan =
-            messaging::bulkSmsPlan(account.type, QStringLiteral("Yaz kampanyası başladı"), recipients);
-        plan.pauseMs = 0;
-
-        PauseWatch pauses;
         QElapsedTimer timer;
-        timer.start();
-        const messaging::PassReport report = messaging::runSendingPass(nullptr, account, gateways, plan);
-        const double passMs = timer.nsecsElapsed() / 1e6;
-        if (report.failedCount() > 0 || report.results.size() != 1000)
-            std::fprintf(stderr, "sent %lld, failed %d\n", qlonglong(report.results.size()),
-                         report.failedCount());
-        printCase(QStringLiteral("send 1000 SMS, no pause: %1 messages/s")
-                      .arg(1000.0 / (passMs / 1000.0), 0, 'f', 0)
-                      .toStdString(),
-                  "pass", passMs, "longest UI pause", pauses.longest());
-
         // The bulk screen's own send command on the list of every customer: first the read of the
         // ticked rows before its pass when every row is ticked (here timed on its own), then the
         // command itself with 100 rows ticked and the pacing its route keeps, from that read to the

@@ -1,7 +1,7 @@
 // Customer list reports on a large database: time to fetch the rows and time to lay them out into
-// a PDF; then the print preview of the same rows: time until its first page is drawn (against the
-// fetch), the preview's peak memory (against the memory with the rows read) and the memory left
-// once it is closed (against the memory before it opened). One line per case. The database: see
+// a PDF; then the print preview of the same rows: time from the command until its first page is
+// drawn (against the fetch alone), the preview's peak memory (against the memory with the rows read) and the
+// memory left once it is closed (against the memory before it opened). One line per case. The database: see
 // BenchDatabase.h.
 
 #include "bench/BenchDatabase.h"
@@ -126,23 +126,30 @@ bool waitForPage(QPdfView* view, int ms) {
     return drawn;
 }
 
-// The print preview as a user opens it on the whole list: rows fetched, then the preview laid out,
-// shown and its first page drawn; a jump to the middle and to the last page; closed.
+// The print preview as a user opens it on the whole list, timed from the command: rows fetched,
+// then the preview laid out, shown and its first page drawn; a jump to the middle and to the last
+// page; closed. The first page is put beside the fetch of its rows alone, run just before.
 void previewCase(const QString& name, int mode, QSqlDatabase database) {
     const ReportTemplate tpl = *customerReport(mode);
     ReportContext context;
     context.institutionTitle = QStringLiteral("Lale Güzellik Merkezi");
-    ReportData data;
     double fetchMs = 0;
-    if (!fetch(name, tpl, database, data, &fetchMs))
+    {
+        ReportData alone;
+        if (!fetch(name, tpl, database, alone, &fetchMs))
+            return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    ReportData data;
+    double commandFetchMs = 0;
+    if (!fetch(name, tpl, database, data, &commandFetchMs))
         return;
     const Memory before = memory();
     resetPeak();
     double first = 0;
     int pages = 0;
     bool drawn = false;
-    QElapsedTimer timer;
-    timer.start();
     {
         ReportPreviewDialog dialog(tpl, data, context);
         if (!dialog.prepare()) {
@@ -166,7 +173,9 @@ void previewCase(const QString& name, int mode, QSqlDatabase database) {
         QStringLiteral("%1, %2 rows, %3 pages").arg(name).arg(data.rows.size()).arg(pages).toStdString();
     if (!drawn)
         std::fprintf(stderr, "%s: a page was not drawn\n", what.c_str());
-    printCase(what + ", first page shown", "first page", first, "fetch", fetchMs);
+    printCase(what + ", first page shown, from the command", "first page", first, "fetch", fetchMs);
+    printCase(what + ", of which laid out, shown and drawn", "preview", first - commandFetchMs, "fetch",
+              commandFetchMs);
     printMemory(what + ", peak memory of the preview", "peak", during.peak, "rows held", before.rss);
     printMemory(what + ", memory after closing it", "after", during.rss, "before", before.rss);
 }

@@ -2,13 +2,14 @@
 // laser screen for a customer with 300 laser lines, and one edit of "Toplam Ödenen"; each beside the
 // screen's own queries run alone through QtSql in the same run, on the same connection.
 //
-// Opening is timed in its three parts. The reading: the screen reads its practitioners, the
+// The headline is the whole opening, built, read and painted, as a user waits for it; its three
+// parts are given beside it. The reading: the screen reads its practitioners, the
 // customer's card (header), the lines with their totals (the footer) and the product lines into
 // its datasets, grids and fields, which is what the queries alone are put beside. The building of
 // the window's widgets before it, and the first paint after it: the clock stops once every widget
-// named has received its paint event, as a user waits for it. The whole opening, built, read and
-// painted, is given beside the queries alone too; a further line adds rendering the whole window
-// once more into an image (QWidget::grab), which no user waits for, for comparison with earlier runs.
+// named has received its paint event, as a user waits for it. A further line adds rendering the
+// whole window once more into an image (QWidget::grab), which no user waits for, for comparison
+// with earlier runs.
 // The edit is timed until the line's charge and the footers are updated and painted (what Qt
 // repaints because it changed).
 //
@@ -221,8 +222,7 @@ int main(int argc, char** argv) {
                                  .arg(first.screen->lines().rowCount())
                                  .arg(total)
                                  .toStdString();
-    printCase(what + ", first of the process, until painted", "screen", first.painted, "its queries alone",
-              aloneFirst);
+    const double firstPainted = first.painted;
     first.screen->closeDiscardingEdits();
     delete first.screen;
 
@@ -241,13 +241,16 @@ int main(int argc, char** argv) {
         painted.append(o.painted);
         rendered.append(o.rendered);
     }
-    printCase(what + ", the screen's reading, median", "screen", median(read), "its queries alone",
-              median(alone));
-    printCase("  building the window before it, median", "build", median(built), "its queries alone",
-              median(alone));
-    printCase("  the whole opening: built, read and painted, median", "screen", median(painted),
+    // What a user waits for: the whole opening, built, read and painted; its parts beside it.
+    printCase(what + ", whole opening (built, read, painted), median", "screen", median(painted),
               "its queries alone", median(alone));
-    printCase("  the same, then the whole window rendered again", "screen", median(rendered),
+    printCase("  the first opening of the process, whole", "screen", firstPainted, "its queries alone",
+              aloneFirst);
+    printCase("  of which the screen's reading, median", "reading", median(read), "its queries alone",
+              median(alone));
+    printCase("  of which building the window before it, median", "build", median(built), "its queries alone",
+              median(alone));
+    printCase("  the whole opening, then the whole window rendered again", "screen", median(rendered),
               "its queries alone", median(alone));
 
     // One edit of "Toplam Ödenen": the charge, "Kalan" and the footers follow the typed digit.

@@ -232,6 +232,26 @@ const QList<PersonalTable>& personalTables() {
                   .column = QStringLiteral("KARTID"),
                   .rowsGo = true,
                   .order = QStringLiteral("SIRA")});
+        // The messages sent: the customer's by card, or to the customer's mobile. Anonymised, a
+        // message keeps its state, dates and the gateway's number, not the person.
+        t.append({.table = QStringLiteral("LAV_SMS"),
+                  .caption = QStringLiteral("Gönderilen Mesajlar"),
+                  .link = L::CardNumber,
+                  .column = QStringLiteral("KARTID"),
+                  .mobileColumn = QStringLiteral("NUMARA"),
+                  .emptied = words("AD NUMARA METIN CEVAP HATA"),
+                  .kept = words(
+                      "GONDERIM SIRA KAYNAK KARTID RANDEVUID RANDEVUGUNU DURUM DENEME SONRAKI GECERLILIK "
+                      "GONDERICI ALINDI BITTI REFERANS RAPOR RAPORTARIHI YENIDEN"),
+                  .order = QStringLiteral("GONDERIM, SIRA")});
+        t.append({.table = QStringLiteral("LAV_SMS_CEVAP"),
+                  .caption = QStringLiteral("Mesajların Gönderim Kayıtları"),
+                  .link = L::CardNumber,
+                  .column = QStringLiteral("KARTID"),
+                  .mobileColumn = QStringLiteral("NUMARA"),
+                  .emptied = words("NUMARA CEVAP HATA"),
+                  .kept = words("GONDERIM SIRA DENEME TARIH TUR SONUC GONDERICI KARTID"),
+                  .order = QStringLiteral("GONDERIM, SIRA, TARIH")});
         // The consent history is the evidence of what the customer allowed: it stays whole.
         t.append({.table = QStringLiteral("LAV_IZIN"),
                   .caption = QStringLiteral("İzin ve Açık Rıza Geçmişi"),
@@ -268,6 +288,13 @@ const QList<std::pair<QString, QString>>& tablesWithoutCustomers() {
                   QStringLiteral("the log of the backups: files, moments and row counts")});
         t.append({QStringLiteral("LAV_RANDEVU_KILIT"),
                   QStringLiteral("one row per practitioner being booked, no customer named")});
+        t.append(
+            {QStringLiteral("LAV_SMS_GONDERIM"),
+             QStringLiteral("one row per sending pass: the screen, the user and the account, no customer")});
+        t.append({QStringLiteral("LAV_SMS_GONDERICI"),
+                  QStringLiteral("the programs that send, by workstation and process, no customer")});
+        t.append({QStringLiteral("LAV_SMS_HATIRLATMA"),
+                  QStringLiteral("appointment numbers and days already reminded, no customer named")});
         return t;
     }();
     return tables;
@@ -316,6 +343,11 @@ std::optional<Condition> rowsOf(const PersonalTable& t, int customer, const Cust
     case L::CardNumber:
         out = {QStringLiteral("%1 = ?").arg(t.column),
                {t.table == QLatin1String("KART") ? QVariant(double(customer)) : QVariant(customer)}};
+        // The messages sent: also the ones to the customer's mobile that name no card.
+        if (!t.mobileColumn.isEmpty() && t.nameColumn.isEmpty())
+            if (const QString mobile = lastTenDigits(c.mobile); mobile.size() == 10)
+                out = {QStringLiteral("(%1 = ? OR %2 = ?)").arg(t.column, t.mobileColumn),
+                       {customer, mobile}};
         break;
     case L::CardNumberText:
         out = {QStringLiteral("%1 = ?").arg(t.column), {QString::number(customer)}};
@@ -399,10 +431,12 @@ QByteArray dumpJson(const PersonalDataDump& dump) {
     root.insert(QStringLiteral("baslik"), dumpTitle());
     root.insert(QStringLiteral("musteriNo"), dump.customer.sira);
     root.insert(QStringLiteral("olusturma"), dump.at.toString(Qt::ISODate));
-    root.insert(QStringLiteral("not"),
-                QStringLiteral(
-                    "Program gönderilen SMS ve e-postaların ayrı bir kaydını tutmaz; müşterinin yer aldığı "
-                    "SMS çalışma listeleri (TEMPSMS, TEMPKART) dökümdedir."));
+    root.insert(
+        QStringLiteral("not"),
+        QStringLiteral(
+            "Müşteriye gönderilen SMS'ler, Sms sunucularının cevaplarıyla birlikte dökümdedir (LAV_SMS, "
+            "LAV_SMS_CEVAP), müşterinin yer aldığı SMS çalışma listeleri de (TEMPSMS, TEMPKART). "
+            "Program gönderilen e-postaların ayrı bir kaydını tutmaz."));
     QJsonObject tables;
     for (const DumpSection& s : dump.sections) {
         QJsonArray rows;
@@ -429,8 +463,8 @@ Document dumpDocument(const PersonalDataDump& dump, const Centre& centre) {
     d.paragraph(
         QStringLiteral("%1 (Müşteri No %2) hakkında veritabanında kayıtlı bütün bilgiler, %3 tarihi "
                        "itibarıyla aşağıdadır. Boş alanlar yazdırılmamıştır; aynı bilgiler eksiksiz olarak "
-                       "JSON dosyasında da verilmiştir. Program gönderilen SMS ve e-postaların ayrı bir "
-                       "kaydını tutmaz.")
+                       "JSON dosyasında da verilmiştir. Müşteriye gönderilen SMS'ler \"Gönderilen Mesajlar\" "
+                       "başlığı altındadır; program gönderilen e-postaların ayrı bir kaydını tutmaz.")
             .arg(dump.customer.fullName(), dump.customer.code,
                  dump.at.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
     for (const DumpSection& s : dump.sections) {

@@ -23,6 +23,9 @@ namespace consent {
 struct PersonalTable {
     // CodeOrNameAndMobile: the customer code in column, or the name and mobile (work list rows of
     // reminders carry only those).
+    // CardNumber with a mobileColumn and no nameColumn: the card's number in column, or the customer's
+    // mobile (its ten digits) in mobileColumn (the messages sent to the customer's number from a
+    // screen that knew no card).
     enum class Link { CardNumber, CardNumberText, CustomerCode, NameAndMobile, CodeOrNameAndMobile };
     QString table;
     QString caption; // the dump's heading
@@ -63,7 +66,8 @@ struct PersonalDataDump {
     CustomerInfo customer;
     QDateTime at;
     // The card, its service and payment lines, its product sales, the appointments made out to
-    // the customer, the SMS work lists that hold the customer, the consent history.
+    // the customer, the SMS work lists that hold the customer, the SMS messages sent to the
+    // customer with the gateways' answers, the consent history.
     QList<DumpSection> sections;
     const DumpSection* section(const QString& key) const;
 };

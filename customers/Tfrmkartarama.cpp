@@ -31,6 +31,11 @@ Tfrmkartarama::Tfrmkartarama(Tdm& dm, QWidget* parent)
     ui::LengthNotice::limit(m_search, kSearchLength, QStringLiteral("Tc Ad Soyad Arama"));
     m_search->setClearButtonEnabled(true);
     m_search->installEventFilter(this);
+    // The list is read a page at a time; the database counts the rows off the window's thread once
+    // the typing pauses. A key typed cancels the count of the text before it at once (connected
+    // before the search, which may read the new text's page at once and ask for its count).
+    m_counter = new ui::BackgroundCount(m_list->database(), this);
+    connect(m_search, &QLineEdit::textChanged, m_counter, &ui::BackgroundCount::cancel);
     m_searchDelay = new ui::DebouncedSearch(m_search, [this](const QString& text) { search(text); });
 
     m_grid =
@@ -47,8 +52,6 @@ Tfrmkartarama::Tfrmkartarama(Tdm& dm, QWidget* parent)
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("total"));
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // The list is read a page at a time; the database counts the rows off the window's thread.
-    m_counter = new ui::BackgroundCount(m_list->database(), this);
     connect(m_counter, &ui::BackgroundCount::counted, this, &Tfrmkartarama::showCount);
     connect(m_counter, &ui::BackgroundCount::failed, this, [this] {
         qint64 n = 0;

@@ -51,4 +51,13 @@ void ChangeEvents::unlisten(const QString& table) {
         m_driver->unsubscribeFromNotification(name);
 }
 
+void ChangeEvents::reattached() {
+    const QStringList names = m_listeners.keys();
+    for (const QString& name : names)
+        if (!m_driver->subscribedToNotifications().contains(name) && !m_driver->subscribeToNotification(name))
+            qWarning("Değişiklik olayı dinlenemiyor: %s", qPrintable(name));
+    for (const QString& name : names)
+        emit changed(name.mid(kPrefix.size()));
+}
+
 } // namespace db

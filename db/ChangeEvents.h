@@ -23,6 +23,9 @@ public:
 
     void listen(const QString& table);
     void unlisten(const QString& table);
+    // After the connection was attached again (db::reattach): every followed event is subscribed
+    // again, and each followed table reported as changed.
+    void reattached();
 
 signals:
     void changed(const QString& table);

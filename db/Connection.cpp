@@ -1,11 +1,13 @@
 #include "db/Connection.h"
 
+#include "db/ChangeEvents.h"
 #include "db/DbError.h"
 #include "db/FbClient.h"
 #include "db/ReadBehind.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <cerrno>
 #include <cstdlib>
@@ -108,6 +110,8 @@ QString openErrorText(const QString& path, const QString& serverText) {
         {"File size is less than expected", "Veritabanı dosyası eksik veya bozuk (dosya olması gerekenden "
                                             "kısa). Dosyanın sağlam bir yedeğini geri "
                                             "yükleyiniz."},
+        {"Unable to complete network request",
+         "Veritabanı sunucusuna ulaşılamıyor. Sunucunun çalıştığını ve ağ bağlantısını kontrol ediniz."},
         {"unsupported on-disk structure",
          "Veritabanı dosyası bu Firebird sürümünün açamadığı bir biçimde; dosyanın yedeği bu sürüme geri "
          "yüklenmelidir."},
@@ -121,6 +125,36 @@ QString openErrorText(const QString& path, const QString& serverText) {
     if (reason.isEmpty())
         reason = userTextFor(serverText);
     return reason + QStringLiteral("\n\nDosya: ") + path;
+}
+
+namespace {
+// Set on the driver of a connection that reattach could not open again.
+constexpr char kLostProperty[] = "lavConnectionLost";
+} // namespace
+
+bool isLost(const QSqlDatabase& db) {
+    return db.driver() && db.driver()->property(kLostProperty).toBool();
+}
+
+bool reattach(QSqlDatabase db, QString* error) {
+    QSqlDriver* driver = db.driver();
+    if (!driver)
+        return false;
+    // The client library's detach of a dead attachment fails quietly; Qt forgets its transaction,
+    // its statements and its event subscriptions with it.
+    if (db.isOpen())
+        db.close();
+    if (!db.open()) {
+        driver->setProperty(kLostProperty, true);
+        if (error)
+            *error = db.lastError().databaseText().isEmpty() ? db.lastError().text()
+                                                             : db.lastError().databaseText();
+        return false;
+    }
+    driver->setProperty(kLostProperty, false);
+    if (auto* events = driver->findChild<ChangeEvents*>(QString(), Qt::FindDirectChildrenOnly))
+        events->reattached();
+    return true;
 }
 
 void closeConnection(const QString& connectionName) {

@@ -17,6 +17,16 @@ struct ConnectionSpec {
 bool openConnection(const QString& connectionName, const ConnectionSpec& spec, QString* error);
 void closeConnection(const QString& connectionName);
 
+// Attaches an open connection again after its server went away (the server's machine restarted,
+// the cable pulled), with the same file, user and options, so that a workstation goes on without a
+// restart of the program. The change events it followed are subscribed again and reported as
+// changes, since what other workstations committed meanwhile was never announced. On failure the
+// connection stays closed, marked as lost, and *error holds the server's text; runUnit tries again
+// at the next unit.
+bool reattach(QSqlDatabase db, QString* error);
+// True for a connection that reattach left closed.
+bool isLost(const QSqlDatabase& db);
+
 // The Turkish text for a failed attachment to path: a folder, a missing file, no permission, a
 // read-only file, a file that is not a database or is cut short, each in plain words, followed by
 // the path; any other fault as userTextFor gives it.

@@ -32,10 +32,44 @@ QString rowGoneText() {
                           "Sizin değişiklikleriniz kaydedilmedi.");
 }
 
+QString connectionLostText() {
+    return QStringLiteral("Veritabanı sunucusuyla bağlantı koptu; işlem yarıda kaldı ve hiçbir bilgi "
+                          "kaydedilmedi. Girdiğiniz bilgiler ekranda duruyor: sunucuya yeniden ulaşılınca komutu "
+                          "tekrarlayınız, bağlantı o komutta kendiliğinden yeniden kurulur.");
+}
+
+QString lostDuringCommitText() {
+    return QStringLiteral("Veritabanı sunucusuyla bağlantı kayıt sırasında koptu; bu işlemin kaydedilip "
+                          "kaydedilmediği bilinmiyor. Girdiğiniz bilgiler ekranda duruyor: bağlantı yeniden "
+                          "kurulunca kaydı kontrol ediniz, kaydedilmemişse tekrar kaydediniz.");
+}
+
+QString serverUnreachableText() {
+    return QStringLiteral("Veritabanı sunucusuna ulaşılamıyor; işlem yapılamadı. Girdiğiniz bilgiler ekranda "
+                          "duruyor: sunucu ve ağ bağlantısı düzelince komutu tekrarlayınız.");
+}
+
+bool isConnectionLost(const QString& serverText) {
+    // The client library's words for a server that is gone (isc_net_read_err, isc_net_write_err,
+    // isc_network_error, isc_att_shutdown, isc_lost_db_connection).
+    static const char* const parts[] = {"Error reading data from the connection",
+                                        "Error writing data to the connection",
+                                        "Unable to complete network request",
+                                        "connection shutdown",
+                                        "Connection lost to database",
+                                        "connection rejected by remote interface"};
+    for (const char* part : parts)
+        if (serverText.contains(QLatin1String(part), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 Fault faultFor(const QString& serverText) {
     auto has = [&](const char* part) {
         return serverText.contains(QLatin1String(part), Qt::CaseInsensitive);
     };
+    if (isConnectionLost(serverText))
+        return Fault::ConnectionLost;
     if (has(kClaimsIndex))
         return Fault::Collision;
     if (has("update conflicts with concurrent update"))
@@ -71,6 +105,8 @@ QString userTextFor(const QString& serverText) {
             "yalnızca bir program tarafından kullanılabilir; birden fazla yerden çalışmak için "
             "veritabanını Firebird sunucusu üzerinden paylaşınız.");
     switch (faultFor(serverText)) {
+    case Fault::ConnectionLost:
+        return connectionLostText();
     case Fault::RowChanged:
         return rowChangedText();
     case Fault::Busy:

@@ -13,6 +13,10 @@ enum class Fault {
     RowGone,    // the row was deleted on another workstation since it was read
     Busy,       // another workstation's unit holds the row: the lock wait ended
     Collision,  // another workstation took the same new number; the unit is run again
+    // The server went away (stopped, killed, the network cut): the unit stored nothing, except
+    // that a loss during the commit leaves it unknown (lostDuringCommitText). The connection is
+    // attached again at the next unit.
+    ConnectionLost,
 };
 
 // A database error inside a unit of work. Raised by Work and caught by runUnit, which rolls back
@@ -47,5 +51,14 @@ QString rowGoneText();
 
 // True when the text reports that another process holds the file on the embedded engine.
 bool isOpenedElsewhere(const QString& serverText);
+
+// True when the client library reports that the server is not there (any more): a connection
+// broken under a running unit, or a server that cannot be reached.
+bool isConnectionLost(const QString& serverText);
+// Texts of a lost server: during a unit (nothing stored), during its commit (unknown whether it
+// was stored), and at the start of a unit when the server cannot be reached again.
+QString connectionLostText();
+QString lostDuringCommitText();
+QString serverUnreachableText();
 
 } // namespace db

@@ -59,10 +59,27 @@ Outcome previewNextNumber(QSqlDatabase db, const NumberScope& scope, qint64* num
 qint64 NextNumber(Work& work, const NumberScope& scope) {
     const qint64 next = highestInUse(work, scope) + 1;
     const QString key = scope.key();
-    work.exec(
-        QStringLiteral("INSERT INTO %1 (KAPSAM, NUMARA) VALUES (?, ?)").arg(QLatin1String(kClaimsTable)),
+    // The claim commits at once, in a transaction of its own, so that another workstation asking
+    // for a number of the same scope never waits for the rest of this unit (a claim left
+    // uncommitted in the unit made every other unit that wanted the same number wait for it, then
+    // fail and start again): it meets the committed claim and takes the next free number. Numbers
+    // this unit's snapshot does not see as claimed are skipped the same way. Should the unit fail,
+    // the claim is taken back, so a failed save hands its number out again.
+    const QVariant claimed = work.scalar(
+        QStringLiteral("EXECUTE BLOCK (K VARCHAR(200) = ?, N BIGINT = ?) RETURNS (NUMARA BIGINT) AS BEGIN "
+                       "NUMARA = N; WHILE (1 = 1) DO BEGIN BEGIN IN AUTONOMOUS TRANSACTION DO "
+                       "INSERT INTO %1 (KAPSAM, NUMARA) VALUES (:K, :NUMARA); LEAVE; "
+                       "WHEN GDSCODE no_dup, GDSCODE unique_key_violation DO NUMARA = NUMARA + 1; END END "
+                       "SUSPEND; END")
+            .arg(QLatin1String(kClaimsTable)),
         {key, next});
-    return next;
+    if (claimed.isNull())
+        throw DbFailure(QStringLiteral("Yeni kayıt numarası alınamadı."));
+    const qint64 number = claimed.toLongLong();
+    work.undoOnFailure(
+        QStringLiteral("DELETE FROM %1 WHERE KAPSAM = ? AND NUMARA = ?").arg(QLatin1String(kClaimsTable)),
+        {key, number});
+    return number;
 }
 
 } // namespace db

@@ -18,8 +18,10 @@ struct NumberScope {
     QString key() const;
 };
 
-// Highest number in use plus one (1 for an empty table), claimed inside the caller's unit of
-// work. A number once claimed is never handed out again, even when its row is later deleted.
+// Highest number in use plus one (1 for an empty table), claimed for the caller's unit of work:
+// the claim is committed at once on its own, so that units of other workstations asking for the
+// same scope never wait for this one, and is taken back when the unit fails. A number once claimed
+// by a unit that succeeded is never handed out again, even when its row is later deleted.
 [[nodiscard]] qint64 NextNumber(Work& work, const NumberScope& scope);
 
 // The number NextNumber would hand out now, without claiming it: what a new row shows until its

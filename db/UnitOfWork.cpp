@@ -1,16 +1,20 @@
 #include "db/UnitOfWork.h"
 
+#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/LockWatch.h"
 #include "db/Win1254.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+#include <atomic>
 #include <optional>
+#include <utility>
 
 namespace db {
 
@@ -28,6 +32,14 @@ void checkTexts(const Params& params) {
 }
 
 namespace {
+std::atomic<StatementObserver> g_observer = nullptr;
+
+// Tells the observer, when there is one, how long what ran since the timer started took.
+void observe(const QString& sql, const QElapsedTimer& timer, bool ok) {
+    if (const StatementObserver o = g_observer.load(std::memory_order_relaxed))
+        o(sql, timer.nsecsElapsed(), ok);
+}
+
 // Statements that may wait for a row another unit holds; plain reads never wait under a snapshot.
 bool mayWaitForRows(const QString& sql) {
     static const QRegularExpression writing(
@@ -45,7 +57,13 @@ QSqlQuery Work::prepare(const QString& sql) {
     return q;
 }
 
+void setStatementObserver(StatementObserver observer) {
+    g_observer.store(observer);
+}
+
 void Work::run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch) {
+    QElapsedTimer timer;
+    timer.start();
     // SELECT ... WITH LOCK takes its locks while the rows are fetched, so the fetch is watched too.
     std::optional<LockWatch> watch;
     if (m_lockWaitSeconds > 0 && mayWaitForRows(sql))
@@ -55,6 +73,7 @@ void Work::run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQu
         fetch(q);
         ok = q.lastError().type() == QSqlError::NoError; // a failed fetch ends the rows early
     }
+    observe(sql, timer, ok);
     if (watch && watch->finish())
         throw DbFailure(busyText(m_lockWaitSeconds), q.lastError().databaseText(), Fault::Busy);
     if (!ok)
@@ -83,6 +102,11 @@ QSqlQuery Work::exec(const QString& sql, const NamedParams& params) {
                     it.value());
     run(q, sql);
     return q;
+}
+
+void Work::undoOnFailure(const QString& sql, const Params& params) {
+    if (m_undo)
+        m_undo->append({sql, params});
 }
 
 int Work::write(const QString& sql, const Params& params) {
@@ -143,21 +167,49 @@ Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const U
         return {};
     }
     constexpr int kAttempts = 200;
+    bool reattached = false;
     for (int attempt = 1;; ++attempt) {
-        if (!db.transaction()) {
+        QElapsedTimer started;
+        started.start();
+        const bool began = db.transaction();
+        observe(QStringLiteral("START TRANSACTION"), started, began);
+        if (!began) {
             const QSqlError e = db.lastError();
             QString server = e.databaseText().isEmpty() ? e.text() : e.databaseText();
             if (server.isEmpty())
                 server = db.isOpen() ? QStringLiteral("transaction could not be started")
                                      : QStringLiteral("connection is not open");
+            // The server went away since the last unit (or an earlier attempt to attach again
+            // failed): nothing of this unit has run yet, so it is safe to attach again and start.
+            if (!reattached && (db.isOpen() ? isConnectionLost(server) : isLost(db))) {
+                reattached = true;
+                QString why;
+                if (reattach(db, &why)) {
+                    --attempt;
+                    continue;
+                }
+                return {false, serverUnreachableText(), why.isEmpty() ? server : why, Fault::ConnectionLost};
+            }
             const QString reason =
                 db.isOpen() ? userTextFor(server) : QStringLiteral("Veritabanı bağlantısı açık değil.");
             return {false, QStringLiteral("Veritabanı işlemi başlatılamadı: %1").arg(reason), server,
-                    Fault::Error};
+                    isConnectionLost(server) ? Fault::ConnectionLost : Fault::Error};
         }
         std::optional<DbFailure> failure;
+        QList<Work::Undo> undo;
+        // Takes back after a rollback what the unit committed on its own.
+        auto takeBack = [&db, &undo] {
+            if (undo.isEmpty())
+                return;
+            const QList<Work::Undo> statements = std::exchange(undo, {});
+            static_cast<void>(runUnit(db, [&](Work& w) {
+                for (const Work::Undo& u : statements)
+                    w.exec(u.sql, u.params);
+            }));
+        };
         try {
             Work w(db, options.lockWaitSeconds);
+            w.m_undo = &undo;
             const Running running(db.connectionName(), &w);
             body(w);
         } catch (const DbFailure& f) {
@@ -165,14 +217,24 @@ Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const U
         } catch (...) {
             // Not a database error: leave the connection outside any transaction and let it pass.
             db.rollback();
+            takeBack();
             throw;
         }
         if (!failure) {
-            if (db.commit())
+            QElapsedTimer timer;
+            timer.start();
+            const bool committed = db.commit();
+            observe(QStringLiteral("COMMIT"), timer, committed);
+            if (committed)
                 return {};
             failure = failureFor(db.lastError());
+            // The commit was sent and no answer came: the server may have committed it or not.
+            if (failure->fault() == Fault::ConnectionLost)
+                failure = DbFailure(lostDuringCommitText(), failure->serverText(), Fault::ConnectionLost);
         }
         db.rollback();
+        if (failure->fault() != Fault::ConnectionLost)
+            takeBack();
         if (attempt < kAttempts && failure->fault() == Fault::Collision) {
             // Another workstation took the same number first: start over on a fresh snapshot.
             QThread::usleep(QRandomGenerator::global()->bounded(200, 2000 + 100 * attempt));

@@ -20,6 +20,9 @@ using Row = QVariantList;
 // timeout, so without this a workstation would hang for as long as the other unit runs.
 inline constexpr int kLockWaitSeconds = 5;
 
+struct Outcome;
+struct UnitOptions;
+
 // The statements of one short transaction. Every failing statement raises DbFailure, which ends
 // the unit; callers write the happy path only. A writing statement (INSERT, UPDATE, DELETE, MERGE,
 // EXECUTE, SELECT ... WITH LOCK) that waits longer than the unit's lock wait for another unit's row
@@ -39,13 +42,25 @@ public:
     int write(const QString& sql, const Params& params = {});
     QSqlDatabase database() const { return m_db; }
 
+    // A statement that takes back, should this unit fail, what one of its statements committed on
+    // its own (a number claimed in an autonomous transaction): run after the rollback, in a unit of
+    // its own, unless the server is gone.
+    void undoOnFailure(const QString& sql, const Params& params);
+
+    struct Undo {
+        QString sql;
+        Params params;
+    };
+
 private:
+    friend Outcome runUnit(QSqlDatabase, const std::function<void(Work&)>&, const UnitOptions&);
     QSqlQuery prepare(const QString& sql);
     QSqlQuery bound(const QString& sql, const Params& params);
     // Executes q, then fetch(q) when given; a failed fetch fails like a failed statement.
     void run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch = {});
     QSqlDatabase m_db;
     int m_lockWaitSeconds;
+    QList<Undo>* m_undo = nullptr; // runUnit's, which outlives this unit's statements
 };
 
 struct [[nodiscard]] Outcome {
@@ -70,6 +85,13 @@ struct UnitOptions {
 // Called while a unit already runs on the same connection in this thread (a store called from a
 // dataset's hook), body joins that unit: it runs in the same transaction, and a failure fails the
 // whole outer unit (it is thrown on to the running unit instead of being returned here).
+//
+// A server that went away since the last unit is noticed when the transaction cannot start: the
+// connection is attached again (db::reattach) and the unit starts on it, so a workstation goes on
+// at its next command. A unit that the loss interrupts fails with Fault::ConnectionLost and is
+// not run again: it stored nothing, unless the loss came during its commit, which the text then
+// says. A server that cannot be reached yet fails the unit the same way, and the next unit tries
+// again.
 Outcome runUnit(QSqlDatabase db, const std::function<void(Work&)>& body, const UnitOptions& options = {});
 
 // The unit running on this connection in this thread, or nullptr.
@@ -80,5 +102,11 @@ Outcome readRows(QSqlDatabase db, const QString& sql, const Params& params, QLis
 
 // Checks the text values of params for characters the storage code page cannot hold.
 void checkTexts(const Params& params);
+
+// Told of every statement a unit runs and of every commit ("COMMIT"), with how long it took on the
+// calling thread: the load benchmark times each statement of many workstations this way. None by
+// default; set before the first unit runs.
+using StatementObserver = void (*)(const QString& sql, qint64 nanoseconds, bool ok);
+void setStatementObserver(StatementObserver observer);
 
 } // namespace db

@@ -31,31 +31,53 @@ QString quotedReply(const QString& body) {
     return QLatin1Char('"') + one + QLatin1Char('"');
 }
 
+QString defaultSuccessPattern(Gateway gateway) {
+    switch (gateway) {
+    case Gateway::Cmfcell:
+    case Gateway::Mobilus:
+        return QStringLiteral("(?i)^ID:[ \\t]*([0-9]+)$");
+    case Gateway::Netgsm:
+        return QStringLiteral("^0[012][ \\t]+([0-9]+)$");
+    case Gateway::Generic:
+        break;
+    }
+    return {};
+}
+
+QString patternProblem(const QString& pattern) {
+    if (pattern.trimmed().isEmpty())
+        return QStringLiteral("başarı cevabının kalıbı ayarlanmamış");
+    const QRegularExpression re(pattern);
+    if (!re.isValid())
+        return QStringLiteral("başarı cevabının kalıbı geçersiz (%1)").arg(re.errorString());
+    return {};
+}
+
 ReplyVerdict readReply(Gateway gateway, const QString& body) {
+    return readReply(gateway, body, defaultSuccessPattern(gateway));
+}
+
+ReplyVerdict readReply(Gateway gateway, const QString& body, const QString& successPattern) {
     const QString answer = body.trimmed();
     ReplyVerdict v;
     if (answer.isEmpty()) {
         v.failure = QStringLiteral("Sms sunucusu boş cevap verdi");
         return v;
     }
+    if (const QString problem = patternProblem(successPattern); !problem.isEmpty()) {
+        v.failure = QStringLiteral("Sms sunucusunun %1; cevabı: %2").arg(problem, quotedReply(answer));
+        return v;
+    }
+    const QRegularExpression taken(successPattern);
+    if (const QRegularExpressionMatch m = taken.match(answer); m.hasMatch()) {
+        v.accepted = true;
+        v.reference = taken.captureCount() > 0 ? m.captured(1) : QString();
+        return v;
+    }
     if (gateway == Gateway::Netgsm) {
-        static const QRegularExpression queued(QStringLiteral("^0[012][ \\t]+([0-9]+)$"));
-        if (const QRegularExpressionMatch m = queued.match(answer); m.hasMatch()) {
-            v.accepted = true;
-            v.reference = m.captured(1);
-            return v;
-        }
         if (const QString meaning = netgsmMeaning(answer); !meaning.isEmpty()) {
             v.failure =
                 QStringLiteral("Sms sunucusu mesajı kabul etmedi: %1 (%2)").arg(quotedReply(answer), meaning);
-            return v;
-        }
-    } else {
-        static const QRegularExpression taken(QStringLiteral("^ID:[ \\t]*([0-9]+)$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-        if (const QRegularExpressionMatch m = taken.match(answer); m.hasMatch()) {
-            v.accepted = true;
-            v.reference = m.captured(1);
             return v;
         }
     }

@@ -14,6 +14,8 @@ QString gatewayKey(Gateway gateway) {
         return QStringLiteral("mobilus");
     case Gateway::Netgsm:
         return QStringLiteral("netgsm");
+    case Gateway::Generic:
+        return QStringLiteral("genel");
     }
     return {};
 }
@@ -26,6 +28,8 @@ QString gatewayPath(Gateway gateway) {
         return QStringLiteral("/com.mobilus");
     case Gateway::Netgsm:
         return QStringLiteral("/xmlbulkhttppost.asp");
+    case Gateway::Generic:
+        break;
     }
     return {};
 }
@@ -38,6 +42,8 @@ QString gatewayName(Gateway gateway) {
         return QStringLiteral("Mobilus");
     case Gateway::Netgsm:
         return QStringLiteral("NetGSM");
+    case Gateway::Generic:
+        return QStringLiteral("Genel HTTP");
     }
     return {};
 }
@@ -51,14 +57,16 @@ std::optional<Gateway> gatewayForType(const QString& accountType) {
         return Gateway::Mobilus;
     if (key == QLatin1String("KAYNAKSMS") || key == QLatin1String("NETGSM"))
         return Gateway::Netgsm;
+    if (key == QLatin1String("GENELHTTP") || key == QLatin1String("GENEL") || key == QLatin1String("HTTP"))
+        return Gateway::Generic;
     return std::nullopt;
 }
 
 QString unknownTypeMessage(const QString& accountType) {
     return QStringLiteral(
                "Sms hesabının tipi (\"%1\") bilinen bir Sms sunucusunu belirtmiyor; hiçbir mesaj "
-               "gönderilmedi.\r\"Sms Hesap Tanım\" ekranında \"Sms Tipi\" olarak CMFCELL, MOBİLDEV ya "
-               "da KAYNAKSMS seçiniz.")
+               "gönderilmedi.\r\"Sms Hesap Tanım\" ekranında \"Sms Tipi\" olarak CMFCELL, MOBİLDEV, "
+               "KAYNAKSMS ya da GENEL HTTP seçiniz.")
         .arg(accountType);
 }
 
@@ -172,6 +180,8 @@ QString buildRequest(Gateway gateway, const SmsAccount& account, const QString& 
         return mobilusRequest(account, text, number);
     case Gateway::Netgsm:
         return netgsmRequest(account, text, number, today);
+    case Gateway::Generic:
+        break;
     }
     return {};
 }

@@ -14,18 +14,22 @@ struct SmsAccount {
     QString type;      // ORGIN: "CMFCELL", "Kaynak Sms" or anything else
 };
 
-enum class Gateway { Cmfcell, Mobilus, Netgsm };
+// The three built-in gateways, each with its own fixed request, and the generic HTTP gateway whose
+// request the settings describe (GenericGateway.h).
+enum class Gateway { Cmfcell, Mobilus, Netgsm, Generic };
+inline constexpr Gateway kBuiltInGateways[] = {Gateway::Cmfcell, Gateway::Mobilus, Gateway::Netgsm};
 
-// The settings key of a gateway's host ("cmfcell", "mobilus", "netgsm"), its fixed path and the
-// name the messages use.
+// The settings key of a gateway ("cmfcell", "mobilus", "netgsm", "genel"), its fixed path (none
+// for the generic gateway, whose address is a whole URL) and the name the messages use.
 QString gatewayKey(Gateway gateway);
 QString gatewayPath(Gateway gateway);
 QString gatewayName(Gateway gateway);
 
 // The gateway of an account type (ORGIN). The account screen offers "CMFCELL", "MOBİLDEV" and
-// "KAYNAKSMS"; stored files also hold "Kaynak Sms". Letter case, blanks and Turkish letters do not
-// matter: CMFCELL is CMFCell, MOBİLDEV (or MOBILUS) Mobilus, KAYNAKSMS (or NETGSM) NetGSM. Any other
-// type names no gateway the program knows: nothing.
+// "KAYNAKSMS" and "GENEL HTTP"; stored files also hold "Kaynak Sms". Letter case, blanks and Turkish
+// letters do not matter: CMFCELL is CMFCell, MOBİLDEV (or MOBILUS) Mobilus, KAYNAKSMS (or NETGSM)
+// NetGSM, GENEL HTTP (or GENEL, HTTP) the generic gateway. Any other type names no gateway the
+// program knows: nothing.
 std::optional<Gateway> gatewayForType(const QString& accountType);
 // The message when the account's type names no gateway.
 QString unknownTypeMessage(const QString& accountType);
@@ -56,7 +60,8 @@ QString mobilusRequest(const SmsAccount& account, const QString& text, const QSt
 QString netgsmRequest(const SmsAccount& account, const QString& text, const QString& number,
                       const QDate& today);
 
-// The request of a gateway to a mobile number of ten digits (mobileNumber).
+// The request of a built-in gateway to a mobile number of ten digits (mobileNumber). The generic
+// gateway's request is built from its settings (buildGenericRequest); here it is empty.
 QString buildRequest(Gateway gateway, const SmsAccount& account, const QString& text, const QString& mobile,
                      const QDate& today);
 

@@ -12,7 +12,7 @@ void add(SmsPlan& plan, Gateway gateway, const QString& text, const SmsRecipient
     if (trimBlanks(r.number).isEmpty())
         plan.skipped.append(r);
     else if (const std::optional<QString> mobile = mobileNumber(r.number))
-        plan.jobs.append({gateway, text, *mobile, r.row, r.name});
+        plan.jobs.append({gateway, text, *mobile, r.row, r.name, r.origin});
     else
         plan.refused.append(r);
 }
@@ -27,28 +27,34 @@ std::optional<Gateway> gatewayOf(SmsPlan& plan, const QString& accountType) {
 
 } // namespace
 
-SmsPlan singleSmsPlan(const QString& accountType, const QString& message, const QStringList& numbers) {
+SmsPlan singleSmsPlan(const QString& accountType, const QString& message, const QStringList& numbers,
+                      bool genericKeepsLetters) {
     SmsPlan plan;
     const std::optional<Gateway> gateway = gatewayOf(plan, accountType);
     if (!gateway)
         return plan;
     const QString safe = smsSafeText(message);
-    const QString text = *gateway == Gateway::Mobilus ? safe : FoldTurkishLetters(safe);
+    const bool asTyped =
+        *gateway == Gateway::Mobilus || (*gateway == Gateway::Generic && genericKeepsLetters);
+    const QString text = asTyped ? safe : FoldTurkishLetters(safe);
     plan.pauseMs = *gateway == Gateway::Cmfcell ? 1 : 0;
     for (int i = 0; i < numbers.size(); ++i)
         add(plan, *gateway, text, {i, numbers.at(i), {}, numbers.at(i)});
     return plan;
 }
 
-SmsPlan bulkSmsPlan(const QString& accountType, const QString& message, const QList<SmsRecipient>& ticked) {
+SmsPlan bulkSmsPlan(const QString& accountType, const QString& message, const QList<SmsRecipient>& ticked,
+                    bool genericKeepsLetters) {
     SmsPlan plan;
     const std::optional<Gateway> gateway = gatewayOf(plan, accountType);
     if (!gateway)
         return plan;
     plan.pauseMs = 100;
-    const QString folded = FoldTurkishLetters(smsSafeText(message));
+    const QString safe = smsSafeText(message);
+    const QString text =
+        *gateway == Gateway::Generic && genericKeepsLetters ? trimBlanks(safe) : FoldTurkishLetters(safe);
     for (const SmsRecipient& r : ticked)
-        add(plan, *gateway, folded, r);
+        add(plan, *gateway, text, r);
     return plan;
 }
 

@@ -1,12 +1,21 @@
 #pragma once
 #include "messaging/SmsRequests.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace messaging {
+
+// Where a recipient comes from beyond its list: the customer's card (0 when not known) and, for a
+// reminder, the appointment and the day it is on (an occurrence of a series is one of its days).
+struct SmsOrigin {
+    qint64 customer = 0;
+    qint64 appointment = 0;
+    QDate day = {};
+};
 
 // One message to one mobile number (ten digits) through one gateway. row names the recipient in
 // the screen's list (list position, or the work list's SIRA) so that the result finds its way
@@ -17,6 +26,7 @@ struct SmsJob {
     QString number = {};
     qint64 row = -1;
     QString name = {};
+    SmsOrigin origin = {};
 };
 
 // A recipient of a list: its key in the list, its number as stored or typed, its own text where
@@ -26,6 +36,7 @@ struct SmsRecipient {
     QString number = {};
     QString text = {};
     QString name = {};
+    SmsOrigin origin = {};
 };
 
 // What a sending pass will do: the jobs in order, the pause after each, and the recipients left
@@ -41,11 +52,14 @@ struct SmsPlan {
 
 // Every screen sends through the gateway of the account's type (gatewayForType), to each of its
 // numbers in its turn; the texts go as each screen prepares them, made safe for a request
-// (smsSafeText).
+// (smsSafeText). The generic gateway takes the text folded, or as typed when its settings say that
+// it carries Turkish letters (genericKeepsLetters).
 // Single SMS: folded (the Mobilus text as typed), 1 ms apart on CMFCell, no pause otherwise.
-SmsPlan singleSmsPlan(const QString& accountType, const QString& message, const QStringList& numbers);
+SmsPlan singleSmsPlan(const QString& accountType, const QString& message, const QStringList& numbers,
+                      bool genericKeepsLetters = false);
 // Bulk SMS: the ticked rows, folded, 100 ms apart.
-SmsPlan bulkSmsPlan(const QString& accountType, const QString& message, const QList<SmsRecipient>& ticked);
+SmsPlan bulkSmsPlan(const QString& accountType, const QString& message, const QList<SmsRecipient>& ticked,
+                    bool genericKeepsLetters = false);
 // Reminders: each row's own text with blanks removed at both ends, not folded, 100 ms apart.
 SmsPlan reminderPlan(const QString& accountType, const QList<SmsRecipient>& ticked);
 

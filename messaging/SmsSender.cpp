@@ -4,16 +4,133 @@
 #include "session/Settings.h"
 #include "ui/Texts.h"
 
-#include <QThread>
-
 namespace messaging {
+
+QString GatewaySettings::successPattern(Gateway gateway) const {
+    return successPatterns.contains(gateway) ? successPatterns.value(gateway)
+                                             : defaultSuccessPattern(gateway);
+}
+
+namespace {
+
+HttpTemplate::Body bodyKind(const QString& text, bool* ok) {
+    const QString t = text.trimmed().toLower();
+    *ok = true;
+    if (t.isEmpty() || t == QLatin1String("form"))
+        return HttpTemplate::Body::Form;
+    if (t == QLatin1String("xml"))
+        return HttpTemplate::Body::Xml;
+    if (t == QLatin1String("json"))
+        return HttpTemplate::Body::Json;
+    *ok = false;
+    return HttpTemplate::Body::Form;
+}
+
+HttpTemplate::Charset charsetOf(const QString& text, bool* ok) {
+    const QString t = text.trimmed().toLower();
+    *ok = true;
+    if (t.isEmpty() || t == QLatin1String("utf-8") || t == QLatin1String("utf8"))
+        return HttpTemplate::Charset::Utf8;
+    if (t == QLatin1String("windows-1254") || t == QLatin1String("cp1254") || t == QLatin1String("win1254"))
+        return HttpTemplate::Charset::Win1254;
+    *ok = false;
+    return HttpTemplate::Charset::Utf8;
+}
+
+// A request template of a gateway's group; prefix "" for the message request, "rapor_" for the
+// report query. *problem names the first setting whose value the program does not know.
+HttpTemplate readTemplate(const Settings& settings, const QString& gateway, const QString& prefix,
+                          QString* problem) {
+    auto get = [&](const char* name) {
+        return settings.smsGatewaySetting(gateway, prefix + QLatin1String(name));
+    };
+    auto bad = [&](const char* name) {
+        if (problem->isEmpty())
+            *problem = QStringLiteral("sms_%1/%2%3 ayarının değeri tanınmıyor (\"%4\")")
+                           .arg(gateway, prefix, QLatin1String(name), get(name));
+    };
+    HttpTemplate t;
+    const QString method = get("yontem").trimmed();
+    if (!method.isEmpty())
+        t.method = method;
+    t.url = get("adres");
+    bool ok = true;
+    t.body = bodyKind(get("govde_turu"), &ok);
+    if (!ok)
+        bad("govde_turu");
+    t.bodyTemplate = get("govde");
+    t.charset = charsetOf(get("karakter_seti"), &ok);
+    if (!ok)
+        bad("karakter_seti");
+    const QString auth = get("yetki").trimmed().toLower();
+    t.basicAuth = auth == QLatin1String("basic");
+    if (!(auth.isEmpty() || auth == QLatin1String("yok") || t.basicAuth))
+        bad("yetki");
+    return t;
+}
+
+} // namespace
 
 GatewaySettings gatewaySettings(const Settings& settings) {
     GatewaySettings g;
-    for (Gateway gw : {Gateway::Cmfcell, Gateway::Mobilus, Gateway::Netgsm})
+    for (Gateway gw : kBuiltInGateways)
         g.hosts.insert(gw, settings.smsHost(gatewayKey(gw)));
+    for (Gateway gw : {Gateway::Cmfcell, Gateway::Mobilus, Gateway::Netgsm, Gateway::Generic}) {
+        const QString key = gatewayKey(gw);
+        if (const QString pattern = settings.smsGatewaySetting(key, QStringLiteral("basari"));
+            !pattern.isEmpty())
+            g.successPatterns.insert(gw, pattern);
+        QString problem;
+        ReportRequest report{readTemplate(settings, key, QStringLiteral("rapor_"), &problem),
+                             settings.smsGatewaySetting(key, QStringLiteral("rapor_iletildi")),
+                             settings.smsGatewaySetting(key, QStringLiteral("rapor_iletilmedi"))};
+        report.settingsProblem = problem;
+        if (report.configured())
+            g.reports.insert(gw, report);
+    }
+    const QString key = gatewayKey(Gateway::Generic);
+    QString problem;
+    g.generic.request = readTemplate(settings, key, QString(), &problem);
+    g.generic.settingsProblem = problem;
+    g.generic.successPattern = g.successPattern(Gateway::Generic);
+    const QString letters =
+        settings.smsGatewaySetting(key, QStringLiteral("turkce_harf")).trimmed().toLower();
+    g.generic.turkishLetters = letters == QLatin1String("true");
+    g.generic.encodingName = settings.smsGatewaySetting(key, QStringLiteral("kodlama"));
+    const QString form = settings.smsGatewaySetting(key, QStringLiteral("numara")).trimmed();
+    if (form == QLatin1String("10"))
+        g.generic.numberForm = GenericGateway::NumberForm::Ten;
+    else if (form == QLatin1String("0"))
+        g.generic.numberForm = GenericGateway::NumberForm::TrunkZero;
+    else if (form == QLatin1String("+90"))
+        g.generic.numberForm = GenericGateway::NumberForm::Plus;
+    else if (!(form.isEmpty() || form == QLatin1String("90")) && g.generic.settingsProblem.isEmpty())
+        g.generic.settingsProblem =
+            QStringLiteral("sms_genel/numara ayarının değeri tanınmıyor (\"%1\"); 10, 90, 0 ya da +90 olmalı")
+                .arg(form);
     g.timeoutMs = settings.httpTimeoutMs();
     return g;
+}
+
+QString routeProblem(const GatewaySettings& gateways, Gateway gateway) {
+    const QString key = gatewayKey(gateway);
+    if (const QString p = patternProblem(gateways.successPattern(gateway)); !p.isEmpty())
+        return QStringLiteral("%1 sunucusunun %2 (sms_%3/basari ayarı); hiçbir mesaj gönderilmedi.")
+            .arg(gatewayName(gateway), p, key);
+    if (gateway != Gateway::Generic)
+        return {};
+    const GenericGateway& g = gateways.generic;
+    if (!g.configured())
+        return QStringLiteral(
+            "Genel HTTP Sms sunucusunun adresi ayarlanmamış (sms_genel/adres); hiçbir mesaj "
+            "gönderilmedi.");
+    if (!g.settingsProblem.isEmpty())
+        return g.settingsProblem + QStringLiteral("; hiçbir mesaj gönderilmedi.");
+    if (const QString p = templateProblem(g.request, messagePlaceholders()); !p.isEmpty())
+        return QStringLiteral("Genel HTTP Sms sunucusunun isteği kullanılamıyor: %1 (sms_genel/adres, "
+                              "sms_genel/govde); hiçbir mesaj gönderilmedi.")
+            .arg(p);
+    return {};
 }
 
 HostSetting parseHostSetting(const QString& setting) {
@@ -45,6 +162,13 @@ QUrl endpointUrl(const HostSetting& host, Gateway gateway, bool tls) {
 }
 
 Endpoint resolveEndpoint(HttpPoster& http, const GatewaySettings& gateways, Gateway gateway) {
+    if (gateway == Gateway::Generic) {
+        // The generic gateway's address is a whole URL: it is reached as written.
+        const QUrl url(gateways.generic.request.url.trimmed());
+        if (!gateways.generic.configured() || !url.isValid())
+            return {};
+        return {url, url.scheme() != QLatin1String("https")};
+    }
     const HostSetting host = parseHostSetting(gateways.hosts.value(gateway));
     if (!host.valid())
         return {};
@@ -60,19 +184,45 @@ QString masked(QString text, const QString& password) {
     return text;
 }
 
-bool unanswered(PostFault f) {
-    return f == PostFault::Timeout || f == PostFault::NoConnection;
+} // namespace
+
+namespace {
+// The generic gateway's request for one message, from its template.
+std::optional<HttpRequest> genericRequest(const GenericGateway& g, const SmsAccount& account,
+                                          const SmsJob& job, QString* problem) {
+    const QHash<QString, QString> values = {
+        {QStringLiteral("kullanici"), account.user},
+        {QStringLiteral("parola"), account.password},
+        {QStringLiteral("gonderen"), account.client},
+        {QStringLiteral("numara"), numberInForm(job.number, g.numberForm)},
+        {QStringLiteral("metin"), job.text},
+        {QStringLiteral("kodlama"), g.encodingName},
+    };
+    return buildHttpRequest(g.request, values, problem);
 }
 } // namespace
 
 SmsResult sendJob(HttpPoster& http, const Endpoint& endpoint, const SmsAccount& account, const SmsJob& job,
-                  const QDate& today) {
+                  const GatewaySettings& gateways) {
     SmsResult r{job};
-    const QString request = buildRequest(job.gateway, account, job.text, job.number, today);
-    const PostOutcome o = job.gateway == Gateway::Netgsm ? http.PostFormRequest(endpoint.url, request)
-                                                         : http.PostXmlRequest(endpoint.url, request);
+    PostOutcome o;
+    if (job.gateway == Gateway::Generic) {
+        QString problem;
+        const std::optional<HttpRequest> request = genericRequest(gateways.generic, account, job, &problem);
+        if (!request) {
+            r.failure = QStringLiteral("Genel HTTP Sms sunucusunun isteği kurulamadı: %1").arg(problem);
+            r.fault = PostFault::NotConfigured;
+            return r;
+        }
+        o = http.send(*request);
+    } else {
+        const QString request = buildRequest(job.gateway, account, job.text, job.number, gateways.today);
+        o = job.gateway == Gateway::Netgsm ? http.PostFormRequest(endpoint.url, request)
+                                           : http.PostXmlRequest(endpoint.url, request);
+    }
     r.reply = masked(o.reply, account.password);
     r.fault = o.fault;
+    r.status = o.status;
     if (o.status == 0) {
         r.failure = o.failure;
         r.mayHaveArrived = o.requestSent;
@@ -81,7 +231,7 @@ SmsResult sendJob(HttpPoster& http, const Endpoint& endpoint, const SmsAccount& 
             o.reply.trimmed().isEmpty() ? o.failure : o.failure + QStringLiteral(": ") + quotedReply(o.reply),
             account.password);
     } else {
-        const ReplyVerdict v = readReply(job.gateway, o.reply);
+        const ReplyVerdict v = readReply(job.gateway, o.reply, gateways.successPattern(job.gateway));
         r.ok = v.accepted;
         r.reference = v.reference;
         r.failure = masked(v.failure, account.password);
@@ -91,7 +241,7 @@ SmsResult sendJob(HttpPoster& http, const Endpoint& endpoint, const SmsAccount& 
 
 SmsResult sendJob(HttpPoster& http, const GatewaySettings& gateways, const SmsAccount& account,
                   const SmsJob& job) {
-    return sendJob(http, resolveEndpoint(http, gateways, job.gateway), account, job, gateways.today);
+    return sendJob(http, resolveEndpoint(http, gateways, job.gateway), account, job, gateways);
 }
 
 SmsResult SendSmsCmfcell(HttpPoster& http, const GatewaySettings& gateways, const SmsAccount& account,
@@ -132,61 +282,6 @@ QString unansweredQuestion(int unanswered, const QString& reason, int left) {
         .arg(unanswered)
         .arg(reason)
         .arg(left);
-}
-
-PassReport sendPlan(const SmsAccount& account, const GatewaySettings& gateways, const SmsPlan& plan,
-                    const std::atomic<bool>* cancel, const std::function<void(const SmsResult&)>& onResult,
-                    const std::function<bool(const QString& question)>& goOn) {
-    PassReport report;
-    report.skipped = plan.skipped;
-    report.refused = plan.refused;
-    if (plan.fault) {
-        report.fault = *plan.fault;
-        return report;
-    }
-    HttpPoster http(gateways.timeoutMs, gateways.extraCertificates);
-    http.setCancelFlag(cancel);
-    QHash<Gateway, Endpoint> endpoints; // found once per pass
-    int inARow = 0;
-    for (qsizetype i = 0; i < plan.jobs.size(); ++i) {
-        const SmsJob& job = plan.jobs.at(i);
-        if (cancel && cancel->load()) {
-            report.cancelled = true;
-            report.notSent = plan.jobs.mid(i);
-            break;
-        }
-        if (!endpoints.contains(job.gateway))
-            endpoints.insert(job.gateway, resolveEndpoint(http, gateways, job.gateway));
-        const SmsResult r = sendJob(http, endpoints.value(job.gateway), account, job, gateways.today);
-        if (r.fault == PostFault::Cancelled) {
-            // Abandoned while waiting: whether it reached the gateway is unknown, so it is no
-            // gateway failure; it is told as a message that may have arrived.
-            report.cancelled = true;
-            if (r.mayHaveArrived) {
-                report.results.append(r);
-                if (onResult)
-                    onResult(r);
-            }
-            report.notSent = plan.jobs.mid(r.mayHaveArrived ? i + 1 : i);
-            break;
-        }
-        report.results.append(r);
-        if (onResult)
-            onResult(r);
-        inARow = unanswered(r.fault) ? inARow + 1 : 0;
-        const int left = int(plan.jobs.size() - i - 1);
-        if (inARow >= kUnansweredBeforeAsking && left > 0 && goOn) {
-            inARow = 0;
-            if (!goOn(unansweredQuestion(kUnansweredBeforeAsking, r.failure, left))) {
-                report.stopped = true;
-                report.notSent = plan.jobs.mid(i + 1);
-                break;
-            }
-        }
-        if (plan.pauseMs > 0 && left > 0)
-            QThread::msleep(plan.pauseMs);
-    }
-    return report;
 }
 
 QString noAccountMessage() {

@@ -223,9 +223,12 @@ db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter& consent, co
 ListStatement bulkListStatement(const QString& workstation, const ConsentFilter* consent) {
     ListStatement s{
         .table = QStringLiteral("TEMPSMS"),
-        .insert = QStringLiteral("INSERT INTO TEMPSMS (SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, LAV_MASA) "
-                                 "SELECT ROW_NUMBER() OVER (ORDER BY k.CARIKODU), 'True', CAST(k.CARIKODU AS "
-                                 "VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, k.GRUBU, CAST(? AS VARCHAR(60)) "),
+        // DEGER1 keeps the card's number, so that each message in the outbox names its customer.
+        .insert = QStringLiteral(
+            "INSERT INTO TEMPSMS (SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, DEGER1, LAV_MASA) "
+            "SELECT ROW_NUMBER() OVER (ORDER BY k.CARIKODU), 'True', CAST(k.CARIKODU AS "
+            "VARCHAR(30)), k.ADI, k.SOYADI, k.EVCEP, k.GRUBU, CAST(CAST(k.SIRA AS BIGINT) AS "
+            "VARCHAR(30)), CAST(? AS VARCHAR(60)) "),
         .insertParams = {workstation},
         .customers = QStringLiteral("FROM KART k WHERE k.ADI <> '' AND k.SOYADI <> ''"),
     };
@@ -256,11 +259,14 @@ db::Outcome WorkListStore::rebuildReminders(const QDate& date, const QString& in
                 continue;
             }
             ++n;
-            // Name and note are copies for the list only; the text is what goes out.
-            w.exec(QStringLiteral("INSERT INTO TEMPSMS (SIRA, SMS, AD, CEPTEL, GRUBU, ACIKLAMA, LAV_MASA) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                   {n, kTrue, caption.left(30), number, a.message.left(30),
-                    reminderText(caption, a.start.date(), institutionTitle).left(300), m_workstation});
+            // Name and note are copies for the list only; the text is what goes out. DEGER1 and DEGER2
+            // keep the appointment and its day, so that a reminder sent is recorded as such.
+            w.exec(
+                QStringLiteral("INSERT INTO TEMPSMS (SIRA, SMS, AD, CEPTEL, GRUBU, ACIKLAMA, DEGER1, DEGER2, "
+                               "LAV_MASA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {n, kTrue, caption.left(30), number, a.message.left(30),
+                 reminderText(caption, a.start.date(), institutionTitle).left(300), QString::number(a.id),
+                 date.toString(Qt::ISODate), m_workstation});
         }
         return n;
     });
@@ -331,17 +337,23 @@ db::Outcome WorkListStore::ticked(QList<SmsRecipient>& out) {
     QList<db::Row> rows;
     db::Outcome o = db::readRows(
         m_db,
-        QStringLiteral("SELECT SIRA, CEPTEL, ACIKLAMA, AD, SOYAD FROM TEMPSMS WHERE LAV_MASA = ? "
-                       "AND SMS = 'True' ORDER BY SIRA"),
+        QStringLiteral(
+            "SELECT SIRA, CEPTEL, ACIKLAMA, AD, SOYAD, DEGER1, DEGER2 FROM TEMPSMS WHERE LAV_MASA = ? "
+            "AND SMS = 'True' ORDER BY SIRA"),
         {m_workstation}, rows);
     if (!o)
         return o;
     out.clear();
-    for (const db::Row& r : rows)
+    for (const db::Row& r : rows) {
+        // A reminder row keeps its appointment and day, a customer's row the card's number.
+        const QDate day = QDate::fromString(r.value(6).toString(), Qt::ISODate);
+        const qint64 key = r.value(5).toString().toLongLong();
         out.append({r.value(0).toLongLong(), r.value(1).toString(), r.value(2).toString(),
                     QStringList{r.value(3).toString().trimmed(), r.value(4).toString().trimmed()}
                         .join(QLatin1Char(' '))
-                        .trimmed()});
+                        .trimmed(),
+                    day.isValid() ? SmsOrigin{0, key, day} : SmsOrigin{key, 0, {}}});
+    }
     return o;
 }
 

@@ -117,12 +117,16 @@ HttpPoster::HttpPoster(int timeoutMs, QList<QSslCertificate> extraCertificates)
 
 PostOutcome HttpPoster::PostXmlRequest(const QUrl& url, const QString& request) {
     // Labelled as XML: the gateways read it so.
-    return post(url, QByteArrayLiteral("text/xml; charset=utf-8"), request.toUtf8());
+    return post("POST", url, QByteArrayLiteral("text/xml; charset=utf-8"), request.toUtf8());
 }
 
 PostOutcome HttpPoster::PostFormRequest(const QUrl& url, const QString& request) {
-    return post(url, QByteArrayLiteral("application/x-www-form-urlencoded"),
+    return post("POST", url, QByteArrayLiteral("application/x-www-form-urlencoded"),
                 db::toWin1254(trimBlanks(request)));
+}
+
+PostOutcome HttpPoster::send(const HttpRequest& request) {
+    return post(request.method, request.url, request.contentType, request.body, request.headers);
 }
 
 QAbstractSocket* HttpPoster::newSocket(bool tls) {
@@ -165,7 +169,8 @@ bool HttpPoster::answersTls(const QString& host, quint16 port) {
     return encrypted;
 }
 
-PostOutcome HttpPoster::post(const QUrl& url, const QByteArray& contentType, const QByteArray& body) {
+PostOutcome HttpPoster::post(const QByteArray& method, const QUrl& url, const QByteArray& contentType,
+                             const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers) {
     PostOutcome out;
     if (m_cancel && m_cancel->load())
         return {false, 0, {}, kCancelled, PostFault::Cancelled, false};
@@ -182,16 +187,22 @@ PostOutcome HttpPoster::post(const QUrl& url, const QByteArray& contentType, con
                 false};
 
     const quint16 port = portOf(url);
-    QByteArray head = "POST " + url.path(QUrl::FullyEncoded).toLatin1();
+    QByteArray path = url.path(QUrl::FullyEncoded).toLatin1();
+    if (path.isEmpty())
+        path = "/";
+    QByteArray head = method + ' ' + path;
     if (url.hasQuery())
         head += '?' + url.query(QUrl::FullyEncoded).toLatin1();
     const bool defaultPort = port == (tls ? 443 : 80);
     QByteArray hostName = url.host(QUrl::FullyEncoded).toLatin1();
     if (hostName.contains(':'))
         hostName = '[' + hostName + ']'; // an IPv6 address
-    head += " HTTP/1.1\r\nHost: " + hostName + (defaultPort ? QByteArray() : ':' + QByteArray::number(port)) +
-            "\r\nContent-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-            "\r\nConnection: close\r\nUser-Agent: Lavinta\r\n\r\n";
+    head += " HTTP/1.1\r\nHost: " + hostName + (defaultPort ? QByteArray() : ':' + QByteArray::number(port));
+    if (!contentType.isEmpty() || !body.isEmpty())
+        head += "\r\nContent-Type: " + contentType + "\r\nContent-Length: " + QByteArray::number(body.size());
+    for (const auto& [name, value] : headers)
+        head += "\r\n" + name + ": " + value;
+    head += "\r\nConnection: close\r\nUser-Agent: Lavinta\r\n\r\n";
     const QByteArray request = head + body;
 
     std::unique_ptr<QAbstractSocket> socket(newSocket(tls));

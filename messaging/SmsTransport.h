@@ -1,4 +1,6 @@
 #pragma once
+#include "messaging/GenericGateway.h"
+
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
@@ -50,6 +52,8 @@ public:
     // Content type "application/x-www-form-urlencoded"; the body is the request text trimmed, not
     // percent-encoded, in the Windows Turkish code page.
     PostOutcome PostFormRequest(const QUrl& url, const QString& request);
+    // A request of the generic gateway (or a delivery report query), as built from its template.
+    PostOutcome send(const HttpRequest& request);
 
     // A set flag abandons the request in progress (checked while waiting) and every later one.
     void setCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
@@ -60,7 +64,8 @@ public:
     bool answersTls(const QString& host, quint16 port);
 
 private:
-    PostOutcome post(const QUrl& url, const QByteArray& contentType, const QByteArray& body);
+    PostOutcome post(const QByteArray& method, const QUrl& url, const QByteArray& contentType,
+                     const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers = {});
     QAbstractSocket* newSocket(bool tls);
     int m_timeoutMs;
     QList<QSslCertificate> m_extra;

@@ -39,19 +39,20 @@ Tfrmsmshesaptanim::Tfrmsmshesaptanim(Tdm& dm, QWidget* parent)
     d.setCaption(QStringLiteral("CLIENT"), QStringLiteral("Bayi Kodu"));
     d.setCaption(QStringLiteral("ORGIN"), QStringLiteral("Sms Tipi"));
 
-    ui::FormView* form = addForm(
-        {{.column = QStringLiteral("SIRA"),
-          .caption = QStringLiteral("Sıra"),
-          .editor = ui::Editor::Number,
-          .readOnly = true,
-          .width = 90},
-         {.column = QStringLiteral("KULLANICI"), .caption = QStringLiteral("Kullanıcı Adı")},
-         {.column = QStringLiteral("CLIENT"), .caption = QStringLiteral("Bayi Kodu")},
-         {.column = QStringLiteral("ORGIN"),
-          .caption = QStringLiteral("Sms Tipi"),
-          .editor = ui::Editor::ChoiceTyping,
-          .values = {QStringLiteral("CMFCELL"), QStringLiteral("MOBİLDEV"), QStringLiteral("KAYNAKSMS")},
-          .maxLength = 30}});
+    ui::FormView* form =
+        addForm({{.column = QStringLiteral("SIRA"),
+                  .caption = QStringLiteral("Sıra"),
+                  .editor = ui::Editor::Number,
+                  .readOnly = true,
+                  .width = 90},
+                 {.column = QStringLiteral("KULLANICI"), .caption = QStringLiteral("Kullanıcı Adı")},
+                 {.column = QStringLiteral("CLIENT"), .caption = QStringLiteral("Bayi Kodu")},
+                 {.column = QStringLiteral("ORGIN"),
+                  .caption = QStringLiteral("Sms Tipi"),
+                  .editor = ui::Editor::ChoiceTyping,
+                  .values = {QStringLiteral("CMFCELL"), QStringLiteral("MOBİLDEV"),
+                             QStringLiteral("KAYNAKSMS"), QStringLiteral("GENEL HTTP")},
+                  .maxLength = 30}});
     // The password is no column of the form: it is sealed on save, never read back into a field.
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("password"));
@@ -171,8 +172,31 @@ void Tfrmsmshesaptanim::showConnection() {
         return;
     }
     const GatewaySettings settings = gatewaySettings(m_dm.settings());
-    const HostSetting host = parseHostSetting(settings.hosts.value(*gateway));
     const QString name = gatewayName(*gateway);
+    auto plainWarning = [this, name](const QString& url) {
+        m_connection->setStyleSheet(QStringLiteral("color: #b71c1c;"));
+        m_connection->setText(
+            QStringLiteral("Uyarı: %1 sunucusuna düz HTTP ile ulaşılıyor (%2); kullanıcı adı, "
+                           "parola ve mesajlar ağda şifresiz gider.")
+                .arg(name, url));
+    };
+    if (*gateway == Gateway::Generic) {
+        // The generic gateway's address is written out whole in the settings: no probe is needed.
+        if (const QString problem = routeProblem(settings, Gateway::Generic); !problem.isEmpty()) {
+            m_connection->setText(problem.section(QLatin1Char(';'), 0, 0) + QLatin1Char('.'));
+            return;
+        }
+        const QUrl url(settings.generic.request.url.trimmed());
+        const QString shown = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+        if (url.scheme() == QLatin1String("https"))
+            m_connection->setText(
+                QStringLiteral("%1 sunucusuna şifreli bağlantı (HTTPS) ile ulaşılıyor (%2).")
+                    .arg(name, shown));
+        else
+            plainWarning(shown);
+        return;
+    }
+    const HostSetting host = parseHostSetting(settings.hosts.value(*gateway));
     if (!host.valid()) {
         m_connection->setText(
             QStringLiteral("%1 sunucusunun adresi ayarlanmamış (sms/%2).").arg(name, gatewayKey(*gateway)));

@@ -1,10 +1,12 @@
 #include "messaging/Tfrmtaksitsms.h"
 
 #include "messaging/OccasionRules.h"
+#include "session/Settings.h"
 #include "session/Tdm.h"
 #include "ui/DateEdit.h"
 #include "ui/Texts.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +23,7 @@ Tfrmtaksitsms::Tfrmtaksitsms(Tdm& dm, QWidget* parent)
                       {WorkListModel::Column::Ceptel, QStringLiteral("Cep Tel")},
                       {WorkListModel::Column::Grubu, QStringLiteral("Konusu")},
                       {WorkListModel::Column::Aciklama, QStringLiteral("Konu")}},
-                     parent) {
+                     {outbox::reminderScreen(), true}, parent) {
     setObjectName(QStringLiteral("Tfrmtaksitsms"));
     setWindowTitle(QStringLiteral("Randevu Hatırlatma İşlemi"));
     m_count = new QLabel(this);
@@ -34,6 +36,15 @@ Tfrmtaksitsms::Tfrmtaksitsms(Tdm& dm, QWidget* parent)
     m_day->setObjectName(QStringLiteral("day"));
     dayRow->addWidget(m_day);
     dayRow->addStretch(1);
+    // The reception workstation may queue tomorrow's reminders by itself every day.
+    m_automatic = new QCheckBox(
+        QStringLiteral("Hatırlatmaları her gün saat %1'de bu bilgisayar kendiliğinden göndersin")
+            .arg(dm.settings().autoReminderTime().toString(QStringLiteral("HH:mm"))),
+        this);
+    m_automatic->setObjectName(QStringLiteral("automatic"));
+    m_automatic->setChecked(dm.settings().autoReminders());
+    connect(m_automatic, &QCheckBox::toggled, this, [&dm](bool on) { dm.settings().setAutoReminders(on); });
+    dayRow->addWidget(m_automatic);
     top()->addLayout(dayRow);
     connect(m_day->editor(), &QLineEdit::returnPressed, this, &Tfrmtaksitsms::listAppointments);
 
@@ -88,6 +99,7 @@ void Tfrmtaksitsms::listAppointments() {
         });
     const db::Outcome& o = built.outcome;
     model()->reload(o ? std::optional<int>(count) : std::nullopt);
+    WorkListScreen::listChanged();
     m_count->setText(QStringLiteral("Kayıt Sayısı : %1 ").arg(model()->total()));
     if (model()->rowCount() > 0)
         grid()->selectRow(0);
@@ -99,6 +111,7 @@ void Tfrmtaksitsms::listAppointments() {
 }
 
 void Tfrmtaksitsms::listChanged() {
+    WorkListScreen::listChanged();
     m_count->clear();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QDate>
 
+class QCheckBox;
 class QLabel;
 namespace ui {
 class DateEdit;
@@ -22,6 +23,8 @@ public:
     // "Randevu Tarihi": the day whose appointments are listed; empty until the first listing,
     // which proposes the day after today.
     ui::DateEdit* dayField() const { return m_day; }
+    // Whether this workstation queues the next day's reminders by itself at the set hour.
+    QCheckBox* automatic() const { return m_automatic; }
     // Today as the screen sees it; tests set another day.
     QDate today = QDate::currentDate();
 
@@ -32,5 +35,6 @@ protected:
 private:
     QLabel* m_count;
     ui::DateEdit* m_day;
+    QCheckBox* m_automatic;
     bool m_opened = false;
 };

@@ -40,6 +40,9 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     m_list->setObjectName(QStringLiteral("numbers"));
     auto* add = new QPushButton(QStringLiteral("Ekle"), this);
     auto* remove = new QPushButton(QStringLiteral("Çıkar"), this);
+    m_sendAgain = new QPushButton(QStringLiteral("Başarısızları Yeniden Gönder"), this);
+    m_sendAgain->setEnabled(false);
+    m_sendAgain->setAutoDefault(false);
     m_message = new QPlainTextEdit(this);
     m_message->setObjectName(QStringLiteral("message"));
     m_reply = new QPlainTextEdit(this);
@@ -63,6 +66,7 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     auto* listSide = new QVBoxLayout;
     listSide->addWidget(m_list, 1);
     listSide->addWidget(remove);
+    listSide->addWidget(m_sendAgain);
     auto* upper = new QHBoxLayout;
     upper->addLayout(top, 3);
     upper->addLayout(listSide, 2);
@@ -73,8 +77,12 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     // The text goes folded unless the account's gateway takes it as typed (Mobilus).
     std::optional<messaging::SmsAccount> account;
     bool asTyped = false;
-    if (const db::Outcome o = messaging::readFirstAccount(dm.database(), account); o && account)
-        asTyped = messaging::gatewayForType(account->type) == messaging::Gateway::Mobilus;
+    if (const db::Outcome o = messaging::readFirstAccount(dm.database(), account); o && account) {
+        const std::optional<messaging::Gateway> g = messaging::gatewayForType(account->type);
+        asTyped = g == messaging::Gateway::Mobilus ||
+                  (g == messaging::Gateway::Generic &&
+                   messaging::gatewaySettings(dm.settings()).generic.turkishLetters);
+    }
     m_sentForm = [asTyped](const QString& typed) {
         const QString safe = messaging::smsSafeText(typed);
         return asTyped ? safe : messaging::FoldTurkishLetters(safe);
@@ -95,15 +103,20 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     connect(add, &QPushButton::clicked, this, &Tfrmteksms::addNumber);
     connect(m_number, &QLineEdit::returnPressed, this, &Tfrmteksms::addNumber);
     connect(remove, &QPushButton::clicked, this, &Tfrmteksms::removeNumber);
+    connect(m_sendAgain, &QPushButton::clicked, this, &Tfrmteksms::sendFailedAgain);
     connect(sendButton, &QPushButton::clicked, this, &Tfrmteksms::send);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     // What the opener handed over: the first number (also an empty one) and, from the occasion
     // lists, the greeting; the occasion is then cleared so the next opener starts empty.
     m_list->addItem(dm.SmsRecipientPhone);
+    m_list->item(0)->setData(Qt::UserRole, dm.SmsRecipientPhone);
     m_list->setCurrentRow(0);
     // A greeting from an occasion list is a commercial message; the card's message concerns a service.
     m_commercial = dm.SmsOccasion == -2 || dm.SmsOccasion == -3;
+    m_origin.screen = dm.SmsOccasion == -2   ? messaging::outbox::birthdayScreen()
+                      : dm.SmsOccasion == -3 ? messaging::outbox::weddingScreen()
+                                             : messaging::outbox::singleScreen();
     if (m_commercial) {
         m_message->setPlainText(dm.SmsText);
         m_sentText = dm.SmsText; // handed over, not typed: closing with it unchanged asks nothing
@@ -122,7 +135,7 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
 QStringList Tfrmteksms::numbers() const {
     QStringList out;
     for (int i = 0; i < m_list->count(); ++i)
-        out << m_list->item(i)->text();
+        out << m_list->item(i)->data(Qt::UserRole).toString();
     return out;
 }
 
@@ -131,6 +144,7 @@ void Tfrmteksms::addNumber() {
     if (const std::optional<QString> number =
             messaging::takeTypedNumber(m_dm, m_number->text(), m_commercial, this)) {
         m_list->addItem(*number);
+        m_list->item(m_list->count() - 1)->setData(Qt::UserRole, *number);
         m_list->setCurrentRow(m_list->count() - 1);
         m_number->clear();
     }
@@ -142,6 +156,11 @@ void Tfrmteksms::removeNumber() {
     if (row < 0)
         return;
     delete m_list->takeItem(row);
+    // The rows of the last pass no longer match the list.
+    m_lastPass = {};
+    m_sendAgain->setEnabled(false);
+    for (int i = 0; i < m_list->count(); ++i)
+        m_list->item(i)->setText(m_list->item(i)->data(Qt::UserRole).toString());
     if (m_list->count() > 0)
         m_list->setCurrentRow(qMin(row, m_list->count() - 1));
 }
@@ -160,12 +179,55 @@ void Tfrmteksms::send() {
         return;
     }
     const QStringList list = numbers();
+    const bool keepLetters = messaging::gatewaySettings(m_dm.settings()).generic.turkishLetters;
     const messaging::PassReport report = messaging::sendFromScreen(
-        this, m_dm,
-        [&](const messaging::SmsAccount& a) { return messaging::singleSmsPlan(a.type, text, list); }, m_reply,
-        askPassword);
+        this, m_dm, m_origin,
+        [&](const messaging::SmsAccount& a) {
+            return messaging::singleSmsPlan(a.type, text, list, keepLetters);
+        },
+        m_reply, askPassword);
+    showPass(report, true);
     if (!report.results.isEmpty() && report.allWentThrough())
         m_sentText = text;
+}
+
+void Tfrmteksms::showPass(const messaging::PassReport& report, bool fresh) {
+    using messaging::outbox::State;
+    QHash<qint64, QString> states;
+    for (const messaging::SmsResult& r : report.results)
+        states.insert(r.job.row, messaging::outbox::stateText(r.ok               ? State::Sent
+                                                              : r.mayHaveArrived ? State::Unknown
+                                                                                 : State::Failed));
+    for (const messaging::SmsJob& j : report.notSent)
+        states.insert(j.row, messaging::outbox::stateText(State::Cancelled));
+    // Each number shows how its message went in this pass (a pass sending failures again changes
+    // only theirs); the list's rows are the jobs' rows.
+    if (fresh)
+        for (int i = 0; i < m_list->count(); ++i)
+            m_list->item(i)->setText(m_list->item(i)->data(Qt::UserRole).toString());
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        if (QListWidgetItem* item = m_list->item(int(it.key())))
+            item->setText(item->data(Qt::UserRole).toString() + QStringLiteral("   — ") + it.value());
+    if (report.pass == 0)
+        return;
+    m_lastPass = report;
+    m_sendAgain->setEnabled(!report.allWentThrough());
+}
+
+void Tfrmteksms::sendFailedAgain() {
+    if (m_lastPass.pass == 0)
+        return;
+    QList<messaging::outbox::MessageKey> failed, unknown;
+    if (const db::Outcome o =
+            messaging::outbox::failuresOf(m_dm.database(), {m_lastPass.pass}, failed, unknown);
+        !o) {
+        m_dm.messages().error(o.error);
+        return;
+    }
+    const messaging::PassReport again =
+        messaging::sendAgain(this, m_dm, failed, unknown, m_reply, askPassword);
+    if (again.pass != 0)
+        showPass(again, false);
 }
 
 void Tfrmteksms::done(int result) {

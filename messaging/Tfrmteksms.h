@@ -1,4 +1,5 @@
 #pragma once
+#include "messaging/SendingPass.h"
 #include "session/DeskSecrets.h"
 
 #include <QDialog>
@@ -26,7 +27,12 @@ public:
     void addNumber();
     void removeNumber(); // "Çıkar": the screen stays open with the message
     void send();         // "Sms Gönder"
+    // "Başarısızları Yeniden Gönder": the failed messages of the last pass go again.
+    void sendFailedAgain();
+    // The numbers of the list (each item shows its message's state in the last pass beside it).
     QStringList numbers() const;
+    const messaging::PassReport& lastPass() const { return m_lastPass; }
+    QPushButton* sendAgainButton() const { return m_sendAgain; }
 
     QLineEdit* numberField() const { return m_number; }
     QListWidget* numberList() const { return m_list; }
@@ -41,7 +47,11 @@ protected:
     void done(int result) override; // asks before a typed, unsent message is lost
 
 private:
+    void showPass(const messaging::PassReport& report, bool fresh);
     Tdm& m_dm;
+    messaging::PassOrigin m_origin;
+    messaging::PassReport m_lastPass;
+    QPushButton* m_sendAgain;
     QString m_sentText; // the message last sent to every number, or the one handed over
     bool m_commercial = false;
     std::function<QString(const QString&)> m_sentForm; // the text as its route sends it

@@ -3,6 +3,7 @@
 #include "consent/ConsentRules.h"
 #include "consent/ConsentSettings.h"
 #include "messaging/OccasionRules.h"
+#include "messaging/SmsSender.h"
 #include "messaging/SmsText.h"
 #include "messaging/SmsTextEdit.h"
 #include "messaging/TypedNumber.h"
@@ -32,7 +33,7 @@ Tfrmtoplusms::Tfrmtoplusms(Tdm& dm, QWidget* parent)
                       {WorkListModel::Column::Ad, QStringLiteral("Adı")},
                       {WorkListModel::Column::Soyad, QStringLiteral("Soyadı")},
                       {WorkListModel::Column::Ceptel, QStringLiteral("Cep Tel")}},
-                     parent) {
+                     {outbox::bulkScreen()}, parent) {
     setObjectName(QStringLiteral("Tfrmtoplusms"));
     setWindowTitle(QStringLiteral("Toplu Sms Atma İşlemi"));
     // The refusal text goes after every commercial message and counts in its length.
@@ -46,8 +47,13 @@ Tfrmtoplusms::Tfrmtoplusms(Tdm& dm, QWidget* parent)
     auto* box = new QGroupBox(QStringLiteral("Sms Metni"), this);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->addWidget(m_message);
+    // The generic gateway may carry Turkish letters as they are typed; every other route folds them.
+    std::optional<SmsAccount> account;
+    if (const db::Outcome o = readFirstAccount(dm.database(), account); o && account)
+        m_keepLetters = gatewayForType(account->type) == Gateway::Generic &&
+                        gatewaySettings(dm.settings()).generic.turkishLetters;
     m_info = new SmsTextInfoLabel(
-        m_message, [&dm](const QString& typed) { return sentText(dm, typed); }, box);
+        m_message, [this](const QString& typed) { return sentForm(typed); }, box);
     boxLayout->addWidget(m_info);
     top()->addWidget(box);
 
@@ -80,9 +86,9 @@ Tfrmtoplusms::Tfrmtoplusms(Tdm& dm, QWidget* parent)
     resize(760, 560);
 }
 
-QString Tfrmtoplusms::sentText(Tdm& dm, const QString& typed) {
-    return FoldTurkishLetters(
-        smsSafeText(consent::withRefusalText(typed, consent::refusalText(dm.settings()))));
+QString Tfrmtoplusms::sentForm(const QString& typed) const {
+    const QString safe = smsSafeText(consent::withRefusalText(typed, consent::refusalText(dm().settings())));
+    return m_keepLetters ? trimBlanks(safe) : FoldTurkishLetters(safe);
 }
 
 void Tfrmtoplusms::showEvent(QShowEvent* event) {
@@ -111,6 +117,7 @@ void Tfrmtoplusms::addAllCustomers() {
     if (o && counts.leftOut() > 0)
         dm().messages().information(consent::leftOutSummary(counts));
     model()->reload(o ? std::optional<int>(count) : std::nullopt);
+    listChanged();
     if (model()->rowCount() > 0)
         grid()->selectRow(0);
     m_message->setFocus();
@@ -161,14 +168,15 @@ void Tfrmtoplusms::send() {
         m_message->setFocus();
         return;
     }
-    if (const SmsTextInfo info = smsTextInfo(sentText(dm(), text));
+    if (const SmsTextInfo info = smsTextInfo(sentForm(text));
         !info.unsupported.isEmpty() && !dm().messages().question(unsupportedQuestion(info.unsupported))) {
         m_message->setFocus();
         return;
     }
     const QString sent = consent::withRefusalText(text, consent::refusalText(dm().settings()));
+    const bool keepLetters = gatewaySettings(dm().settings()).generic.turkishLetters;
     if (sendTicked([&](const SmsAccount& a, const QList<SmsRecipient>& ticked) {
-            return bulkSmsPlan(a.type, sent, ticked);
+            return bulkSmsPlan(a.type, sent, ticked, keepLetters);
         }))
         m_sentText = text;
 }

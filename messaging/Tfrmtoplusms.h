@@ -21,8 +21,9 @@ public:
 
     messaging::SmsTextEdit* message() const { return m_message; }
     messaging::SmsTextInfoLabel* info() const { return m_info; }
-    // The text as the bulk route sends it: with the refusal text, made safe and folded.
-    static QString sentText(Tdm& dm, const QString& typed);
+    // The text as the bulk route sends it: with the refusal text, made safe and folded (kept as
+    // typed when the account's generic gateway carries Turkish letters).
+    QString sentForm(const QString& typed) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,4 +34,5 @@ private:
     messaging::SmsTextInfoLabel* m_info;
     QString m_sentText; // the message last sent to every ticked number
     bool m_opened = false;
+    bool m_keepLetters = false;
 };

@@ -1,6 +1,7 @@
 #include "messaging/WorkListModel.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace messaging {
 
@@ -8,6 +9,7 @@ WorkListModel::WorkListModel(WorkListStore& store, Messages& messages, QList<Sho
     : QAbstractTableModel(parent), m_store(store), m_messages(messages), m_columns(std::move(columns)) {}
 
 bool WorkListModel::reload(std::optional<int> knownTotal) {
+    m_states.clear();
     m_total = knownTotal.value_or(0);
     m_last = m_total;
     if (!knownTotal) {
@@ -37,6 +39,16 @@ void WorkListModel::showTicked(const QList<qint64>& siras, bool ticked) {
     }
     if (first >= 0)
         emit dataChanged(index(first, 0), index(last, columnCount() - 1), {Qt::CheckStateRole});
+}
+
+void WorkListModel::showStates(const QHash<qint64, QString>& states) {
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        m_states.insert(it.key(), it.value());
+    const int column = int(std::find_if(m_columns.cbegin(), m_columns.cend(),
+                                        [](const Shown& c) { return c.column == Column::State; }) -
+                           m_columns.cbegin());
+    if (column < columnCount() && !m_rows.isEmpty())
+        emit dataChanged(index(0, column), index(int(m_rows.size()) - 1, column), {Qt::DisplayRole});
 }
 
 void WorkListModel::appended(qint64 sira) {
@@ -109,6 +121,8 @@ QVariant WorkListModel::data(const QModelIndex& index, int role) const {
         return r.grubu;
     case Column::Aciklama:
         return r.aciklama;
+    case Column::State:
+        return m_states.value(r.sira);
     case Column::Tick:
         break;
     }

@@ -12,7 +12,8 @@ namespace messaging {
 class WorkListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum class Column { Tick, Uyeno, Ad, Soyad, Ceptel, Grubu, Aciklama };
+    // State: the row's message in the screen's last pass, as the outbox has it.
+    enum class Column { Tick, Uyeno, Ad, Soyad, Ceptel, Grubu, Aciklama, State };
     struct Shown {
         Column column;
         QString caption;
@@ -26,6 +27,9 @@ public:
     bool reload(std::optional<int> knownTotal = std::nullopt);
     // Shows the rows of the given SIRAs ticked or not, as they were just written, without reading.
     void showTicked(const QList<qint64>& siras, bool ticked);
+    // Shows the state of the given rows' messages (SIRA -> state); a reload forgets them.
+    void showStates(const QHash<qint64, QString>& states);
+    QString stateOf(qint64 sira) const { return m_states.value(sira); }
     // Tells the model of one more row at the end of the list, numbered sira; fetchMore reaches it.
     void appended(qint64 sira);
     // The rows not read yet are the ones after lastReadSira up to lastSira.
@@ -54,6 +58,7 @@ private:
     Messages& m_messages;
     QList<Shown> m_columns;
     QList<WorkRow> m_rows;
+    QHash<qint64, QString> m_states;
     int m_total = 0;
     qint64 m_last = 0; // the highest SIRA of the list: pages stop there
     bool readFirstPage();

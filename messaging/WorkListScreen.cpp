@@ -7,8 +7,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -16,8 +18,11 @@
 
 namespace messaging {
 
-WorkListScreen::WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_store(dm.database(), dm.settings().workstation()) {
+WorkListScreen::WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, PassOrigin origin,
+                               QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_store(dm.database(), dm.settings().workstation()),
+      m_origin(std::move(origin)) {
+    columns.append({WorkListModel::Column::State, QStringLiteral("Durum")});
     m_model = new WorkListModel(m_store, dm.messages(), std::move(columns), this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grid"));
@@ -35,6 +40,15 @@ WorkListScreen::WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWi
     m_reply->setReadOnly(true);
     m_reply->setMaximumHeight(60);
     askPassword = passwordDialog(this);
+    m_passLine = new QLabel(this);
+    m_passLine->setObjectName(QStringLiteral("passLine"));
+    m_sendAgain = new QPushButton(QStringLiteral("Başarısızları Yeniden Gönder"), this);
+    m_sendAgain->setAutoDefault(false);
+    m_sendAgain->setEnabled(false);
+    connect(m_sendAgain, &QPushButton::clicked, this, &WorkListScreen::sendFailedAgain);
+    auto* passRow = new QHBoxLayout;
+    passRow->addWidget(m_passLine, 1);
+    passRow->addWidget(m_sendAgain);
 
     m_top = new QVBoxLayout;
     auto* from = new QFormLayout;
@@ -45,7 +59,57 @@ WorkListScreen::WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, QWi
     layout->addLayout(m_top);
     layout->addWidget(m_reply);
     layout->addWidget(m_grid, 1);
+    layout->addLayout(passRow);
     layout->addLayout(m_buttons);
+}
+
+void WorkListScreen::listChanged() {
+    m_lastPass = {};
+    m_passLine->clear();
+    m_sendAgain->setEnabled(false);
+}
+
+void WorkListScreen::showPass(const PassReport& report) {
+    QList<qint64> through;
+    QHash<qint64, QString> states;
+    for (const SmsResult& r : report.results) {
+        states.insert(r.job.row, outbox::stateText(r.ok               ? outbox::State::Sent
+                                                   : r.mayHaveArrived ? outbox::State::Unknown
+                                                                      : outbox::State::Failed));
+        if (r.ok)
+            through << r.job.row;
+    }
+    for (const SmsJob& j : report.notSent)
+        states.insert(j.row, outbox::stateText(outbox::State::Cancelled));
+    // The rows that went through are shown unticked where they are, so that sending again reaches
+    // only the ones that are left.
+    if (!through.isEmpty()) {
+        if (const db::Outcome o = m_store.setTicked(through, false); !o)
+            m_dm.messages().error(o.error);
+        else
+            m_model->showTicked(through, false);
+    }
+    m_model->showStates(states);
+    if (report.pass == 0)
+        return;
+    m_lastPass = report;
+    m_passLine->setText(messaging::passLine(report));
+    m_sendAgain->setEnabled(!report.allWentThrough());
+}
+
+void WorkListScreen::sendFailedAgain() {
+    if (m_lastPass.pass == 0)
+        return;
+    QList<outbox::MessageKey> failed, unknown;
+    if (const db::Outcome o = outbox::failuresOf(m_dm.database(), {m_lastPass.pass}, failed, unknown); !o) {
+        m_dm.messages().error(o.error);
+        return;
+    }
+    const PassReport again = sendAgain(this, m_dm, failed, unknown, m_reply, askPassword);
+    if (again.pass == 0)
+        return;
+    // The pass sent again is the screen's last pass now; what it left out was not sent again.
+    showPass(again);
 }
 
 void WorkListScreen::clearList() {
@@ -100,20 +164,9 @@ bool WorkListScreen::sendTicked(
         return false;
     // A second press after a pass must not send a campaign again unasked: the count is told first.
     const PassReport report = sendFromScreen(
-        this, m_dm, [&](const SmsAccount& a) { return makePlan(a, ticked); }, m_reply, askPassword,
+        this, m_dm, m_origin, [&](const SmsAccount& a) { return makePlan(a, ticked); }, m_reply, askPassword,
         [&](const SmsPlan& plan) { return m_dm.messages().question(sendQuestion(plan)); });
-    QList<qint64> through;
-    for (const SmsResult& r : report.results)
-        if (r.ok)
-            through << r.job.row;
-    // The rows that went through are shown unticked where they are, so that sending again reaches
-    // only the ones that are left.
-    if (!through.isEmpty()) {
-        if (const db::Outcome o = m_store.setTicked(through, false); !o)
-            m_dm.messages().error(o.error);
-        else
-            m_model->showTicked(through, false);
-    }
+    showPass(report);
     return report.allWentThrough();
 }
 

@@ -69,6 +69,99 @@ const std::vector<Table>& ownTables() {
          {{QStringLiteral("LAV_GIZLI_KAPSAM"),
            {QStringLiteral("KAPSAM"), QStringLiteral("KIMLIK")},
            Uniqueness::Unique}}},
+        // The SMS outbox: one row per sending pass (a press of a screen's send command, the
+        // automatic reminders of a day, a sending again of failed messages), with the screen,
+        // the user and the workstation, the account and the gateway, the pause between its
+        // messages and its state. SAHIP names the sender of the session that watches the pass; a
+        // pass without one (the automatic reminders) is any sender's.
+        {QStringLiteral("LAV_SMS_GONDERIM"),
+         {Column{QStringLiteral("SIRA"), Type::BigInt, 0, Null::Required},
+          Column{QStringLiteral("TARIH"), Type::Timestamp, 0, Null::Required},
+          varchar(QStringLiteral("EKRAN"), 40), varchar(QStringLiteral("KULLANICI"), 60),
+          varchar(QStringLiteral("MASA"), 60), integer(QStringLiteral("HESAP")),
+          varchar(QStringLiteral("YOL"), 20), integer(QStringLiteral("ARALIK")),
+          varchar(QStringLiteral("DURUM"), 20, Null::Required), varchar(QStringLiteral("SAHIP"), 40),
+          integer(QStringLiteral("ARDISIK")), integer(QStringLiteral("SAYI")),
+          varchar(QStringLiteral("SEBEP"), 300)},
+         {{QStringLiteral("LAV_SMS_GONDERIM_SIRA"), {QStringLiteral("SIRA")}, Uniqueness::Unique},
+          {QStringLiteral("LAV_SMS_GONDERIM_DURUM"), {QStringLiteral("DURUM")}},
+          {QStringLiteral("LAV_SMS_GONDERIM_TARIH"), {QStringLiteral("TARIH")}}}},
+        // One row per message of a pass: the recipient, the text as it goes, its state (bekliyor,
+        // gönderiliyor, gönderildi, başarısız, iptal, durumu bilinmiyor), the attempts, the sender
+        // that claimed it, the gateway's last answer and number, the delivery report, and which
+        // later pass sent it again.
+        {QStringLiteral("LAV_SMS"),
+         {Column{QStringLiteral("GONDERIM"), Type::BigInt, 0, Null::Required},
+          integer(QStringLiteral("SIRA"), Null::Required),
+          integer(QStringLiteral("KAYNAK")),
+          integer(QStringLiteral("KARTID")),
+          Column{QStringLiteral("RANDEVUID"), Type::BigInt, 0, Null::Allowed},
+          date(QStringLiteral("RANDEVUGUNU")),
+          varchar(QStringLiteral("AD"), 120),
+          varchar(QStringLiteral("NUMARA"), 20),
+          varchar(QStringLiteral("METIN"), 2000),
+          varchar(QStringLiteral("DURUM"), 30, Null::Required),
+          integer(QStringLiteral("DENEME")),
+          timestamp(QStringLiteral("SONRAKI")),
+          timestamp(QStringLiteral("GECERLILIK")),
+          varchar(QStringLiteral("GONDERICI"), 40),
+          timestamp(QStringLiteral("ALINDI")),
+          timestamp(QStringLiteral("BITTI")),
+          varchar(QStringLiteral("CEVAP"), 500),
+          varchar(QStringLiteral("HATA"), 500),
+          varchar(QStringLiteral("REFERANS"), 60),
+          varchar(QStringLiteral("RAPOR"), 30),
+          timestamp(QStringLiteral("RAPORTARIHI")),
+          Column{QStringLiteral("YENIDEN"), Type::BigInt, 0, Null::Allowed}},
+         {{QStringLiteral("LAV_SMS_NO"),
+           {QStringLiteral("GONDERIM"), QStringLiteral("SIRA")},
+           Uniqueness::Unique},
+          // The history, newest first, read in pages from the top of the index.
+          {QStringLiteral("LAV_SMS_NO_AZALAN"),
+           {QStringLiteral("GONDERIM"), QStringLiteral("SIRA")},
+           Uniqueness::Plain,
+           Order::Descending},
+          // A pass's next waiting message, and whether any is left.
+          {QStringLiteral("LAV_SMS_SIRADAKI"),
+           {QStringLiteral("GONDERIM"), QStringLiteral("DURUM"), QStringLiteral("SIRA")}},
+          // The messages in flight of a sender, the reports still awaited.
+          {QStringLiteral("LAV_SMS_DURUM"), {QStringLiteral("DURUM")}},
+          {QStringLiteral("LAV_SMS_RAPOR"), {QStringLiteral("RAPOR")}},
+          // What changed in a pass lately (the screen that watches it).
+          {QStringLiteral("LAV_SMS_BITTI"), {QStringLiteral("GONDERIM"), QStringLiteral("BITTI")}},
+          {QStringLiteral("LAV_SMS_KARTID"), {QStringLiteral("KARTID")}},
+          {QStringLiteral("LAV_SMS_NUMARA"), {QStringLiteral("NUMARA")}}}},
+        // The delivery log: every answer of a gateway to a message (each attempt) and to a
+        // delivery report query, with the state it led to.
+        {QStringLiteral("LAV_SMS_CEVAP"),
+         {Column{QStringLiteral("GONDERIM"), Type::BigInt, 0, Null::Required},
+          integer(QStringLiteral("SIRA"), Null::Required), integer(QStringLiteral("DENEME")),
+          Column{QStringLiteral("TARIH"), Type::Timestamp, 0, Null::Required},
+          varchar(QStringLiteral("TUR"), 20), varchar(QStringLiteral("SONUC"), 30),
+          varchar(QStringLiteral("CEVAP"), 500), varchar(QStringLiteral("HATA"), 500),
+          varchar(QStringLiteral("GONDERICI"), 40), integer(QStringLiteral("KARTID")),
+          varchar(QStringLiteral("NUMARA"), 20)},
+         {{QStringLiteral("LAV_SMS_CEVAP_NO"), {QStringLiteral("GONDERIM"), QStringLiteral("SIRA")}},
+          {QStringLiteral("LAV_SMS_CEVAP_KARTID"), {QStringLiteral("KARTID")}},
+          {QStringLiteral("LAV_SMS_CEVAP_NUMARA"), {QStringLiteral("NUMARA")}}}},
+        // The senders running now, one per program: their workstation, machine and process, and
+        // the last time each said it was alive. A message in flight of a sender that is gone is
+        // "durumu bilinmiyor".
+        {QStringLiteral("LAV_SMS_GONDERICI"),
+         {varchar(QStringLiteral("KIMLIK"), 40, Null::Required), varchar(QStringLiteral("MASA"), 60),
+          varchar(QStringLiteral("MAKINE"), 100), integer(QStringLiteral("PID")),
+          timestamp(QStringLiteral("BASLADI")), timestamp(QStringLiteral("NABIZ"))},
+         {{QStringLiteral("LAV_SMS_GONDERICI_KIMLIK"), {QStringLiteral("KIMLIK")}, Uniqueness::Unique}}},
+        // The appointments reminded, one row per appointment and day: the unique key is what keeps
+        // the automatic reminders of two workstations from reminding one appointment twice.
+        {QStringLiteral("LAV_SMS_HATIRLATMA"),
+         {Column{QStringLiteral("RANDEVUID"), Type::BigInt, 0, Null::Required},
+          Column{QStringLiteral("GUN"), Type::Date, 0, Null::Required},
+          Column{QStringLiteral("GONDERIM"), Type::BigInt, 0, Null::Allowed},
+          timestamp(QStringLiteral("TARIH"))},
+         {{QStringLiteral("LAV_SMS_HATIRLATMA_GUN"),
+           {QStringLiteral("RANDEVUID"), QStringLiteral("GUN")},
+           Uniqueness::Unique}}},
     };
     return tables;
 }

@@ -25,6 +25,10 @@ const QString kBackupKeep = QStringLiteral("yedek/saklanan");
 const QString kBackupWarnDays = QStringLiteral("yedek/uyari_gun");
 const QString kBackupHour = QStringLiteral("yedek/saat");
 const QString kDefaultBackupHour = QStringLiteral("13:00");
+const QString kSmsRetries = QStringLiteral("sms/deneme_sayisi");
+const QString kSmsRetryPause = QStringLiteral("sms/deneme_araligi_ms");
+const QString kAutoReminders = QStringLiteral("hatirlatma/otomatik");
+const QString kAutoReminderTime = QStringLiteral("hatirlatma/saat");
 } // namespace
 
 Settings::Settings(const QString& file) : m_file(file) {
@@ -140,6 +144,30 @@ QString Settings::transferAccessCode() const {
 }
 QString Settings::smsHost(const QString& gateway) const {
     return value(QStringLiteral("sms/") + gateway);
+}
+QString Settings::smsGatewaySetting(const QString& gateway, const QString& name) const {
+    return value(QStringLiteral("sms_%1/%2").arg(gateway, name));
+}
+int Settings::smsRetries() const {
+    bool ok = false;
+    const int n = value(kSmsRetries, QStringLiteral("3")).toInt(&ok);
+    return ok ? qBound(0, n, 10) : 3;
+}
+int Settings::smsRetryPauseMs() const {
+    bool ok = false;
+    const int ms = value(kSmsRetryPause, QStringLiteral("2000")).toInt(&ok);
+    return ok && ms > 0 ? ms : 2000;
+}
+bool Settings::autoReminders() const {
+    return value(kAutoReminders, QStringLiteral("false")).trimmed().toLower() == QLatin1String("true");
+}
+void Settings::setAutoReminders(bool on) {
+    setValue(kAutoReminders, on ? QStringLiteral("true") : QStringLiteral("false"));
+}
+QTime Settings::autoReminderTime() const {
+    const QTime t = QTime::fromString(value(kAutoReminderTime, QStringLiteral("18:00")).trimmed(),
+                                      QStringLiteral("H:mm"));
+    return t.isValid() ? t : QTime(18, 0);
 }
 int Settings::httpTimeoutMs() const {
     return value(kHttpTimeout, QStringLiteral("15000")).toInt();

@@ -35,7 +35,19 @@ public:
     QString bootstrapPassword() const;
     QString transferAccessCode() const;
     QString smsHost(const QString& gateway) const; // "cmfcell", "mobilus", "netgsm"
+    // A setting of a gateway's own group, "sms_<gateway>/<name>" (its success pattern, the generic
+    // gateway's request, a delivery report query); empty when not set.
+    QString smsGatewaySetting(const QString& gateway, const QString& name) const;
     int httpTimeoutMs() const;
+    // How often a message whose gateway answered "try later" (5xx, no connection) is tried again,
+    // and the pause before the first retry, doubled before each further one.
+    int smsRetries() const;
+    int smsRetryPauseMs() const;
+    // Whether this workstation queues the next day's appointment reminders by itself, and at what
+    // time of day.
+    bool autoReminders() const;
+    void setAutoReminders(bool on);
+    QTime autoReminderTime() const;
     // Captions of the commands this workstation placed on the main window's bar, in bar order.
     QStringList barCommands() const;
     void setBarCommands(const QStringList& captions);

@@ -8,8 +8,10 @@ class QLineEdit;
 
 namespace ui {
 
-// A search field that never holds up typing: the search runs once the keys pause for a moment,
-// with the newest text only (texts typed meanwhile are never searched).
+// A search field that never holds up typing with more than one search: the first key after a
+// pause is searched at once, and the keys that follow it within the pause (typed fast, or while
+// that search ran) are searched together once the keys pause, with the newest text only (texts
+// typed meanwhile are never searched).
 class DebouncedSearch : public QObject {
     Q_OBJECT
 public:
@@ -19,12 +21,16 @@ public:
 
     // Runs a waiting search now (Enter chooses from the rows of what was typed).
     void flush();
-    bool isWaiting() const { return m_timer.isActive(); }
+    // A search of the newest text waits for the keys to pause.
+    bool isWaiting() const { return m_waiting; }
 
 private:
+    void searchNow();
+
     QLineEdit* m_field;
     std::function<void(const QString&)> m_search;
-    QTimer m_timer;
+    QTimer m_pause; // runs from the end of a search while keys may still follow it
+    bool m_waiting = false;
 };
 
 } // namespace ui

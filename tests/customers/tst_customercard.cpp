@@ -68,7 +68,7 @@ private Q_SLOTS:
     void opensOnTheFirstCustomerWithTheListAndCount();
     void search_data();
     void search();
-    void searchWaitsForThePauseAndTakesTheNewestText();
+    void searchRunsAtOnceThenOnceForTheKeysThatFollow();
     void cardNumberSearch_data();
     void cardNumberSearch();
     void navigationMovesTheListAndTheCardFollows();
@@ -189,16 +189,18 @@ void CustomerCard::search() {
     QCOMPARE(card.totalLabel()->text(), QStringLiteral("Toplam : 4"));
 }
 
-void CustomerCard::searchWaitsForThePauseAndTakesTheNewestText() {
+void CustomerCard::searchRunsAtOnceThenOnceForTheKeysThatFollow() {
     CustomerFixture f;
     seed(f);
     Tfrmkart card(*f.dm);
     QSignalSpy reads(&card.list(), &Dataset::reloaded);
     typeText(card.searchEdit(), QStringLiteral("ali")); // three keys without a pause
-    QCOMPARE(reads.count(), 0);                         // typing is not held up by a search
-    QVERIFY(card.searchDelay()->isWaiting());
-    QTRY_COMPARE(reads.count(), 1); // one search, for the whole text
+    QCOMPARE(reads.count(), 1);                         // the first one searched at once
+    QVERIFY(card.searchDelay()->isWaiting());           // the others wait for the pause
+    QTRY_COMPARE(reads.count(), 2);                     // one more search, for the whole text
     QCOMPARE(listed(card.list()), (QList<int>{1, 3}));
+    QTest::qWait(3 * ui::DebouncedSearch::kPauseMs);
+    QCOMPARE(reads.count(), 2);
 }
 
 void CustomerCard::cardNumberSearch_data() {

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void enterAfterSearchReturnsFirstMatchInNumberOrder_data();
     void enterAfterSearchReturnsFirstMatchInNumberOrder();
     void doubleClickChoosesTheRow();
+    void totalIsCountedOnceTheTypingPauses();
 };
 
 void CustomerLookup::opensOnEveryCustomerInNumberOrder() {
@@ -153,6 +154,39 @@ void CustomerLookup::doubleClickChoosesTheRow() {
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, third.center());
     QCOMPARE(lookup.chosen(), 2); // CARIKODU 3
     QCOMPARE(lookup.result(), int(QDialog::Accepted));
+}
+
+namespace {
+// The counts of customers the database ran, as the units' observer saw them.
+QStringList g_counts;
+void noteCounts(const QString& sql, qint64, bool) {
+    if (sql.startsWith(QLatin1String("SELECT COUNT(*) FROM \"KART\"")))
+        g_counts.append(sql);
+}
+} // namespace
+
+// A list longer than its first page is counted by the database off the window's thread: not at
+// each key typed (every count is a pass over every customer), only once the typing pauses, for the
+// text typed last; while it is counted no total is shown.
+void CustomerLookup::totalIsCountedOnceTheTypingPauses() {
+    CustomerFixture f;
+    for (int i = 1; i <= 300; ++i)
+        f.addCustomer(i, i % 3 ? QStringLiteral("AYŞE") : QStringLiteral("ALİ"), QStringLiteral("DEMİR"));
+    Tfrmkartarama lookup(*f.dm);
+    QTRY_COMPARE(lookup.totalLabel()->text(), QStringLiteral("Toplam : 300"));
+    g_counts.clear();
+    db::setStatementObserver(&noteCounts);
+    for (const QString& key : {QStringLiteral("a"), QStringLiteral("y"), QStringLiteral("ş")}) {
+        typeText(lookup.searchEdit(), key);
+        QTest::qWait(100); // a typist's pace: each key's first page is shown
+        QCOMPARE(lookup.totalLabel()->text(), QString());
+    }
+    QCOMPARE(lookup.list().rowCount(), 100); // the first page of the 200 AYŞE
+    QVERIFY(g_counts.isEmpty());
+    QTRY_COMPARE(lookup.totalLabel()->text(), QStringLiteral("Toplam : 200"));
+    db::setStatementObserver(nullptr);
+    QCOMPARE(g_counts.size(), 1);
+    QVERIFY(f.messages.texts().isEmpty());
 }
 
 QTEST_MAIN(CustomerLookup)

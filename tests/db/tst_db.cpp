@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/NextNumber.h"
+#include "db/QueryPlan.h"
 #include "db/ReadBehind.h"
 #include "db/UnitOfWork.h"
 #include "db/Win1254.h"
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void failedUnitStoresNothing();
     void nextNumberStartsAtOneAndNeverReuses();
     void nextNumberWithCondition();
+    void numberingReadsTheTopOfItsIndexes_data();
+    void numberingReadsTheTopOfItsIndexes();
     void secondProgramOnSameFileGetsTurkishMessage_data();
     void secondProgramOnSameFileGetsTurkishMessage();
     void lockFolderIsTheUsersOwn_data();
@@ -189,6 +192,35 @@ void DataLayer::nextNumberWithCondition() {
             db::NextNumber(w, {QStringLiteral("PERSONEL; DROP TABLE KART"), QStringLiteral("SIRA")}));
     });
     QVERIFY(!bad);
+}
+
+// What NextNumber reads for the tables many workstations number at once: the highest number from
+// the top of the program's own descending index, never a pass over the table, as the plan shows.
+void DataLayer::numberingReadsTheTopOfItsIndexes_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("service lines") << QStringLiteral("SELECT MAX(\"SIRA\") FROM \"BORC\"")
+                                   << QStringLiteral("LAV_BORC_SIRA");
+    QTest::newRow("customers") << QStringLiteral("SELECT MAX(\"SIRA\") FROM \"KART\"")
+                               << QStringLiteral("LAV_KART_SIRA");
+    QTest::newRow("appointments") << QStringLiteral("SELECT MAX(\"ID\") FROM \"RANDEVU\"")
+                                  << QStringLiteral("LAV_RANDEVU_ID");
+    QTest::newRow("claims of a scope")
+        << QStringLiteral(
+               "SELECT FIRST 1 NUMARA FROM LAV_NUMARA WHERE KAPSAM = ? ORDER BY KAPSAM DESC, NUMARA DESC")
+        << QStringLiteral("LAV_NUMARA_KAPSAM");
+}
+
+void DataLayer::numberingReadsTheTopOfItsIndexes() {
+    QFETCH(QString, sql);
+    QFETCH(QString, index);
+    QString error;
+    const QString plan = db::queryPlan(m_db, sql, &error);
+    QVERIFY2(plan.contains(index), qPrintable(plan + error));
+    QVERIFY2(!plan.contains(QLatin1String("NATURAL")), qPrintable(plan));
+    // A statement the server refuses gives no plan, and says why.
+    QVERIFY(db::queryPlan(m_db, QStringLiteral("SELECT X FROM TABLO_YOK"), &error).isEmpty());
+    QVERIFY2(error.contains(QLatin1String("TABLO_YOK")), qPrintable(error));
 }
 
 void DataLayer::secondProgramOnSameFileGetsTurkishMessage_data() {

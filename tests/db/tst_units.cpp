@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/LockWatch.h"
 #include "db/NextNumber.h"
 #include "db/UnitOfWork.h"
 #include "tests/support/TestDatabase.h"
@@ -7,9 +8,12 @@
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 // Units of work: what a failure leaves behind, which failures are run again, a unit inside a unit,
-// the end of a lock wait and the number preview.
+// the end of a lock wait (and long work that is no wait), numbers of two workstations and the
+// number preview.
 class Units : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -25,6 +29,9 @@ private Q_SLOTS:
     void onlyNumberCollisionsRunAgain();
     void lockWaitEndsWithMessage_data();
     void lockWaitEndsWithMessage();
+    void lockWatchLeavesLongWorkAlone_data();
+    void lockWatchLeavesLongWorkAlone();
+    void numbersNeverWaitForAnotherUnit();
     void fetchErrorFailsTheUnit();
     void previewHonoursClaims();
     void conflictTextsBecomeTurkish_data();
@@ -225,6 +232,139 @@ void Units::lockWaitEndsWithMessage() {
     QVERIFY(other.rollback());
 }
 
+namespace {
+// Another workstation's unit on a thread of its own: it holds the rows its statement wrote until
+// it is told to end, then rolls back.
+class Holder {
+public:
+    Holder(const QString& path, const QString& statement) {
+        m_thread = std::thread([this, path, statement] {
+            QString error;
+            const QString name = QStringLiteral("holder");
+            if (db::openConnection(name, testsupport::specFor(path), &error)) {
+                QSqlDatabase db = QSqlDatabase::database(name, false);
+                db.transaction();
+                QSqlQuery q(db);
+                m_holding = q.exec(statement);
+                m_ready = true;
+                while (!m_release && (m_releaseAt == 0 || QDateTime::currentMSecsSinceEpoch() < m_releaseAt))
+                    QThread::msleep(5);
+                q.finish();
+                db.rollback();
+            }
+            m_ready = true;
+            db::closeConnection(name);
+        });
+        while (!m_ready)
+            QThread::msleep(5);
+    }
+    ~Holder() {
+        release();
+        m_thread.join();
+    }
+    bool holding() const { return m_holding; }
+    void release() { m_release = true; }
+    // The holder's thread releases the rows after a while, while this one waits for them.
+    void releaseAfter(int ms) { m_releaseAt = QDateTime::currentMSecsSinceEpoch() + ms; }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_ready = false;
+    std::atomic<bool> m_holding = false;
+    std::atomic<bool> m_release = false;
+    std::atomic<qint64> m_releaseAt = 0;
+};
+} // namespace
+
+void Units::lockWatchLeavesLongWorkAlone_data() {
+    QTest::addColumn<QString>("work");    // a writing statement that runs for about 2.5 seconds
+    QTest::addColumn<int>("heldMs");      // how long another unit holds the row it first meets
+    QTest::addColumn<int>("rowsWritten"); // PERSONEL rows there are afterwards, at least
+    // Long work that fetches no page (as a busy server's slow statement): never waits, never ends.
+    QTest::newRow("computing, no lock")
+        << QStringLiteral(
+               "EXECUTE BLOCK AS DECLARE t TIMESTAMP; DECLARE i INTEGER = 0; BEGIN t = CAST('NOW' AS "
+               "TIMESTAMP); "
+               "WHILE (DATEDIFF(MILLISECOND FROM t TO CAST('NOW' AS TIMESTAMP)) < 2500) DO i = i + 1; END")
+        << 0 << 1;
+    // A clear of many rows that first waits a moment for a row of another unit, then works on:
+    // having waited once does not make its work a wait.
+    QTest::newRow("writing after a short wait")
+        << QStringLiteral("EXECUTE BLOCK AS DECLARE t TIMESTAMP; DECLARE i INTEGER = 100; BEGIN "
+                          "UPDATE PERSONEL SET AD = 'Can' WHERE SIRA = 1; t = CAST('NOW' AS TIMESTAMP); "
+                          "WHILE (DATEDIFF(MILLISECOND FROM t TO CAST('NOW' AS TIMESTAMP)) < 2500) DO BEGIN "
+                          "INSERT INTO PERSONEL (SIRA, AD) VALUES (:i, 'Ek'); i = i + 1; END END")
+        << 600 << 1000;
+}
+
+void Units::lockWatchLeavesLongWorkAlone() {
+    QFETCH(QString, work);
+    QFETCH(int, heldMs);
+    QFETCH(int, rowsWritten);
+    QVERIFY(insertPerson(1, QStringLiteral("Ali")));
+    std::unique_ptr<Holder> holder;
+    if (heldMs > 0) {
+        holder = std::make_unique<Holder>(m_path,
+                                          QStringLiteral("UPDATE PERSONEL SET AD = 'Veli' WHERE SIRA = 1"));
+        QVERIFY(holder->holding());
+        holder->releaseAfter(heldMs);
+    }
+    const db::LockWatchCounts before = db::lockWatchCounts();
+    QElapsedTimer timer;
+    timer.start();
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) { w.exec(work); }, {.lockWaitSeconds = 1});
+    const qint64 ran = timer.elapsed();
+    QVERIFY2(o, qPrintable(o.serverError));
+    QVERIFY2(ran >= 2400, qPrintable(QString::number(ran)));
+    // The watch did look at it, more than once, and let it work.
+    QVERIFY(db::lockWatchCounts().examined >= before.examined + 2);
+    QCOMPARE(db::lockWatchCounts().cancelled, before.cancelled);
+    QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM PERSONEL")) >= rowsWritten);
+}
+
+// Two workstations numbering rows at the same moment: a unit that has taken its number and not
+// ended yet makes no other unit wait, for a number of the same table or of another; the other
+// takes the next number, and both rows are stored.
+void Units::numbersNeverWaitForAnotherUnit() {
+    const db::NumberScope people{QStringLiteral("PERSONEL"), QStringLiteral("SIRA")};
+    const db::NumberScope groups{QStringLiteral("GRUPTANIM"), QStringLiteral("SIRA")};
+    std::atomic<qint64> theirs = 0;
+    std::atomic<bool> release = false;
+    std::atomic<bool> stored = false;
+    std::thread other([&] {
+        const QString name = QStringLiteral("other-desk");
+        QString error;
+        if (db::openConnection(name, testsupport::specFor(m_path), &error)) {
+            stored = bool(db::runUnit(QSqlDatabase::database(name, false), [&](db::Work& w) {
+                const qint64 n = db::NextNumber(w, people);
+                theirs = n;
+                while (!release)
+                    QThread::msleep(5);
+                w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (?, 'Öbür')"), {n});
+            }));
+        }
+        theirs = theirs > 0 ? theirs.load() : -1;
+        db::closeConnection(name);
+    });
+    QTRY_VERIFY(theirs != 0);
+    QCOMPARE(theirs.load(), 1);
+    QElapsedTimer timer;
+    timer.start();
+    qint64 mine = 0, group = 0;
+    QVERIFY(db::runUnit(m_db, [&](db::Work& w) {
+        mine = db::NextNumber(w, people);
+        w.exec(QStringLiteral("INSERT INTO PERSONEL (SIRA, AD) VALUES (?, 'Bu')"), {mine});
+    }));
+    QVERIFY(db::runUnit(m_db, [&](db::Work& w) { group = db::NextNumber(w, groups); }));
+    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(mine, 2);
+    QCOMPARE(group, 1);
+    release = true;
+    other.join();
+    QVERIFY(stored);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT SIRA) FROM PERSONEL WHERE SIRA IN (1, 2)")), 2);
+}
+
 void Units::fetchErrorFailsTheUnit() {
     QVERIFY(insertPerson(1, QStringLiteral("Ali")));
     // A search text longer than its column fails only when the rows are fetched.
@@ -277,6 +417,16 @@ void Units::conflictTextsBecomeTurkish_data() {
                                            << int(db::Fault::Busy) << QStringLiteral("kaydediliyor");
     QTest::newRow("deadlock") << QStringLiteral("deadlock") << int(db::Fault::Busy)
                               << QStringLiteral("biraz sonra tekrar deneyiniz");
+    QTest::newRow("server gone under a unit")
+        << QStringLiteral("Error writing data to the connection.") << int(db::Fault::ConnectionLost)
+        << QStringLiteral("bağlantı koptu; işlem yarıda kaldı ve hiçbir bilgi kaydedilmedi");
+    QTest::newRow("server gone while reading")
+        << QStringLiteral("Error reading data from the connection.") << int(db::Fault::ConnectionLost)
+        << QStringLiteral("Girdiğiniz bilgiler ekranda duruyor");
+    QTest::newRow("server not reachable")
+        << QStringLiteral("Unable to complete network request to host \"127.0.0.1\". - Failed to establish a "
+                          "connection.")
+        << int(db::Fault::ConnectionLost) << QStringLiteral("bağlantı koptu");
     QTest::newRow("claims collision")
         << QStringLiteral(
                "violation of PRIMARY or UNIQUE KEY constraint \"LAV_NUMARA_KAPSAM\" on table \"LAV_NUMARA\"")

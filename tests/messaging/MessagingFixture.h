@@ -14,6 +14,8 @@ struct MessagingFixture : DmFixture {
         for (const char* key : {"sms/cmfcell", "sms/mobilus", "sms/netgsm"})
             settings->setValue(QString::fromLatin1(key), gateway.host());
         settings->setValue(QStringLiteral("sms/zaman_asimi_ms"), QStringLiteral("2000"));
+        // A message the gateway asks to be sent later goes again after moments, not seconds.
+        settings->setValue(QStringLiteral("sms/deneme_araligi_ms"), QStringLiteral("20"));
         settings->setValue(QStringLiteral("istasyon/ad"), QStringLiteral("MASA-1"));
         // Customers without a consent row take part in the commercial lists and messages go as
         // typed, unless a test sets the consent settings itself.

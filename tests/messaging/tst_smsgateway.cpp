@@ -3,7 +3,6 @@
 #include "tests/support/FakeGateway.h"
 #include "ui/Texts.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -45,10 +44,6 @@ private Q_SLOTS:
     void httpAnswers();
     void schemeOfAHostWithout_data();
     void schemeOfAHostWithout();
-    void passInOrder();
-    void passStopsOnCancel();
-    void passAsksWhenTheGatewayStopsAnswering_data();
-    void passAsksWhenTheGatewayStopsAnswering();
 };
 
 void SmsGateway::xmlPost() {
@@ -242,100 +237,11 @@ void SmsGateway::schemeOfAHostWithout() {
     QCOMPARE(e.plainHttp, reached == u("http"));
     QCOMPARE(e.url.port(), int(g.port()));
     QCOMPARE(g.count(), 0); // finding the scheme sends no request
-    const SmsResult r = sendJob(http, e, kAccount, {Gateway::Netgsm, u("x"), u("5421234567")}, s.today);
+    const SmsResult r = sendJob(http, e, kAccount, {Gateway::Netgsm, u("x"), u("5421234567")}, s);
     QCOMPARE(r.ok, sent);
     QCOMPARE(g.count(), sent ? 1 : 0);
     if (sent)
         QVERIFY(g.requests().first().body.contains("<no>905421234567</no>"));
-}
-
-void SmsGateway::passInOrder() {
-    FakeGateway g;
-    const SmsPlan plan = singleSmsPlan(u("Kaynak Sms"), u("Doğum günün kutlu olsun"),
-                                       {u("5421111111"), u("0542 222 22 22"), u("+90 542 333 33 33")});
-    QList<QString> seen;
-    const PassReport report =
-        sendPlan(kAccount, toFake(g), plan, nullptr, [&](const SmsResult& r) { seen << r.job.number; });
-    QVERIFY(report.allWentThrough());
-    QCOMPARE(passSummary(report), ui::texts::smsDone());
-    QCOMPARE(seen, (QList<QString>{u("5421111111"), u("5422222222"), u("5423333333")}));
-    QCOMPARE(g.count(), 3);
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(QString::fromLatin1(g.requests().at(i).body).contains(u("<no>90%1</no>").arg(seen.at(i))));
-    QVERIFY(g.requests().first().body.contains("Dogum gunun kutlu olsun"));
-}
-
-void SmsGateway::passStopsOnCancel() {
-    FakeGateway g;
-    const SmsPlan plan = singleSmsPlan(u("CMFCELL"), u("x"),
-                                       {u("5420000001"), u("5420000002"), u("5420000003"), u("5420000004")});
-    std::atomic<bool> cancel = false;
-    const PassReport report = sendPlan(kAccount, toFake(g), plan, &cancel, [&](const SmsResult& r) {
-        if (r.job.number == u("5420000002"))
-            cancel = true;
-    });
-    QVERIFY(report.cancelled);
-    QCOMPARE(report.results.size(), 2);
-    QCOMPARE(report.notSent.size(), 2);
-    QCOMPARE(g.count(), 2);
-    QVERIFY(passSummary(report) != ui::texts::smsDone());
-}
-
-// A gateway that hangs: after three time-outs in a row the pass asks; "Hayır" stops it there, "Evet"
-// goes on and asks again after three more. An answer in between starts the count again.
-void SmsGateway::passAsksWhenTheGatewayStopsAnswering_data() {
-    QTest::addColumn<QList<bool>>("answers");
-    QTest::addColumn<int>("requests");
-    QTest::addColumn<int>("questions");
-    QTest::addColumn<bool>("stopped");
-    QTest::newRow("stop at the first question") << QList<bool>{false} << 3 << 1 << true;
-    QTest::newRow("go on once, then stop") << QList<bool>{true, false} << 6 << 2 << true;
-    QTest::newRow("go on to the end") << QList<bool>{true, true, true} << 10 << 3 << false;
-}
-
-void SmsGateway::passAsksWhenTheGatewayStopsAnswering() {
-    QFETCH(QList<bool>, answers);
-    QFETCH(int, requests);
-    QFETCH(int, questions);
-    QFETCH(bool, stopped);
-    FakeGateway g;
-    g.answer(kCmfcell, FakeGateway::hang());
-    QStringList numbers;
-    for (int i = 0; i < 10; ++i)
-        numbers << u("54200000%1").arg(i, 2, 10, QLatin1Char('0'));
-    const SmsPlan plan = singleSmsPlan(u("CMFCELL"), u("x"), numbers);
-    QStringList asked;
-    QElapsedTimer t;
-    t.start();
-    const PassReport report = sendPlan(kAccount, toFake(g, 100), plan, nullptr, {}, [&](const QString& q) {
-        asked << q;
-        return answers.value(int(asked.size()) - 1, true);
-    });
-    QCOMPARE(asked.size(), questions);
-    QVERIFY2(asked.first().contains(u("art arda 3 mesaja cevap vermedi")), qPrintable(asked.first()));
-    QVERIFY(asked.first().contains(u("Kalan 7 mesajın")));
-    QCOMPARE(report.stopped, stopped);
-    QCOMPARE(int(report.results.size()), requests);
-    QCOMPARE(int(report.notSent.size()), 10 - requests);
-    QCOMPARE(g.count(), requests);
-    if (stopped)
-        QVERIFY(passSummary(report).contains(u("cevap vermediği için gönderilmeyen: %1").arg(10 - requests)));
-
-    // One answer among the time-outs starts the count again.
-    FakeGateway h;
-    h.answer(kCmfcell, FakeGateway::hang());
-    h.answerWhenBodyHolds("5420000002", FakeGateway::reply(200, "ID:1"));
-    asked.clear();
-    const PassReport again =
-        sendPlan(kAccount, toFake(h, 100), singleSmsPlan(u("CMFCELL"), u("x"), numbers.mid(0, 7)), nullptr,
-                 {}, [&](const QString& q) {
-                     asked << q;
-                     return false;
-                 });
-    // 00 and 01 unanswered, 02 answered, then 03, 04 and 05 unanswered: asked after 05.
-    QCOMPARE(asked.size(), 1);
-    QCOMPARE(again.results.size(), 6);
-    QCOMPARE(again.notSent.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(SmsGateway)

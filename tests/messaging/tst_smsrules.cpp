@@ -1,4 +1,5 @@
 #include "messaging/GatewayReply.h"
+#include "messaging/GenericGateway.h"
 #include "messaging/MobileNumber.h"
 #include "messaging/OccasionRules.h"
 #include "messaging/SmsRequests.h"
@@ -38,6 +39,10 @@ private Q_SLOTS:
     void bulkAndReminderRoutes();
     void replies_data();
     void replies();
+    void successPatterns_data();
+    void successPatterns();
+    void genericBodies_data();
+    void genericBodies();
     void smsTextInfo_data();
     void smsTextInfo();
     void hostSettings_data();
@@ -360,6 +365,147 @@ void SmsRules::replies() {
         QVERIFY2(v.failure.contains(told), qPrintable(v.failure));
         QVERIFY(v.failure.size() < 250);
     }
+}
+
+// The success answer as the settings describe it: today's answers by default, another provider's
+// by its own pattern, with the message's number from the pattern's first group.
+void SmsRules::successPatterns_data() {
+    QTest::addColumn<int>("gateway");
+    QTest::addColumn<QString>("pattern"); // empty: the default
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("told"); // the reference, or part of the failure
+    const int c = int(Gateway::Cmfcell), n = int(Gateway::Netgsm), g = int(Gateway::Generic);
+    QTest::newRow("CMFCell default") << c << QString() << u("id: 55") << true << u("55");
+    QTest::newRow("NetGSM default") << n << QString() << u("00 123") << true << u("123");
+    QTest::newRow("CMFCell answering another way, default pattern")
+        << c << QString() << u("OK;55") << false << u("\"OK;55\"");
+    QTest::newRow("CMFCell answering another way, its own pattern")
+        << c << u("^OK;([0-9]+)$") << u("OK;55") << true << u("55");
+    QTest::newRow("NetGSM error meaning kept with an own pattern")
+        << n << u("^OK ([0-9]+)$") << u("30") << false << u("şifre geçersiz");
+    QTest::newRow("generic without a pattern") << g << QString() << u("OK") << false << u("ayarlanmamış");
+    QTest::newRow("a pattern that is no expression") << g << u("^(OK") << u("OK") << false << u("geçersiz");
+    QTest::newRow("a pattern without a group") << g << u("^SUCCESS$") << u("SUCCESS") << true << QString();
+}
+
+void SmsRules::successPatterns() {
+    QFETCH(int, gateway);
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    QFETCH(bool, accepted);
+    QFETCH(QString, told);
+    const Gateway gw = Gateway(gateway);
+    const ReplyVerdict v = readReply(gw, reply, pattern.isEmpty() ? defaultSuccessPattern(gw) : pattern);
+    QCOMPARE(v.accepted, accepted);
+    if (accepted)
+        QCOMPARE(v.reference, told);
+    else
+        QVERIFY2(v.failure.contains(told), qPrintable(v.failure));
+}
+
+// The generic gateway's bodies byte for byte: each value written in the form its place needs, so
+// that no value changes the body's structure, in the body's character set.
+void SmsRules::genericBodies_data() {
+    QTest::addColumn<int>("body");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("bodyTemplate");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QByteArray>("contentType");
+    using T = HttpTemplate;
+    const int form = int(T::Body::Form), xml = int(T::Body::Xml), json = int(T::Body::Json);
+    const int utf8 = int(T::Charset::Utf8), win = int(T::Charset::Win1254);
+    const QString formTemplate = u("usercode={kullanici}&password={parola}&gsmno={numara}&message={metin}&"
+                                   "msgheader={gonderen}&dil={kodlama}");
+    QTest::newRow("form, UTF-8") << form << utf8 << formTemplate
+                                 << QByteArray("usercode=lav+user&password=p%26ss%3D1%2B2%25&gsmno="
+                                               "905421234567&message=%C5%9Eule%3A+5%E2%82%AC"
+                                               "+%26+%3Cok%3E%0A%F0%9F%8C%B9&msgheader=LAV%C4%B0NTA&dil=TR")
+                                 << QByteArray("application/x-www-form-urlencoded; charset=utf-8");
+    QTest::newRow("form, Windows Turkish")
+        << form << win << formTemplate
+        << QByteArray(
+               "usercode=lav+user&password=p%26ss%3D1%2B2%25&gsmno=905421234567&message=%DEule%3A+5%80+%26+"
+               "%3Cok%3E%0A%3F&msgheader=LAV%DDNTA&dil=TR")
+        << QByteArray("application/x-www-form-urlencoded; charset=windows-1254");
+    const QString xmlTemplate = u("<?xml version=\"1.0\"?><sms user=\"{kullanici}\" "
+                                  "pass=\"{parola}\"><to>{numara}</to><text>{metin}</text>"
+                                  "<from>{gonderen}</from></sms>");
+    QTest::newRow("XML, UTF-8")
+        << xml << utf8 << xmlTemplate
+        << QByteArray(
+               "<?xml version=\"1.0\"?><sms user=\"lav user\" pass=\"p&amp;ss=1+2%\"><to>905421234567</to>"
+               "<text>\xC5\x9Eule: 5\xE2\x82\xAC &amp; "
+               "&lt;ok&gt;\n\xF0\x9F\x8C\xB9</text><from>LAV\xC4\xB0NTA</from>"
+               "</sms>")
+        << QByteArray("text/xml; charset=utf-8");
+    QTest::newRow("XML, Windows Turkish: what it lacks as a reference")
+        << xml << win << xmlTemplate
+        << QByteArray(
+               "<?xml version=\"1.0\"?><sms user=\"lav user\" pass=\"p&amp;ss=1+2%\"><to>905421234567</to>"
+               "<text>\xDEule: 5\x80 &amp; &lt;ok&gt;\n&#127801;</text><from>LAV\xDDNTA</from></sms>")
+        << QByteArray("text/xml; charset=windows-1254");
+    QTest::newRow("XML, quotes in an attribute")
+        << xml << utf8 << u("<sms text='{metin}' user=\"{kullanici}\"/>")
+        << QByteArray("<sms text='\xC5\x9Eule: 5\xE2\x82\xAC &amp; &lt;ok&gt;\n\xF0\x9F\x8C\xB9' user=\"lav "
+                      "user\"/>")
+        << QByteArray("text/xml; charset=utf-8");
+    const QString jsonTemplate =
+        u("{\"username\":\"{kullanici}\",\"password\":\"{parola}\",\"messages\":[{\"to\":\"{numara}\","
+          "\"msg\":\"{metin}\"}],\"header\":\"{gonderen}\",\"encoding\":\"{kodlama}\"}");
+    QTest::newRow("JSON")
+        << json << utf8 << jsonTemplate
+        << QByteArray(
+               "{\"username\":\"lav user\",\"password\":\"p&ss=1+2%\",\"messages\":[{\"to\":\"905421234567\","
+               "\"msg\":\"\xC5\x9Eule: 5\xE2\x82\xAC & "
+               "<ok>\\n\xF0\x9F\x8C\xB9\"}],\"header\":\"LAV\xC4\xB0NTA\","
+               "\"encoding\":\"TR\"}")
+        << QByteArray("application/json; charset=utf-8");
+    QTest::newRow("JSON stays UTF-8 whatever the setting")
+        << json << win << u("{\"t\":\"{metin}\"}")
+        << QByteArray("{\"t\":\"\xC5\x9Eule: 5\xE2\x82\xAC & <ok>\\n\xF0\x9F\x8C\xB9\"}")
+        << QByteArray("application/json; charset=utf-8");
+}
+
+void SmsRules::genericBodies() {
+    QFETCH(int, body);
+    QFETCH(int, charset);
+    QFETCH(QString, bodyTemplate);
+    QFETCH(QByteArray, expected);
+    QFETCH(QByteArray, contentType);
+    HttpTemplate t;
+    t.url = u("https://sms.example.com.tr/api/send");
+    t.body = HttpTemplate::Body(body);
+    t.charset = HttpTemplate::Charset(charset);
+    t.bodyTemplate = bodyTemplate;
+    const QHash<QString, QString> values = {
+        {u("kullanici"), u("lav user")},  {u("parola"), u("p&ss=1+2%")},
+        {u("numara"), u("905421234567")}, {u("metin"), u("Şule: 5€ & <ok>\n🌹")},
+        {u("gonderen"), u("LAVİNTA")},    {u("kodlama"), u("TR")},
+    };
+    QString problem;
+    const std::optional<HttpRequest> r = buildHttpRequest(t, values, &problem);
+    QVERIFY2(r, qPrintable(problem));
+    QCOMPARE(r->body, expected);
+    QCOMPARE(r->contentType, contentType);
+    QCOMPARE(r->method, QByteArray("POST"));
+    QCOMPARE(r->url.toString(), t.url);
+    // A JSON value with the signs JSON escapes.
+    if (HttpTemplate::Body(body) == HttpTemplate::Body::Json) {
+        const QHash<QString, QString> signs = {{u("metin"), u("a\"b\\c\td\x01"
+                                                              "e")}};
+        t.bodyTemplate = u("{\"t\":\"{metin}\"}");
+        QCOMPARE(buildHttpRequest(t, signs, &problem)->body,
+                 QByteArray("{\"t\":\"a\\\"b\\\\c\\td\\u0001e\"}"));
+    }
+    // A placeholder that has no value is refused by name, as is a method other than POST and GET.
+    t.bodyTemplate += u("&x={bilinmeyen}");
+    QVERIFY(!buildHttpRequest(t, values, &problem));
+    QVERIFY2(problem.contains(u("{bilinmeyen}")), qPrintable(problem));
+    QVERIFY(templateProblem(t, messagePlaceholders()).contains(u("{bilinmeyen}")));
+    t.bodyTemplate = bodyTemplate;
+    t.method = u("PUT");
+    QVERIFY(templateProblem(t, messagePlaceholders()).contains(u("POST ya da GET")));
 }
 
 // The length and the parts of a text as it goes, and the characters that do not arrive.

@@ -2,10 +2,13 @@
 #include "db/Win1254.h"
 #include "messaging/CustomerSms.h"
 #include "messaging/OccasionScreen.h"
+#include "messaging/OutboxStore.h"
+#include "messaging/SendingPass.h"
 #include "messaging/SmsRequests.h"
 #include "messaging/SmsSender.h"
 #include "messaging/SmsText.h"
 #include "messaging/SmsTextEdit.h"
+#include "messaging/Tfrmsmsgecmis.h"
 #include "messaging/Tfrmsmshesaptanim.h"
 #include "messaging/Tfrmtaksitsms.h"
 #include "messaging/Tfrmteksms.h"
@@ -19,6 +22,7 @@
 #include "ui/Screenshot.h"
 #include "ui/Texts.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -26,6 +30,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -124,6 +129,9 @@ private Q_SLOTS:
     void listBuildCancelled();
     void account();
     void legacyClearPasswordIsSealed();
+    void statesAndSendingAgain();
+    void singleShowsEachNumbersState();
+    void history();
     void screenshots();
 };
 
@@ -300,7 +308,8 @@ void SmsScreens::cancelFromTheProgress() {
 }
 
 // No false success: every answer but the gateway's own success answer ends in the failure summary,
-// with the answer's text, and each message was posted once.
+// with the answer's text. Each message was posted once, except that an HTTP 5xx answer (the gateway
+// failed and may take the message later) is tried again the settings' number of times (3) first.
 void SmsScreens::failureSummary_data() {
     using G = testsupport::FakeGateway;
     QTest::addColumn<QString>("type");
@@ -310,24 +319,25 @@ void SmsScreens::failureSummary_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("line"); // the count line of the summary
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("posts");
     const int reply = int(G::Kind::Reply);
     const QString failed = u("Gönderilemeyen: 1"), unknown = u("Cevap alınamayan (ulaşmış olabilir): 1");
     QTest::newRow("CMFCell 500") << u("CMFCELL") << kCmfcell << reply << 500 << QByteArray() << failed
-                                 << u("HTTP 500");
+                                 << u("HTTP 500") << 4;
     QTest::newRow("NetGSM error 30 in a 200")
-        << u("Kaynak Sms") << kNetgsm << reply << 200 << QByteArray("30") << failed << u("\"30\"");
+        << u("Kaynak Sms") << kNetgsm << reply << 200 << QByteArray("30") << failed << u("\"30\"") << 1;
     QTest::newRow("CMFCell garbage in a 200")
         << u("CMFCELL") << kCmfcell << reply << 200 << QByteArray("<?xml?><x>?</x>") << failed
-        << u("\"<?xml?><x>?</x>\"");
+        << u("\"<?xml?><x>?</x>\"") << 1;
     QTest::newRow("NetGSM body cut short") << u("Kaynak Sms") << kNetgsm << int(G::Kind::CutBody) << 200
-                                           << QByteArray("00 1") << unknown << u("yarıda kesildi");
+                                           << QByteArray("00 1") << unknown << u("yarıda kesildi") << 1;
     QTest::newRow("CMFCell closed without an answer")
         << u("CMFCELL") << kCmfcell << int(G::Kind::CloseWithoutAnswer) << 0 << QByteArray() << unknown
-        << u("cevap vermeden kapattı");
+        << u("cevap vermeden kapattı") << 1;
     QTest::newRow("NetGSM silent") << u("Kaynak Sms") << kNetgsm << int(G::Kind::Hang) << 0 << QByteArray()
-                                   << unknown << u("cevap vermedi");
+                                   << unknown << u("cevap vermedi") << 1;
     QTest::newRow("Mobilus 503") << u("MOBİLDEV") << kMobilus << reply << 503 << QByteArray() << failed
-                                 << u("HTTP 503");
+                                 << u("HTTP 503") << 4;
 }
 
 void SmsScreens::failureSummary() {
@@ -338,6 +348,7 @@ void SmsScreens::failureSummary() {
     QFETCH(QByteArray, body);
     QFETCH(QString, line);
     QFETCH(QString, reason);
+    QFETCH(int, posts);
     MessagingFixture f;
     f.settings->setValue(u("sms/zaman_asimi_ms"), u("300"));
     f.addAccount(type);
@@ -354,7 +365,7 @@ void SmsScreens::failureSummary() {
     QVERIFY2(f.messages.last().contains(reason), qPrintable(f.messages.last()));
     QVERIFY(!f.messages.last().contains(u("gizli"))); // the password never shows
     QTest::qWait(100);
-    QCOMPARE(f.gateway.count(), 1); // posted once, never again on its own
+    QCOMPARE(f.gateway.count(), posts); // never again on its own after the pass
 }
 
 void SmsScreens::bulkRoutes_data() {
@@ -953,6 +964,151 @@ void SmsScreens::legacyClearPasswordIsSealed() {
     QVERIFY(f.gateway.requests().last().body.contains("<PassWord>gizli</PassWord>"));
 }
 
+// After a pass the bulk grid shows each row's message as the outbox has it, the pass's line says
+// how it went, and "Başarısızları Yeniden Gönder" sends the failed ones again: the one whose outcome
+// is unknown only after its own question.
+void SmsScreens::statesAndSendingAgain() {
+    MessagingFixture f;
+    seedCustomers(f);
+    f.addAccount(u("CMFCELL"));
+    f.gateway.failWhenBodyHolds("5422222222", 404);
+    f.gateway.answerWhenBodyHolds("5423333333", testsupport::FakeGateway::closeWithoutAnswer());
+    Tfrmtoplusms screen(*f.dm);
+    show(screen);
+    QVERIFY(!screen.sendAgainButton()->isEnabled());
+    typeText(screen.message(), u("kampanya"));
+    f.messages.answerNext(true);
+    screen.send();
+    const int state = screen.model()->columnCount() - 1;
+    QCOMPARE(screen.model()->headerData(state, Qt::Horizontal).toString(), u("Durum"));
+    QCOMPARE(screen.model()->data(screen.model()->index(0, state)).toString(), u("gönderildi"));
+    QCOMPARE(screen.model()->data(screen.model()->index(1, state)).toString(), u("başarısız"));
+    QCOMPARE(screen.model()->data(screen.model()->index(2, state)).toString(), u("durumu bilinmiyor"));
+    QCOMPARE(screen.passLine()->text(), u("Son gönderim: 1 gönderildi · 1 başarısız · 1 durumu bilinmiyor"));
+    QVERIFY(screen.sendAgainButton()->isEnabled());
+
+    f.gateway.clearFailures();
+    f.gateway.clear();
+    f.messages.clear();
+    f.messages.answerNext(false); // the unknown one: not again
+    QTest::mouseClick(screen.sendAgainButton(), Qt::LeftButton);
+    QCOMPARE(f.messages.texts(Kind::Question), QStringList{unknownAgainQuestion(1)});
+    QCOMPARE(f.gateway.count(), 1);
+    QVERIFY(f.gateway.requests().first().body.contains("5422222222"));
+    QCOMPARE(f.messages.last(), ui::texts::smsDone());
+    QCOMPARE(screen.model()->data(screen.model()->index(1, state)).toString(), u("gönderildi"));
+    QCOMPARE(screen.model()->workRow(1).ticked, false);
+    QCOMPARE(screen.model()->workRow(2).ticked, true); // unknown: it stays ticked
+    QVERIFY(!screen.sendAgainButton()->isEnabled());
+    // A list built again forgets the pass.
+    screen.addAllCustomers();
+    QVERIFY(screen.passLine()->text().isEmpty());
+    QVERIFY(screen.model()->data(screen.model()->index(1, state)).toString().isEmpty());
+}
+
+void SmsScreens::singleShowsEachNumbersState() {
+    MessagingFixture f;
+    f.addAccount(u("CMFCELL"));
+    f.gateway.failWhenBodyHolds("5422222222", 404);
+    f.dm->SmsRecipientPhone = u("5421111111");
+    Tfrmteksms screen(*f.dm);
+    show(screen);
+    screen.numberField()->setText(u("5422222222"));
+    screen.addNumber();
+    screen.message()->setPlainText(u("Merhaba"));
+    screen.send();
+    QCOMPARE(screen.numberList()->item(0)->text(), u("5421111111   — gönderildi"));
+    QCOMPARE(screen.numberList()->item(1)->text(), u("5422222222   — başarısız"));
+    QCOMPARE(screen.numbers(), (QStringList{u("5421111111"), u("5422222222")}));
+    QVERIFY(screen.sendAgainButton()->isEnabled());
+    f.gateway.clearFailures();
+    f.gateway.clear();
+    QTest::mouseClick(screen.sendAgainButton(), Qt::LeftButton);
+    QCOMPARE(f.gateway.count(), 1);
+    QCOMPARE(screen.numberList()->item(0)->text(), u("5421111111   — gönderildi"));
+    QCOMPARE(screen.numberList()->item(1)->text(), u("5422222222   — gönderildi"));
+    QCOMPARE(f.scalar(u("SELECT EKRAN FROM LAV_SMS_GONDERIM ORDER BY SIRA")).toString(),
+             outbox::singleScreen());
+}
+
+// "SMS Geçmişi": the outbox newest first, narrowed by the days, a customer, the state and the screen;
+// "Başarısızları Yeniden Gönder" over what it lists.
+void SmsScreens::history() {
+    MessagingFixture f;
+    seedCustomers(f);
+    f.addAccount(u("CMFCELL"));
+    f.gateway.failWhenBodyHolds("5421111111", 404);
+    f.gateway.answerWhenBodyHolds("5423333333", testsupport::FakeGateway::closeWithoutAnswer());
+    {
+        Tfrmtoplusms bulk(*f.dm);
+        show(bulk);
+        typeText(bulk.message(), u("kampanya"));
+        f.messages.answerNext(true);
+        bulk.send();
+    }
+    f.dm->SmsRecipientPhone = u("5429999999");
+    {
+        Tfrmteksms single(*f.dm);
+        single.message()->setPlainText(u("Merhaba"));
+        single.send();
+    }
+    Tfrmsmsgecmis screen(*f.dm);
+    show(screen);
+    QCOMPARE(screen.model()->rowCount(), 4);
+    QCOMPARE(screen.model()->historyRow(0).number, u("5429999999")); // newest first
+    QCOMPARE(screen.model()->historyRow(0).screen, outbox::singleScreen());
+    QCOMPARE(screen.countLine()->text(), u("Mesaj Sayısı : 4"));
+    const auto count = [&] { return screen.model()->rowCount(); };
+    screen.stateField()->setCurrentIndex(screen.stateField()->findText(u("başarısız")));
+    QVERIFY(screen.list());
+    QCOMPARE(count(), 1);
+    QCOMPARE(screen.model()->historyRow(0).name, u("AYŞE ÇELİK"));
+    QVERIFY(screen.model()->data(screen.model()->index(0, 9)).toString().contains(u("HTTP 404")));
+    screen.stateField()->setCurrentIndex(0);
+    screen.screenField()->setCurrentIndex(screen.screenField()->findText(outbox::bulkScreen()));
+    QVERIFY(screen.list());
+    QCOMPARE(count(), 3);
+    screen.screenField()->setCurrentIndex(0);
+    screen.askCustomer = [] { return 2; };
+    screen.chooseCustomer();
+    QCOMPARE(count(), 1);
+    QCOMPARE(screen.model()->historyRow(0).number, u("5422222222"));
+    QVERIFY(screen.customerField()->text().contains(u("ŞULE ÖZTÜRK")));
+    screen.clearCustomer();
+    QCOMPARE(count(), 4);
+    // Days before the first message: none; a day that is no date is refused by name.
+    retypeText(screen.toField()->editor(), QDate::currentDate().addDays(-1).toString(u("dd.MM.yyyy")));
+    QVERIFY(screen.list());
+    QCOMPARE(count(), 0);
+    retypeText(screen.toField()->editor(), u("32.13.2025"));
+    QVERIFY(!screen.list());
+    QVERIFY(f.messages.last().contains(u("Bitiş Tarihi")));
+    retypeText(screen.toField()->editor(), QDate::currentDate().toString(u("dd.MM.yyyy")));
+
+    // Sending again what it lists: the refused one, and the unknown one after its question.
+    f.gateway.clearFailures();
+    f.gateway.clear();
+    f.messages.clear();
+    f.messages.answerNext(true);
+    screen.sendFailedAgain();
+    QCOMPARE(f.messages.texts(Kind::Question), QStringList{unknownAgainQuestion(1)});
+    QCOMPARE(f.gateway.count(), 2);
+    QCOMPARE(f.messages.last(), ui::texts::smsDone());
+    QCOMPARE(count(), 6);
+    QCOMPARE(screen.model()->historyRow(0).screen, outbox::resendScreen());
+    bool marked = false;
+    for (int r = 0; r < count(); ++r)
+        marked =
+            marked ||
+            screen.model()->data(screen.model()->index(r, 6)).toString().contains(u("yeniden gönderildi"));
+    QVERIFY(marked);
+    // Nothing is sent a third time.
+    f.messages.clear();
+    screen.sendFailedAgain();
+    QCOMPARE(f.messages.texts(), QStringList{nothingToSendAgainMessage()});
+    QCOMPARE(f.gateway.count(), 2);
+}
+
 void SmsScreens::screenshots() {
     MessagingFixture f;
     seedCustomers(f);
@@ -981,6 +1137,18 @@ void SmsScreens::screenshots() {
         Tfrmsmshesaptanim s(*f.dm);
         show(s);
         shoot(&s, u("Tfrmsmshesaptanim.png"));
+    }
+    {
+        f.gateway.failWhenBodyHolds("5422222222", 404);
+        Tfrmtoplusms bulk(*f.dm);
+        show(bulk);
+        typeText(bulk.message(), u("kampanya"));
+        f.messages.answerNext(true);
+        bulk.send();
+        shoot(&bulk, u("Tfrmtoplusms-gonderim.png"));
+        Tfrmsmsgecmis s(*f.dm);
+        show(s);
+        shoot(&s, u("Tfrmsmsgecmis.png"));
     }
     {
         f.exec(u("UPDATE KART SET DOGUMTARIHI = ? WHERE SIRA = 1"),

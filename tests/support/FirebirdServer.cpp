@@ -163,14 +163,29 @@ bool FirebirdServer::start(QString* error) {
                  QStringLiteral("CREATE USER SYSDBA PASSWORD 'masterkey';\nCOMMIT;\n"), error))
         return false;
     QFile::setPermissions(security, QFile::ReadOwner | QFile::WriteOwner);
+    m_program = serverProgram;
+    return launch(error);
+}
 
+bool FirebirdServer::restart(QString* error) {
+    if (m_program.isEmpty()) {
+        *error = QStringLiteral("the private Firebird server was never started");
+        return false;
+    }
+    return launch(error);
+}
+
+bool FirebirdServer::launch(QString* error) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), m_root);
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), m_root + QStringLiteral("/lock"));
     QProcess server;
     server.setProcessEnvironment(env);
-    server.setProgram(serverProgram);
-    server.setStandardOutputFile(m_root + QStringLiteral("/server.log"));
+    server.setProgram(m_program);
+    server.setStandardOutputFile(m_root + QStringLiteral("/server.log"), QIODevice::Append);
     server.setStandardErrorFile(m_root + QStringLiteral("/server.log"), QIODevice::Append);
     if (!server.startDetached(&m_pid)) {
-        *error = QStringLiteral("cannot start ") + serverProgram;
+        *error = QStringLiteral("cannot start ") + m_program;
         return false;
     }
     QElapsedTimer waited;
@@ -185,6 +200,15 @@ bool FirebirdServer::start(QString* error) {
     *error = QStringLiteral("the private Firebird server did not start listening on %1").arg(m_port);
     stop();
     return false;
+}
+
+void FirebirdServer::kill() {
+    if (m_pid <= 0)
+        return;
+    ::kill(pid_t(m_pid), SIGKILL);
+    for (int i = 0; i < 200 && ::kill(pid_t(m_pid), 0) == 0; ++i)
+        QThread::msleep(25);
+    m_pid = 0;
 }
 
 void FirebirdServer::stop() {

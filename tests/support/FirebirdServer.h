@@ -17,6 +17,11 @@ public:
 
     bool start(QString* error);
     void stop();
+    // Ends the server at once with SIGKILL, as a crash would, and waits until it is gone.
+    void kill();
+    // Starts the server again on the same port and root, after stop() or kill().
+    bool restart(QString* error);
+    qint64 pid() const { return m_pid; }
     int port() const { return m_port; }
     QString root() const { return m_root; }
     // "127.0.0.1/PORT" — the host part of a remote path.
@@ -26,7 +31,10 @@ public:
     static int unusedPort();
 
 private:
+    bool launch(QString* error);
+
     QList<QPair<QString, QString>> m_aliases;
+    QString m_program;
     QString m_root;
     int m_port = 0;
     qint64 m_pid = 0;

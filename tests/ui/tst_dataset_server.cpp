@@ -1,5 +1,6 @@
 #include "db/ChangeEvents.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/UnitOfWork.h"
 #include "schema/Creation.h"
 #include "tests/support/FirebirdServer.h"
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void followsAnotherWorkstationsChanges();
     void saveWaitingForAnotherWorkstationEnds();
+    void serverLossKeepsTypedWorkAndStoresNoHalfUnit();
     void embeddedEngineFollowsNothing();
 
 private:
@@ -149,6 +151,59 @@ void DatasetOnServer::saveWaitingForAnotherWorkstationEnds() {
         db::readRows(m_there, QStringLiteral("SELECT CARIKODU, ADI FROM KART WHERE SIRA = 50"), {}, rows));
     QCOMPARE(rows.value(0).value(0).toInt(), 5050);
     QCOMPARE(rows.value(0).value(1).toString(), QStringLiteral("DENİZCAN"));
+}
+
+// The server killed while a card and its line wait to be saved together: the save says so, the
+// typed rows stay on the screen, and the next save, once the server is back, stores both on the
+// same connection attached again; the other workstation's changes are followed again.
+void DatasetOnServer::serverLossKeepsTypedWorkAndStoresNoHalfUnit() {
+    testsupport::RecordingMessages messages;
+    Dataset card(
+        m_here, messages,
+        {.table = "KART", .keyColumn = "SIRA", .columns = {"SIRA", "CARIKODU", "ADI"}, .orderBy = "SIRA"});
+    Dataset line(m_here, messages,
+                 {.table = "BORC",
+                  .keyColumn = "SIRA",
+                  .columns = {"SIRA", "KARTID", "ACIKLAMA"},
+                  .where = "KARTID = 700"});
+    card.saveTogetherWith(line);
+    QVERIFY(card.open());
+    QVERIFY(line.open());
+    card.append();
+    card.setValue("SIRA", 700);
+    card.setValue("CARIKODU", 700);
+    card.setValue("ADI", QStringLiteral("NİLÜFER"));
+    line.append();
+    line.setValue("SIRA", 7001);
+    line.setValue("KARTID", 700);
+    line.setValue("ACIKLAMA", QStringLiteral("ilk seans"));
+
+    m_server.kill();
+    QVERIFY(!card.post());
+    QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Error).size(), 1);
+    QVERIFY2(messages.last().contains(db::serverUnreachableText()), qPrintable(messages.last()));
+    QCOMPARE(card.state(), Dataset::State::Insert);
+    QCOMPARE(card.value("ADI").toString(), QStringLiteral("NİLÜFER"));
+    QCOMPARE(line.state(), Dataset::State::Insert);
+    QCOMPARE(line.value("ACIKLAMA").toString(), QStringLiteral("ilk seans"));
+
+    QString error;
+    QVERIFY2(m_server.restart(&error), qPrintable(error));
+    QVERIFY(card.post());
+    QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Error).size(), 1);
+    QCOMPARE(card.state(), Dataset::State::Browse);
+    QList<db::Row> rows;
+    QVERIFY(
+        db::readRows(m_there,
+                     QStringLiteral("SELECT (SELECT COUNT(*) FROM KART WHERE SIRA = 700), (SELECT COUNT(*) "
+                                    "FROM BORC WHERE SIRA = 7001 AND KARTID = 700) FROM RDB$DATABASE"),
+                     {}, rows));
+    QCOMPARE(rows.value(0).value(0).toInt(), 1); // the card
+    QCOMPARE(rows.value(0).value(1).toInt(), 1); // and its line
+    // What the other workstation commits now is followed again.
+    const int before = card.rowCount();
+    QVERIFY(insertCustomer(701, QStringLiteral("SONRA")));
+    QTRY_COMPARE_WITH_TIMEOUT(card.rowCount(), before + 1, 10000);
 }
 
 void DatasetOnServer::embeddedEngineFollowsNothing() {
