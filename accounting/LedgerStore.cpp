@@ -228,6 +228,69 @@ db::Outcome readDayEnd(QSqlDatabase db, const QDate& day, const QString& institu
     });
 }
 
+ui::ExportQuery dayEndExport(const QDate& day, const QString& institution) {
+    const Period period{day, day};
+    db::Params params;
+    auto text = [&](const QString& value) {
+        params << value;
+        return QStringLiteral("CAST(? AS VARCHAR(100))");
+    };
+    auto customer = [&] {
+        QString from = QStringLiteral("BORC b");
+        QString where = kCustomerRows + periodCondition(period, params);
+        if (!institution.isEmpty()) {
+            from = QStringLiteral("BORC b JOIN KART k ON k.SIRA = b.KARTID");
+            where += QStringLiteral(" AND k.KOOPID = ?");
+            params << institution;
+        }
+        return QStringLiteral("FROM %1 WHERE %2").arg(from, where);
+    };
+    auto general = [&](EntryKind kind) {
+        QString where = generalRowsOf(kind, params);
+        where += periodCondition(period, params);
+        return QStringLiteral("FROM BORC b WHERE ") + where;
+    };
+    QStringList parts;
+    const QString grouped = QStringLiteral(
+        "SELECT %1, %2, CAST(b.ISLEMTUR AS VARCHAR(100)), CAST(b.PARABIRIMI AS VARCHAR(100)), COUNT(*), "
+        "SUM(b.TUTAR), %3 %4 GROUP BY b.ISLEMTUR, b.PARABIRIMI");
+    // The parameters follow the placeholders in order, so each part's texts are bound before its
+    // conditions.
+    QString a = text(QStringLiteral("Tahsilat")), b = text(QStringLiteral("İşlem Geliri"));
+    parts << grouped.arg(a, b, QStringLiteral("1"), customer());
+    a = text(QStringLiteral("Tahsilat"));
+    b = text(QStringLiteral("Genel Gelir"));
+    parts << grouped.arg(a, b, QStringLiteral("2"), general(EntryKind::Income));
+    a = text(QStringLiteral("Ödeme"));
+    b = text(QStringLiteral("Genel Gider"));
+    parts << grouped.arg(a, b, QStringLiteral("3"), general(EntryKind::Expense));
+    a = text(QStringLiteral("Açık Kalan"));
+    parts << QStringLiteral(
+                 "SELECT %1, CAST(TRIM(COALESCE(c.ADI, '') || ' ' || COALESCE(c.SOYADI, '')) AS "
+                 "VARCHAR(100)), CAST(b.ODEMEAD AS VARCHAR(100)), CAST(b.PARABIRIMI AS VARCHAR(100)), 1, "
+                 "b.KALANTUTAR, 4 %2 AND ABS(COALESCE(b.KALANTUTAR, 0)) >= 0.005")
+                 .arg(a, customer().replace(
+                             QStringLiteral("FROM BORC b"),
+                             QStringLiteral("FROM BORC b LEFT JOIN KART c ON c.SIRA = b.KARTID")));
+    a = text(QStringLiteral("Personel"));
+    parts << QStringLiteral(
+                 "SELECT %1, CAST(b.PERSONEL AS VARCHAR(100)), CAST(NULL AS VARCHAR(100)), CAST(NULL "
+                 "AS VARCHAR(100)), COUNT(*), SUM(b.TUTAR), 5 %2 GROUP BY b.PERSONEL")
+                 .arg(a, customer());
+    const QString sql = parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 7, 2, 3, 4");
+    return {.sql = sql,
+            .params = params,
+            .countSql = QStringLiteral("SELECT COUNT(*) FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
+                        QStringLiteral(") t (BOLUM, AD, TUR, BIRIM, ADET, TUTAR, N)"),
+            .countParams = params,
+            .columns = {{QStringLiteral("Bölüm")},
+                        {QStringLiteral("Açıklama")},
+                        {QStringLiteral("Ödeme Şekli / Hizmet")},
+                        {QStringLiteral("Para Birimi")},
+                        {QStringLiteral("Adet"), ui::Format::Number},
+                        {QStringLiteral("Tutar"), ui::Format::Money}}};
+}
+
 db::Outcome institutions(QSqlDatabase db, QList<db::Row>* out) {
     return db::readRows(
         std::move(db), QStringLiteral("SELECT BLGLKODU, UNVANI FROM KOOPERATIF ORDER BY BLGLKODU"), {}, *out);

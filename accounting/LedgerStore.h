@@ -2,6 +2,7 @@
 #include "accounting/AccountRules.h"
 #include "db/UnitOfWork.h"
 #include "reports/ReportTemplate.h"
+#include "ui/ListExport.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -67,6 +68,8 @@ struct DayEnd {
     LedgerTotals totals;
 };
 db::Outcome readDayEnd(QSqlDatabase db, const QDate& day, const QString& institution, DayEnd* out);
+// The day-end list's lines for a spreadsheet, section by section: BOLUM, AD, TUR, BIRIM, ADET, TUTAR.
+ui::ExportQuery dayEndExport(const QDate& day, const QString& institution);
 // The institutions offered by the day-end list: BLGLKODU, UNVANI.
 db::Outcome institutions(QSqlDatabase db, QList<db::Row>* out);
 

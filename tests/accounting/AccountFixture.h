@@ -1,6 +1,7 @@
 #pragma once
 #include "accounting/AccountRules.h"
 #include "accounting/AccountingReports.h"
+#include "reports/ReportPreview.h"
 #include "reports/ReportRenderer.h"
 #include "tests/reports/PdfText.h"
 #include "tests/support/DmFixture.h"
@@ -71,4 +72,16 @@ struct AccountFixture : DmFixture {
             return {};
         return pdftest::text(path).simplified();
     }
+};
+
+// The reports a screen previews, read back as text, in order.
+struct PreviewTexts {
+    explicit PreviewTexts(AccountFixture& f) {
+        f.messages.onPreview([this, &f](PrintPreview& shown) {
+            auto& document = dynamic_cast<reports::ReportDocument&>(shown);
+            texts << f.printed({document.report(), document.data()});
+            return true;
+        });
+    }
+    QStringList texts;
 };
