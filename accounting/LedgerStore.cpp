@@ -121,23 +121,30 @@ db::Outcome generalGroups(QSqlDatabase db, EntryKind kind, const Period& period,
         params, {"ODEMETURU", "ODEMEAD", "TUTAR"}, out);
 }
 
+QList<ui::FilterCondition> entryFilterConditions() {
+    return {
+        {QStringLiteral("b.ISLEMTAR BETWEEN ? AND ?"), {QStringLiteral("TARIH1"), QStringLiteral("TARIH2")}},
+        {QStringLiteral("g.ACIKLAMA = ?"), {QStringLiteral("ITEM")}},
+        {QStringLiteral("b.ISLEMTUR = ?"), {QStringLiteral("ODEMETIPI")}}};
+}
+
+QString entryDateOrder() {
+    return QStringLiteral("b.ISLEMTAR, b.SIRA");
+}
+
 namespace {
-QString entryCondition(EntryKind kind, const EntryFilter& filter, db::Params& params) {
+QString entryCondition(EntryKind kind, const ui::Condition& filter, db::Params& params) {
     QString where = generalRowsOf(kind, params);
-    where += periodCondition(filter.period, params);
-    if (!filter.itemName.isEmpty()) {
-        where += QStringLiteral(" AND g.ACIKLAMA = ?");
-        params << filter.itemName;
-    }
-    if (!filter.paymentKind.isEmpty()) {
-        where += QStringLiteral(" AND b.ISLEMTUR = ?");
-        params << filter.paymentKind;
+    if (!filter.where.isEmpty()) {
+        where += QStringLiteral(" AND ") + filter.where;
+        params << filter.params;
     }
     return where;
 }
 } // namespace
 
-db::Outcome entryList(QSqlDatabase db, EntryKind kind, const EntryFilter& filter, reports::ReportData* out) {
+db::Outcome entryList(QSqlDatabase db, EntryKind kind, const ui::Condition& filter, const QString& orderBy,
+                      reports::ReportData* out) {
     db::Params params;
     const QString where = entryCondition(kind, filter, params);
     return readInto(
@@ -145,11 +152,11 @@ db::Outcome entryList(QSqlDatabase db, EntryKind kind, const EntryFilter& filter
         QStringLiteral("SELECT b.ISLEMTAR, b.ODEMEAD, b.GRUP, b.EVRAKNO, b.OZELKOD, b.ISLEMTUR, b.TUTAR, "
                        "b.ACIKLAMA FROM BORC b JOIN %1 g ON g.GRUPAD = b.ODEMETURU WHERE %2%3")
             .arg(itemTableOf(kind), where,
-                 filter.byDate ? QStringLiteral(" ORDER BY b.ISLEMTAR, b.SIRA") : QString()),
+                 orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy),
         params, {"ISLEMTAR", "ODEMEAD", "GRUP", "EVRAKNO", "OZELKOD", "ISLEMTUR", "TUTAR", "ACIKLAMA"}, out);
 }
 
-db::Outcome entryTotals(QSqlDatabase db, EntryKind kind, const EntryFilter& filter,
+db::Outcome entryTotals(QSqlDatabase db, EntryKind kind, const ui::Condition& filter,
                         reports::ReportData* out) {
     db::Params params;
     const QString where = entryCondition(kind, filter, params);

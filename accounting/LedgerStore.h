@@ -2,6 +2,7 @@
 #include "accounting/AccountRules.h"
 #include "db/UnitOfWork.h"
 #include "reports/ReportTemplate.h"
+#include "ui/FilterConditions.h"
 #include "ui/ListExport.h"
 
 #include <QDate>
@@ -41,18 +42,20 @@ db::Outcome ledgerTotals(QSqlDatabase db, const Period& period, LedgerTotals* ou
 db::Outcome customerGroups(QSqlDatabase db, const Period& period, reports::ReportData* out);
 db::Outcome generalGroups(QSqlDatabase db, EntryKind kind, const Period& period, reports::ReportData* out);
 
-// The filters of the income and expense lists, each applied only when filled.
-struct EntryFilter {
-    Period period = {};       // both dates, or none
-    QString itemName = {};    // the item's ACIKLAMA
-    QString paymentKind = {}; // ISLEMTUR
-    bool byDate = true;       // the detailed list in ISLEMTAR order; otherwise in stored order
-};
-// The entries joined to their item (an entry whose item is gone is not listed): ISLEMTAR, ODEMEAD,
-// GRUP, EVRAKNO, OZELKOD, ISLEMTUR, TUTAR, ACIKLAMA.
-db::Outcome entryList(QSqlDatabase db, EntryKind kind, const EntryFilter& filter, reports::ReportData* out);
+// The filter fields of the income and expense lists and the condition each adds when filled:
+// TARIH1 and TARIH2 (ISLEMTAR between them, only with both), ITEM (the item's name), ODEMETIPI
+// (ISLEMTUR). Every value is bound.
+QList<ui::FilterCondition> entryFilterConditions();
+// The detailed list's order "İşlem Tarihine Göre Sırala".
+QString entryDateOrder();
+// The entries joined to their item (an entry whose item is gone is not listed), under the filter's
+// condition, in the order given (stored order when empty): ISLEMTAR, ODEMEAD, GRUP, EVRAKNO,
+// OZELKOD, ISLEMTUR, TUTAR, ACIKLAMA.
+db::Outcome entryList(QSqlDatabase db, EntryKind kind, const ui::Condition& filter, const QString& orderBy,
+                      reports::ReportData* out);
 // One line per item name and OZELKOD with the sum of TUTAR: ITEM, OZELKOD, TUTAR.
-db::Outcome entryTotals(QSqlDatabase db, EntryKind kind, const EntryFilter& filter, reports::ReportData* out);
+db::Outcome entryTotals(QSqlDatabase db, EntryKind kind, const ui::Condition& filter,
+                        reports::ReportData* out);
 // The receipt's entry: the general entry with this SIRA and kind, whatever its item.
 db::Outcome receiptEntry(QSqlDatabase db, EntryKind kind, const QVariant& sira, reports::ReportData* out);
 

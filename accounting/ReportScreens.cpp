@@ -56,86 +56,69 @@ void preview(Tdm& dm, const accounting::PrintJob& job, QWidget* parent) {
                      parent);
 }
 
-QWidget* periodRow(ui::DateEdit* from, ui::DateEdit* to) {
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(from);
-    h->addWidget(to);
-    h->addStretch();
-    return row;
-}
-
 } // namespace
 
 // The income and expense lists.
 
-EntryListScreen::EntryListScreen(Tdm& dm, EntryKind kind, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_kind(kind), m_from(new ui::DateEdit), m_to(new ui::DateEdit),
-      m_item(new QComboBox), m_payment(new QComboBox), m_order(new QComboBox),
-      m_print(new QPushButton(QStringLiteral("Rapor Al"))) {
-    const bool income = kind == EntryKind::Income;
-    setObjectName(income ? QStringLiteral("Tfrmgenelgelir") : QStringLiteral("TFrmgenelgider"));
-    setWindowTitle(income ? QStringLiteral("Genel Gelir Raporları")
-                          : QStringLiteral("Genel Masraf Raporları"));
-    m_from->setObjectName(QStringLiteral("from"));
-    m_to->setObjectName(QStringLiteral("to"));
+namespace {
 
+ui::FilterSpec entryListSpec(Tdm& dm, EntryKind kind, std::function<void()> print) {
+    const bool income = kind == EntryKind::Income;
     QList<db::Row> items;
     const db::Outcome o = accounting::items(dm.database(), accounting::itemTableOf(kind), &items);
     if (!o)
         dm.messages().error(o.error);
-    m_item->addItem(QString());
+    QStringList names;
     for (const db::Row& r : items)
-        if (m_item->findText(r.value(1).toString()) < 0)
-            m_item->addItem(r.value(1).toString());
-    m_payment->addItems(income ? QStringList{"Nakit", "Banka", "Banka1", "Banka2", "Kasa", "Çek", "Senet",
-                                             "Elden", "Havake", "Eft", "Kredi Kartı", "Diğer", ""}
-                               : QStringList{"Nakit", "Kredi Kartı", "Havale", "EFT", "Çek", "Senet",
-                                             "Mail Order", "Banka", "Elden", ""});
-    m_payment->setCurrentIndex(m_payment->count() - 1);
-    m_order->addItems({QStringLiteral("İşlem Tarihine Göre Sırala"), QString()});
-
-    auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
-    form->addRow(income ? QStringLiteral("Ödeme Tarihi") : QStringLiteral("İşlem Tarihi"),
-                 periodRow(m_from, m_to));
-    form->addRow(income ? QStringLiteral("Gelir Adı") : QStringLiteral("Ödeme Türü"), m_item);
-    form->addRow(QStringLiteral("Ödeme Tipi"), m_payment);
-    form->addRow(QStringLiteral("Sıralama Şekli"), m_order);
-    auto* tabs = new QTabWidget;
-    tabs->addTab(page, QStringLiteral("Sorgu Ekranı"));
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(m_print, QDialogButtonBox::AcceptRole);
-    QPushButton* close = buttons->addButton(QStringLiteral("Vazgeç"), QDialogButtonBox::RejectRole);
-    connect(m_print, &QPushButton::clicked, this, [this] { print(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(tabs);
-    v->addWidget(buttons);
-    new ui::EnterMovesFocus(this);
+        if (!names.contains(r.value(1).toString()))
+            names.append(r.value(1).toString());
+    names.append(QString());
+    const QStringList payments =
+        income ? QStringList{"Nakit", "Banka",  "Banka1", "Banka2",      "Kasa",  "Çek", "Senet",
+                             "Elden", "Havake", "Eft",    "Kredi Kartı", "Diğer", ""}
+               : QStringList{"Nakit", "Kredi Kartı", "Havale", "EFT",   "Çek",
+                             "Senet", "Mail Order",  "Banka",  "Elden", ""};
+    return {
+        .title = income ? QStringLiteral("Genel Gelir Raporları") : QStringLiteral("Genel Masraf Raporları"),
+        .objectName = income ? QStringLiteral("Tfrmgenelgelir") : QStringLiteral("TFrmgenelgider"),
+        .fields = {{.column = "TARIH1",
+                    .caption = income ? QStringLiteral("Ödeme Tarihi") : QStringLiteral("İşlem Tarihi"),
+                    .editor = ui::Editor::Date},
+                   {.column = "TARIH2", .caption = "", .editor = ui::Editor::Date, .besidePrevious = true},
+                   {.column = "ITEM",
+                    .caption = income ? QStringLiteral("Gelir Adı") : QStringLiteral("Ödeme Türü"),
+                    .editor = ui::Editor::Choice,
+                    .values = names},
+                   {.column = "ODEMETIPI",
+                    .caption = "Ödeme Tipi",
+                    .editor = ui::Editor::Choice,
+                    .values = payments}},
+        .conditions = accounting::entryFilterConditions(),
+        .orders = {{QStringLiteral("İşlem Tarihine Göre Sırala"), accounting::entryDateOrder()}, {QString()}},
+        .commands = {{QStringLiteral("Rapor Al"), std::move(print), QStringLiteral("print")}},
+        .closeCaption = QStringLiteral("Vazgeç")};
 }
 
+} // namespace
+
+EntryListScreen::EntryListScreen(Tdm& dm, EntryKind kind, QWidget* parent)
+    : ui::FilterScreen(dm.database(), dm.messages(), entryListSpec(dm, kind, [this] { print(); }), parent),
+      m_dm(dm), m_kind(kind) {}
+
 bool EntryListScreen::print() {
-    Messages& messages = m_dm.messages();
-    const QString caption =
-        m_kind == EntryKind::Income ? QStringLiteral("Ödeme Tarihi") : QStringLiteral("İşlem Tarihi");
-    accounting::EntryFilter filter;
-    if (!accounting::readDateBox(m_from, caption, messages, &filter.period.from) ||
-        !accounting::readDateBox(m_to, caption, messages, &filter.period.to))
+    const std::optional<ui::Condition> filter = condition();
+    if (!filter)
         return false;
-    filter.itemName = m_item->currentText();
-    filter.paymentKind = m_payment->currentText();
-    filter.byDate = m_order->currentIndex() == 0;
+    const QString order = orderBy();
     const int mode = m_dm.ReportMode;
     reports::ReportData rows;
     if (!readInBackground(this, m_dm, [&](QSqlDatabase db) {
-            return mode == 2 ? accounting::entryTotals(db, m_kind, filter, &rows)
-                             : accounting::entryList(db, m_kind, filter, &rows);
+            return mode == 2 ? accounting::entryTotals(db, m_kind, *filter, &rows)
+                             : accounting::entryList(db, m_kind, *filter, order, &rows);
         }))
         return false;
     if (rows.isEmpty()) {
-        messages.information(noRows());
+        m_dm.messages().information(noRows());
         return false;
     }
     preview(m_dm,

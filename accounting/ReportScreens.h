@@ -1,5 +1,6 @@
 #pragma once
 #include "accounting/LedgerStore.h"
+#include "ui/FilterScreen.h"
 
 #include <QDialog>
 
@@ -21,19 +22,12 @@ bool readDateBox(const ui::DateEdit* box, const QString& caption, Messages& mess
 
 } // namespace accounting
 
-// The income and expense list screens: filter fields, then "Rapor Al" prints the list of the
-// session's ReportMode (1: the detailed list, 2: the totals per item) and closes the screen.
-class EntryListScreen : public QDialog {
+// The income and expense list screens: the kit's filter screen, whose "Rapor Al" prints the list of
+// the session's ReportMode (1: the detailed list, 2: the totals per item) and closes the screen.
+class EntryListScreen : public ui::FilterScreen {
     Q_OBJECT
 public:
     EntryListScreen(Tdm& dm, accounting::EntryKind kind, QWidget* parent = nullptr);
-
-    ui::DateEdit* fromBox() const { return m_from; }
-    ui::DateEdit* toBox() const { return m_to; }
-    QComboBox* itemBox() const { return m_item; }
-    QComboBox* paymentBox() const { return m_payment; }
-    QComboBox* orderBox() const { return m_order; }
-    QPushButton* printButton() const { return m_print; }
 
     // "Rapor Al"; false when nothing was printed (a refused date, a database error, no rows).
     bool print();
@@ -41,12 +35,6 @@ public:
 private:
     Tdm& m_dm;
     accounting::EntryKind m_kind;
-    ui::DateEdit* m_from;
-    ui::DateEdit* m_to;
-    QComboBox* m_item;
-    QComboBox* m_payment;
-    QComboBox* m_order;
-    QPushButton* m_print;
 };
 
 // "Genel Masraf Raporları" and "Genel Gelir Raporları".

@@ -2,6 +2,7 @@
 
 #include "accounting/AccountStore.h"
 #include "accounting/AccountingReports.h"
+#include "accounting/Tfrmcarisorgu.h"
 #include "reports/ReportPreview.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
@@ -172,6 +173,7 @@ Tfrmcari::Tfrmcari(Tdm& dm, QWidget* parent)
                    {.title = "Firma Ödemeleri", .widget = m_paymentGrid, .name = "paymentPage"}},
          .name = "pages"});
 
+    m_choose = [this] { return ChooseAccount(m_dm, this); };
     connect(&d, &ui::Dataset::currentChanged, this, [this] { RefreshAccountTotals(); });
     connect(&d, &ui::Dataset::posted, this, [this] { RefreshAccountTotals(); });
     resize(980, 640);
@@ -236,12 +238,9 @@ void Tfrmcari::RefreshAccountTotals() {
 
 void Tfrmcari::setAccountChooser(std::function<int()> choose) {
     m_choose = std::move(choose);
-    command(QStringLiteral("findAccount"))->setVisible(bool(m_choose));
 }
 
 void Tfrmcari::findAccount() {
-    if (!m_choose)
-        return;
     const int number = m_choose();
     if (number > 0) {
         dataset().refresh();

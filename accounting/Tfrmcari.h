@@ -31,8 +31,8 @@ public:
 
     // Reads the current firm's debt and paid totals and its payments again.
     void RefreshAccountTotals();
-    // "Firma Arama": the chooser returns a firm's number, 0 when none was chosen.
-    // The command stands on the bar once a chooser is given.
+    // "Firma Arama": the chooser returns a firm's number, 0 when none was chosen (the account
+    // lookup unless another is given).
     void setAccountChooser(std::function<int()> choose);
     void findAccount();
     // "Firma Borç Ödenen Listesi" and "Firma Cari Hesap Ekstresi".

@@ -1,6 +1,7 @@
 #include "accounting/GeneralEntryScreen.h"
 #include "accounting/ReportScreens.h"
 #include "accounting/Tfrmcari.h"
+#include "accounting/Tfrmcarisorgu.h"
 #include "tests/accounting/AccountFixture.h"
 #include "tests/ui/Typing.h"
 #include "ui/DateEdit.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace accounting;
@@ -43,6 +45,9 @@ private slots:
     void debtLinesAndTotals();
     void renameKeepsBalanceAndPayments();
     void balanceListAndStatementPrint();
+    void lookupKeys_data();
+    void lookupKeys();
+    void lookupMovesTheCard();
     void entriesShareOneNumbering();
     void amountFollowsPriceVatDiscount_data();
     void amountFollowsPriceVatDiscount();
@@ -180,6 +185,87 @@ void tst_accountscreens::balanceListAndStatementPrint() {
     QCOMPARE(
         f.scalar(s("SELECT COUNT(*) FROM CARIDURUM WHERE LAV_MASA = ?"), {f.settings->workstation()}).toInt(),
         1);
+}
+
+void tst_accountscreens::lookupKeys_data() {
+    QTest::addColumn<int>("column");   // 0 code, 1 title, 2 first name, 3 surname
+    QTest::addColumn<QString>("keys"); // "\b" Backspace, "\x1b" Esc, "\r" Enter
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("current"); // the title of the current row
+    QTest::addColumn<int>("chosen");      // -1: the lookup is still open
+    QTest::newRow("Ay finds the first Ay…") << 1 << "Ay"
+                                            << "Ay"
+                                            << "Aydın Kozmetik" << -1;
+    QTest::newRow("ay does not match Ay") << 1 << "ay"
+                                          << "ay"
+                                          << "ay Tekstil" << -1;
+    QTest::newRow("no match: the row stays") << 1 << "Ax"
+                                             << "Ax"
+                                             << "Alfa Ltd" << -1;
+    QTest::newRow("Backspace takes a star left at the end") << 1 << "Ay*k\b"
+                                                            << "Ay"
+                                                            << "Aydın Kozmetik" << -1;
+    QTest::newRow("a leading space is ignored") << 1 << " B"
+                                                << "B"
+                                                << "Beta Medikal" << -1;
+    QTest::newRow("code as a number") << 0 << "3"
+                                      << "3"
+                                      << "Beta Medikal" << -1;
+    QTest::newRow("Enter returns the number") << 1 << "Be\r"
+                                              << "Be"
+                                              << "Beta Medikal" << 3;
+    QTest::newRow("Esc returns 0") << 1 << "Be\x1b"
+                                   << "Be"
+                                   << "Beta Medikal" << 0;
+}
+
+void tst_accountscreens::lookupKeys() {
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    QFETCH(QString, current);
+    QFETCH(int, chosen);
+    AccountFixture f;
+    f.firm(1, s("Alfa Ltd"), s("1"));
+    f.firm(2, s("Aydın Kozmetik"), s("2"));
+    f.firm(3, s("Beta Medikal"), s("3"));
+    f.firm(4, s("ay Tekstil"), s("4"));
+    Tfrmcarisorgu lookup(*f.dm);
+    lookup.show();
+    QCOMPARE(lookup.windowTitle(), s("Cari Kayıt Arama İşlemi"));
+    lookup.setSearchColumn(column);
+    QWidget* grid = lookup.grid()->view();
+    for (const QChar c : keys) {
+        if (c == u'\b')
+            QTest::keyClick(grid, Qt::Key_Backspace);
+        else if (c == u'\r')
+            QTest::keyClick(grid, Qt::Key_Return);
+        else if (c == QChar(0x1b))
+            QTest::keyClick(grid, Qt::Key_Escape);
+        else
+            typeText(grid, QString(c));
+    }
+    QCOMPARE(lookup.typedText(), typed);
+    QCOMPARE(lookup.list().value(s("UNVANI")).toString(), current);
+    if (chosen >= 0) {
+        QVERIFY(!lookup.isVisible());
+        QCOMPARE(int(lookup.chosen()), chosen);
+    }
+}
+
+void tst_accountscreens::lookupMovesTheCard() {
+    AccountFixture f;
+    f.firm(1, s("Alfa Ltd"));
+    f.firm(2, s("Beta Medikal"));
+    Tfrmcari card(*f.dm);
+    QVERIFY(card.openTable());
+    QCOMPARE(card.dataset().value(s("UNVANI")).toString(), s("Alfa Ltd"));
+    card.setAccountChooser([] { return 0; }); // left without choosing: the card stays
+    card.command(s("findAccount"))->trigger();
+    QCOMPARE(card.dataset().value(s("UNVANI")).toString(), s("Alfa Ltd"));
+    card.setAccountChooser([] { return 2; });
+    card.command(s("findAccount"))->trigger();
+    QCOMPARE(card.dataset().value(s("UNVANI")).toString(), s("Beta Medikal"));
 }
 
 void tst_accountscreens::entriesShareOneNumbering() {
@@ -320,9 +406,9 @@ void tst_accountscreens::listsFollowReportMode() {
         f.dm->ReportMode = mode;
         TFrmgenelgider list(*f.dm);
         QCOMPARE(list.windowTitle(), s("Genel Masraf Raporları"));
-        QCOMPARE(list.orderBox()->currentText(), s("İşlem Tarihine Göre Sırala"));
+        QCOMPARE(list.orderCombo()->currentText(), s("İşlem Tarihine Göre Sırala"));
         QVERIFY(list.print());
-        QCOMPARE(list.result(), int(QDialog::Accepted)); // printing closes the screen
+        QCOMPARE(list.QDialog::result(), int(QDialog::Accepted)); // printing closes the screen
     }
     QCOMPARE(f.messages.texts(Kind::Preview),
              (QStringList{s("Genel Giderlerin Listesi"), s("Toplam Genel Gider Listesi")}));
@@ -345,7 +431,7 @@ void tst_accountscreens::wrongDateStopsThePrint_data() {
     QTest::newRow("ledger start") << s("ledger") << s("from") << s("31.02.2024");
     QTest::newRow("ledger end empty") << s("ledger") << s("to") << QString();
     QTest::newRow("cash book end") << s("cash") << s("to") << s("12.13.2024");
-    QTest::newRow("list start") << s("list") << s("from") << s("1.1.20x4");
+    QTest::newRow("list start") << s("list") << s("TARIH1") << s("1.1.20x4");
     QTest::newRow("day end") << s("dayend") << s("day") << s("99.99.9999");
 }
 
@@ -376,7 +462,11 @@ void tst_accountscreens::wrongDateStopsThePrint() {
         print = [d] { return d->print(); };
         dialog.reset(d);
     }
-    ui::DateEdit* date = dateOf(*dialog, qPrintable(box));
+    ui::DateEdit* date =
+        screen == "list"
+            ? qobject_cast<ui::DateEdit*>(static_cast<TFrmgenelgider*>(dialog.get())->editor(box))
+            : dateOf(*dialog, qPrintable(box));
+    QVERIFY(date);
     date->editor()->clear();
     typeText(date->editor(), typed);
     QVERIFY(!print());

@@ -14,6 +14,11 @@ QString s(const char* text) {
 }
 const QDate kFrom(2024, 1, 1);
 const QDate kTo(2024, 12, 31);
+
+// The condition the list screens' filled fields give.
+ui::Condition filter(const QVariantMap& fields) {
+    return ui::filterCondition(entryFilterConditions(), [&](const QString& f) { return fields.value(f); });
+}
 } // namespace
 
 class tst_accountstore : public QObject {
@@ -276,19 +281,21 @@ void tst_accountstore::entryLists() {
         f.entry(kExpenseOperation, 4, 9, QDate(2024, 6, 2), {}, {}, s("9"), s("Silinen"));
         f.income(5, 40, QDate(2024, 1, 1));
     });
-    QDate none;
     reports::ReportData rows;
-    QVERIFY(entryList(f.dm->database(), EntryKind::Expense, {}, &rows));
+    QVERIFY(entryList(f.dm->database(), EntryKind::Expense, filter({}), entryDateOrder(), &rows));
     QCOMPARE(rows.rows.size(), 3); // all years; the entry of the deleted item is not listed
     QCOMPARE(rows.rows.first().at(rows.indexOf("ISLEMTAR")).toDate(), QDate(2019, 5, 1));
     QVERIFY(entryList(f.dm->database(), EntryKind::Expense,
-                      {.period = {QDate(2024, 1, 1), QDate(2024, 12, 31)}, .paymentKind = s("Kredi Kartı")},
-                      &rows));
+                      filter({{"TARIH1", QDate(2024, 1, 1)},
+                              {"TARIH2", QDate(2024, 12, 31)},
+                              {"ODEMETIPI", s("Kredi Kartı")}}),
+                      entryDateOrder(), &rows));
     QCOMPARE(rows.rows.size(), 1);
-    QVERIFY(entryList(f.dm->database(), EntryKind::Expense, {.period = {QDate(2024, 1, 1), none}}, &rows));
+    QVERIFY(
+        entryList(f.dm->database(), EntryKind::Expense, filter({{"TARIH1", QDate(2024, 1, 1)}}), {}, &rows));
     QCOMPARE(rows.rows.size(), 3); // one date alone is no condition
 
-    QVERIFY(entryTotals(f.dm->database(), EntryKind::Expense, {}, &rows));
+    QVERIFY(entryTotals(f.dm->database(), EntryKind::Expense, filter({}), &rows));
     QCOMPARE(rows.rows.size(), 2); // one line per item
     double kira = 0;
     for (const QVariantList& r : rows.rows)
@@ -299,7 +306,7 @@ void tst_accountstore::entryLists() {
     QVERIFY2(pdftest::has(text, s("GENEL GİDER LİSTESİ")), qPrintable(text));
     QVERIFY2(pdftest::has(text, s("Tutar Toplam : 175,00 TL")), qPrintable(text));
 
-    QVERIFY(entryList(f.dm->database(), EntryKind::Income, {.itemName = s("Kira")}, &rows));
+    QVERIFY(entryList(f.dm->database(), EntryKind::Income, filter({{"ITEM", s("Kira")}}), {}, &rows));
     QCOMPARE(rows.rows.size(), 1);
     const QString income = f.printed(entryListReport(EntryKind::Income, rows));
     QVERIFY2(pdftest::has(income, s("GENEL GELİRLERİN LİSTESİ")), qPrintable(income));
