@@ -149,7 +149,6 @@ int main(int argc, char** argv) {
         double first = 0;
         {
             reports::ReportPreviewDialog dialog(previewJob.tpl, previewJob.data, context);
-            dialog.setProgressDelay(0);
             if (!dialog.prepare()) {
                 std::fprintf(stderr, "no preview\n");
                 return 1;
@@ -160,7 +159,9 @@ int main(int argc, char** argv) {
             first = timer.nsecsElapsed() / 1e6;
             dialog.close();
         }
-        printCase(what + ", preview's first page", "first page", first, "fetch", fetchMs);
+        printCase(what + ", preview's first page, from the command", "first page", first, "fetch", fetchMs);
+        printCase(what + ", of which laid out, shown and drawn", "preview", first - commandFetch, "fetch",
+                  commandFetch);
     }
     db::closeConnection(QStringLiteral("bench"));
     return 0;

@@ -3,7 +3,9 @@
 #include "accounting/Tfrmcari.h"
 #include "accounting/Tfrmcarisorgu.h"
 #include "tests/accounting/AccountFixture.h"
+#include "tests/support/WhenShown.h"
 #include "tests/ui/Typing.h"
+#include "ui/CodeListEditors.h"
 #include "ui/DateEdit.h"
 #include "ui/DetailGrid.h"
 #include "ui/PopupPicker.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -53,6 +56,7 @@ private slots:
     void amountFollowsPriceVatDiscount();
     void nonNumericInvoiceNumberRefused();
     void firmPickedOrTyped();
+    void editorButtonsOpenTheirScreens();
     void receiptPrintsTwoCopies();
     void listsFollowReportMode();
     void wrongDateStopsThePrint_data();
@@ -370,6 +374,42 @@ void tst_accountscreens::firmPickedOrTyped() {
     expense.newRecord();
     typeText(firm->editor(), s("Gamma"));
     QVERIFY(expense.dataset().value(s("CARINO")).isNull());
+}
+
+void tst_accountscreens::editorButtonsOpenTheirScreens() {
+    AccountFixture f;
+    Tfrmgenelodeme income(*f.dm);
+    income.show();
+    // An item added in the editor is offered at once by the item field.
+    QString title;
+    whenShown<Tfrmgelirgruptanim>([&](Tfrmgelirgruptanim* editor) {
+        title = editor->windowTitle();
+        editor->dataset().setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("Kira Geliri"));
+        editor->save();
+        editor->close();
+    });
+    QTest::mouseClick(income.itemEditorButton(), Qt::LeftButton);
+    QCOMPARE(title, s("Gelir Grup Tanım"));
+    auto* item = qobject_cast<ui::PopupPicker*>(income.editor(s("ODEMETURU")));
+    item->showPopup();
+    QCOMPARE(item->popupModel()->rowCount(), 1);
+    item->hidePopup();
+
+    // A firm made on the firm card is offered at once by the firm field.
+    whenShown<Tfrmcari>([&](Tfrmcari* card) {
+        title = card->windowTitle();
+        card->dataset().setValue(QStringLiteral("CARIKODU"), QStringLiteral("ALF"));
+        card->dataset().setValue(QStringLiteral("UNVANI"), QStringLiteral("Alfa Ltd"));
+        card->save();
+        card->close();
+    });
+    QTest::mouseClick(income.firmCardButton(), Qt::LeftButton);
+    QCOMPARE(title, s("Firma Kart Tanımı"));
+    auto* firm = qobject_cast<ui::PopupPicker*>(income.editor(s("GRUP")));
+    firm->showPopup();
+    QCOMPARE(firm->popupModel()->rowCount(), 1);
+    firm->pickRow(0);
+    QCOMPARE(income.dataset().value(s("CARINO")).toString(), s("1"));
 }
 
 void tst_accountscreens::receiptPrintsTwoCopies() {
