@@ -160,6 +160,11 @@ Tfrmisletmedefteri::Tfrmisletmedefteri(Tdm& dm, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(bar);
     v->addWidget(box);
+    v->addStretch();
+    for (ui::DateEdit* d : {m_from, m_to})
+        d->setFixedWidth(150);
+    h->addStretch();
+    resize(480, 160);
     new ui::EnterMovesFocus(this);
 }
 
@@ -228,6 +233,11 @@ Tfrmhesapdefteri::Tfrmhesapdefteri(Tdm& dm, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(bar);
     v->addWidget(box);
+    v->addStretch();
+    for (ui::DateEdit* d : {m_from, m_to})
+        d->setFixedWidth(150);
+    h->addStretch();
+    resize(480, 160);
     new ui::EnterMovesFocus(this);
 }
 
@@ -292,6 +302,9 @@ Tfrmgunsonu::Tfrmgunsonu(Tdm& dm, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(bar);
     v->addLayout(form);
+    v->addStretch();
+    m_day->setFixedWidth(150);
+    resize(520, 180);
     new ui::EnterMovesFocus(this);
 }
 

@@ -144,13 +144,18 @@ void tst_accountscreens::debtLinesAndTotals() {
     QCOMPARE(card.totalLabel("remaining")->text(), s("999,00 TL"));
     QCOMPARE(card.payments().rowCount(), 0);
 
-    // Deleting a line asks first and lowers the debt.
+    // Deleting a line asks first and lowers the debt; deleting a firm keeps its lines and entries.
     QVERIFY(card.dataset().first());
     f.messages.answerNext(true);
     QVERIFY(lines.deleteRecord());
     QCOMPARE(f.scalar(s("SELECT COUNT(*) FROM CARIKART WHERE CARINO = '1'")).toInt(), 1);
     QCOMPARE(card.totalLabel("debt")->text(),
              ui::formatMoney(f.scalar(s("SELECT SUM(TUTAR) FROM CARIKART WHERE CARINO = '1'")).toDouble()));
+    f.messages.answerNext(true);
+    QVERIFY(card.deleteRecord());
+    QCOMPARE(f.scalar(s("SELECT COUNT(*) FROM CARI")).toInt(), 1);
+    QCOMPARE(f.scalar(s("SELECT COUNT(*) FROM CARIKART WHERE CARINO = '1'")).toInt(), 1);
+    QCOMPARE(f.scalar(s("SELECT COUNT(*) FROM BORC WHERE CARINO = '1'")).toInt(), 1);
 }
 
 void tst_accountscreens::renameKeepsBalanceAndPayments() {
@@ -427,6 +432,11 @@ void tst_accountscreens::receiptPrintsTwoCopies() {
     expense.show();
     expense.printReceipt();
     QCOMPARE(f.messages.texts(Kind::Preview), QStringList{s("Tahsilat Makbuzu")});
+    // An entry whose item was deleted from the item table still prints its receipt.
+    f.exec(s("DELETE FROM GIDERGRUPTANIM"));
+    expense.printReceipt();
+    QCOMPARE(shown.texts.size(), 2);
+    QCOMPARE(shown.texts.at(1), shown.texts.at(0));
     const QString text = shown.texts.value(0);
     QCOMPARE(text.count(s("ÖDEME MAKBUZU")), 2);
     for (const QString& part : {s("06.05.2024"), s("1234"), s("Alfa Ltd"), s("Kira"), s("200,00 TL"), s("$"),
@@ -560,6 +570,13 @@ void tst_accountscreens::screenshots() {
     Tfrmborc expense(*f.dm);
     expense.show();
     QVERIFY(ui::saveScreenshot(&expense, QDir(dir).filePath(s("Tfrmborc.png"))));
+    expense.close();
+    TFrmgenelgider list(*f.dm);
+    QVERIFY(ui::saveScreenshot(&list, QDir(dir).filePath(s("TFrmgenelgider.png"))));
+    Tfrmisletmedefteri ledger(*f.dm);
+    QVERIFY(ui::saveScreenshot(&ledger, QDir(dir).filePath(s("Tfrmisletmedefteri.png"))));
+    Tfrmgunsonu dayEnd(*f.dm);
+    QVERIFY(ui::saveScreenshot(&dayEnd, QDir(dir).filePath(s("Tfrmgunsonu.png"))));
 }
 
 QTEST_MAIN(tst_accountscreens)
