@@ -39,6 +39,11 @@ bool readDateBox(const ui::DateEdit* box, const QString& caption, Messages& mess
 
 namespace {
 
+// A date box that must hold a date and is empty.
+QString dateMissing(const QString& caption) {
+    return QStringLiteral("\"%1\" alanına bir tarih yazınız (gg.aa.yyyy, örneğin 14.03.2024).").arg(caption);
+}
+
 QString noRows() {
     return QStringLiteral("Rapora uygun kayıt bulunamadı.");
 }
@@ -185,7 +190,7 @@ bool Tfrmisletmedefteri::print(bool detailed) {
         return false;
     // The ledger is always of a period: an empty box is refused like a wrong one.
     if (!period.bounded()) {
-        messages.warning(ui::dateRefusal(caption, QString()));
+        messages.warning(dateMissing(caption));
         return false;
     }
     accounting::LedgerData data;
@@ -312,7 +317,7 @@ bool Tfrmgunsonu::read(accounting::DayEnd* out, QDate* day, QString* institution
     if (!accounting::readDateBox(m_day, QStringLiteral("Tarih"), m_dm.messages(), day))
         return false;
     if (!day->isValid()) {
-        m_dm.messages().warning(ui::dateRefusal(QStringLiteral("Tarih"), QString()));
+        m_dm.messages().warning(dateMissing(QStringLiteral("Tarih")));
         return false;
     }
     *institution = m_institution->currentData().toString();

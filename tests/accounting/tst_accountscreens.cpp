@@ -483,6 +483,7 @@ void tst_accountscreens::wrongDateStopsThePrint_data() {
     QTest::newRow("cash book end") << s("cash") << s("to") << s("12.13.2024");
     QTest::newRow("list start") << s("list") << s("TARIH1") << s("1.1.20x4");
     QTest::newRow("day end") << s("dayend") << s("day") << s("99.99.9999");
+    QTest::newRow("day end empty") << s("dayend") << s("day") << QString();
 }
 
 void tst_accountscreens::wrongDateStopsThePrint() {
