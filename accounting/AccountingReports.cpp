@@ -134,7 +134,7 @@ PrintJob receiptReport(const ReportData& entry, const QString& institution, cons
                {QStringLiteral("İsk. %"), f("ISKONTO", Format::Number)},
                {QStringLiteral("Tutar"), f("TUTAR", Format::Money)}};
     CardSection sentence;
-    sentence.left = {{QString(), f("CUMLE")}, {QStringLiteral("Toplam : "), f("TUTAR", Format::Money)}};
+    sentence.left = {{QString(), f("CUMLE")}, {QStringLiteral("Toplam"), f("TUTAR", Format::Money)}};
     t.blocks = {FieldBlock{.heading = QStringLiteral("ÖDEME MAKBUZU"),
                            .sections = {head, s, sentence},
                            .pictureColumn = QStringLiteral("LOGO"),

@@ -578,6 +578,23 @@ void tst_accountscreens::screenshots() {
     QVERIFY(ui::saveScreenshot(&ledger, QDir(dir).filePath(s("Tfrmisletmedefteri.png"))));
     Tfrmgunsonu dayEnd(*f.dm);
     QVERIFY(ui::saveScreenshot(&dayEnd, QDir(dir).filePath(s("Tfrmgunsonu.png"))));
+
+    // The printed forms, for looking at their layout.
+    f.customer(1, s("100"), s("Elif"));
+    f.line(2, 1, 300, QDate(2024, 3, 2));
+    const Period period{QDate(2024, 1, 1), QDate(2024, 12, 31)};
+    LedgerData rows;
+    QVERIFY(customerRows(f.dm->database(), period, &rows.customer));
+    QVERIFY(generalRows(f.dm->database(), EntryKind::Expense, period, &rows.expense));
+    QVERIFY(ledgerTotals(f.dm->database(), period, &rows.totals));
+    reports::ReportData entry;
+    QVERIFY(receiptEntry(f.dm->database(), EntryKind::Expense, 1, &entry));
+    reports::ReportContext context;
+    context.institutionTitle = s("Lavinta Güzellik Merkezi");
+    for (const auto& [name, job] :
+         {std::pair{s("isletme-defteri.pdf"), simpleLedgerReport(rows)},
+          std::pair{s("tahsilat-makbuzu.pdf"), receiptReport(entry, context.institutionTitle, {})}})
+        QVERIFY(reports::exportPdf(job.tpl, job.data, context, QDir(dir).filePath(name)));
 }
 
 QTEST_MAIN(tst_accountscreens)
