@@ -95,7 +95,9 @@ GeneralEntryScreen::GeneralEntryScreen(Tdm& dm, const GeneralEntryKind& kind, QW
                     .columns = kColumns,
                     .where = QStringLiteral("KARTID = 0 AND ISLEMTIPI = ?"),
                     .whereParams = {accounting::operationOf(kind.kind)},
-                    .orderBy = QStringLiteral("SIRA")},
+                    .orderBy = QStringLiteral("SIRA"),
+                    // Years of entries open at once: the rows are read a page at a time.
+                    .pageSize = 200},
                    parent),
       m_dm(dm), m_kind(kind) {
     setObjectName(kind.objectName);
@@ -221,8 +223,7 @@ GeneralEntryScreen::GeneralEntryScreen(Tdm& dm, const GeneralEntryKind& kind, QW
 void GeneralEntryScreen::showEvent(QShowEvent* event) {
     if (!m_opened) {
         m_opened = true;
-        if (load() && !dataset().isEditing())
-            dataset().last();
+        load();
         if (QWidget* item = editor(QStringLiteral("ODEMETURU")))
             item->setFocus();
     }

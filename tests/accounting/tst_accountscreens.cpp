@@ -52,6 +52,7 @@ private slots:
     void lookupKeys();
     void lookupMovesTheCard();
     void entriesShareOneNumbering();
+    void manyEntriesOpenAPageAtATime();
     void amountFollowsPriceVatDiscount_data();
     void amountFollowsPriceVatDiscount();
     void nonNumericInvoiceNumberRefused();
@@ -308,6 +309,21 @@ void tst_accountscreens::entriesShareOneNumbering() {
     QCOMPARE(expense.grid()->summaryValue(s("Tutar")).toDouble(), 100.0);
     expense.newRecord();
     QCOMPARE(lineOf(expense, "SIRA")->text(), s("6"));
+}
+
+void tst_accountscreens::manyEntriesOpenAPageAtATime() {
+    AccountFixture f;
+    f.inOneUnit([&] {
+        for (int i = 1; i <= 450; ++i)
+            f.expense(i, 2, QDate(2024, 1, 1).addDays(i % 300));
+    });
+    Tfrmborc expense(*f.dm);
+    expense.show();
+    QVERIFY(expense.dataset().rowCount() < 450);
+    QVERIFY(expense.dataset().canFetchMore());
+    QCOMPARE(expense.grid()->summaryValue(s("Tutar")).toDouble(), 900.0); // the footer sums every entry
+    expense.newRecord();
+    QCOMPARE(lineOf(expense, "SIRA")->text(), s("451"));
 }
 
 void tst_accountscreens::amountFollowsPriceVatDiscount_data() {
