@@ -224,7 +224,6 @@ const std::vector<OwnIndex>& ownIndexes() {
          {QStringLiteral("LAV_BORC_KARTID_CARINO"), {QStringLiteral("KARTID"), QStringLiteral("CARINO")}}},
         {QStringLiteral("BORC"),
          {QStringLiteral("LAV_BORC_KARTID_GRUP"), {QStringLiteral("KARTID"), QStringLiteral("GRUP")}}},
-        {QStringLiteral("BORC"), {QStringLiteral("LAV_BORC_ISLEMTAR"), {QStringLiteral("ISLEMTAR")}}},
     };
     return indexes;
 }
