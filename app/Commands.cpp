@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include "accounting/GeneralEntryScreen.h"
+#include "accounting/ReportScreens.h"
 #include "app/BackupScreen.h"
 #include "app/Tfrmkoop.h"
 #include "appointments/TStylesMainForm.h"
@@ -95,6 +97,18 @@ ScreenCommand customerReport(const char* caption, int mode) {
         true};
 }
 
+// A general entry screen: the session's OperationName names its kind of entry.
+template <class Screen> ScreenCommand generalEntry(const char* caption, const QString& operation) {
+    return {t(caption), [operation](Tdm& dm) { dm.OperationName = operation; },
+            [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Screen(dm, parent)); }, true};
+}
+
+// An income or expense list, opened with its detailed list.
+template <class Screen> ScreenCommand listReport(const char* caption) {
+    return {t(caption), [](Tdm& dm) { dm.ReportMode = 1; },
+            [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Screen(dm, parent)); }};
+}
+
 const QList<CommandItem> kTreatments = items(
     {"İşlem Arama Ekranı", "Kuaför ve Cilt Bakım İşlemi", "Akapunktur ve Zayıflama İşlemi",
      "Lazer - Epilasyon İşlemi", "Kavitasyon-Bölegesel İncelme-G5 Masajı İşlemi", "Masaj Spa Solarium İşlemi",
@@ -156,6 +170,13 @@ const CommandTable& CommandTable::standard() {
         screen<Tfrmhizmetgrup>("İşlem Tanım"),
         screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
         screen<Tfrmgidergruptanim>("Masraf Grup Tanım"),
+        generalEntry<Tfrmborc>("Genel Gider Masraf Girişi", accounting::kExpenseOperation),
+        generalEntry<Tfrmgenelodeme>("Genel Gelirlerin Girişi", accounting::kIncomeOperation),
+        listReport<TFrmgenelgider>("Genel Gider Masraf Listesi"),
+        listReport<Tfrmgenelgelir>("Genel Gelir Listesi"),
+        screen<Tfrmisletmedefteri>("İşletme Defteri Listesi"),
+        screen<Tfrmhesapdefteri>("Gelir Gider Kasa Defteri"),
+        screen<Tfrmgunsonu>("Gün Sonu"),
         screen<Tfrmkoop>("Güzellik Merkezi Tanımlama"),
         screen<Tfrmdoktor>("Personel ve Doktor Tanım"),
         screen<Tfrmpersonel>("Kullanıcı Tanımı"),
@@ -230,8 +251,8 @@ QList<CommandGroup> CommandTable::menuBar() {
             item("Uygulayan Personel Toplam Listesi"), item("İşlem Tipine Göre Detay Listesi"),
             item("Aylık İşlem Detay Listesi"), item("Aylık Uygulanan İşlem Toplamı")}},
           {t("Genel Gelir Gider Listesi"), items({"Genel Gelir Listesi", "Genel Gider Masraf Listesi"})},
-          {t("Defterler"),
-           items({"İşletme Defteri Listesi", "Gelir Gider Kasa Defteri", "İki Tarih Arası İşlem Listesi"})}}},
+          {t("Defterler"), items({"İşletme Defteri Listesi", "Gelir Gider Kasa Defteri",
+                                  "İki Tarih Arası İşlem Listesi", "Gün Sonu"})}}},
         {t("Genel Tanımlar"),
          items({"Güzellik Merkezi Tanımlama", "Güzellik Merkezi Seçimi", "Hizmet Tanımı", "İşlem Tanım",
                 "Personel ve Doktor Tanım", "Uygulanan Bölge Tanımı", "Masraf Grup Tanım",

@@ -34,4 +34,13 @@ bool hasTrigger(db::Work& w, const QString& trigger) {
                    {trigger.toUpper()});
 }
 
+bool isSinglePrecision(db::Work& w, const QString& table, const QString& column) {
+    constexpr int kFloat = 10; // RDB$FIELD_TYPE of FLOAT
+    return counted(w,
+                   QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS r JOIN RDB$FIELDS f ON "
+                                  "f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE WHERE r.RDB$RELATION_NAME = ? AND "
+                                  "r.RDB$FIELD_NAME = ? AND f.RDB$FIELD_TYPE = ?"),
+                   {table.toUpper(), column.toUpper(), kFloat});
+}
+
 } // namespace schema

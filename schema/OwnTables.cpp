@@ -216,6 +216,14 @@ const std::vector<OwnIndex>& ownIndexes() {
         // The occasion lists' shown order: their first page without sorting every customer.
         {QStringLiteral("TEMPKART"),
          {QStringLiteral("LAV_TEMPKART_SIRA"), {QStringLiteral("LAV_MASA"), QStringLiteral("LAV_SIRA")}}},
+        {QStringLiteral("CARIDURUM"),
+         {QStringLiteral("LAV_CARIDURUM_MASA"), {QStringLiteral("LAV_MASA"), QStringLiteral("LAV_SIRA")}}},
+        // A firm's debt lines and its general entries, read for every firm of the balance list.
+        {QStringLiteral("CARIKART"), {QStringLiteral("LAV_CARIKART_CARINO"), {QStringLiteral("CARINO")}}},
+        {QStringLiteral("BORC"),
+         {QStringLiteral("LAV_BORC_KARTID_CARINO"), {QStringLiteral("KARTID"), QStringLiteral("CARINO")}}},
+        {QStringLiteral("BORC"),
+         {QStringLiteral("LAV_BORC_KARTID_GRUP"), {QStringLiteral("KARTID"), QStringLiteral("GRUP")}}},
     };
     return indexes;
 }
@@ -227,6 +235,8 @@ const std::vector<OwnColumn>& ownColumns() {
         {QStringLiteral("TEMPSMS"), QStringLiteral("LAV_MASA")},
         {QStringLiteral("TEMPKART"), QStringLiteral("LAV_MASA")},
         {QStringLiteral("TEMPKART"), QStringLiteral("LAV_SIRA")},
+        {QStringLiteral("CARIDURUM"), QStringLiteral("LAV_MASA")},
+        {QStringLiteral("CARIDURUM"), QStringLiteral("LAV_SIRA")},
     };
     return columns;
 }

@@ -821,11 +821,15 @@ Table carikart() {
              varchar(s("TUTARTUR"), 12)}};
 }
 
-// Work table of the firm balance list; the amounts are single precision.
+// Work table of the firm balance list. The amounts are double precision: single precision printed
+// 1234567.89 as 1234568.
 Table caridurum() {
     return {s("CARIDURUM"),
             {integer(s("SIRA")), varchar(s("CARIKODU"), 40), varchar(s("UNVANI"), 150), varchar(s("AD"), 80),
-             varchar(s("SOYADI"), 80), flt(s("BORC")), flt(s("ODENEN")), flt(s("KALAN"))}};
+             varchar(s("SOYADI"), 80), dbl(s("BORC")), dbl(s("ODENEN")), dbl(s("KALAN")),
+             // The program's own (ownColumns): the workstation whose list the row belongs to, and
+             // the row's place in that list.
+             varchar(s("LAV_MASA"), 60), integer(s("LAV_SIRA"))}};
 }
 
 // Firm groups: the one table with real keys.

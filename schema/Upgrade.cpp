@@ -14,6 +14,7 @@ enum class Kind {
     CreateIndex,  // when no index of that name exists
     CreateTable,  // when no table of that name exists
     IndexOnTable, // an index on a table that may be absent: skipped with a message when it is
+    ToDouble,     // when table.name is stored in single precision
 };
 
 struct Step {
@@ -25,7 +26,8 @@ struct Step {
 };
 
 // The fixed list of the earlier versions, in their order and with their texts, except that the
-// institution logo is added as a plain binary blob (Firebird 3 refuses sub-type 3). Each step first
+// institution logo is added as a plain binary blob (Firebird 3 refuses sub-type 3) and the balance
+// list's amounts are double precision. Each step first
 // checks whether its column, index or table is already there, so that a second run changes nothing.
 const Step kSteps[] = {
     {Kind::AddColumn, "TEMPSTOK", "KRITIK", "ALTER TABLE tempstok ADD KRITIK float ",
@@ -49,8 +51,12 @@ const Step kSteps[] = {
     {Kind::CreateTable, "CARIDURUM", "CARIDURUM",
      "CREATE TABLE CARIDURUM (SIRA INTEGER, CARIKODU VARCHAR(40) CHARACTER SET WIN1254 COLLATE PXW_TURK, "
      "UNVANI VARCHAR(150) CHARACTER SET WIN1254 COLLATE PXW_TURK, AD VARCHAR(80) CHARACTER SET WIN1254 "
-     "COLLATE PXW_TURK, SOYADI VARCHAR(80) CHARACTER SET WIN1254 COLLATE PXW_TURK, BORC FLOAT, ODENEN FLOAT, "
-     "KALAN FLOAT)"},
+     "COLLATE PXW_TURK, SOYADI VARCHAR(80) CHARACTER SET WIN1254 COLLATE PXW_TURK, BORC DOUBLE PRECISION, "
+     "ODENEN DOUBLE PRECISION, KALAN DOUBLE PRECISION)"},
+    // Earlier versions made the balance list's amounts FLOAT, which keeps about seven digits.
+    {Kind::ToDouble, "CARIDURUM", "BORC", "ALTER TABLE CARIDURUM ALTER BORC TYPE DOUBLE PRECISION"},
+    {Kind::ToDouble, "CARIDURUM", "ODENEN", "ALTER TABLE CARIDURUM ALTER ODENEN TYPE DOUBLE PRECISION"},
+    {Kind::ToDouble, "CARIDURUM", "KALAN", "ALTER TABLE CARIDURUM ALTER KALAN TYPE DOUBLE PRECISION"},
     {Kind::AddColumn, "TAHAKKUK", "ACIKLAMA",
      "ALTER TABLE TAHAKKUK ADD ACIKLAMA VARCHAR(120) CHARACTER SET WIN1254 COLLATE PXW_TURK ",
      "Tahakkuk alanına ACIKLAMA adlı Yeni Alanı Eklenecektir."},
@@ -162,6 +168,8 @@ bool wouldRun(db::Work& w, const Step& step, bool& skipped) {
     case Kind::IndexOnTable:
         skipped = !hasTable(w, table);
         return !skipped && !hasIndex(w, name);
+    case Kind::ToDouble:
+        return isSinglePrecision(w, table, name);
     }
     return false;
 }

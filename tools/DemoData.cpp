@@ -9,6 +9,7 @@
 #include "tools/BulkLoad.h"
 #include "tools/DemoRandom.h"
 #include "tools/DemoWords.h"
+#include "tools/SeedAccounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -542,7 +543,8 @@ QStringList demoTables() {
         QStringLiteral("GRUPTANIM"),      QStringLiteral("HIZMETGRUPTANIM"), QStringLiteral("GIDERGRUPTANIM"),
         QStringLiteral("GELIRGRUPTANIM"), QStringLiteral("DOKTORTANIM"),     QStringLiteral("TURTANIM"),
         QStringLiteral("STOKKART"),       QStringLiteral("SMSCONNECT"),      QStringLiteral("KART"),
-        QStringLiteral("BORC"),           QStringLiteral("STOKHAREKETLERI"), QStringLiteral("RANDEVU")};
+        QStringLiteral("BORC"),           QStringLiteral("STOKHAREKETLERI"), QStringLiteral("RANDEVU"),
+        QStringLiteral("CARI"),           QStringLiteral("CARIKART")};
 }
 
 QString identityNumber(qint64 firstNine) {
@@ -692,6 +694,7 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
         fillServiceLines(db, options, customers, result.logins.last().fullName, random, result.rows);
         fillProductLines(db, options, customers, random, result.rows);
         fillAppointments(db, options, customers, result.rows);
+        fillAccounts(db, options, random, result.logins.last().fullName, result.rows);
     });
     outcome = withIndexesActive(outcome);
     if (outcome && summary)

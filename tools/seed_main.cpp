@@ -45,7 +45,13 @@ int main(int argc, char** argv) {
     const QCommandLineOption password(QStringLiteral("password"),
                                       QStringLiteral("Veritabanı parolası (varsayılan masterkey)."),
                                       QStringLiteral("PASSWORD"), QStringLiteral("masterkey"));
-    parser.addOptions({database, customers, lines, seed, user, password});
+    const QCommandLineOption firms(QStringLiteral("firms"),
+                                   QStringLiteral("Firma (cari hesap) sayısı (varsayılan 10)."),
+                                   QStringLiteral("N"), QStringLiteral("10"));
+    const QCommandLineOption entries(QStringLiteral("general-entries"),
+                                     QStringLiteral("Genel gelir ve gider kaydı sayısı (varsayılan 200)."),
+                                     QStringLiteral("N"), QStringLiteral("200"));
+    parser.addOptions({database, customers, lines, seed, user, password, firms, entries});
     parser.process(app);
 
     tools::DemoOptions options;
@@ -53,8 +59,11 @@ int main(int argc, char** argv) {
     options.seed = parser.value(seed).toULongLong(&seedOk);
     if (!parser.isSet(database) || parser.value(database).isEmpty() ||
         !positive(parser.value(customers), &options.customers) ||
-        !positive(parser.value(lines), &options.linesPerCustomer) || !seedOk) {
-        err << "Kullanım: lavinta-seed --database PATH [--customers N] [--lines N] [--seed N]\n";
+        !positive(parser.value(lines), &options.linesPerCustomer) ||
+        !positive(parser.value(firms), &options.firms) ||
+        !positive(parser.value(entries), &options.generalEntries) || !seedOk) {
+        err << "Kullanım: lavinta-seed --database PATH [--customers N] [--lines N] [--seed N] [--firms N] "
+               "[--general-entries N]\n";
         return 2;
     }
 

@@ -223,8 +223,10 @@ void tst_schema::storedColumn_data() {
     row("KOOPERATIF.BLGLKODU", "KOOPERATIF", "BLGLKODU", 1, "DOUBLE PRECISION NOT NULL");
     row("KOOPERATIF.LOGO", "KOOPERATIF", "LOGO", 27, "BLOB SUB_TYPE 0");
     row("TEMPSTOK.KRITIK single", "TEMPSTOK", "KRITIK", 0, "FLOAT");
-    row("CARIDURUM.BORC single", "CARIDURUM", "BORC", 6, "FLOAT");
-    row("CARIDURUM.KALAN single", "CARIDURUM", "KALAN", 0, "FLOAT");
+    // The balance list keeps its amounts whole (1234567.89), then the workstation's own columns.
+    row("CARIDURUM.BORC double", "CARIDURUM", "BORC", 6, "DOUBLE PRECISION");
+    row("CARIDURUM.KALAN double", "CARIDURUM", "KALAN", 8, "DOUBLE PRECISION");
+    row("CARIDURUM.LAV_SIRA", "CARIDURUM", "LAV_SIRA", 0, "INTEGER");
     row("DURUM quoted name", "DURUM", "TAHAKKUK TARIHI", 3, "DATE");
     row("BANKA reserved word", "BANKA", "NOT", 0, "VARCHAR(120) WIN1254 PXW_TURK");
     row("TUKETIMMALZEME.NO", "TUKETIMMALZEME", "NO", 5, "VARCHAR(20) WIN1254 PXW_TURK");

@@ -203,6 +203,15 @@ void tst_upgrade::upgradeBringsLayoutUpToDate_data() {
         << QStringList{s(
                "ALTER TABLE KART ADD \"eabone\" VARCHAR(80) CHARACTER SET WIN1254 COLLATE PXW_TURK")}
         << false << skipped << skipped << QStringList();
+    // The balance list of an earlier version: FLOAT amounts and no workstation column.
+    QTest::newRow("balance list in single precision")
+        << QStringList() << QStringList{s("CARIDURUM")} << QStringList() << false
+        << QStringList{s(
+               "CREATE TABLE CARIDURUM (SIRA INTEGER, CARIKODU VARCHAR(40) CHARACTER SET WIN1254 COLLATE "
+               "PXW_TURK, UNVANI VARCHAR(150) CHARACTER SET WIN1254 COLLATE PXW_TURK, AD VARCHAR(80) "
+               "CHARACTER SET WIN1254 COLLATE PXW_TURK, SOYADI VARCHAR(80) CHARACTER SET WIN1254 "
+               "COLLATE PXW_TURK, BORC FLOAT, ODENEN FLOAT, KALAN FLOAT)")}
+        << true << skipped << skipped << QStringList();
     // Where the other product's table does exist, its index is made once and no message is given.
     QTest::newRow("ISPROJE present") << QStringList() << QStringList() << QStringList() << true
                                      << QStringList{s(
