@@ -1,6 +1,7 @@
 #include "app/AutoBackup.h"
 
 #include "app/BackupStore.h"
+#include "audit/TrailStore.h"
 #include "db/WorkerConnection.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
@@ -86,15 +87,20 @@ void AutoBackup::start() {
     const db::ServiceLogin login{m_dm.settings().adminUser(), m_dm.settings().adminPassword()};
     const QString connection = m_dm.database().connectionName();
     m_report = {};
+    m_trailRemoval = {};
     m_progress.reset();
     m_progress.report(QStringLiteral("Otomatik yedek başlıyor..."), 0, 0);
-    m_worker.reset(QThread::create([this, place, order, path, login, connection] {
+    const int trailYears = audit::retentionYears(m_dm.settings());
+    m_worker.reset(QThread::create([this, place, order, path, login, connection, trailYears] {
         db::WorkerConnection c(connection);
         if (!c.isOpen()) {
             m_report.backup.error = c.error();
             return;
         }
         m_report = backupJob::makeBackup(c.database(), path, place, login, order, m_progress.callback());
+        // The entries past their term go once they are in the day's backup.
+        if (m_report.backup.ok)
+            m_trailRemoval = audit::removeOlderThan(c.database(), trailYears, order.stamp);
     }));
     connect(m_worker.get(), &QThread::finished, this, &AutoBackup::finished);
     m_cancel->show();
@@ -130,6 +136,9 @@ void AutoBackup::finished() {
         m_trouble = QStringLiteral("Otomatik yedek doğrulanamadı!");
         m_label->setToolTip(QStringLiteral("Otomatik yedek doğrulanamadı: %1")
                                 .arg(report.verification->problems.join(QStringLiteral("; "))));
+    } else if (!m_trailRemoval) {
+        m_trouble = QStringLiteral("İşlem geçmişinin süresi dolan kayıtları silinemedi!");
+        m_label->setToolTip(m_trouble + QLatin1Char(' ') + m_trailRemoval.error);
     } else if (report.backup.ok) {
         m_trouble.clear();
         m_label->setToolTip(QStringLiteral("Son otomatik yedek: %1").arg(report.backup.file));

@@ -562,10 +562,11 @@ void CustomerCard::toolbarCommands() {
     QStringList entries;
     for (QAction* a : card.reportsMenu()->actions())
         entries << a->text();
-    QCOMPARE(entries.size(), 12);
+    QCOMPARE(entries.size(), 13);
     QCOMPARE(entries.first(), QStringLiteral("Müşteri Kart Detay Listesi"));
     QCOMPARE(entries.at(9), QStringLiteral("Müşteri Ev Telefon  Listesi"));
-    QCOMPARE(entries.last(), QStringLiteral("Müşteri Mesleklerine Göre Liste"));
+    QCOMPARE(entries.at(11), QStringLiteral("Müşteri Mesleklerine Göre Liste"));
+    QCOMPARE(entries.last(), QStringLiteral("İşlem Geçmişi")); // the customer's own history
 }
 
 void CustomerCard::reportsMenuSetsReportMode() {
