@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
         printCase("a customer's history (300 lines, 3,000 entries) opened vs its query", "screen",
                   screen / kOpenings, "query", query / kOpenings);
     }
+    conn = QSqlDatabase();
     dm.close();
     return 0;
 }

@@ -368,8 +368,10 @@ void Tfrmkart::buildCommands() {
     for (const auto& [caption, mode] : kListReports)
         m_reportsMenu->addAction(caption, this, [this, mode = mode] { openCustomerReports(mode); });
     m_reportsMenu->addAction(QStringLiteral("İşlem Geçmişi"), this, [this] {
-        if (dataset().state() == ui::Dataset::State::Insert || dataset().key().isNull())
+        if (dataset().state() == ui::Dataset::State::Insert || dataset().key().isNull()) {
+            messages().information(QStringLiteral("Kaydedilmemiş bir kartın işlem geçmişi yoktur."));
             return;
+        }
         audit::Tfrmislemgecmisi history(m_dm, this);
         history.setCustomer(dataset().key().toInt());
         history.exec();
