@@ -84,8 +84,13 @@ Tfrmislemgecmisi::Tfrmislemgecmisi(Tdm& dm, QWidget* parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(true);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
+    // The old and new values share the room left; the rest keep to what they hold.
+    const int widths[] = {135, 110, 130, 80, 80, 65, 75, 100};
+    for (int i = 0; i < int(std::size(widths)); ++i)
+        m_grid->horizontalHeader()->resizeSection(i, widths[i]);
+    for (const int values : {8, 9})
+        m_grid->horizontalHeader()->setSectionResizeMode(values, QHeaderView::Stretch);
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("note"));
 

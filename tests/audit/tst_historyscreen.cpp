@@ -5,6 +5,7 @@
 #include "treatments/TreatmentKind.h"
 #include "treatments/TreatmentScreen.h"
 #include "ui/DateEdit.h"
+#include "ui/Screenshot.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -70,6 +71,7 @@ void HistoryScreen::listsACustomerInPages() {
                                          "TUTAR", "209", "210"}));
     QVERIFY(s.moreButton()->isEnabled());
     QVERIFY(s.noteLabel()->text().contains(QStringLiteral("Daha Fazla")));
+    QVERIFY(ui::saveScreenshot(&s, QStringLiteral(SCREENSHOT_DIR "/islemgecmisi.png")));
     QTest::mouseClick(s.moreButton(), Qt::LeftButton);
     QCOMPARE(s.model()->rowCount(), Tfrmislemgecmisi::kPageEntries + 10);
     QCOMPARE(rowOf(s, s.model()->rowCount() - 1).mid(8), (QStringList{"0", "1"}));
