@@ -45,6 +45,16 @@ QList<HistoryLine> linesOf(const HistoryEntry& e) {
     return out;
 }
 
+QString readableColumns(const QString& packed) {
+    HistoryEntry e;
+    e.columns = unpackColumns(packed);
+    QStringList out;
+    if (!e.columns.isEmpty())
+        for (const HistoryLine& l : linesOf(e))
+            out << QStringLiteral("%1: %2 → %3").arg(l.column, l.before, l.after);
+    return out.join(QLatin1Char('\n'));
+}
+
 QStringList historyCaptions() {
     return {QStringLiteral("Zaman"),      QStringLiteral("Kullanıcı"), QStringLiteral("İş İstasyonu"),
             QStringLiteral("İşlem"),      QStringLiteral("Tablo"),     QStringLiteral("Kayıt No"),

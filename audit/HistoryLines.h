@@ -25,6 +25,9 @@ struct HistoryLine {
 // away) still shows that it happened.
 QList<HistoryLine> linesOf(const HistoryEntry& entry);
 
+// DEGERLER as a reader takes it in: one line per column, "TUTAR: 100 → 120".
+QString readableColumns(const QString& packed);
+
 // The captions of the history's columns, in order, and a line's values in that order (the
 // moment as dd.MM.yyyy HH:mm:ss).
 QStringList historyCaptions();

@@ -1,5 +1,6 @@
 #include "consent/PersonalData.h"
 
+#include "audit/HistoryLines.h"
 #include "audit/TrailStore.h"
 #include "consent/ConsentStore.h"
 #include "db/DbError.h"
@@ -71,6 +72,10 @@ QJsonValue jsonValue(const QString& table, const QString& column, const QVariant
 QString printedValue(const QString& table, const QString& column, const QVariant& v) {
     if (v.isNull())
         return {};
+    // The trail's old and new values, a line per column rather than as stored.
+    if (table == QLatin1String("LAV_ISLEM_GECMISI") && column == QLatin1String("DEGERLER"))
+        return audit::readableColumns(v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
+                                                                          : v.toString());
     const QLocale tr(QLocale::Turkish, QLocale::Turkey);
     switch (v.typeId()) {
     case QMetaType::QDate:

@@ -255,6 +255,15 @@ void Trail::anonymisationBlanksThePersonalValues() {
     audit::HealthReads watch(f.dm->database(), f.messages);
     watch.shown(7, QStringLiteral("Ön Görüşme İşlemi"));
 
+    // The customer's data on request lists who changed and read it.
+    consent::PersonalDataDump dump;
+    QVERIFY(consent::readPersonalData(f.dm->database(), 7, dump));
+    int listed = -1;
+    for (const consent::DumpSection& section : dump.sections)
+        if (section.table == QStringLiteral("LAV_ISLEM_GECMISI"))
+            listed = int(section.rows.size());
+    QCOMPARE(listed, 3);
+
     QVERIFY(db::runUnit(f.dm->database(), [&](db::Work& w) { consent::anonymise(w, 7, f.actor.user); }));
 
     audit::HistoryFilter seven;

@@ -55,6 +55,8 @@ void TrailValues::packedColumnsComeBackAsWritten() {
     QCOMPARE(back, columns);
     QCOMPARE(back.at(1).before.isNull(), true);
     QCOMPARE(back.at(1).after.isNull(), false);
+    QCOMPARE(audit::readableColumns(audit::packColumns(columns.mid(0, 2))),
+             QStringLiteral("TUTAR: 100 → 120\nACIKLAMA:  → "));
     QVERIFY(audit::unpackColumns(QStringLiteral("bozuk")).isEmpty());
     QVERIFY(audit::unpackColumns(QString()).isEmpty());
 }
