@@ -56,9 +56,15 @@ QString readableColumns(const QString& packed) {
 }
 
 QStringList historyCaptions() {
-    return {QStringLiteral("Zaman"),      QStringLiteral("Kullanıcı"), QStringLiteral("İş İstasyonu"),
-            QStringLiteral("İşlem"),      QStringLiteral("Tablo"),     QStringLiteral("Kayıt No"),
-            QStringLiteral("Müşteri No"), QStringLiteral("Alan"),      QStringLiteral("Eski Değer"),
+    return {QStringLiteral("Zaman"),
+            QStringLiteral("Kullanıcı"),
+            QStringLiteral("İş İstasyonu"),
+            QStringLiteral("İşlem"),
+            QStringLiteral("Tablo"),
+            QStringLiteral("Kayıt No"),
+            QStringLiteral("Müşteri Kayıt No"),
+            QStringLiteral("Alan"),
+            QStringLiteral("Eski Değer"),
             QStringLiteral("Yeni Değer")};
 }
 

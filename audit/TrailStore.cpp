@@ -81,6 +81,19 @@ db::Outcome readHistory(QSqlDatabase db, const HistoryFilter& filter, qint64 bef
     return o;
 }
 
+db::Outcome customerName(QSqlDatabase db, int customer, QString* name, bool* found) {
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(
+        db, QStringLiteral("SELECT FIRST 1 ADI, SOYADI FROM KART WHERE SIRA = ?"), {customer}, rows);
+    *found = o && !rows.isEmpty();
+    *name = *found ? QStringList{rows.first().value(0).toString().trimmed(),
+                                 rows.first().value(1).toString().trimmed()}
+                         .join(QLatin1Char(' '))
+                         .trimmed()
+                   : QString();
+    return o;
+}
+
 db::Outcome tablesInTrail(QSqlDatabase db, QStringList* out) {
     QList<db::Row> rows;
     const db::Outcome o = db::readRows(

@@ -50,6 +50,10 @@ db::Outcome readHistory(QSqlDatabase db, const HistoryFilter& filter, qint64 bef
 // An entry from a row of historyColumns().
 HistoryEntry entryOf(const db::Row& row);
 
+// The name on the customer's card ("ADI SOYADI"); *found false when no card has the number (a
+// deleted customer's entries stay).
+db::Outcome customerName(QSqlDatabase db, int customer, QString* name, bool* found);
+
 // The tables named in the trail, for the history's table choice.
 db::Outcome tablesInTrail(QSqlDatabase db, QStringList* out);
 

@@ -39,6 +39,8 @@ Tfrmislemgecmisi::Tfrmislemgecmisi(Tdm& dm, QWidget* parent)
     m_customer->setObjectName(QStringLiteral("customer"));
     m_choose = new QPushButton(QStringLiteral("Müşteri Seç"), this);
     m_choose->setVisible(false);
+    m_customerName = new QLabel(this);
+    m_customerName->setObjectName(QStringLiteral("customerName"));
     m_user = new QLineEdit(this);
     m_user->setObjectName(QStringLiteral("user"));
     m_user->setMaxLength(60);
@@ -53,8 +55,9 @@ Tfrmislemgecmisi::Tfrmislemgecmisi(Tdm& dm, QWidget* parent)
     auto* customerRow = new QHBoxLayout;
     customerRow->addWidget(m_customer, 1);
     customerRow->addWidget(m_choose);
+    customerRow->addWidget(m_customerName, 1);
     auto* left = new QFormLayout;
-    left->addRow(QStringLiteral("Müşteri No"), customerRow);
+    left->addRow(QStringLiteral("Müşteri Kayıt No"), customerRow);
     left->addRow(QStringLiteral("Kullanıcı"), m_user);
     left->addRow(QStringLiteral("Tablo"), m_table);
     auto* right = new QFormLayout;
@@ -159,7 +162,7 @@ bool Tfrmislemgecmisi::filter(HistoryFilter* out) const {
         if (!isNumber || f.customer <= 0) {
             m_dm.messages().warning(
                 QStringLiteral(
-                    "\"Müşteri No\" alanına müşterinin numarasını giriniz; \"%1\" bir müşteri numarası "
+                    "\"Müşteri Kayıt No\" alanına müşterinin numarasını giriniz; \"%1\" bir müşteri numarası "
                     "değil.")
                     .arg(customer));
             return false;
@@ -198,6 +201,7 @@ bool Tfrmislemgecmisi::list() {
         return false;
     }
     m_shown = f;
+    m_customerName->setText(customerText(f.customer));
     m_model->clear();
     m_model->append(entries);
     m_entries = int(entries.size());
@@ -226,6 +230,16 @@ bool Tfrmislemgecmisi::readMore() {
     return true;
 }
 
+QString Tfrmislemgecmisi::customerText(int customer) const {
+    if (customer <= 0)
+        return {};
+    QString name;
+    bool found = false;
+    if (const db::Outcome o = customerName(m_dm.database(), customer, &name, &found); !o)
+        return {};
+    return found ? name : QStringLiteral("(kartı silinmiş)");
+}
+
 void Tfrmislemgecmisi::showNote() {
     m_note->setText(m_more->isEnabled()
                         ? QStringLiteral("En yeni %1 işlem gösteriliyor; daha eskileri için \"Daha Fazla\".")
@@ -236,7 +250,10 @@ void Tfrmislemgecmisi::showNote() {
 QString Tfrmislemgecmisi::filterText(const HistoryFilter& f) const {
     QStringList parts;
     if (f.customer > 0)
-        parts << QStringLiteral("Müşteri No: %1").arg(f.customer);
+        parts << QStringLiteral("Müşteri Kayıt No: %1 %2")
+                     .arg(f.customer)
+                     .arg(customerText(f.customer))
+                     .trimmed();
     if (!f.user.isEmpty())
         parts << QStringLiteral("Kullanıcı: %1").arg(f.user);
     if (!f.table.isEmpty())
@@ -315,7 +332,7 @@ bool Tfrmislemgecmisi::exportTo(ui::ExportFormat format) {
     query.countParams = query.params;
     for (const QString& caption : historyCaptions())
         query.columns.append(
-            {caption, caption == QStringLiteral("Müşteri No") ? ui::Format::Number : ui::Format::Text});
+            {caption, caption == QStringLiteral("Müşteri Kayıt No") ? ui::Format::Number : ui::Format::Text});
     query.expand = [](const db::Row& row) {
         QList<db::Row> out;
         for (const HistoryLine& l : linesOf(entryOf(row)))

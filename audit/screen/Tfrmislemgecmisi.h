@@ -61,6 +61,7 @@ public:
     ui::DateEdit* toEdit() const { return m_to; }
     QPushButton* moreButton() const { return m_more; }
     QLabel* noteLabel() const { return m_note; }
+    QLabel* customerNameLabel() const { return m_customerName; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,12 +70,14 @@ private:
     void loadTables();
     void showNote();
     QString filterText(const HistoryFilter& f) const;
+    QString customerText(int customer) const; // the card's name beside its number
 
     Tdm& m_dm;
     HistoryModel* m_model;
     QTableView* m_grid;
     QLineEdit* m_customer;
     QPushButton* m_choose;
+    QLabel* m_customerName;
     QLineEdit* m_user;
     QComboBox* m_table;
     ui::DateEdit* m_from;

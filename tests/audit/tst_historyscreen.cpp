@@ -65,6 +65,7 @@ void HistoryScreen::listsACustomerInPages() {
     s.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s));
     QCOMPARE(s.model()->rowCount(), Tfrmislemgecmisi::kPageEntries);
+    QCOMPARE(s.customerNameLabel()->text(), QStringLiteral("AYŞE KAYA"));
     QCOMPARE(s.model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Eski Değer"));
     const QStringList newest = rowOf(s, 0);
     QCOMPARE(newest.mid(1), (QStringList{"Deniz Yılmaz", "RESEPSIYON/deniz", "değişiklik", "BORC", "1", "7",
@@ -83,6 +84,10 @@ void HistoryScreen::listsACustomerInPages() {
     s.customerEdit()->setText(QStringLiteral("8"));
     QVERIFY(s.list());
     QCOMPARE(s.model()->rowCount(), 3);
+    f.exec(QStringLiteral("DELETE FROM KART WHERE SIRA = 8"));
+    QVERIFY(s.list()); // a deleted customer's entries stay
+    QCOMPARE(s.model()->rowCount(), 3);
+    QCOMPARE(s.customerNameLabel()->text(), QStringLiteral("(kartı silinmiş)"));
     QVERIFY(f.messages.entries().isEmpty());
 }
 
@@ -95,7 +100,7 @@ void HistoryScreen::refusesWhatTheFieldsCannotMean_data() {
         << "ali"
         << ""
         << ""
-        << "\"Müşteri No\" alanına müşterinin numarasını giriniz; \"ali\" bir müşteri "
+        << "\"Müşteri Kayıt No\" alanına müşterinin numarasını giriniz; \"ali\" bir müşteri "
            "numarası değil.";
     QTest::newRow("no such day") << ""
                                  << "31.02.2026"
@@ -141,7 +146,7 @@ void HistoryScreen::printsAndExportsEveryLine() {
     });
     QVERIFY(s.print());
     QCOMPARE(printed.rows.size(), Tfrmislemgecmisi::kPageEntries + 5); // not only the page read
-    QCOMPARE(titles, (QStringList{"İŞLEM GEÇMİŞİ", "Müşteri No: 7"}));
+    QCOMPARE(titles, (QStringList{"İŞLEM GEÇMİŞİ", "Müşteri Kayıt No: 7 AYŞE KAYA"}));
     QCOMPARE(printed.rows.first().mid(7), (QVariantList{"TUTAR", "204", "205"}));
 
     const QString path = testsupport::scratchDir() + QStringLiteral("/gecmis.csv");
@@ -152,7 +157,7 @@ void HistoryScreen::printsAndExportsEveryLine() {
     const QStringList lines =
         QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1 + Tfrmislemgecmisi::kPageEntries + 5);
-    QVERIFY(lines.first().endsWith(QStringLiteral("Müşteri No;Alan;Eski Değer;Yeni Değer")));
+    QVERIFY(lines.first().endsWith(QStringLiteral("Müşteri Kayıt No;Alan;Eski Değer;Yeni Değer")));
     QVERIFY2(lines.at(1).endsWith(QStringLiteral(";değişiklik;BORC;1;7;TUTAR;204;205")),
              qPrintable(lines.at(1)));
     QVERIFY(lines.last().endsWith(QStringLiteral(";TUTAR;0;1")));
