@@ -10,7 +10,7 @@ QString shown(const ColumnChange& c, const QString& value) {
 }
 } // namespace
 
-QList<HistoryLine> linesOf(const HistoryEntry& e) {
+QList<HistoryLine> linesOf(const HistoryEntry& e, const ColumnCaption& caption) {
     const HistoryLine head{e.at, e.user, e.workstation, e.kind, e.table, e.key, e.customer, {}, {}, {}};
     QList<HistoryLine> out;
     if (e.kind == kindText(Kind::Read)) {
@@ -28,7 +28,7 @@ QList<HistoryLine> linesOf(const HistoryEntry& e) {
     }
     for (const ColumnChange& c : e.columns) {
         HistoryLine l = head;
-        l.column = c.column;
+        l.column = caption ? caption(e.table, c.column) : c.column;
         if (c.secret) {
             l.after = QStringLiteral("(parola değişti)");
         } else if (c.binary) {

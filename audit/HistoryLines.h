@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace audit {
 
@@ -23,7 +24,9 @@ struct HistoryLine {
 
 // The lines of an entry, at least one: a change of nothing (an entry whose values were all blanked
 // away) still shows that it happened.
-QList<HistoryLine> linesOf(const HistoryEntry& entry);
+// caption, when given, names a changed column for the reader (the table, the column).
+using ColumnCaption = std::function<QString(const QString& table, const QString& column)>;
+QList<HistoryLine> linesOf(const HistoryEntry& entry, const ColumnCaption& caption = {});
 
 // DEGERLER as a reader takes it in: one line per column, "TUTAR: 100 → 120".
 QString readableColumns(const QString& packed);

@@ -11,7 +11,7 @@ void HistoryModel::clear() {
 void HistoryModel::append(const QList<HistoryEntry>& entries) {
     QList<HistoryLine> added;
     for (const HistoryEntry& e : entries)
-        added += linesOf(e);
+        added += linesOf(e, m_caption);
     if (added.isEmpty())
         return;
     beginInsertRows({}, int(m_lines.size()), int(m_lines.size() + added.size() - 1));

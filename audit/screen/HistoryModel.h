@@ -12,6 +12,8 @@ class HistoryModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    // How the changed columns are named; by default as stored.
+    void setCaptions(ColumnCaption caption) { m_caption = std::move(caption); }
     void clear();
     void append(const QList<HistoryEntry>& entries);
     const QList<HistoryLine>& lines() const { return m_lines; }
@@ -23,6 +25,7 @@ public:
 
 private:
     QList<HistoryLine> m_lines;
+    ColumnCaption m_caption;
 };
 
 } // namespace audit

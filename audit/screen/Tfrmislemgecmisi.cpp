@@ -1,6 +1,7 @@
 #include "audit/screen/Tfrmislemgecmisi.h"
 
 #include "audit/screen/HistoryModel.h"
+#include "consent/PersonalData.h"
 #include "session/Tdm.h"
 #include "ui/DateEdit.h"
 #include "ui/EnterMovesFocus.h"
@@ -23,6 +24,15 @@ namespace audit {
 namespace {
 const QString kTitle = QStringLiteral("İşlem Geçmişi");
 const QString kAllTables = QStringLiteral("(Tümü)");
+
+// A changed column as the reader knows it, with its stored name for the exact one: "Toplam Ödenen
+// (TUTAR)"; a column without a caption of its own by its name alone.
+QString columnCaption(const QString& table, const QString& column) {
+    const QString caption = consent::dumpCaption(table, column);
+    if (caption.isEmpty() || caption.startsWith(QStringLiteral("Diğer Bilgi")) || caption == column)
+        return column;
+    return QStringLiteral("%1 (%2)").arg(caption, column);
+}
 
 QString turkishNumber(qint64 n) {
     return QLocale(QLocale::Turkish, QLocale::Turkey).toString(n);
@@ -83,6 +93,7 @@ Tfrmislemgecmisi::Tfrmislemgecmisi(Tdm& dm, QWidget* parent)
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grid"));
+    m_model->setCaptions(columnCaption);
     m_grid->setModel(m_model);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -288,7 +299,7 @@ bool Tfrmislemgecmisi::print() {
             return false;
         }
         for (const HistoryEntry& e : page)
-            for (const HistoryLine& l : linesOf(e))
+            for (const HistoryLine& l : linesOf(e, columnCaption))
                 data.rows.append(lineValues(l));
         if (!page.isEmpty())
             before = page.last().number;
@@ -335,7 +346,7 @@ bool Tfrmislemgecmisi::exportTo(ui::ExportFormat format) {
             {caption, caption == QStringLiteral("Müşteri Kayıt No") ? ui::Format::Number : ui::Format::Text});
     query.expand = [](const db::Row& row) {
         QList<db::Row> out;
-        for (const HistoryLine& l : linesOf(entryOf(row)))
+        for (const HistoryLine& l : linesOf(entryOf(row), columnCaption))
             out.append(lineValues(l));
         return out;
     };

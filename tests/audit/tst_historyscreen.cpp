@@ -69,7 +69,7 @@ void HistoryScreen::listsACustomerInPages() {
     QCOMPARE(s.model()->headerData(8, Qt::Horizontal).toString(), QStringLiteral("Eski Değer"));
     const QStringList newest = rowOf(s, 0);
     QCOMPARE(newest.mid(1), (QStringList{"Deniz Yılmaz", "RESEPSIYON/deniz", "değişiklik", "BORC", "1", "7",
-                                         "TUTAR", "209", "210"}));
+                                         "Toplam Ödenen (TUTAR)", "209", "210"}));
     QVERIFY(s.moreButton()->isEnabled());
     QVERIFY(s.noteLabel()->text().contains(QStringLiteral("Daha Fazla")));
     QVERIFY(ui::saveScreenshot(&s, QStringLiteral(SCREENSHOT_DIR "/islemgecmisi.png")));
@@ -147,7 +147,7 @@ void HistoryScreen::printsAndExportsEveryLine() {
     QVERIFY(s.print());
     QCOMPARE(printed.rows.size(), Tfrmislemgecmisi::kPageEntries + 5); // not only the page read
     QCOMPARE(titles, (QStringList{"İŞLEM GEÇMİŞİ", "Müşteri Kayıt No: 7 AYŞE KAYA"}));
-    QCOMPARE(printed.rows.first().mid(7), (QVariantList{"TUTAR", "204", "205"}));
+    QCOMPARE(printed.rows.first().mid(7), (QVariantList{"Toplam Ödenen (TUTAR)", "204", "205"}));
 
     const QString path = testsupport::scratchDir() + QStringLiteral("/gecmis.csv");
     s.setChooseFile([&](ui::ExportFormat, const QString&) { return path; });
@@ -158,9 +158,9 @@ void HistoryScreen::printsAndExportsEveryLine() {
         QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1 + Tfrmislemgecmisi::kPageEntries + 5);
     QVERIFY(lines.first().endsWith(QStringLiteral("Müşteri Kayıt No;Alan;Eski Değer;Yeni Değer")));
-    QVERIFY2(lines.at(1).endsWith(QStringLiteral(";değişiklik;BORC;1;7;TUTAR;204;205")),
+    QVERIFY2(lines.at(1).endsWith(QStringLiteral(";değişiklik;BORC;1;7;Toplam Ödenen (TUTAR);204;205")),
              qPrintable(lines.at(1)));
-    QVERIFY(lines.last().endsWith(QStringLiteral(";TUTAR;0;1")));
+    QVERIFY(lines.last().endsWith(QStringLiteral(";Toplam Ödenen (TUTAR);0;1")));
 }
 
 void HistoryScreen::treatmentScreenRecordsEachOpeningOfThePreInterview() {
