@@ -79,10 +79,11 @@ bool isFollowed(const QSqlDatabase& connection) {
 }
 
 void follow(const Tdm& dm) {
+    // The user and the institution as they are at each change (another institution may be chosen
+    // during the session); the workstation's name does not change.
     const Tdm* session = &dm;
-    follow(dm.database(), [session] {
-        return Actor{session->UserFullName, session->UserRow, session->settings().workstation(),
-                     session->InstitutionCode};
+    follow(dm.database(), [session, workstation = dm.settings().workstation()] {
+        return Actor{session->UserFullName, session->UserRow, workstation, session->InstitutionCode};
     });
 }
 

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 20; ++i)
             save(i); // warm up
         // Rounds of both kinds in turn, so that the table growing under them weighs on both alike.
-        constexpr int kRounds = 6, kSaves = 25;
+        constexpr int kRounds = 10, kSaves = 25;
         double with = 0, without = 0;
         for (int r = 0; r < kRounds; ++r) {
             for (const bool trail : {true, false}) {
