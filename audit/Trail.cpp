@@ -85,6 +85,11 @@ void follow(const Tdm& dm) {
     follow(dm.database(), [session, workstation = dm.settings().workstation()] {
         return Actor{session->UserFullName, session->UserRow, workstation, session->InstitutionCode};
     });
+    // A session that ends takes its entry with it: nothing reads a data module that is gone.
+    QObject::connect(&dm, &QObject::destroyed, [name = dm.database().connectionName()] {
+        QMutexLocker locker(&registryLock());
+        registry().remove(name);
+    });
 }
 
 void forget(const Tdm& dm) {
