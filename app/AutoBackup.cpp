@@ -1,6 +1,7 @@
 #include "app/AutoBackup.h"
 
 #include "app/BackupStore.h"
+#include "audit/TrailStore.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
 
@@ -83,10 +84,16 @@ void AutoBackup::start() {
     const QString path = m_dm.databasePath();
     const db::ServiceLogin login{m_dm.settings().adminUser(), m_dm.settings().adminPassword()};
     m_report = {};
-    m_worker = std::make_unique<db::Worker>(
-        m_dm.database().connectionName(), [this, place, order, path, login](db::Worker::Control& c) {
+    m_trailRemoval = {};
+    const int trailYears = audit::retentionYears(m_dm.settings());
+    m_worker =
+        std::make_unique<db::Worker>(m_dm.database().connectionName(), [this, place, order, path, login,
+                                                                        trailYears](db::Worker::Control& c) {
             c.report(QStringLiteral("Otomatik yedek başlıyor..."));
             m_report = backupJob::makeBackup(c.database(), path, place, login, order, c.asReport());
+            // The entries past their term go once they are in the day's backup.
+            if (m_report.backup.ok)
+                m_trailRemoval = audit::removeOlderThan(c.database(), trailYears, order.stamp);
         });
     m_cancel->show();
     m_tick->start();
@@ -123,6 +130,9 @@ void AutoBackup::finished() {
         m_trouble = QStringLiteral("Otomatik yedek doğrulanamadı!");
         m_label->setToolTip(QStringLiteral("Otomatik yedek doğrulanamadı: %1")
                                 .arg(report.verification->problems.join(QStringLiteral("; "))));
+    } else if (!m_trailRemoval) {
+        m_trouble = QStringLiteral("İşlem geçmişinin süresi dolan kayıtları silinemedi!");
+        m_label->setToolTip(m_trouble + QLatin1Char(' ') + m_trailRemoval.error);
     } else if (report.backup.ok) {
         m_trouble.clear();
         m_label->setToolTip(QStringLiteral("Son otomatik yedek: %1").arg(report.backup.file));

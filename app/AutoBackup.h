@@ -68,6 +68,7 @@ private:
     QTimer* m_tick;
     std::unique_ptr<db::Worker> m_worker;
     backupJob::BackupReport m_report;
+    db::Outcome m_trailRemoval; // the trail's entries past their term, removed after the backup
     bool m_started = false;
     int m_startDelay = 30 * 1000;
     QDate m_hourDone;  // the day whose hour's backup ran (or whose hour had passed at the start)

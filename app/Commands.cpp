@@ -7,6 +7,7 @@
 #include "appointments/TStylesMainForm.h"
 #include "appointments/Tfrmrandevu.h"
 #include "appointments/Tfrmrandevusorgu.h"
+#include "audit/screen/Tfrmislemgecmisi.h"
 #include "consent/ConsentExport.h"
 #include "customers/CustomerLookup.h"
 #include "customers/Tfrmaktar.h"
@@ -166,6 +167,13 @@ const CommandTable& CommandTable::standard() {
          false,
          ScreenCommand::Kind::Screen,
          &Tfrmaktar::askAccessCode},
+        {t("İşlem Geçmişi"),
+         {},
+         [](Tdm& dm, QWidget* parent) {
+             auto* history = new audit::Tfrmislemgecmisi(dm, parent);
+             history->setCustomerChooser([&dm, history] { return ChooseCustomer(dm, history); });
+             return std::unique_ptr<QDialog>(history);
+         }},
         screen<Tfrmturtanim>("Hizmet Tanımı"),
         screen<Tfrmhizmetgrup>("İşlem Tanım"),
         screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
@@ -257,7 +265,7 @@ QList<CommandGroup> CommandTable::menuBar() {
          items({"Güzellik Merkezi Tanımlama", "Güzellik Merkezi Seçimi", "Hizmet Tanımı", "İşlem Tanım",
                 "Personel ve Doktor Tanım", "Uygulanan Bölge Tanımı", "Masraf Grup Tanım",
                 "Diyet menü Oluştur", "Kullanıcı Tanımı", "Sms Hesap Tanım", "İzin Kayıtlarını Dışa Aktar",
-                "Bilgi Aktar", "SQL Ekranı"})},
+                "Bilgi Aktar", "SQL Ekranı", "İşlem Geçmişi"})},
         {t("Yedekleme"), items({"Yedek Al", "Yedekten Dön", "Tüm Verileri Dışa Aktar"})},
         {t("Çıkış")},
     };

@@ -38,10 +38,12 @@ db::Outcome usersByLogin(QSqlDatabase db, const QString& login, QList<User>& out
     const QString name = login.left(60);
     return db::runUnit(db, [&](db::Work& w) {
         out.clear();
-        for (const db::Row& r : w.rows(
-                 QStringLiteral("SELECT AD, SOYAD, PAROLA FROM PERSONEL WHERE KULLANICI = ? ORDER BY SIRA"),
-                 {name}))
-            out.append({r.value(0).toString(), r.value(1).toString(), r.value(2).toString()});
+        for (const db::Row& r :
+             w.rows(QStringLiteral(
+                        "SELECT AD, SOYAD, PAROLA, SIRA FROM PERSONEL WHERE KULLANICI = ? ORDER BY SIRA"),
+                    {name}))
+            out.append(
+                {r.value(0).toString(), r.value(1).toString(), r.value(2).toString(), r.value(3).toInt()});
     });
 }
 

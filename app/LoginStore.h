@@ -17,6 +17,7 @@ struct User {
     QString firstName; // AD
     QString lastName;  // SOYAD
     QString password;  // PAROLA as stored (hash or legacy plain text)
+    int row = 0;       // SIRA
 };
 
 // The installation settings of the first KOOPERATIF row (lowest BLGLKODU).

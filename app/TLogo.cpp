@@ -132,6 +132,7 @@ void TLogo::showEvent(QShowEvent* event) {
 
 bool TLogo::checkLogin(Tdm& dm, const QString& user, const QString& password) {
     dm.UserFullName = QStringLiteral("Admin");
+    dm.UserRow = 0;
     // A blank user name or an empty password never logs in, not even against a legacy row whose
     // KULLANICI or PAROLA is empty.
     if (user.trimmed().isEmpty() || password.isEmpty())
@@ -148,6 +149,7 @@ bool TLogo::checkLogin(Tdm& dm, const QString& user, const QString& password) {
         const QString name = (u.firstName + QLatin1Char(' ') + u.lastName);
         if (!u.firstName.isEmpty() || !u.lastName.isEmpty())
             dm.UserFullName = name;
+        dm.UserRow = u.row;
         if (!isPasswordHashForm(u.password)) {
             // A legacy plain password has just proved itself: store it in hashed form from now on.
             const QString hash = PasswordHashForm(password);

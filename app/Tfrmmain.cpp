@@ -5,6 +5,7 @@
 #include "app/TLogo.h"
 #include "app/Tfrmkoopsec.h"
 #include "app/WindowPlacement.h"
+#include "audit/Trail.h"
 #include "db/UnitOfWork.h"
 #include "messaging/AutoReminders.h"
 #include "messaging/Outbox.h"
@@ -250,6 +251,8 @@ void Tfrmmain::startSession() {
         close();
         return;
     }
+    // Every save and delete from here on is recorded with who made it.
+    audit::follow(m_dm);
     showInstitution();
     m_dm.refreshInstitution();
     setWindowTitle(kCaptionAfterLogin);

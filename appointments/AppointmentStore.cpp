@@ -3,6 +3,7 @@
 #include "appointments/CalendarRules.h"
 #include "appointments/Exports.h"
 #include "appointments/Recurrence.h"
+#include "audit/Trail.h"
 #include "db/DbError.h"
 #include "db/NextNumber.h"
 #include "session/Settings.h"
@@ -120,6 +121,13 @@ QString updateSql() {
     for (const QString& c : storageColumns().mid(1))
         sets.append(quoted(c) + QStringLiteral(" = ?"));
     return QStringLiteral("UPDATE RANDEVU SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", ")));
+}
+
+// Who booked, moved or removed an appointment: its columns before and after, in the unit.
+void recordTrail(db::Work& w, qint64 id, audit::Kind kind, const db::Params& before,
+                 const db::Params& after) {
+    audit::record(w,
+                  audit::changeOf(QStringLiteral("RANDEVU"), id, kind, {}, storageColumns(), before, after));
 }
 
 void writeRow(db::Work& w, const Appointment& e) {
@@ -357,6 +365,7 @@ db::Outcome AppointmentStore::insert(Appointment* event, const WriteRules& rules
         checkOverlap(w, e, rules);
         e.id = db::NextNumber(w, {QStringLiteral("RANDEVU"), QStringLiteral("ID")});
         w.exec(insertSql(), values(e));
+        recordTrail(w, e.id, audit::Kind::New, {}, values(e));
     });
     if (o)
         *event = e;
@@ -386,6 +395,7 @@ db::Outcome AppointmentStore::writeOver(const Appointment& before, Appointment* 
         checkOverlap(w, e, rules,
                      e.type == EventType::Pattern ? exceptionsOf(w, e.id) : QList<Appointment>());
         writeRow(w, e);
+        recordTrail(w, e.id, audit::Kind::Change, values(before), values(e));
     });
     if (o)
         *after = e;
@@ -412,6 +422,7 @@ db::Outcome AppointmentStore::insertException(const Appointment& pattern, Appoin
         checkOverlap(w, x, rules);
         x.id = db::NextNumber(w, {QStringLiteral("RANDEVU"), QStringLiteral("ID")});
         w.exec(insertSql(), values(x));
+        recordTrail(w, x.id, audit::Kind::New, {}, values(x));
     });
     if (o)
         *exception = x;
@@ -422,6 +433,7 @@ db::Outcome AppointmentStore::remove(const Appointment& before) const {
     return db::runUnit(m_db, [&](db::Work& w) {
         lockAsShown(w, before);
         w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE ID = ?"), {before.id});
+        recordTrail(w, before.id, audit::Kind::Delete, values(before), {});
         if (before.type == EventType::Pattern)
             w.exec(QStringLiteral("DELETE FROM RANDEVU WHERE PARENTID = ?"), {before.id});
     });

@@ -1,5 +1,7 @@
 #include "consent/PersonalData.h"
 
+#include "audit/HistoryLines.h"
+#include "audit/TrailStore.h"
 #include "consent/ConsentStore.h"
 #include "db/DbError.h"
 #include "schema/Schema.h"
@@ -70,6 +72,10 @@ QJsonValue jsonValue(const QString& table, const QString& column, const QVariant
 QString printedValue(const QString& table, const QString& column, const QVariant& v) {
     if (v.isNull())
         return {};
+    // The trail's old and new values, a line per column rather than as stored.
+    if (table == QLatin1String("LAV_ISLEM_GECMISI") && column == QLatin1String("DEGERLER"))
+        return audit::readableColumns(v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
+                                                                          : v.toString());
     const QLocale tr(QLocale::Turkish, QLocale::Turkey);
     switch (v.typeId()) {
     case QMetaType::QDate:
@@ -257,6 +263,15 @@ const QList<PersonalTable>& personalTables() {
                   .caption = QStringLiteral("İzin ve Açık Rıza Geçmişi"),
                   .column = QStringLiteral("KARTID"),
                   .kept = words("SIRA KARTID KANAL DURUM TARIH KAYNAK KULLANICI FORMSURUM ACIKLAMA"),
+                  .order = QStringLiteral("SIRA")});
+        // Who changed or read the customer's rows, and when: the rows stay. The personal values
+        // among the old and new ones in DEGERLER are blanked by the anonymisation, column by
+        // column, so that the change and its amounts remain.
+        t.append({.table = QStringLiteral("LAV_ISLEM_GECMISI"),
+                  .caption = QStringLiteral("İşlem Geçmişi"),
+                  .column = QStringLiteral("KARTID"),
+                  .kept = words("SIRA ZAMAN ISLEM TABLO ANAHTAR KARTID KULLANICI PERSONELID ISTASYON KOOPID "
+                                "SAYFA SATIR DEGERLER METIN"),
                   .order = QStringLiteral("SIRA")});
         return t;
     }();
@@ -568,6 +583,14 @@ void anonymise(db::Work& work, int customer, const QString& user) {
                       .arg(t.table, sets.join(QStringLiteral(", ")), rows->sql),
                   params + rows->params);
     }
+    // The trail keeps who changed what and the amounts, not the person: the values of every
+    // column a table does not keep on purpose are blanked in the customer's entries.
+    audit::blankCustomerValues(work, customer, [](const QString& table, const QString& column) {
+        for (const PersonalTable& t : personalTables())
+            if (t.table == table)
+                return !t.kept.contains(column);
+        return true;
+    });
     recordAnonymised(work, customer, user, QDateTime::currentDateTime());
 }
 

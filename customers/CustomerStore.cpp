@@ -1,5 +1,6 @@
 #include "customers/CustomerStore.h"
 
+#include "audit/Trail.h"
 #include "customers/CustomerRules.h"
 #include "db/NextNumber.h"
 #include "db/Win1254.h"
@@ -103,6 +104,18 @@ void deleteCharges(db::Work& work, const QVariant& sira) {
     const qint64 customer = customerIdText(sira).toLongLong();
     if (customer < 1)
         return;
+    if (audit::isFollowed(work.database())) {
+        // Each line that goes with the card, in the trail with what it charged.
+        const QStringList columns = {
+            QStringLiteral("SIRA"),      QStringLiteral("KARTID"),     QStringLiteral("ISLEMTIPI"),
+            QStringLiteral("ISLEMTAR"),  QStringLiteral("ODEMEAD"),    QStringLiteral("TUTAR"),
+            QStringLiteral("BORCTUTAR"), QStringLiteral("KALANTUTAR"), QStringLiteral("PARABIRIMI")};
+        for (const db::Row& line : work.rows(QStringLiteral("SELECT %1 FROM BORC WHERE KARTID = ?")
+                                                 .arg(columns.join(QStringLiteral(", "))),
+                                             {customer}))
+            audit::record(work, audit::changeOf(QStringLiteral("BORC"), line.value(0), audit::Kind::Delete,
+                                                customer, columns, line, {}));
+    }
     work.exec(QStringLiteral("DELETE FROM BORC WHERE KARTID = ?"), {customer});
 }
 

@@ -1,5 +1,7 @@
 #include "customers/Tfrmkart.h"
 
+#include "audit/HealthReads.h"
+#include "audit/screen/Tfrmislemgecmisi.h"
 #include "consent/ConsentGroup.h"
 #include "customers/CustomerLookup.h"
 #include "customers/CustomerRules.h"
@@ -104,6 +106,9 @@ const QList<Field> kSurvey2Fields = {
 
 const QString kSurgeryPage = QStringLiteral("Daha Önce Herhangi Bir Ameliyat Geçirdiniz Mi?");
 const QList<Field> kSurgeryFields = {{.column = "BELGE7", .caption = "Cevabı", .width = 160}};
+// The sub-pages that hold the customer's health answers (medicines, pregnancy, illnesses, surgery).
+const QStringList kHealthPages = {QStringLiteral("Müşteri Anketi 1"), QStringLiteral("Müşteri Anketi 2"),
+                                  kSurgeryPage};
 
 // Columns the card writes without showing them (the defaults of a new card).
 const QStringList kHiddenCardColumns = {"SIRA", "ISLEM", "YAPIALANI", "KOOPID"};
@@ -320,6 +325,17 @@ void Tfrmkart::buildPages() {
     m_pages = view->pages(QStringLiteral("pages"));
     m_subPages = view->pages(QStringLiteral("subPages"));
     connect(m_pages, &QTabWidget::currentChanged, this, &Tfrmkart::pageChanged);
+    // Each time a health page of a customer comes into view, a read of health data is recorded.
+    auto reads = std::make_shared<audit::HealthReads>(m_dm.database(), m_dm.messages());
+    const auto healthShown = [this, reads] {
+        const QString page = m_subPages->tabText(m_subPages->currentIndex());
+        const bool health = m_pages->currentIndex() == 0 && kHealthPages.contains(page);
+        const bool saved = dataset().state() != ui::Dataset::State::Insert;
+        reads->shown(saved ? dataset().key().toInt() : 0, health ? page : QString());
+    };
+    connect(m_pages, &QTabWidget::currentChanged, this, healthShown);
+    connect(m_subPages, &QTabWidget::currentChanged, this, healthShown);
+    connect(&dataset(), &ui::Dataset::currentChanged, this, healthShown);
 
     dataset().setCaption(QStringLiteral("RESIM"), QStringLiteral("Resim"));
     for (const char* name : {"ADI", "SOYADI"})
@@ -351,6 +367,16 @@ void Tfrmkart::buildCommands() {
         {QStringLiteral("Müşteri Kart Detay Listesi"), [this] { printDetailCard(); }}};
     for (const auto& [caption, mode] : kListReports)
         reports.append({caption, [this, mode = mode] { openCustomerReports(mode); }});
+    reports.append({QStringLiteral("İşlem Geçmişi"), [this] {
+                        if (dataset().state() == ui::Dataset::State::Insert || dataset().key().isNull()) {
+                            messages().information(
+                                QStringLiteral("Kaydedilmemiş bir kartın işlem geçmişi yoktur."));
+                            return;
+                        }
+                        audit::Tfrmislemgecmisi history(m_dm, this);
+                        history.setCustomer(dataset().key().toInt());
+                        history.exec();
+                    }});
     const ui::Commands beforeClose = {{.caption = QStringLiteral("Müşteriye Sms Gönder"),
                                        .run =
                                            [this] {

@@ -162,6 +162,29 @@ const std::vector<Table>& ownTables() {
          {{QStringLiteral("LAV_SMS_HATIRLATMA_GUN"),
            {QStringLiteral("RANDEVUID"), QStringLiteral("GUN")},
            Uniqueness::Unique}}},
+        // Who changed what: one row per saved or deleted record (ISLEM yeni, değişiklik, silme),
+        // per opening of a customer's health pages (okuma) and per statement of the SQL console
+        // (konsol); written in the unit of the change itself. DEGERLER holds each changed column
+        // with its old and new value; KARTID the customer the record belongs to, if any.
+        {QStringLiteral("LAV_ISLEM_GECMISI"),
+         {Column{QStringLiteral("SIRA"), Type::BigInt, 0, Null::Required, Numbered::Identity},
+          Column{QStringLiteral("ZAMAN"), Type::Timestamp, 0, Null::Required},
+          varchar(QStringLiteral("ISLEM"), 20, Null::Required), varchar(QStringLiteral("TABLO"), 31),
+          varchar(QStringLiteral("ANAHTAR"), 40), integer(QStringLiteral("KARTID")),
+          varchar(QStringLiteral("KULLANICI"), 60), integer(QStringLiteral("PERSONELID")),
+          varchar(QStringLiteral("ISTASYON"), 60), varchar(QStringLiteral("KOOPID"), 20),
+          varchar(QStringLiteral("SAYFA"), 80), integer(QStringLiteral("SATIR")),
+          textBlob(QStringLiteral("DEGERLER")), textBlob(QStringLiteral("METIN"))},
+         // Newest first, from the top of the indexes: the whole trail, a customer's.
+         {{QStringLiteral("LAV_ISLEM_GECMISI_SIRA"),
+           {QStringLiteral("SIRA")},
+           Uniqueness::Unique,
+           Order::Descending},
+          {QStringLiteral("LAV_ISLEM_GECMISI_KARTID"),
+           {QStringLiteral("KARTID"), QStringLiteral("SIRA")},
+           Uniqueness::Plain,
+           Order::Descending},
+          {QStringLiteral("LAV_ISLEM_GECMISI_ZAMAN"), {QStringLiteral("ZAMAN")}}}},
     };
     return tables;
 }

@@ -64,6 +64,7 @@ public:
     QString OperationName;
     int ReportMode = 0;
     QString UserFullName;
+    int UserRow = 0; // PERSONEL.SIRA of the logged-in user; 0 for the first-use login
     QString InstitutionCode;
     QString SmsText;
     QString SmsRecipientPhone;

@@ -1,5 +1,6 @@
 #include "treatments/TreatmentScreen.h"
 
+#include "audit/HealthReads.h"
 #include "consent/ConsentGroup.h"
 #include "reports/ReportPreview.h"
 #include "rules/LineAmount.h"
@@ -158,6 +159,12 @@ TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* pa
     }
     // The line's page is on top from the start, so that no other page is built before it is chosen.
     upperPages()->setCurrentWidget(m_card->part(QStringLiteral("treatmentPage")));
+    // Each opening of the customer's pre-interview page is a read of health data, recorded.
+    auto reads = std::make_shared<audit::HealthReads>(m_dm.database(), m_dm.messages());
+    connect(upperPages(), &QTabWidget::currentChanged, this, [this, reads](int page) {
+        const QString title = upperPages()->tabText(page);
+        reads->shown(int(m_customer.toLongLong()), title == m_kind.interview.title ? title : QString());
+    });
     resize(1180, 820);
 }
 

@@ -1,5 +1,6 @@
 #include "treatments/TreatmentStore.h"
 
+#include "audit/Trail.h"
 #include "db/DbError.h"
 #include "db/NextNumber.h"
 #include "rules/Money.h"
@@ -197,6 +198,8 @@ bool createPlanLines(QSqlDatabase db, const QVariant& customerId, const QList<Li
             w.exec(QStringLiteral("INSERT INTO BORC (%1) VALUES (%2)")
                        .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                    params);
+            audit::record(w, audit::changeOf(QStringLiteral("BORC"), params.first(), audit::Kind::New,
+                                             customerId, columns, {}, params));
         }
     });
     if (!o && error)

@@ -1125,6 +1125,7 @@ void Dataset::writeRow(db::Work& w, Write& p) {
         if (touched > 1)
             throw db::DbFailure(ambiguousText());
     }
+    recordTrail(w, p.inserting ? -1 : p.row, false);
     if (m_postExtra)
         m_postExtra(w);
     p.writtenKey = m_buffer.at(m_keyIndex);
@@ -1248,6 +1249,7 @@ bool Dataset::remove() {
             throw db::DbFailure(db::rowGoneText(), {}, db::Fault::RowGone);
         if (touched > 1)
             throw db::DbFailure(ambiguousText());
+        recordTrail(w, row, true);
         if (m_deleteExtra)
             m_deleteExtra(w, key);
     });

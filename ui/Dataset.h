@@ -301,6 +301,9 @@ private:
     void keepTyped(const Write& p);
     void endWrite(const Write& p);
     void changedElsewhere(const QString& table);
+    // Who changed what: the trail entry of the row just written (row -1: inserted) or deleted, in
+    // the same unit (audit::record).
+    void recordTrail(db::Work& w, int row, bool deleting) const;
 
     QSqlDatabase m_db;
     Messages& m_messages;

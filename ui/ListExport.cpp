@@ -466,7 +466,11 @@ ExportResult writeList(QSqlDatabase db, const ExportQuery& query, ExportFormat f
                 db::Row row(width);
                 for (int i = 0; i < width; ++i)
                     row[i] = q.value(i);
-                page.push_back(std::move(row));
+                if (query.expand)
+                    for (db::Row& written : query.expand(row))
+                        page.push_back(std::move(written));
+                else
+                    page.push_back(std::move(row));
             }
             // A fetch that fails ends the rows early; it must not pass for the whole list.
             if (q.lastError().type() != QSqlError::NoError)

@@ -31,6 +31,9 @@ struct ExportQuery {
     QString countSql = {};
     db::Params countParams = {};
     QList<ExportColumn> columns = {};
+    // When given, each row read becomes the rows it returns, at least one (a row holding a list of
+    // values that the sheet shows one per line); countSql then counts the rows read.
+    std::function<QList<db::Row>(const db::Row&)> expand = {};
 };
 
 // The text of a CSV cell, as a Turkish spreadsheet reads it back: numbers with the decimal comma and

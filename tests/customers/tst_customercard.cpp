@@ -564,16 +564,17 @@ void CustomerCard::toolbarCommands() {
     for (QAction* a : card.reportsMenu()->actions())
         if (!a->isSeparator()) {
             entries << a->text();
-            if (entries.size() > 12)
+            if (entries.size() > 13)
                 exports << a;
         }
-    QCOMPARE(entries.size(), 14);
+    QCOMPARE(entries.size(), 15);
     QCOMPARE(entries.first(), QStringLiteral("Müşteri Kart Detay Listesi"));
     QCOMPARE(entries.at(9), QStringLiteral("Müşteri Ev Telefon  Listesi"));
     QCOMPARE(entries.at(11), QStringLiteral("Müşteri Mesleklerine Göre Liste"));
+    QCOMPARE(entries.at(12), QStringLiteral("İşlem Geçmişi")); // the customer's own history
     // The customer list's exports, the very actions of the list's own context menu.
     QCOMPARE(exports, card.listGrid()->exportActions());
-    QCOMPARE(entries.mid(12), (QStringList{"Excel'e Aktar", "CSV'ye Aktar"}));
+    QCOMPARE(entries.mid(13), (QStringList{"Excel'e Aktar", "CSV'ye Aktar"}));
 }
 
 void CustomerCard::reportsMenuSetsReportMode() {
