@@ -8,7 +8,6 @@
 #include "ui/GridExport.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -325,11 +324,9 @@ bool Tfrmislemgecmisi::exportTo(ui::ExportFormat format) {
         return false;
     const QString proposed = ui::proposedExportPath(kTitle, format);
     const bool xlsx = format == ui::ExportFormat::Xlsx;
-    QString path =
-        m_chooseFile ? m_chooseFile(format, proposed)
-                     : QFileDialog::getSaveFileName(
-                           this, xlsx ? QStringLiteral("Excel'e Aktar") : QStringLiteral("CSV'ye Aktar"),
-                           proposed, xlsx ? QStringLiteral("Excel (*.xlsx)") : QStringLiteral("CSV (*.csv)"));
+    QString path = m_dm.messages().askFile(
+        {FileQuestion::Kind::Save, xlsx ? QStringLiteral("Excel'e Aktar") : QStringLiteral("CSV'ye Aktar"),
+         proposed, xlsx ? QStringLiteral("Excel (*.xlsx)") : QStringLiteral("CSV (*.csv)")});
     if (path.isEmpty())
         return false;
     const QString extension = xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
@@ -350,13 +347,11 @@ bool Tfrmislemgecmisi::exportTo(ui::ExportFormat format) {
             out.append(lineValues(l));
         return out;
     };
-    const ui::ExportResult result = ui::runExport(this, m_dm.database(), query, format, path);
-    if (result.cancelled)
+    // A failure is said by the export itself; a cancel says nothing.
+    const ui::ExportResult result =
+        ui::runExport(this, m_dm.messages(), m_dm.database(), query, format, path);
+    if (!result.written)
         return false;
-    if (!result.written) {
-        m_dm.messages().error(result.error);
-        return false;
-    }
     m_dm.messages().information(
         QStringLiteral("Listenin %1 satırı dosyaya aktarıldı:\n%2").arg(turkishNumber(result.rows), path));
     return true;

@@ -41,9 +41,6 @@ public:
     void setCustomerChooser(std::function<int()> chooser);
     using Previewer = reports::Previewer;
     void setPreviewer(Previewer previewer) { m_previewer = std::move(previewer); }
-    // The file an export goes to (tests answer instead of the file dialog); empty: none.
-    using ChooseFile = std::function<QString(ui::ExportFormat, const QString& proposed)>;
-    void setChooseFile(ChooseFile choose) { m_chooseFile = std::move(choose); }
 
     // The panel as typed; false (warning shown) when a field holds what it cannot mean.
     bool filter(HistoryFilter* out) const;
@@ -90,7 +87,6 @@ private:
     bool m_listed = false;
     std::function<int()> m_chooser;
     Previewer m_previewer;
-    ChooseFile m_chooseFile;
 };
 
 } // namespace audit

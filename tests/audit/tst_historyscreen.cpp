@@ -150,7 +150,7 @@ void HistoryScreen::printsAndExportsEveryLine() {
     QCOMPARE(printed.rows.first().mid(7), (QVariantList{"Toplam Ödenen (TUTAR)", "204", "205"}));
 
     const QString path = testsupport::scratchDir() + QStringLiteral("/gecmis.csv");
-    s.setChooseFile([&](ui::ExportFormat, const QString&) { return path; });
+    f.messages.answerFile(path);
     QVERIFY(s.exportTo(ui::ExportFormat::Csv));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
