@@ -6,6 +6,7 @@
 #include "appointments/Tfrmrandevu.h"
 #include "appointments/Tfrmrandevusorgu.h"
 #include "consent/ConsentExport.h"
+#include "console/Tfrmsql.h"
 #include "customers/CustomerLookup.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
@@ -172,6 +173,9 @@ const CommandTable& CommandTable::standard() {
         screen<BackupScreen>("Yedekten Dön"),
         {.caption = t("Tüm Verileri Dışa Aktar"),
          .run = [](Tdm& dm, QWidget* parent) { runExportCommand(dm, parent); }},
+        {.caption = t("SQL Ekranı"),
+         .create = [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmsql(dm, parent)); },
+         .choose = &Tfrmsql::admit},
         {t("Güzellik Merkezi Seçimi"), {}, {}, false, ScreenCommand::Kind::ChooseInstitution},
         {t("Çıkış"), {}, {}, false, ScreenCommand::Kind::Exit},
     });
