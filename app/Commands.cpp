@@ -17,6 +17,8 @@
 #include "messaging/Tfrmsmshesaptanim.h"
 #include "messaging/Tfrmtaksitsms.h"
 #include "messaging/Tfrmtoplusms.h"
+#include "phone/PhoneStore.h"
+#include "phone/Tfrmtelefon.h"
 #include "reports/Tfrmraporfihrist.h"
 #include "session/Tdm.h"
 #include "staff/Tfrmdoktor.h"
@@ -87,6 +89,16 @@ void addTreatmentCommands(Tdm& dm, Tfrmkart& card) {
     addTreatmentCommand<Tfrmbotox>(dm, card, treatments::botoxKind());
     addTreatmentCommand<Tfrmpower>(dm, card, treatments::powerPlateKind());
     addTreatmentCommand<Tfrmlenf>(dm, card, treatments::lymphDrainageKind());
+}
+
+// The call log of one direction.
+ScreenCommand phoneCalls(const char* caption, const char* operation, const char* direction) {
+    return {t(caption),
+            [operation, direction](Tdm& dm) {
+                dm.OperationName = t(operation);
+                dm.ServiceKind = t(direction);
+            },
+            [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmtelefon(dm, parent)); }};
 }
 
 ScreenCommand customerReport(const char* caption, int mode) {
@@ -173,6 +185,8 @@ const CommandTable& CommandTable::standard() {
         screen<BackupScreen>("Yedekten Dön"),
         {.caption = t("Tüm Verileri Dışa Aktar"),
          .run = [](Tdm& dm, QWidget* parent) { runExportCommand(dm, parent); }},
+        phoneCalls("Gelen Telefon Görüşmeleri", phone::kIncoming, "Giriş"),
+        phoneCalls("Aranan Telefon Görüşmeleri", phone::kOutgoing, "Çıkış"),
         {.caption = t("SQL Ekranı"),
          .create = [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmsql(dm, parent)); },
          .choose = &Tfrmsql::admit},
