@@ -10,6 +10,7 @@
 #include "customers/CustomerLookup.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
+#include "diet/Tfrmbeslenmemenu.h"
 #include "messaging/CustomerSms.h"
 #include "messaging/OccasionScreen.h"
 #include "messaging/Tfrmmailsend.h"
@@ -185,6 +186,7 @@ const CommandTable& CommandTable::standard() {
         screen<BackupScreen>("Yedekten Dön"),
         {.caption = t("Tüm Verileri Dışa Aktar"),
          .run = [](Tdm& dm, QWidget* parent) { runExportCommand(dm, parent); }},
+        screen<Tfrmbeslenmemenu>("Diyet menü Oluştur"),
         phoneCalls("Gelen Telefon Görüşmeleri", phone::kIncoming, "Giriş"),
         phoneCalls("Aranan Telefon Görüşmeleri", phone::kOutgoing, "Çıkış"),
         {.caption = t("SQL Ekranı"),
