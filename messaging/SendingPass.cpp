@@ -1,11 +1,11 @@
 #include "messaging/SendingPass.h"
 
 #include "db/WorkerConnection.h"
-#include "messaging/ListBuild.h"
 #include "messaging/Outbox.h"
 #include "messaging/SmsStore.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
+#include "ui/Job.h"
 #include "ui/Progress.h"
 
 #include <QElapsedTimer>
@@ -341,14 +341,11 @@ std::optional<qint64>
 queue(QWidget* parent, Tdm& dm,
       const std::function<db::Outcome(QSqlDatabase, const StillWanted&, qint64*)>& write) {
     qint64 number = 0;
-    const ListBuildResult queued = runListBuild(
-        parent, dm.database(), QStringLiteral("Mesajlar sıraya alınıyor..."),
+    const ui::UnitJobEnd queued = ui::runUnitJob(
+        parent, dm.messages(), dm.database(), QStringLiteral("Mesajlar sıraya alınıyor..."),
         [&](QSqlDatabase db, const StillWanted& stillWanted) { return write(db, stillWanted, &number); });
-    if (!queued.outcome) {
-        if (!queued.cancelled)
-            dm.messages().error(queued.outcome.error);
+    if (!queued)
         return std::nullopt;
-    }
     return number;
 }
 

@@ -11,6 +11,32 @@ class QWidget;
 
 namespace ui {
 
+// How a screen runs long work (a list built, a long read, a file written, a copy):
+//
+//   - Work of one unit on the database (the usual case): runUnitJob. The lambda gets the job's own
+//     attachment and stillWanted; it opens its store on that attachment (never on the screen's
+//     connection, which belongs to the window's thread), makes its whole unit there and asks
+//     stillWanted between its steps. What it returns is the unit's outcome; a failure is already
+//     said, a cancel says nothing, so the screen only looks at the result:
+//
+//         QList<Row> rows;
+//         const ui::UnitJobEnd read = ui::runUnitJob(this, dm.messages(), dm.database(),
+//             QStringLiteral("Liste okunuyor..."), [&](QSqlDatabase db, const db::StillWanted& wanted) {
+//                 return MyStore(db).readAll(rows, wanted);
+//             });
+//         if (!read)
+//             return; // said, or cancelled: what the screen showed stays
+//
+//   - Work that reports progress, writes files or needs no attachment (a backup through the
+//     services API: Attachment::None): runJob, with the work given a db::Worker::Control (its
+//     database(), stillWanted(), report(text, value, maximum)).
+//
+//   - A work list of a workstation: ui/WorkTable.h (rebuildInBackground, clearInBackground).
+//
+// What the lambda captures by reference lives on the screen's stack, which is safe: runJob returns
+// only after the work has ended. The lambda touches no widget (it runs on the worker's thread);
+// the screen shows what it made after the call.
+
 // What long work that a screen waits for runs on: a worker (db::Worker: a thread and an attachment
 // of its own) under a window-modal progress dialog with "İptal", while the window's event loop goes
 // on, so the window never stands still.

@@ -17,6 +17,25 @@ namespace ui {
 // TEMPKART, TEMPSTOK, CARIDURUM). Each row carries the workstation that built it, so two
 // workstations' lists never mix: each rebuilds, clears, counts and pages only its own rows. A build
 // numbers its rows from 1 in the list's order column, and the pages are read by that number.
+//
+// How a new list uses it:
+//
+//   1. The table gets its workstation column (schema/OwnTables.cpp: ownColumns, LAV_MASA as for
+//      TEMPSMS) and an index on the workstation and the order column (ownIndexes), so a page of one
+//      workstation's list is read without passing the others' rows.
+//   2. Its store names the list once, as messaging::smsWorkList does:
+//          ui::WorkTable stockList(QSqlDatabase db, const QString& workstation) {
+//              return ui::WorkTable(std::move(db), {.table = QStringLiteral("TEMPSTOK")}, workstation);
+//          }
+//      The workstation is the session's (Settings::workstation()).
+//   3. Its build fills the list through rebuild: fill gets the rebuild's unit, inserts the rows
+//      (best one INSERT ... SELECT that writes the workstation column from a parameter and numbers
+//      the order column), calls goOn between its steps and returns how many rows it added.
+//   4. The screen runs the build with rebuildInBackground (empties with clearInBackground): the
+//      build's lambda gets the list on the job's attachment (table.on(db) is done for it) and
+//      stillWanted, which it passes to rebuild. Then the screen counts and reads its first page
+//      through its own connection; the earlier list's deleted rows are removed behind it.
+//   5. A dataset over the list (ui/Dataset.h) takes where() and whereParams() as its condition.
 class WorkTable {
 public:
     struct Spec {
