@@ -18,6 +18,7 @@
 #include "messaging/Tfrmsmshesaptanim.h"
 #include "messaging/Tfrmtaksitsms.h"
 #include "messaging/Tfrmtoplusms.h"
+#include "operations/Tfrmaramaekrani.h"
 #include "phone/PhoneStore.h"
 #include "phone/Tfrmtelefon.h"
 #include "reports/Tfrmraporfihrist.h"
@@ -109,6 +110,14 @@ ScreenCommand customerReport(const char* caption, int mode) {
         true};
 }
 
+// A transaction list of "Arama Ekranı".
+ScreenCommand transactionReport(const char* caption, int mode) {
+    return {
+        t(caption), [mode](Tdm& dm) { dm.ReportMode = mode; },
+        [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmaramaekrani(dm, parent)); },
+        true};
+}
+
 const QList<CommandItem> kTreatments = items(
     {"İşlem Arama Ekranı", "Kuaför ve Cilt Bakım İşlemi", "Akapunktur ve Zayıflama İşlemi",
      "Lazer - Epilasyon İşlemi", "Kavitasyon-Bölegesel İncelme-G5 Masajı İşlemi", "Masaj Spa Solarium İşlemi",
@@ -138,6 +147,14 @@ const CommandTable& CommandTable::standard() {
         customerReport("Müşteri Ev Telefon Listesi", 10),
         customerReport("Müşteri E- Mail Adres Listesi", 11),
         customerReport("Müşteri Mesleklerine Göre Liste", 12),
+        transactionReport("İki Tarih Arası İşlem Listesi", 1),
+        transactionReport("Müşteri Cari Hesap Ekstresi", 2),
+        transactionReport("Hizmet Adına Göre Detay Listesi", 3),
+        transactionReport("Uygulayan Personel Detay Listesi", 4),
+        transactionReport("İşlem Tipine Göre Detay Listesi", 5),
+        transactionReport("Uygulayan Personel Toplam Listesi", 6),
+        transactionReport("Aylık İşlem Detay Listesi", 7),
+        transactionReport("Aylık Uygulanan İşlem Toplamı", 8),
         {t("Müşteri Kayıt İşlemi"),
          {},
          [](Tdm& dm, QWidget* parent) {
