@@ -1,0 +1,120 @@
+#pragma once
+#include "ui/DataGrid.h"
+#include "ui/Dataset.h"
+#include "ui/Field.h"
+#include "ui/FilterConditions.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace ui {
+
+class FormView;
+
+// One entry of "Sıralama Şekli": its caption and the order it gives (empty: the database's own).
+struct FilterOrder {
+    QString caption;
+    QString orderBy = {};
+};
+
+// A command button of a filter screen ("Rapor Al", "Filtre"), in bar order. A command with
+// inReportMenu stands in the "Raporlar" menu instead, beside the result list's exports.
+struct FilterCommand {
+    QString caption;
+    std::function<void()> run;
+    QString name = {}; // object name
+    bool inReportMenu = false;
+};
+
+// A filter screen, declared as data.
+struct FilterSpec {
+    QString title;
+    QString objectName = {};
+    QString pageTitle = QStringLiteral("Sorgu Ekranı");
+    // The fields, over a row held in memory whose columns are the fields' own names (they need
+    // not be columns of any table). Field::maxLength bounds a text; Editor::Date fields refuse a
+    // date that does not exist (the kit's date refusal, shown when the field is left and again by
+    // any command that reads the fields).
+    QList<Field> fields;
+    int formColumns = 1;
+    // The condition each filled field adds (FilterCondition); none for a field that only steers.
+    QList<FilterCondition> conditions = {};
+    // "Sıralama Şekli" (orderCaption) and its entries, the first chosen on opening. No entries: no
+    // order field.
+    QString orderCaption = QStringLiteral("Sıralama Şekli");
+    QList<FilterOrder> orders = {};
+    // The values the fields show on opening (today's date), by field.
+    QVariantMap defaults = {};
+    // A result list under the fields: its rows (its own where and whereParams stay, the filled
+    // conditions are added to them; pageSize for a long list) and its grid's columns. Without
+    // one, the screen only gathers the conditions for its commands (a printed list).
+    std::optional<DatasetSpec> result = {};
+    QList<GridColumn> resultColumns = {};
+    QList<FilterCommand> commands = {};
+    QString closeCaption = QStringLiteral("Çıkış");
+};
+
+// The filter screen: a page of fields over a row in memory, each filled field adding its bound
+// condition, an order, command buttons, and an optional result grid (read a page at a time by
+// key; "Excel'e Aktar" and "CSV'ye Aktar" of the whole list in its "Raporlar" menu, with any
+// command declared for that menu). Enter moves from field to field and runs no command.
+//
+// A screen declares its FilterSpec and derives from it (or builds one); a command reads what was
+// typed through condition() and orderBy(), which first take the typed values into the row and
+// refuse (with a message, returning nothing) what a field cannot hold:
+//     void Tfrmislemsorgu::list() {
+//         if (const std::optional<ui::Condition> c = condition())
+//             applyTo(*c);        // or: read the rows of *c and print them
+//     }
+// apply() does exactly this for a screen with a result list.
+class FilterScreen : public QDialog {
+    Q_OBJECT
+public:
+    FilterScreen(QSqlDatabase database, Messages& messages, FilterSpec spec, QWidget* parent = nullptr);
+    ~FilterScreen() override;
+
+    // The filled fields' conditions (AND), every value bound; nullopt after a refusal (shown).
+    std::optional<Condition> condition();
+    // The chosen entry of "Sıralama Şekli" (empty: none chosen, or an entry without an order).
+    QString orderBy() const;
+    int orderIndex() const;
+    // A field's value as the row holds it (after condition(), what was typed).
+    QVariant value(const QString& field) const;
+    void setValue(const QString& field, const QVariant& value);
+    // Reads the result list under the filled conditions and the chosen order; false after a
+    // refusal or a database error (shown).
+    bool apply();
+
+    Dataset& row() const { return *m_row; }
+    FormView* form() const { return m_form; }
+    QWidget* editor(const QString& field) const;
+    QComboBox* orderCombo() const { return m_order; }
+    QPushButton* command(const QString& name) const;
+    QPushButton* closeButton() const { return m_close; }
+    QToolButton* reportMenuButton() const { return m_reports; } // null when there is no menu
+    Dataset* result() const { return m_result; }                // null without a result list
+    DataGrid* resultGrid() const { return m_grid; }
+    QTabWidget* pages() const { return m_pages; }
+    Messages& messages() const { return m_messages; }
+
+private:
+    Messages& m_messages;
+    FilterSpec m_spec;
+    Dataset* m_row;
+    FormView* m_form;
+    QComboBox* m_order = nullptr;
+    Dataset* m_result = nullptr;
+    DataGrid* m_grid = nullptr;
+    QTabWidget* m_pages;
+    QToolButton* m_reports = nullptr;
+    QPushButton* m_close;
+    QList<QPushButton*> m_commands;
+};
+
+} // namespace ui
