@@ -19,6 +19,7 @@
 #include "messaging/Tfrmtaksitsms.h"
 #include "messaging/Tfrmtoplusms.h"
 #include "operations/Tfrmaramaekrani.h"
+#include "operations/Tfrmdurum.h"
 #include "phone/PhoneStore.h"
 #include "phone/Tfrmtelefon.h"
 #include "reports/Tfrmraporfihrist.h"
@@ -147,6 +148,7 @@ const CommandTable& CommandTable::standard() {
         customerReport("Müşteri Ev Telefon Listesi", 10),
         customerReport("Müşteri E- Mail Adres Listesi", 11),
         customerReport("Müşteri Mesleklerine Göre Liste", 12),
+        screen<Tfrmdurum>("İşlem Arama Ekranı"),
         transactionReport("İki Tarih Arası İşlem Listesi", 1),
         transactionReport("Müşteri Cari Hesap Ekstresi", 2),
         transactionReport("Hizmet Adına Göre Detay Listesi", 3),

@@ -170,3 +170,51 @@ db::Outcome practitionerNames(QSqlDatabase db, QStringList& out) {
     return o;
 }
 } // namespace operations
+
+namespace operations {
+Query detailQuery(const QStringList& columns, const QString& where, const db::Params& params,
+                  const QString& order) {
+    Query q;
+    QStringList selected;
+    for (const QString& c : columns)
+        selected << qualified(c);
+    q.sql = QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM BORC b JOIN KART k ON k.SIRA = b.KARTID WHERE b.KARTID <> 0");
+    if (!where.isEmpty())
+        q.sql += QStringLiteral(" AND (") + where + QStringLiteral(")");
+    q.params = params;
+    if (!order.isEmpty())
+        q.sql += QStringLiteral(" ORDER BY ") + order;
+    return q;
+}
+
+QString searchSelect() {
+    // Only what the grid shows (and the order's columns): an ordered b.*, k.* over a million
+    // lines spilled gigabytes of sort files.
+    return QStringLiteral(
+        "SELECT b.SIRA, b.ISLEMTAR, b.ISLEMTIPI, b.UYENO, k.CARIKODU, k.ADI, k.SOYADI, b.ODEMEAD, "
+        "b.PERSONEL, "
+        "b.DURUMU, b.SURE, b.PUAN, b.FIYATI, b.KDV, b.ISKONTO, b.TUTAR, b.PARABIRIMI, b.SONUC, b.ODEME "
+        "FROM BORC b JOIN KART k ON k.SIRA = b.KARTID");
+}
+
+db::Outcome serviceChoices(QSqlDatabase db, QList<db::Row>& out) {
+    out.clear();
+    return db::readRows(db, QStringLiteral("SELECT ACIKLAMA, GRUPAD FROM TURTANIM ORDER BY ACIKLAMA, GRUPAD"),
+                        {}, out);
+}
+
+db::Outcome practitionerChoices(QSqlDatabase db, QList<db::Row>& out) {
+    out.clear();
+    return db::readRows(db, QStringLiteral("SELECT AD, GRUBU FROM DOKTORTANIM ORDER BY AD"), {}, out);
+}
+
+db::Outcome customerOf(QSqlDatabase db, int sira, db::Row& out) {
+    QList<db::Row> rows;
+    const db::Outcome o =
+        db::readRows(db, QStringLiteral("SELECT CARIKODU, TCKIMLIKNO, ADI, SOYADI FROM KART WHERE SIRA = ?"),
+                     {sira}, rows);
+    out = rows.value(0);
+    return o;
+}
+} // namespace operations

@@ -50,3 +50,16 @@ namespace operations {
 // The practitioners' names (DOKTORTANIM.AD), in order.
 db::Outcome practitionerNames(QSqlDatabase db, QStringList& out);
 } // namespace operations
+
+namespace operations {
+// The lines of a condition already made (a filter screen's, on b and k), joined with the card.
+Query detailQuery(const QStringList& columns, const QString& where, const db::Params& params,
+                  const QString& order);
+// The columns the operation search's grid shows, as its query selects them.
+QString searchSelect();
+// Rows of the service and practitioner pickers.
+db::Outcome serviceChoices(QSqlDatabase db, QList<db::Row>& out);
+db::Outcome practitionerChoices(QSqlDatabase db, QList<db::Row>& out);
+// A customer's number, identity number, first name and surname, by KART.SIRA.
+db::Outcome customerOf(QSqlDatabase db, int sira, db::Row& out);
+} // namespace operations
