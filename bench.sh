@@ -36,7 +36,7 @@ for bench in "$build"/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
   case "$(basename "$bench")" in
-    treatments_bench | backup_bench) "$bench" --database "$lines_db" ;;
+    treatments_bench | backup_bench | operations_bench) "$bench" --database "$lines_db" ;;
     outbox_bench) "$bench" ;; # a scratch file of its own
     *) "$bench" --database "$db" ;;
   esac
