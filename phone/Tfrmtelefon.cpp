@@ -1,5 +1,6 @@
 #include "phone/Tfrmtelefon.h"
 
+#include "customers/CustomerLookup.h"
 #include "phone/PhoneStore.h"
 #include "phone/Tfrmtelefonrapor.h"
 #include "session/Tdm.h"
@@ -14,10 +15,15 @@ using ui::Editor;
 
 Tfrmtelefon::Tfrmtelefon(Tdm& dm, QWidget* parent)
     : RecordScreen(dm.database(), dm.messages(), phone::callsSpec(dm.OperationName), parent), m_dm(dm),
-      m_operation(dm.OperationName), m_direction(dm.ServiceKind) {
+      m_choose([this] { return ChooseCustomer(m_dm, this); }), m_operation(dm.OperationName),
+      m_direction(dm.ServiceKind) {
     setObjectName(QStringLiteral("Tfrmtelefon"));
     setWindowTitle(QStringLiteral("Telefon Görüşmesi"));
     ui::Commands bar = ui::longRecordCommands();
+    bar.insert(bar.size() - 1, {.caption = QStringLiteral("Müşteri Ara"),
+                                .key = Qt::Key_F6,
+                                .run = [this] { findCustomer(); },
+                                .name = QStringLiteral("findCustomer")});
     bar.insert(bar.size() - 1, {.caption = QStringLiteral("Telefon Listesi"),
                                 .key = Qt::Key_F4,
                                 .run = [this] { openReport(); },
@@ -119,6 +125,16 @@ void Tfrmtelefon::takeCustomer(int customerRow) {
     call.setValue(QStringLiteral("ADI"),
                   QStringList{value("ADI").toString(), value("SOYADI").toString()}.join(QLatin1Char(' ')));
     call.setValue(QStringLiteral("SOYADI"), value("OZEL_KODU1"));
+}
+
+bool Tfrmtelefon::findCustomer() {
+    const int sira = m_choose();
+    if (sira == 0)
+        return false;
+    if (!m_customers->seek(QStringLiteral("SIRA = ?"), {sira}, ui::Dataset::Seek::StartThere))
+        return false;
+    takeCustomer(m_customers->currentRow());
+    return true;
 }
 
 void Tfrmtelefon::openReport() {

@@ -118,10 +118,23 @@ void Phone::customerDoubleClickFillsTheCall() {
     QCOMPARE(screen.customerRows().value(QStringLiteral("CARIKODU")).toString(), QStringLiteral("41"));
     screen.takeCustomer(0);
     QVERIFY(screen.save());
-    const QList<db::Row> rows = f.rows(QStringLiteral("SELECT UYEKOD, UNVANI, ADI, SOYADI FROM ISLEM"));
-    QCOMPARE(rows.size(), 1);
+    // The customer lookup finds a customer; the grid goes to it and the new call takes it.
+    screen.newRecord();
+    screen.setCustomerChooser([] { return 42; });
+    QVERIFY(screen.findCustomer());
+    QCOMPARE(screen.customerRows().value(QStringLiteral("CARIKODU")).toString(), QStringLiteral("42"));
+    QVERIFY(screen.save());
+    screen.newRecord();
+    screen.setCustomerChooser([] { return 0; }); // closed without a choice
+    QVERIFY(!screen.findCustomer());
+    QVERIFY(screen.dataset().value(QStringLiteral("ADI")).isNull());
+    const QList<db::Row> rows =
+        f.rows(QStringLiteral("SELECT UYEKOD, UNVANI, ADI, SOYADI FROM ISLEM ORDER BY SIRAKOD"));
+    QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.first(), (db::Row{QStringLiteral("41"), QStringLiteral("Altın"),
                                     QStringLiteral("Gülşen Ağaoğlu"), QStringLiteral("Zayıflama")}));
+    QCOMPARE(rows.at(1).at(0).toString(), QStringLiteral("42"));
+    QCOMPARE(rows.at(1).at(2).toString(), QStringLiteral("İlker Güneş"));
 }
 
 void Phone::report_data() {
