@@ -160,11 +160,16 @@ bool Dataset::refresh() {
     return read(m_current >= 0 ? rowKey(m_current) : QVariant(), m_current, true);
 }
 
-bool Dataset::setFilter(const QString& where, const db::Params& params) {
+bool Dataset::setFilter(const QString& where, const db::Params& params,
+                        const std::optional<QString>& orderBy) {
     if (!leaveRow())
         return false;
     m_spec.where = where;
     m_spec.whereParams = params;
+    if (orderBy && *orderBy != m_spec.orderBy) {
+        m_spec.orderBy = *orderBy;
+        configureOrder();
+    }
     return open();
 }
 
@@ -348,8 +353,18 @@ bool Dataset::readPageAfter(const QList<db::Row>& have, const QString& bound, co
         const bool full = ask > 0 && rows.size() == ask;
         QList<db::Row> unmatched = seen;
         for (db::Row& row : rows) {
-            const auto known = std::find_if(unmatched.begin(), unmatched.end(),
-                                            [&](const db::Row& r) { return sameRow(r, row); });
+            // A row read already stands where it stood: a record another workstation inserted
+            // meanwhile may take the identity of one deleted, never its place in the order too.
+            const db::Row at = positionOf(row);
+            const auto known = std::find_if(unmatched.begin(), unmatched.end(), [&](const db::Row& r) {
+                if (!sameRow(r, row))
+                    return false;
+                const db::Row there = positionOf(r);
+                for (int i = 0; i < there.size(); ++i)
+                    if (!sameValue(there.at(i), at.at(i)))
+                        return false;
+                return true;
+            });
             if (known != unmatched.end())
                 unmatched.erase(known);
             else

@@ -2,9 +2,9 @@
 
 #include "ui/EnterMovesFocus.h"
 #include "ui/FormView.h"
+#include "ui/ListTotal.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -21,10 +21,24 @@ DatasetSpec memoryRow(const QList<Field>& fields) {
         spec.columns.append(f.column);
     return spec;
 }
+// "Sıralama Şekli" is the last field of the row, so that it lines up with the others.
+FilterSpec withOrderField(FilterSpec spec) {
+    if (spec.orders.isEmpty())
+        return spec;
+    QStringList captions;
+    for (const FilterOrder& o : std::as_const(spec.orders))
+        captions.append(o.caption);
+    spec.fields.append({.column = FilterScreen::kOrderField,
+                        .caption = spec.orderCaption,
+                        .editor = Editor::Choice,
+                        .values = captions});
+    spec.defaults.insert(FilterScreen::kOrderField, captions.first());
+    return spec;
+}
 } // namespace
 
 FilterScreen::FilterScreen(QSqlDatabase database, Messages& messages, FilterSpec spec, QWidget* parent)
-    : QDialog(parent), m_messages(messages), m_spec(std::move(spec)),
+    : QDialog(parent), m_messages(messages), m_spec(withOrderField(std::move(spec))),
       m_row(new Dataset(database, messages, memoryRow(m_spec.fields), this)) {
     setWindowTitle(m_spec.title);
     setObjectName(m_spec.objectName.isEmpty() ? QStringLiteral("FilterScreen") : m_spec.objectName);
@@ -36,19 +50,8 @@ FilterScreen::FilterScreen(QSqlDatabase database, Messages& messages, FilterSpec
     auto* pageLayout = new QVBoxLayout(page);
     m_form = new FormView(*m_row, messages, m_spec.fields, m_spec.formColumns, page);
     pageLayout->addWidget(m_form);
-    if (!m_spec.orders.isEmpty()) {
-        m_order = new QComboBox(page);
-        m_order->setObjectName(QStringLiteral("order"));
-        for (const FilterOrder& o : std::as_const(m_spec.orders))
-            m_order->addItem(o.caption);
-        m_order->setCurrentIndex(0);
-        auto* orderRow = new QFormLayout;
-        orderRow->addRow(m_spec.orderCaption, m_order);
-        pageLayout->addLayout(orderRow);
-        m_form->enterMovesFocus()->setScope(page);
-        m_form->enterMovesFocus()->add(m_order);
-        setTabOrder(m_form->editors().isEmpty() ? m_order : m_form->editors().last(), m_order);
-    }
+    if (!m_spec.orders.isEmpty())
+        m_order = qobject_cast<QComboBox*>(m_form->editor(kOrderField));
     pageLayout->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -58,6 +61,10 @@ FilterScreen::FilterScreen(QSqlDatabase database, Messages& messages, FilterSpec
         m_grid = new DataGrid(*m_result, m_spec.resultColumns, this);
         m_grid->setExportName(m_spec.title);
         layout->addWidget(m_grid, 1);
+        // Its total, counted off the window's thread for a long list; closing cancels the count.
+        m_total = new ListTotal(*m_result, this);
+        connect(this, &QDialog::finished, m_total, &ListTotal::cancel);
+        layout->addWidget(m_total);
     }
 
     auto* bar = new QHBoxLayout;
@@ -155,11 +162,9 @@ bool FilterScreen::apply() {
     if (!c->where.isEmpty())
         where.append(c->where);
     params.append(c->params);
-    if (m_order && !orderBy().isEmpty() && m_result->spec().orderBy != orderBy()) {
-        if (!m_result->setOrder(orderBy()))
-            return false;
-    }
-    return m_result->setFilter(where.join(QStringLiteral(" AND ")), params);
+    // An entry without an order keeps the list's own.
+    const QString order = orderBy().isEmpty() ? m_spec.result->orderBy : orderBy();
+    return m_result->setFilter(where.join(QStringLiteral(" AND ")), params, order);
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "ui/Dataset.h"
 #include "ui/Field.h"
 #include "ui/FilterConditions.h"
+#include "ui/ListTotal.h"
 
 #include <QDialog>
 #include <functional>
@@ -45,8 +46,8 @@ struct FilterSpec {
     int formColumns = 1;
     // The condition each filled field adds (FilterCondition); none for a field that only steers.
     QList<FilterCondition> conditions = {};
-    // "Sıralama Şekli" (orderCaption) and its entries, the first chosen on opening. No entries: no
-    // order field.
+    // "Sıralama Şekli" (orderCaption) and its entries, the first chosen on opening: the last field
+    // of the row (FilterScreen::kOrderField). No entries: no order field.
     QString orderCaption = QStringLiteral("Sıralama Şekli");
     QList<FilterOrder> orders = {};
     // The values the fields show on opening (today's date), by field.
@@ -62,8 +63,9 @@ struct FilterSpec {
 
 // The filter screen: a page of fields over a row in memory, each filled field adding its bound
 // condition, an order, command buttons, and an optional result grid (read a page at a time by
-// key; "Excel'e Aktar" and "CSV'ye Aktar" of the whole list in its "Raporlar" menu, with any
-// command declared for that menu). Enter moves from field to field and runs no command.
+// key, its total counted off the window's thread; "Excel'e Aktar" and "CSV'ye Aktar" of the whole
+// list in its "Raporlar" menu, with any command declared for that menu). Enter moves from field to
+// field and runs no command.
 //
 // A screen declares its FilterSpec and derives from it (or builds one); a command reads what was
 // typed through condition() and orderBy(), which first take the typed values into the row and
@@ -76,6 +78,9 @@ struct FilterSpec {
 class FilterScreen : public QDialog {
     Q_OBJECT
 public:
+    // The field of the row that holds the chosen order's caption.
+    static constexpr const char* kOrderField = "SIRALAMA_SEKLI";
+
     FilterScreen(QSqlDatabase database, Messages& messages, FilterSpec spec, QWidget* parent = nullptr);
     ~FilterScreen() override;
 
@@ -98,8 +103,9 @@ public:
     QPushButton* command(const QString& name) const;
     QPushButton* closeButton() const { return m_close; }
     QToolButton* reportMenuButton() const { return m_reports; } // null when there is no menu
-    Dataset* result() const { return m_result; }                // null without a result list
+    Dataset* resultList() const { return m_result; }            // null without a result list
     DataGrid* resultGrid() const { return m_grid; }
+    ListTotal* resultTotal() const { return m_total; } // "Toplam : n" under the result list
     QTabWidget* pages() const { return m_pages; }
     Messages& messages() const { return m_messages; }
 
@@ -111,6 +117,7 @@ private:
     QComboBox* m_order = nullptr;
     Dataset* m_result = nullptr;
     DataGrid* m_grid = nullptr;
+    ListTotal* m_total = nullptr;
     QTabWidget* m_pages;
     QToolButton* m_reports = nullptr;
     QPushButton* m_close;

@@ -1,9 +1,9 @@
 #include "ui/TypeAheadLookup.h"
 
 #include "db/Win1254.h"
-#include "ui/BackgroundCount.h"
 #include "ui/DebouncedSearch.h"
 #include "ui/LengthNotice.h"
+#include "ui/ListTotal.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -106,20 +106,9 @@ TypeAheadLookup::TypeAheadLookup(QSqlDatabase database, Messages& messages, Look
     m_typedLabel = new QLabel(this);
     m_typedLabel->setObjectName(QStringLiteral("typed"));
     m_typedLabel->setTextFormat(Qt::RichText);
-    m_total = new QLabel(this);
-    m_total->setObjectName(QStringLiteral("total"));
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    // The total is counted off the window's thread once the list is read, and cancelled by the
-    // next search and by closing (the counter goes with the dialog).
-    m_counter = new BackgroundCount(m_list->database(), this);
-    connect(m_counter, &BackgroundCount::counted, this, &TypeAheadLookup::showTotal);
-    connect(m_counter, &BackgroundCount::failed, this, [this] {
-        qint64 n = 0;
-        if (m_list->countRows(&n))
-            showTotal(n);
-    });
-    connect(m_list, &Dataset::reloaded, this, &TypeAheadLookup::countRows);
+    // The total, counted off the window's thread for a long list; closing cancels the count.
+    m_total = new ListTotal(*m_list, this);
+    connect(this, &QDialog::finished, m_total, &ListTotal::cancel);
 
     auto* layout = new QVBoxLayout(this);
     if (!m_spec.searchCaption.isEmpty()) {
@@ -130,7 +119,7 @@ TypeAheadLookup::TypeAheadLookup(QSqlDatabase database, Messages& messages, Look
         m_search->installEventFilter(this);
         // A key typed cancels the count of the text before it at once (connected before the
         // search, which may read the new text's page at once and ask for its count).
-        connect(m_search, &QLineEdit::textChanged, m_counter, &BackgroundCount::cancel);
+        connect(m_search, &QLineEdit::textChanged, m_total, &ListTotal::cancel);
         m_delay = new DebouncedSearch(m_search, [this](const QString& text) {
             const Condition c = m_spec.searchCondition ? m_spec.searchCondition(text) : Condition{};
             m_list->setFilter(c.where, c.params);
@@ -203,10 +192,11 @@ void TypeAheadLookup::findTyped() {
     const std::optional<Condition> where = typeAheadCondition(c.search, expression, m_typed);
     if (!where)
         return;
-    // Moving changes no condition: the total stays as counted.
-    m_seeking = true;
+    // Moving changes no condition: the total stays as counted (when the list is read again from
+    // the row found).
+    m_total->setHeld(true);
     m_list->seek(where->where, where->params, Dataset::Seek::StartThere);
-    m_seeking = false;
+    m_total->setHeld(false);
 }
 
 void TypeAheadLookup::showTyped() {
@@ -220,24 +210,6 @@ void TypeAheadLookup::showTyped() {
                           QStringLiteral("<span style=\"background-color:#ffe680;\">") +
                           after.left(kHighlighted).toHtmlEscaped() + QStringLiteral("</span>") +
                           after.mid(kHighlighted).toHtmlEscaped());
-}
-
-void TypeAheadLookup::showTotal(qint64 n) {
-    m_total->setText(QStringLiteral("Toplam : %L1").arg(n));
-}
-
-void TypeAheadLookup::countRows() {
-    if (m_seeking)
-        return;
-    // A list read whole counts itself; otherwise no total of other rows shows while counting.
-    if (!m_list->canFetchMore()) {
-        showTotal(m_list->rowCount());
-        return;
-    }
-    m_total->clear();
-    db::Params params;
-    const QString sql = m_list->summarySql(QStringLiteral("COUNT(*)"), {}, &params);
-    m_counter->request(sql, params);
 }
 
 bool TypeAheadLookup::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
+#include "ui/ListTotal.h"
 
 #include <QDialog>
 #include <functional>
@@ -11,7 +12,6 @@ class QPushButton;
 
 namespace ui {
 
-class BackgroundCount;
 class DebouncedSearch;
 
 // How the typed text finds a row in a column.
@@ -106,7 +106,7 @@ public:
     Dataset& list() const { return *m_list; }
     DataGrid* grid() const { return m_grid; }
     QLabel* typedLabel() const { return m_typedLabel; }
-    QLabel* totalLabel() const { return m_total; }
+    ListTotal* totalLabel() const { return m_total; }
     QLineEdit* searchEdit() const { return m_search; }       // null without a search field
     DebouncedSearch* searchDelay() const { return m_delay; } // null without a search field
     QPushButton* chooseButton() const { return m_choose; }   // null without its caption
@@ -118,23 +118,19 @@ private:
     void typed(const QString& text);
     void findTyped();
     void showTyped();
-    void showTotal(qint64 n);
-    void countRows();
     int searchedColumn(int column) const;
 
     LookupSpec m_spec;
     Dataset* m_list;
     DataGrid* m_grid;
     QLabel* m_typedLabel;
-    QLabel* m_total;
+    ListTotal* m_total;
     QLineEdit* m_search = nullptr;
     DebouncedSearch* m_delay = nullptr;
     QPushButton* m_choose = nullptr;
-    BackgroundCount* m_counter;
     QString m_typed;
     int m_searchColumn = 0;
     qint64 m_chosen = 0;
-    bool m_seeking = false; // the list is read again from a row found, under the same condition
 };
 
 // The condition that finds the rows a typed text matches in an expression (a column), with its

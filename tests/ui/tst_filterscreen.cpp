@@ -116,14 +116,14 @@ private slots:
             typeText(lineOf(screen, fields[i]), typed.at(i));
         QTest::mouseClick(screen.command("list"), Qt::LeftButton);
         QCOMPARE(messages.texts(), QStringList());
-        const ui::DatasetSpec& result = screen.result()->spec();
+        const ui::DatasetSpec& result = screen.resultList()->spec();
         QCOMPARE(result.where, where.isEmpty() ? QStringLiteral("(SIRA < ?)") : "(SIRA < ?) AND " + where);
         QCOMPARE(result.where.count(QLatin1Char('?')), result.whereParams.size());
         for (const QString& t : typed)
             if (!t.trimmed().isEmpty())
                 QVERIFY2(!result.where.contains(t.trimmed()), qPrintable(result.where)); // bound, not pasted
-        QVERIFY(screen.result()->fetchAll());
-        QCOMPARE(keys(*screen.result()), found);
+        QVERIFY(screen.resultList()->fetchAll());
+        QCOMPARE(keys(*screen.resultList()), found);
     }
 
     // A date that does not exist is refused with the field's name; the list stays as it was.
@@ -134,14 +134,14 @@ private slots:
         FilterScreen screen(database, messages, spec(&self));
         self = &screen;
         QVERIFY(screen.apply());
-        QVERIFY(screen.result()->fetchAll());
+        QVERIFY(screen.resultList()->fetchAll());
         typeText(lineOf(screen, "TARIH1"), QStringLiteral("31.02.2024"));
         typeText(lineOf(screen, "TARIH2"), QStringLiteral("05.03.2024"));
         QVERIFY(!screen.condition());
         QCOMPARE(messages.texts(),
                  QStringList{ui::dateRefusal(QStringLiteral("Tarih"), QStringLiteral("31.02.2024"))});
         QTest::mouseClick(screen.command("list"), Qt::LeftButton);
-        QCOMPARE(keys(*screen.result()), (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(keys(*screen.resultList()), (QList<int>{1, 2, 3, 4, 5, 6}));
         QCOMPARE(lineOf(screen, "TARIH1")->text(), QStringLiteral("31.02.2024")); // kept as typed
     }
 
@@ -155,9 +155,10 @@ private slots:
         QCOMPARE(screen.orderCombo()->currentText(), QStringLiteral("Sıraya Göre"));
         screen.orderCombo()->setCurrentIndex(1);
         QVERIFY(screen.apply());
-        QCOMPARE(screen.result()->rowCount(), 4);
-        QVERIFY(screen.result()->fetchAll());
-        QCOMPARE(keys(*screen.result()), (QList<int>{5, 2, 1, 3, 4, 6}));
+        QCOMPARE(screen.resultList()->rowCount(), 4);
+        QTRY_COMPARE(screen.resultTotal()->text(), QStringLiteral("Toplam : 6")); // counted behind the page
+        QVERIFY(screen.resultList()->fetchAll());
+        QCOMPARE(keys(*screen.resultList()), (QList<int>{5, 2, 1, 3, 4, 6}));
         QCOMPARE(messages.texts(), QStringList());
     }
 
