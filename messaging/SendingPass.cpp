@@ -3,6 +3,7 @@
 #include "db/WorkerConnection.h"
 #include "messaging/Outbox.h"
 #include "messaging/SmsStore.h"
+#include "session/Messages.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
 #include "ui/Job.h"
@@ -10,8 +11,6 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -282,12 +281,9 @@ PassReport watchPass(QWidget* parent, Tdm& dm, qint64 pass, const QList<SmsJob>&
     return report;
 }
 
-deskSecrets::Ask passwordDialog(QWidget* parent) {
-    return [parent](const QString& question) -> std::optional<QString> {
-        bool ok = false;
-        const QString typed =
-            QInputDialog::getText(parent, QStringLiteral("Parola"), question, QLineEdit::Password, {}, &ok);
-        return ok ? std::optional<QString>(typed) : std::nullopt;
+deskSecrets::Ask passwordQuestion(Messages& messages) {
+    return [&messages](const QString& question) {
+        return messages.askText({QStringLiteral("Parola"), question, {}, true});
     };
 }
 

@@ -39,7 +39,7 @@ WorkListScreen::WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, Pas
     m_reply->setObjectName(QStringLiteral("reply"));
     m_reply->setReadOnly(true);
     m_reply->setMaximumHeight(60);
-    askPassword = passwordDialog(this);
+    askPassword = passwordQuestion(dm.messages());
     m_passLine = new QLabel(this);
     m_passLine->setObjectName(QStringLiteral("passLine"));
     m_sendAgain = new QPushButton(QStringLiteral("Başarısızları Yeniden Gönder"), this);
