@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
                 return 1;
             const double ms = timer.nsecsElapsed() / 1e6;
             g_showStatements = false;
-            pageRows = search.result()->rowCount();
+            pageRows = search.resultList()->rowCount();
             shownTotal = search.resultGrid()->summaryValue(QStringLiteral("Tutar")).toDouble();
             if (round > 0)
                 searchScreen << ms;

@@ -175,9 +175,9 @@ bool Tfrmdurum::Filtrele() {
 
 bool Tfrmdurum::Hepsi() {
     m_opened = true;
-    if (result()->spec().orderBy != kAll && !result()->setOrder(kAll))
+    if (resultList()->spec().orderBy != kAll && !resultList()->setOrder(kAll))
         return false;
-    return result()->setFilter(QStringLiteral("b.KARTID <> 0"), {});
+    return resultList()->setFilter(QStringLiteral("b.KARTID <> 0"), {});
 }
 
 bool Tfrmdurum::printLayout(SearchLayout layout) {

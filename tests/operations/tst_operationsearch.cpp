@@ -1,4 +1,5 @@
 #include "LineFixture.h"
+#include "operations/FilterBoxes.h"
 #include "operations/OperationStore.h"
 #include "operations/Tfrmdurum.h"
 #include "reports/ReportRenderer.h"
@@ -35,7 +36,7 @@ QStringList amountsFound(DmFixture& f, const OperationFilter& filter, const QStr
 
 // Every row of the search's list, read to its end a page at a time, as the grid scrolls.
 QList<QVariantList> everyRow(Tfrmdurum& screen, const QStringList& columns) {
-    ui::Dataset& rows = *screen.result();
+    ui::Dataset& rows = *screen.resultList();
     while (rows.canFetchMore())
         if (!rows.fetchMore())
             qFatal("fetchMore failed");
@@ -175,7 +176,7 @@ void OperationSearch::orders() {
     Tfrmdurum screen(*f.dm);
     screen.setValue(QStringLiteral("TARIH1"), QVariant());
     screen.setValue(QStringLiteral("TARIH2"), QVariant());
-    screen.orderCombo()->setCurrentIndex(order);
+    screen.setValue(QString::fromLatin1(ui::FilterScreen::kOrderField), orderCaptions().at(order));
     QVERIFY(screen.Filtrele());
     QStringList got = amounts(everyRow(screen, kAmount));
     if (order == 1 || order == 2) { // lines of one name keep no order among themselves
