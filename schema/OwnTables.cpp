@@ -184,7 +184,8 @@ const std::vector<OwnIndex>& ownIndexes() {
         // The operation search and the practitioner lists: one practitioner's lines of a period
         // from that practitioner's own entries, instead of every line of the period.
         {QStringLiteral("BORC"),
-         {QStringLiteral("LAV_BORC_PERSONEL_TARIH"), {QStringLiteral("PERSONEL"), QStringLiteral("ISLEMTAR")}}},
+         {QStringLiteral("LAV_BORC_PERSONEL_TARIH"),
+          {QStringLiteral("PERSONEL"), QStringLiteral("ISLEMTAR")}}},
         {QStringLiteral("STOKHAREKETLERI"),
          {QStringLiteral("LAV_STOKHAREKETLERI_KARTID"), {QStringLiteral("KARTID")}}},
         {QStringLiteral("STOKHAREKETLERI"),
