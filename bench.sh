@@ -36,7 +36,7 @@ for bench in "$build"/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
   case "$(basename "$bench")" in
-    treatments_bench | backup_bench | paging_bench) "$bench" --database "$lines_db" ;;
+    treatments_bench | backup_bench | paging_bench | operations_bench) "$bench" --database "$lines_db" ;;
     outbox_bench) "$bench" ;; # a scratch file of its own
     # 1,000,000 service lines and 20,000 general entries, seeded by the benchmark when missing.
     accounting_bench) "$bench" --database "$data/accounts-lines-1m.gdb" ;;

@@ -9,9 +9,11 @@
 #include "appointments/Tfrmrandevusorgu.h"
 #include "audit/screen/Tfrmislemgecmisi.h"
 #include "consent/ConsentExport.h"
+#include "console/Tfrmsql.h"
 #include "customers/CustomerLookup.h"
 #include "customers/Tfrmaktar.h"
 #include "customers/Tfrmkart.h"
+#include "diet/Tfrmbeslenmemenu.h"
 #include "messaging/CustomerSms.h"
 #include "messaging/OccasionScreen.h"
 #include "messaging/Tfrmmailsend.h"
@@ -19,6 +21,10 @@
 #include "messaging/Tfrmsmshesaptanim.h"
 #include "messaging/Tfrmtaksitsms.h"
 #include "messaging/Tfrmtoplusms.h"
+#include "operations/Tfrmaramaekrani.h"
+#include "operations/Tfrmdurum.h"
+#include "phone/PhoneStore.h"
+#include "phone/Tfrmtelefon.h"
 #include "reports/Tfrmraporfihrist.h"
 #include "session/Tdm.h"
 #include "staff/Tfrmdoktor.h"
@@ -91,6 +97,16 @@ void addTreatmentCommands(Tdm& dm, Tfrmkart& card) {
     addTreatmentCommand<Tfrmlenf>(dm, card, treatments::lymphDrainageKind());
 }
 
+// The call log of one direction.
+ScreenCommand phoneCalls(const char* caption, const char* operation, const char* direction) {
+    return {t(caption),
+            [operation, direction](Tdm& dm) {
+                dm.OperationName = t(operation);
+                dm.ServiceKind = t(direction);
+            },
+            [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmtelefon(dm, parent)); }};
+}
+
 ScreenCommand customerReport(const char* caption, int mode) {
     return {
         t(caption), [mode](Tdm& dm) { dm.ReportMode = mode; },
@@ -108,6 +124,14 @@ template <class Screen> ScreenCommand generalEntry(const char* caption, const QS
 template <class Screen> ScreenCommand listReport(const char* caption) {
     return {t(caption), [](Tdm& dm) { dm.ReportMode = 1; },
             [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Screen(dm, parent)); }};
+}
+
+// A transaction list of "Arama Ekranı".
+ScreenCommand transactionReport(const char* caption, int mode) {
+    return {
+        t(caption), [mode](Tdm& dm) { dm.ReportMode = mode; },
+        [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmaramaekrani(dm, parent)); },
+        true};
 }
 
 const QList<CommandItem> kTreatments = items(
@@ -139,6 +163,15 @@ const CommandTable& CommandTable::standard() {
         customerReport("Müşteri Ev Telefon Listesi", 10),
         customerReport("Müşteri E- Mail Adres Listesi", 11),
         customerReport("Müşteri Mesleklerine Göre Liste", 12),
+        screen<Tfrmdurum>("İşlem Arama Ekranı"),
+        transactionReport("İki Tarih Arası İşlem Listesi", 1),
+        transactionReport("Müşteri Cari Hesap Ekstresi", 2),
+        transactionReport("Hizmet Adına Göre Detay Listesi", 3),
+        transactionReport("Uygulayan Personel Detay Listesi", 4),
+        transactionReport("İşlem Tipine Göre Detay Listesi", 5),
+        transactionReport("Uygulayan Personel Toplam Listesi", 6),
+        transactionReport("Aylık İşlem Detay Listesi", 7),
+        transactionReport("Aylık Uygulanan İşlem Toplamı", 8),
         {t("Müşteri Kayıt İşlemi"),
          {},
          [](Tdm& dm, QWidget* parent) {
@@ -201,6 +234,12 @@ const CommandTable& CommandTable::standard() {
         screen<BackupScreen>("Yedekten Dön"),
         {.caption = t("Tüm Verileri Dışa Aktar"),
          .run = [](Tdm& dm, QWidget* parent) { runExportCommand(dm, parent); }},
+        screen<Tfrmbeslenmemenu>("Diyet menü Oluştur"),
+        phoneCalls("Gelen Telefon Görüşmeleri", phone::kIncoming, "Giriş"),
+        phoneCalls("Aranan Telefon Görüşmeleri", phone::kOutgoing, "Çıkış"),
+        {.caption = t("SQL Ekranı"),
+         .create = [](Tdm& dm, QWidget* parent) { return std::unique_ptr<QDialog>(new Tfrmsql(dm, parent)); },
+         .choose = &Tfrmsql::admit},
         {t("Güzellik Merkezi Seçimi"), {}, {}, false, ScreenCommand::Kind::ChooseInstitution},
         {t("Çıkış"), {}, {}, false, ScreenCommand::Kind::Exit},
     });

@@ -204,6 +204,11 @@ const std::vector<OwnIndex>& ownIndexes() {
         {QStringLiteral("BORC"),
          {QStringLiteral("LAV_BORC_KARTID_TIP_TARIH"),
           {QStringLiteral("KARTID"), QStringLiteral("ISLEMTIPI"), QStringLiteral("ISLEMTAR")}}},
+        // The operation search and the practitioner lists: one practitioner's lines of a period
+        // from that practitioner's own entries, instead of every line of the period.
+        {QStringLiteral("BORC"),
+         {QStringLiteral("LAV_BORC_PERSONEL_TARIH"),
+          {QStringLiteral("PERSONEL"), QStringLiteral("ISLEMTAR")}}},
         {QStringLiteral("STOKHAREKETLERI"),
          {QStringLiteral("LAV_STOKHAREKETLERI_KARTID"), {QStringLiteral("KARTID")}}},
         {QStringLiteral("STOKHAREKETLERI"),

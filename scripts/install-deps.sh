@@ -8,7 +8,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsane-dev libsane1 sane-utils libcrypt-dev libsodium-dev libical-dev libxlsxwriter-dev
   zlib1g-dev
-  xdg-utils libbenchmark-dev poppler-utils qpdf unzip fonts-dejavu-core qt6-pdf-dev desktop-file-utils
+  xdg-utils libbenchmark-dev poppler-utils qpdf unzip fonts-dejavu-core qt6-pdf-dev desktop-file-utils qt6-charts-dev libqt6opengl6-dev
   python3-icalendar
 )
 

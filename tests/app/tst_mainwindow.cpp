@@ -41,6 +41,7 @@ private Q_SLOTS:
     void centredScreensKeepTheirOwnSize();
     void institutionChangeShowsTheChosenCentre();
     void barCustomisationPlacesOffBarCommands();
+    void phoneCommandsOpenTheCallLogOfTheirDirection();
     void barCommandsComeBackAtTheNextStart();
     void messagingCommandsOpenTheirScreens_data();
     void messagingCommandsOpenTheirScreens();
@@ -220,7 +221,8 @@ void MainWindow::barCustomisationPlacesOffBarCommands() {
     const QStringList set = window->barCommandSet();
     QVERIFY(set.contains(QStringLiteral("Çıkış")));
     QVERIFY(set.contains(QStringLiteral("Müşteri Fihrist Listesi")));
-    QVERIFY(!set.contains(QStringLiteral("Gelen Telefon Görüşmeleri"))); // its screen is not there yet
+    QVERIFY(set.contains(QStringLiteral("Gelen Telefon Görüşmeleri")));
+    QVERIFY(set.contains(QStringLiteral("Aranan Telefon Görüşmeleri")));
     window->setOnBar(QStringLiteral("Müşteri Fihrist Listesi"), true);
     window->setOnBar(QStringLiteral("Çıkış"), true);
     QCOMPARE(window->bar()->actions().size(), 2);
@@ -231,6 +233,22 @@ void MainWindow::barCustomisationPlacesOffBarCommands() {
     QCOMPARE(window->bar()->actions().size(), 1);
     window->bar()->actions().at(0)->trigger();
     QVERIFY(!window->isVisible());
+}
+
+void MainWindow::phoneCommandsOpenTheCallLogOfTheirDirection() {
+    loginAs(QStringLiteral("1"));
+    window->setOnBar(QStringLiteral("Gelen Telefon Görüşmeleri"), true);
+    window->setOnBar(QStringLiteral("Aranan Telefon Görüşmeleri"), true);
+    QCOMPARE(window->bar()->actions().size(), 2);
+    const QList<QPair<QString, QString>> expected = {
+        {QStringLiteral("Gelen Telefon Görüşmesi"), QStringLiteral("Giriş")},
+        {QStringLiteral("Aranan Telefon Görüşmesi"), QStringLiteral("Çıkış")}};
+    for (int i = 0; i < 2; ++i) {
+        window->bar()->actions().at(i)->trigger();
+        QCOMPARE(opened.value(i).className, QStringLiteral("Tfrmtelefon"));
+        QCOMPARE(f->dm->OperationName, expected.at(i).first);
+        QCOMPARE(f->dm->ServiceKind, expected.at(i).second);
+    }
 }
 
 void MainWindow::barCommandsComeBackAtTheNextStart() {
