@@ -78,13 +78,15 @@ bool isFollowed(const QSqlDatabase& connection) {
     return registry().contains(connection.connectionName());
 }
 
+Actor sessionActor(const Tdm& dm) {
+    return Actor{dm.UserFullName, dm.UserRow, dm.settings().workstation(), dm.InstitutionCode};
+}
+
 void follow(const Tdm& dm) {
     // The user and the institution as they are at each change (another institution may be chosen
-    // during the session); the workstation's name does not change.
+    // during the session).
     const Tdm* session = &dm;
-    follow(dm.database(), [session, workstation = dm.settings().workstation()] {
-        return Actor{session->UserFullName, session->UserRow, workstation, session->InstitutionCode};
-    });
+    follow(dm.database(), [session] { return sessionActor(*session); });
     // A session that ends takes its entry with it: nothing reads a data module that is gone.
     QObject::connect(&dm, &QObject::destroyed, [name = dm.database().connectionName()] {
         QMutexLocker locker(&registryLock());
@@ -159,6 +161,10 @@ void recordStatement(db::Work& w, const QString& statement, int rowsTouched) {
     if (!a)
         return;
     write(w, *a, Kind::Statement, {}, {}, {}, {}, rowsTouched, {}, statement);
+}
+
+void recordStatement(db::Work& w, const Actor& actor, const QString& statement, int rowsTouched) {
+    write(w, actor, Kind::Statement, {}, {}, {}, {}, rowsTouched, {}, statement);
 }
 
 QString customerColumn(const QString& table) {

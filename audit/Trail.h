@@ -60,6 +60,10 @@ db::Outcome recordRead(QSqlDatabase db, int customer, const QString& page);
 // A statement typed into the SQL console and the number of rows it touched, in the unit of the
 // statement. Recorded whenever the connection is followed.
 void recordStatement(db::Work& w, const QString& statement, int rowsTouched);
+// The same for a statement run on an attachment of its own (the console's worker), by the actor given.
+void recordStatement(db::Work& w, const Actor& actor, const QString& statement, int rowsTouched);
+// Who works in the session now: its user, the user's PERSONEL row, the workstation, the institution.
+Actor sessionActor(const Tdm& dm);
 
 // The column of a table that names the customer a record belongs to: SIRA of KART, KARTID of the
 // rest; empty when the table has none.

@@ -31,7 +31,8 @@ void readRows(QSqlQuery& q, qint64 skip, int pageRows, StatementResult* out) {
 }
 } // namespace
 
-db::Outcome runStatement(QSqlDatabase db, const QString& text, int pageRows, StatementResult* out) {
+db::Outcome runStatement(QSqlDatabase db, const QString& text, int pageRows, const audit::Actor& actor,
+                         StatementResult* out) {
     return db::runUnit(db, [&](db::Work& w) {
         *out = {};
         QSqlQuery q = w.exec(text);
@@ -39,6 +40,7 @@ db::Outcome runStatement(QSqlDatabase db, const QString& text, int pageRows, Sta
             readRows(q, 0, pageRows, out);
         else
             out->affected = std::max(0, q.numRowsAffected());
+        audit::recordStatement(w, actor, text, int(out->returnsRows ? out->rows.size() : out->affected));
     });
 }
 

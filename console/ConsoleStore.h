@@ -1,4 +1,5 @@
 #pragma once
+#include "audit/Trail.h"
 #include "db/UnitOfWork.h"
 #include "ui/ListExport.h"
 
@@ -23,8 +24,11 @@ struct StatementResult {
 
 // Runs the statement exactly as typed, in one unit of work of its own on db, and commits it. A
 // statement the server refuses rolls back with the server's text in the outcome and changes
-// nothing. A query's first page of rows is read (pageRows, and whether more follow).
-db::Outcome runStatement(QSqlDatabase db, const QString& text, int pageRows, StatementResult* out);
+// nothing. A query's first page of rows is read (pageRows, and whether more follow). The statement
+// is entered in the trail of changes in its own unit, by actor, with the rows it touched (a query: the
+// rows of its first page), so a committed statement never lacks its entry.
+db::Outcome runStatement(QSqlDatabase db, const QString& text, int pageRows, const audit::Actor& actor,
+                         StatementResult* out);
 
 // The page of a query after its first `skip` rows: the query is run again, as typed, in a unit of
 // its own.

@@ -148,9 +148,12 @@ bool Tfrmsql::run() {
         return false;
     }
     StatementResult result;
-    const ui::UnitJobEnd end = ui::runUnitJob(
-        this, m_dm.messages(), m_dm.database(), QStringLiteral("SQL çalıştırılıyor..."),
-        [&](QSqlDatabase db, const db::StillWanted&) { return runStatement(db, text, kPageRows, &result); });
+    const audit::Actor actor = audit::sessionActor(m_dm);
+    const ui::UnitJobEnd end =
+        ui::runUnitJob(this, m_dm.messages(), m_dm.database(), QStringLiteral("SQL çalıştırılıyor..."),
+                       [&](QSqlDatabase db, const db::StillWanted&) {
+                           return runStatement(db, text, kPageRows, actor, &result);
+                       });
     if (!end) {
         m_status->setText(end.cancelled
                               ? QStringLiteral("Komut iptal edildi; hiçbir değişiklik yapılmadı.")

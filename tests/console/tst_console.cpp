@@ -134,6 +134,17 @@ void Console::updateIsCommittedAtOnce() {
     QCOMPARE(committed.first().at(0).toString(), text);
     QCOMPARE(committed.first().at(1).toLongLong(), 2);
     QVERIFY(f.messages.texts(RecordingMessages::Kind::Error).isEmpty());
+    // The statement is in the trail of changes, by the session's user, with the rows it touched.
+    f.dm->UserFullName = QStringLiteral("Derya Aksoy");
+    const QString second = QStringLiteral("DELETE FROM DOKTORTANIM WHERE SIRA = 3");
+    QVERIFY(runTyped(screen, second));
+    QCOMPARE(
+        f.scalar(QStringLiteral("SELECT COUNT(*) FROM LAV_ISLEM_GECMISI WHERE ISLEM = 'konsol'")).toInt(), 2);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT SATIR FROM LAV_ISLEM_GECMISI WHERE METIN = ?"), {text}).toInt(),
+             2);
+    QCOMPARE(f.scalar(QStringLiteral("SELECT KULLANICI FROM LAV_ISLEM_GECMISI WHERE METIN = ?"), {second})
+                 .toString(),
+             QStringLiteral("Derya Aksoy"));
 }
 
 void Console::failingStatementChangesNothing_data() {
@@ -169,6 +180,8 @@ void Console::failingStatementChangesNothing() {
         3);
     QCOMPARE(f.scalar(QStringLiteral("SELECT SUM(SIRA) FROM DOKTORTANIM")).toInt(), 6);
     QVERIFY(committed.isEmpty());
+    // A statement that changed nothing leaves no entry in the trail either.
+    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM LAV_ISLEM_GECMISI")).toInt(), 0);
     // The connection goes on working after the failure.
     QVERIFY(runTyped(screen, QStringLiteral("DELETE FROM DOKTORTANIM WHERE SIRA = 3")));
     QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOKTORTANIM")).toInt(), 2);
