@@ -41,7 +41,8 @@ struct DmFixture {
             qFatal("%s", qPrintable(o.serverError));
     }
     // Runs body as one unit on the session's connection: the exec() calls inside it join that
-    // unit, so a fixture's rows are stored in one commit rather than one commit each.
+    // unit, so a fixture's rows are stored in one commit rather than one commit each (a unit costs
+    // about twenty of its statements).
     void inOneUnit(const std::function<void()>& body) {
         const db::Outcome o = db::runUnit(dm->database(), [&](db::Work&) { body(); });
         if (!o)
