@@ -216,6 +216,8 @@ const std::vector<OwnIndex>& ownIndexes() {
         // The occasion lists' shown order: their first page without sorting every customer.
         {QStringLiteral("TEMPKART"),
          {QStringLiteral("LAV_TEMPKART_SIRA"), {QStringLiteral("LAV_MASA"), QStringLiteral("LAV_SIRA")}}},
+        {QStringLiteral("TEMPSTOK"),
+         {QStringLiteral("LAV_TEMPSTOK_MASA"), {QStringLiteral("LAV_MASA"), QStringLiteral("SIRA")}}},
     };
     return indexes;
 }
@@ -227,6 +229,7 @@ const std::vector<OwnColumn>& ownColumns() {
         {QStringLiteral("TEMPSMS"), QStringLiteral("LAV_MASA")},
         {QStringLiteral("TEMPKART"), QStringLiteral("LAV_MASA")},
         {QStringLiteral("TEMPKART"), QStringLiteral("LAV_SIRA")},
+        {QStringLiteral("TEMPSTOK"), QStringLiteral("LAV_MASA")},
     };
     return columns;
 }

@@ -222,7 +222,7 @@ void tst_schema::storedColumn_data() {
     row("BORC.KALANTUTAR last", "BORC", "KALANTUTAR", 0, "DOUBLE PRECISION");
     row("KOOPERATIF.BLGLKODU", "KOOPERATIF", "BLGLKODU", 1, "DOUBLE PRECISION NOT NULL");
     row("KOOPERATIF.LOGO", "KOOPERATIF", "LOGO", 27, "BLOB SUB_TYPE 0");
-    row("TEMPSTOK.KRITIK single", "TEMPSTOK", "KRITIK", 0, "FLOAT");
+    row("TEMPSTOK.KRITIK single", "TEMPSTOK", "KRITIK", 13, "FLOAT");
     row("CARIDURUM.BORC single", "CARIDURUM", "BORC", 6, "FLOAT");
     row("CARIDURUM.KALAN single", "CARIDURUM", "KALAN", 0, "FLOAT");
     row("DURUM quoted name", "DURUM", "TAHAKKUK TARIHI", 3, "DATE");
