@@ -1,7 +1,6 @@
 #include "app/AutoBackup.h"
 
 #include "app/BackupStore.h"
-#include "db/WorkerConnection.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
 
@@ -28,10 +27,9 @@ AutoBackup::AutoBackup(Tdm& dm, QObject* parent)
 }
 
 AutoBackup::~AutoBackup() {
-    // The window's widgets may be gone already: only the work is ended here.
-    m_progress.cancel();
-    if (m_worker)
-        m_worker->wait();
+    // The window's widgets may be gone already: only the work is ended here (the worker cancels
+    // and waits as it goes).
+    m_worker.reset();
     // The status widget belongs to the status bar once placed there; unplaced, it is ours.
     if (m_widget && !m_widget->parent())
         delete m_widget;
@@ -84,27 +82,21 @@ void AutoBackup::start() {
     order.stamp = m_now();
     const QString path = m_dm.databasePath();
     const db::ServiceLogin login{m_dm.settings().adminUser(), m_dm.settings().adminPassword()};
-    const QString connection = m_dm.database().connectionName();
     m_report = {};
-    m_progress.reset();
-    m_progress.report(QStringLiteral("Otomatik yedek başlıyor..."), 0, 0);
-    m_worker.reset(QThread::create([this, place, order, path, login, connection] {
-        db::WorkerConnection c(connection);
-        if (!c.isOpen()) {
-            m_report.backup.error = c.error();
-            return;
-        }
-        m_report = backupJob::makeBackup(c.database(), path, place, login, order, m_progress.callback());
-    }));
-    connect(m_worker.get(), &QThread::finished, this, &AutoBackup::finished);
+    m_worker = std::make_unique<db::Worker>(
+        m_dm.database().connectionName(), [this, place, order, path, login](db::Worker::Control& c) {
+            c.report(QStringLiteral("Otomatik yedek başlıyor..."));
+            m_report = backupJob::makeBackup(c.database(), path, place, login, order, c.asReport());
+        });
     m_cancel->show();
     m_tick->start();
     show();
-    m_worker->start();
+    m_worker->start([this] { QMetaObject::invokeMethod(this, &AutoBackup::finished, Qt::QueuedConnection); });
 }
 
 void AutoBackup::cancel() {
-    m_progress.cancel();
+    if (m_worker)
+        m_worker->cancel();
 }
 
 void AutoBackup::waitForEnd() {
@@ -118,10 +110,11 @@ void AutoBackup::finished() {
     if (!m_worker)
         return;
     m_worker->wait();
+    if (!m_worker->ran())
+        m_report.backup.error = m_worker->openError();
     m_worker.reset();
     m_tick->stop();
     m_cancel->hide();
-    m_progress.reset();
     const backupJob::BackupReport report = m_report;
     if (!report.backup.ok && !report.backup.canceled) {
         m_trouble = QStringLiteral("Otomatik yedek alınamadı!");
@@ -141,8 +134,8 @@ void AutoBackup::show() {
     if (!m_worker)
         return;
     m_label->setStyleSheet(QString());
-    m_label->setText(m_progress.canceled() ? QStringLiteral("Otomatik yedek iptal ediliyor...")
-                                           : QStringLiteral("Otomatik yedek: ") + m_progress.state().text);
+    m_label->setText(m_worker->cancelled() ? QStringLiteral("Otomatik yedek iptal ediliyor...")
+                                           : QStringLiteral("Otomatik yedek: ") + m_worker->progress().text);
 }
 
 void AutoBackup::refresh() {

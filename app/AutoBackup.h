@@ -1,11 +1,10 @@
 #pragma once
-#include "app/BackgroundWork.h"
 #include "app/BackupJob.h"
+#include "db/WorkerConnection.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QThread>
 #include <functional>
 #include <memory>
 
@@ -67,8 +66,7 @@ private:
     QToolButton* m_cancel;
     QTimer* m_timer;
     QTimer* m_tick;
-    std::unique_ptr<QThread> m_worker;
-    WorkProgress m_progress;
+    std::unique_ptr<db::Worker> m_worker;
     backupJob::BackupReport m_report;
     bool m_started = false;
     int m_startDelay = 30 * 1000;

@@ -1,15 +1,14 @@
 #include "app/BackupScreen.h"
 
-#include "app/BackgroundWork.h"
 #include "app/DataExport.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
 #include "ui/EnterMovesFocus.h"
+#include "ui/Job.h"
 #include "ui/Texts.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,8 +41,8 @@ db::ServiceLogin loginOf(const Tdm& dm) {
     return {dm.settings().adminUser(), dm.settings().adminPassword()};
 }
 
-QString folderDialog(QWidget* parent, const QString& title, const QString& proposed) {
-    return QFileDialog::getExistingDirectory(parent, title, proposed);
+QString askFolder(Tdm& dm, const QString& title, const QString& proposed) {
+    return dm.messages().askFile({FileQuestion::Kind::Folder, title, proposed});
 }
 
 // What the user is told after a backup.
@@ -85,16 +84,16 @@ backupJob::BackupReport runBackup(Tdm& dm, QWidget* parent, const QString& folde
     order.workstation = dm.settings().workstation();
     order.stamp = QDateTime::currentDateTime();
     backupJob::BackupReport report;
-    QString error;
     const QString path = dm.databasePath();
     const db::ServiceLogin login = loginOf(dm);
-    if (!runInBackground(
-            parent, dm.database(), QStringLiteral("Yedek alınıyor..."),
-            [&](QSqlDatabase log, WorkProgress& progress) {
-                report = backupJob::makeBackup(log, path, place, login, order, progress.callback());
-            },
-            &error)) {
-        report.backup.error = error;
+    const ui::JobEnd end =
+        ui::runJob(parent, dm.messages(), dm.database(), {QStringLiteral("Yedek alınıyor...")},
+                   [&](db::Worker::Control& c) {
+                       report = backupJob::makeBackup(c.database(), path, place, login, order, c.asReport());
+                   });
+    if (!end.ran) {
+        report.backup.error = end.error; // said already
+        return report;
     }
     tellBackup(dm, report);
     return report;
@@ -198,9 +197,7 @@ QPushButton* BackupScreen::button(const QString& caption) const {
 }
 
 void BackupScreen::chooseFolder() {
-    const QString chosen = m_chooseFolder
-                               ? m_chooseFolder(m_folder->text())
-                               : folderDialog(this, QStringLiteral("Yedek Klasörü"), m_folder->text());
+    const QString chosen = askFolder(m_dm, QStringLiteral("Yedek Klasörü"), m_folder->text());
     if (!chosen.isEmpty())
         m_folder->setText(QDir::cleanPath(chosen));
 }
@@ -293,16 +290,12 @@ void BackupScreen::verifySelected() {
     const backupJob::BackupPlace place = m_place;
     const db::ServiceLogin login = loginOf(m_dm);
     db::VerifyResult result;
-    QString error;
-    if (!runInBackground(
-            this, m_dm.database(), QStringLiteral("Yedek doğrulanıyor..."),
-            [&](QSqlDatabase log, WorkProgress& progress) {
-                result = backupJob::verifyEntry(log, place, entry, login, progress.callback());
-            },
-            &error)) {
-        m_dm.messages().error(error);
+    if (!ui::runJob(this, m_dm.messages(), m_dm.database(), {QStringLiteral("Yedek doğrulanıyor...")},
+                    [&](db::Worker::Control& c) {
+                        result = backupJob::verifyEntry(c.database(), place, entry, login, c.asReport());
+                    })
+             .ran)
         return;
-    }
     refresh();
     if (result.canceled)
         m_dm.messages().information(QStringLiteral("Doğrulama iptal edildi."));
@@ -331,16 +324,11 @@ void BackupScreen::restoreSelected() {
         return;
     const db::ServiceLogin login = loginOf(m_dm);
     db::RestoreResult result;
-    QString error;
-    if (!runInBackground(
-            this, m_dm.database(), QStringLiteral("Yedekten dönülüyor..."),
-            [&](QSqlDatabase, WorkProgress& progress) {
-                result = db::restoreBackup(entry.file, target, login, progress.callback());
-            },
-            &error)) {
-        m_dm.messages().error(error);
-        return;
-    }
+    // The restore reads the backup file into a new one through the services: no attachment.
+    ui::runJob(
+        this, m_dm.messages(), m_dm.database(),
+        {QStringLiteral("Yedekten dönülüyor..."), db::Worker::Attachment::None},
+        [&](db::Worker::Control& c) { result = db::restoreBackup(entry.file, target, login, c.asReport()); });
     if (result.canceled) {
         m_dm.messages().information(
             QStringLiteral("Yedekten dönme iptal edildi; yarım kalan dosya bırakılmadı."));
@@ -377,13 +365,11 @@ void BackupScreen::restoreSelected() {
     }
 }
 
-backupJob::BackupReport runBackupCommand(Tdm& dm, QWidget* parent, const FolderChooser& chooseFolder) {
+backupJob::BackupReport runBackupCommand(Tdm& dm, QWidget* parent) {
     const backupJob::BackupPlace place = backupJob::backupPlace(dm.settings(), dm.databasePath());
     QString folder = place.folder;
     if (!place.onServer) {
-        folder = chooseFolder
-                     ? chooseFolder(place.folder)
-                     : folderDialog(parent, QStringLiteral("Yedeğin Alınacağı Klasör"), place.folder);
+        folder = askFolder(dm, QStringLiteral("Yedeğin Alınacağı Klasör"), place.folder);
         if (folder.isEmpty())
             return {};
         folder = QDir::cleanPath(folder);
@@ -391,25 +377,19 @@ backupJob::BackupReport runBackupCommand(Tdm& dm, QWidget* parent, const FolderC
     return runBackup(dm, parent, folder, QDir::cleanPath(folder) == QDir::cleanPath(place.folder));
 }
 
-bool runExportCommand(Tdm& dm, QWidget* parent, const FolderChooser& chooseFolder) {
+bool runExportCommand(Tdm& dm, QWidget* parent) {
     const QString proposed = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString parentFolder =
-        chooseFolder ? chooseFolder(proposed)
-                     : folderDialog(parent, QStringLiteral("Tüm Verileri Dışa Aktar"), proposed);
+    const QString parentFolder = askFolder(dm, QStringLiteral("Tüm Verileri Dışa Aktar"), proposed);
     if (parentFolder.isEmpty())
         return false;
     dataExport::ExportReport report;
-    QString error;
     const QDateTime stamp = QDateTime::currentDateTime();
-    if (!runInBackground(
-            parent, dm.database(), QStringLiteral("Tüm veriler dışa aktarılıyor..."),
-            [&](QSqlDatabase db, WorkProgress& progress) {
-                report = dataExport::exportAll(db, parentFolder, stamp, progress.callback());
-            },
-            &error)) {
-        dm.messages().error(error);
+    if (!ui::runJob(parent, dm.messages(), dm.database(), {QStringLiteral("Tüm veriler dışa aktarılıyor...")},
+                    [&](db::Worker::Control& c) {
+                        report = dataExport::exportAll(c.database(), parentFolder, stamp, c.asReport());
+                    })
+             .ran)
         return false;
-    }
     if (report.canceled) {
         dm.messages().information(
             QStringLiteral(

@@ -2,7 +2,6 @@
 #include "app/BackupJob.h"
 
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -13,10 +12,6 @@ class QTableWidget;
 class QTimeEdit;
 class Tdm;
 
-// Asks for a folder: gets the proposed one, returns the chosen one (empty when cancelled). A
-// folder dialog unless a test gives its own.
-using FolderChooser = std::function<QString(const QString& proposed)>;
-
 // "Yedekler": the backups of this database (the log's, and on the machine that holds the data the
 // files of the folder) with their date, size and verification, the backup settings of this
 // workstation, and the commands "Yedek Al", "Doğrula", "Yedekten Dön" and "Kapat". Every long step
@@ -25,8 +20,6 @@ class BackupScreen : public QDialog {
     Q_OBJECT
 public:
     explicit BackupScreen(Tdm& dm, QWidget* parent = nullptr);
-
-    void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
 
     void refresh();         // re-reads the list
     void backupNow();       // "Yedek Al": into the folder of the settings
@@ -54,7 +47,6 @@ private:
     Tdm& m_dm;
     backupJob::BackupPlace m_place;
     QList<backupStore::BackupEntry> m_entries;
-    FolderChooser m_chooseFolder;
     QLabel* m_where = nullptr;
     QLineEdit* m_folder = nullptr;
     QSpinBox* m_keep = nullptr;
@@ -64,11 +56,12 @@ private:
     QTableWidget* m_list = nullptr;
 };
 
-// The command "Yedek Al": asks for the folder (the settings' folder proposed; on a server the
-// server's folder, which needs no question), makes the backup, verifies it and says how it went.
-// The settings' folder keeps its newest backups (rotation); a folder chosen once does not.
-backupJob::BackupReport runBackupCommand(Tdm& dm, QWidget* parent, const FolderChooser& chooseFolder = {});
+// The command "Yedek Al": asks for the folder through the session's messages (the settings' folder
+// proposed; on a server the server's folder, which needs no question), makes the backup, verifies
+// it and says how it went. The settings' folder keeps its newest backups (rotation); a folder
+// chosen once does not.
+backupJob::BackupReport runBackupCommand(Tdm& dm, QWidget* parent);
 
 // The command "Tüm Verileri Dışa Aktar": asks for the folder under which the export's own folder
 // is made, writes it with progress and "İptal", and says where it went.
-bool runExportCommand(Tdm& dm, QWidget* parent, const FolderChooser& chooseFolder = {});
+bool runExportCommand(Tdm& dm, QWidget* parent);

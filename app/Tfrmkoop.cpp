@@ -6,23 +6,18 @@
 #include "session/SmtpPassword.h"
 #include "session/Tdm.h"
 #include "ui/FormView.h"
+#include "ui/Job.h"
 #include "ui/PictureBox.h"
-#include "ui/Progress.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QThread>
 #include <QVBoxLayout>
-#include <atomic>
-#include <thread>
 
 using ui::Editor;
 using ui::Field;
@@ -320,48 +315,27 @@ void Tfrmkoop::newInstitution() {
     d.refresh();
     d.locate(code);
 
-    // The copy runs on a thread of its own; the window stays live and shows how far it is. İptal,
-    // and the end of the session (which cancels every progress dialog), stop it within a second.
+    // The copy runs off the window's thread (through the services, on no attachment of the
+    // session's); the window stays live and shows how far it is. İptal and the end of the session
+    // stop it within a second.
     const db::ServiceLogin login{m_dm.settings().adminUser(), m_dm.settings().adminPassword()};
-    std::atomic<bool> cancel = false;
-    std::atomic<bool> finished = false;
-    std::atomic<int> phase = int(db::CopyPhase::Backup);
-    std::atomic<qint64> done = 0;
-    std::atomic<qint64> total = 0;
     institutionStore::Preparation prepared;
     const QString mainPath = m_dm.databasePath();
-    std::thread worker([&] {
-        prepared = institutionStore::prepareDatabase(mainPath, target, login,
-                                                     [&](db::CopyPhase p, qint64 d, qint64 t) {
-                                                         phase = int(p);
-                                                         done = d;
-                                                         total = t;
-                                                         return !cancel.load();
-                                                     });
-        finished = true;
-    });
-    {
-        ui::Progress progress(QStringLiteral("Yeni güzellik merkezinin veritabanı hazırlanıyor..."), 0, this);
-        while (!finished) {
-            if (cancel)
-                progress.advance(0, QStringLiteral("İptal ediliyor..."));
-            else if (phase == int(db::CopyPhase::Backup))
-                progress.advance(
-                    0, QStringLiteral("Ana veritabanının yedeği alınıyor... %L1 KB").arg(done / 1024));
-            else {
-                progress.dialog()->setMaximum(int(total / 1024));
-                progress.advance(int(done / 1024), QStringLiteral("Yeni veritabanı kuruluyor... %L1 / %L2 KB")
-                                                       .arg(done / 1024)
-                                                       .arg(total / 1024));
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (progress.wasCanceled())
-                cancel = true;
-            QThread::msleep(20);
-        }
-        worker.join();
-        progress.finish();
-    }
+    ui::runJob(
+        this, messages(), d.database(),
+        {QStringLiteral("Yeni güzellik merkezinin veritabanı hazırlanıyor..."), db::Worker::Attachment::None},
+        [&](db::Worker::Control& c) {
+            prepared = institutionStore::prepareDatabase(
+                mainPath, target, login, [&](db::CopyPhase phase, qint64 done, qint64 total) {
+                    if (phase == db::CopyPhase::Backup)
+                        return c.report(
+                            QStringLiteral("Ana veritabanının yedeği alınıyor... %L1 KB").arg(done / 1024));
+                    return c.report(QStringLiteral("Yeni veritabanı kuruluyor... %L1 / %L2 KB")
+                                        .arg(done / 1024)
+                                        .arg(total / 1024),
+                                    done, total);
+                });
+        });
 
     using Result = institutionStore::Preparation::Result;
     const QString notRemoved =

@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -282,22 +281,26 @@ void TStylesMainForm::buildMenus() {
                 {QStringLiteral("Text"), QStringLiteral("Metin (*.csv)")},
                 {QStringLiteral("Html"), QStringLiteral("Html (*.html)")},
                 {QStringLiteral("Xml"), QStringLiteral("Xml (*.xml)")}};
-            const QString path =
-                QFileDialog::getSaveFileName(this, QStringLiteral("Dışarı Aktar"), {}, filters.value(f));
+            const QString path = m_dm.messages().askFile(
+                {FileQuestion::Kind::Save, QStringLiteral("Dışarı Aktar"), {}, filters.value(f)});
             if (!path.isEmpty())
                 exportTo(f, path);
         });
     }
     QMenu* sync = addMenu(file, t("Eşleştirme"), t("Dosya/Eşleştirme"));
     addItem(sync, t("Dosya/Eşleştirme"), t("Takvim Dosyasına Aktar (.ics)"), [this](bool) {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Eşleştirme"), {},
-                                                          QStringLiteral("iCalendar (*.ics)"));
+        const QString path = m_dm.messages().askFile({FileQuestion::Kind::Save,
+                                                      QStringLiteral("Eşleştirme"),
+                                                      {},
+                                                      QStringLiteral("iCalendar (*.ics)")});
         if (!path.isEmpty())
             exportTo(QStringLiteral("iCalendar"), path);
     });
     addItem(sync, t("Dosya/Eşleştirme"), t("Takvim Dosyasından Al (.ics)"), [this](bool) {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Eşleştirme"), {},
-                                                          QStringLiteral("iCalendar (*.ics)"));
+        const QString path = m_dm.messages().askFile({FileQuestion::Kind::Open,
+                                                      QStringLiteral("Eşleştirme"),
+                                                      {},
+                                                      QStringLiteral("iCalendar (*.ics)")});
         if (!path.isEmpty())
             importCalendar(path);
     });

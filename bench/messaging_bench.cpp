@@ -358,7 +358,7 @@ int main(int argc, char** argv) {
                   "command", sendMs, "longest UI pause", screenPauses.longest());
 
         // "Telefon Ekle" on the list of every customer: the number is shown at the list's end.
-        screen.askPhone = [] { return std::optional<QString>(QStringLiteral("5551234567")); };
+        session.messages.answerText(QStringLiteral("5551234567"));
         PauseWatch addPauses;
         timer.restart();
         screen.addPhone();

@@ -3,7 +3,6 @@
 #include "session/Tdm.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -67,15 +66,14 @@ db::Outcome exportConsentCsv(QSqlDatabase db, const QString& path, int* count) {
     return o;
 }
 
-bool exportConsentRecords(Tdm& dm, QWidget* parent, const FileChooser& chooseFile) {
+bool exportConsentRecords(Tdm& dm, QWidget*) {
     const QString proposed =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(QStringLiteral("izin-kayitlari-%1.csv")
                           .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))));
     const QString path =
-        chooseFile ? chooseFile(proposed)
-                   : QFileDialog::getSaveFileName(parent, QStringLiteral("İzin Kayıtlarını Dışa Aktar"),
-                                                  proposed, QStringLiteral("CSV dosyası (*.csv)"));
+        dm.messages().askFile({FileQuestion::Kind::Save, QStringLiteral("İzin Kayıtlarını Dışa Aktar"),
+                               proposed, QStringLiteral("CSV dosyası (*.csv)")});
     if (path.isEmpty())
         return false;
     int count = 0;

@@ -2,7 +2,6 @@
 #include "consent/ConsentStore.h"
 
 #include <QByteArray>
-#include <functional>
 
 class Tdm;
 class QWidget;
@@ -20,10 +19,8 @@ QByteArray consentCsv(const QList<ExportRow>& rows);
 // number of rows written.
 db::Outcome exportConsentCsv(QSqlDatabase db, const QString& path, int* count = nullptr);
 
-// The command "İzin Kayıtlarını Dışa Aktar": asks for the file (a save dialog unless chooseFile is
-// given; it gets the proposed path and returns the chosen one, empty when cancelled), writes it and
-// says how many rows went into it.
-using FileChooser = std::function<QString(const QString& proposed)>;
-bool exportConsentRecords(Tdm& dm, QWidget* parent = nullptr, const FileChooser& chooseFile = {});
+// The command "İzin Kayıtlarını Dışa Aktar": asks for the file through the session's messages (a
+// dated name in the documents folder proposed), writes it and says how many rows went into it.
+bool exportConsentRecords(Tdm& dm, QWidget* parent = nullptr);
 
 } // namespace consent

@@ -208,7 +208,7 @@ bool buildForm(Tdm& dm, int customer, bool health, Document& out) {
 void printForm(Tdm& dm, int customer, bool health, QWidget* parent) {
     Document d;
     if (buildForm(dm, customer, health, d))
-        previewDocument(d, parent);
+        previewDocument(dm.messages(), d, parent);
 }
 
 } // namespace consent

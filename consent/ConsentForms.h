@@ -48,7 +48,7 @@ Document healthConsentForm(const Centre& centre, const CustomerInfo& customer, c
 // form, the message channels: the commercial-message form); false and a message when the customer
 // cannot be read.
 bool buildForm(Tdm& dm, int customer, bool health, Document& out);
-// Shows the form's print preview.
+// Shows the form's print preview through the session's messages.
 void printForm(Tdm& dm, int customer, bool health, QWidget* parent = nullptr);
 
 } // namespace consent

@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -133,11 +132,6 @@ ConsentGroup::ConsentGroup(Tdm& dm, QWidget* parent)
     });
     connect(m_dump, &QPushButton::clicked, this, [this] { dumpPersonalData(); });
     connect(m_anonymise, &QPushButton::clicked, this, [this] { anonymisePersonalData(); });
-    m_chooseFolder = [this] {
-        return QFileDialog::getExistingDirectory(
-            window(), QStringLiteral("Dökümün Kaydedileceği Klasör"),
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    };
     m_printForm = [this](int customer, Channel c) {
         printForm(m_dm, customer, c == Channel::Health, window());
     };
@@ -231,7 +225,9 @@ bool ConsentGroup::recordChosen(Channel channel) {
 bool ConsentGroup::dumpPersonalData() {
     if (m_customer <= 0)
         return false;
-    const QString folder = m_chooseFolder ? m_chooseFolder() : QString();
+    const QString folder =
+        m_dm.messages().askFile({FileQuestion::Kind::Folder, QStringLiteral("Dökümün Kaydedileceği Klasör"),
+                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
     if (folder.isEmpty())
         return false;
     QString pdf, json;

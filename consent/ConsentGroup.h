@@ -56,11 +56,8 @@ public:
     QPushButton* dumpButton() const { return m_dump; }
     QPushButton* anonymiseButton() const { return m_anonymise; }
 
-    // Asks for the folder "Kişisel Veri Dökümü" writes into (empty: cancelled); a folder dialog
-    // unless set.
-    using FolderChooser = std::function<QString()>;
-    void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
-    // Writes the customer's data dump (PDF and JSON) into the chosen folder and says where.
+    // Asks for a folder through the messages (the documents folder proposed), writes the customer's
+    // data dump (PDF and JSON) into it and says where.
     bool dumpPersonalData();
     // Anonymises the customer's card after the question; the card re-reads its row on anonymised().
     bool anonymisePersonalData();
@@ -82,7 +79,6 @@ private:
     QPushButton* m_printHealth;
     QPushButton* m_dump;
     QPushButton* m_anonymise;
-    FolderChooser m_chooseFolder;
     FormPrinter m_printForm;
 };
 

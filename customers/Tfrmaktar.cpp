@@ -7,7 +7,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -68,12 +67,11 @@ bool Tfrmaktar::checkAccessCode(Tdm& dm, const std::optional<QString>& typed) {
     return true;
 }
 
-bool Tfrmaktar::askAccessCode(Tdm& dm, QWidget* parent) {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(
-        parent, QStringLiteral("Programa Giriş"),
-        QStringLiteral("Data Alma Modülüne girmek için şifreyi Giriniz:"), QLineEdit::Password, {}, &ok);
-    return checkAccessCode(dm, ok ? std::optional<QString>(typed) : std::nullopt);
+bool Tfrmaktar::askAccessCode(Tdm& dm, QWidget*) {
+    return checkAccessCode(
+        dm, dm.messages().askText({.title = QStringLiteral("Programa Giriş"),
+                                   .label = QStringLiteral("Data Alma Modülüne girmek için şifreyi Giriniz:"),
+                                   .masked = true}));
 }
 
 customers::TransferInput Tfrmaktar::input() const {

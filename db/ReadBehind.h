@@ -6,7 +6,7 @@
 
 namespace db {
 
-// Runs one read on an attachment of its own, on a thread of its own, and returns at once. It is
+// Runs one read on a worker of its own (an attachment and a thread: Worker) and returns at once. It is
 // for housekeeping that nobody waits for: after a list of every customer has been replaced, the
 // first read that passes the earlier list's deleted rows removes them from the file, which takes
 // seconds; run behind the shown list, that cost is no longer the user's. done (when given) is told

@@ -6,7 +6,6 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -54,10 +53,6 @@ MailFallback::MailFallback(Messages& messages, QList<MailMessage> mails, QWidget
     layout->addWidget(m_addresses, 1);
     layout->addLayout(buttons);
     resize(620, 360);
-    chooseFile = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("E-postayı Kaydet"), proposed,
-                                            QStringLiteral("E-posta dosyası (*.eml)"));
-    };
 }
 
 QStringList MailFallback::filePaths(const QString& chosen, int mails) {
@@ -82,7 +77,8 @@ void MailFallback::saveFiles() {
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
     const QString proposed = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                  .filePath(name + QStringLiteral(".eml"));
-    const QString chosen = chooseFile ? chooseFile(proposed) : QString();
+    const QString chosen = m_messages.askFile({FileQuestion::Kind::Save, QStringLiteral("E-postayı Kaydet"),
+                                               proposed, QStringLiteral("E-posta dosyası (*.eml)")});
     if (chosen.isEmpty())
         return;
     const QStringList paths = filePaths(chosen, int(m_mails.size()));

@@ -2,7 +2,6 @@
 #include "messaging/MailHandOver.h"
 
 #include <QDialog>
-#include <functional>
 
 class Messages;
 class QPlainTextEdit;
@@ -20,14 +19,13 @@ public:
     MailFallback(Messages& messages, QList<MailMessage> mails, QWidget* parent = nullptr);
 
     void copyAddresses(); // "Adresleri Kopyala": every address, separated by ", "
-    void saveFiles();     // "E-postayı Dosyaya Kaydet": asks for the file, writes one per e-mail
+    // "E-postayı Dosyaya Kaydet": asks for the file through the messages (a path in the documents
+    // folder proposed), writes one per e-mail.
+    void saveFiles();
 
     QPlainTextEdit* addresses() const { return m_addresses; }
     QPushButton* copyButton() const { return m_copy; }
     QPushButton* saveButton() const { return m_save; }
-    // Asks where the file goes (proposed: a path in the documents folder); empty: cancelled. A save
-    // dialog unless set (tests answer instead).
-    std::function<QString(const QString& proposed)> chooseFile;
 
     // The paths the e-mails go to for a chosen path: that path for one e-mail, "<name> 1.eml",
     // "<name> 2.eml" … for several.

@@ -2,7 +2,6 @@
 
 #include "consent/ConsentRules.h"
 #include "consent/ConsentSettings.h"
-#include "messaging/ListBuild.h"
 #include "messaging/SmsStore.h"
 #include "messaging/Tfrmteksms.h"
 #include "session/Settings.h"
@@ -34,8 +33,8 @@ OccasionScreen::OccasionScreen(Tdm& dm, Occasion occasion, QWidget* parent)
                                      QStringLiteral("KARTID"), QStringLiteral("CARIKODU"),
                                      QStringLiteral("AD"), QStringLiteral("SOYAD"), QStringLiteral("CEPTEL"),
                                      QStringLiteral("EMAIL"), QStringLiteral("RESIM")},
-                         .where = QStringLiteral("LAV_MASA = ?"),
-                         .whereParams = {m_workstation},
+                         .where = occasionWorkList(dm.database(), m_workstation).where(),
+                         .whereParams = occasionWorkList(dm.database(), m_workstation).whereParams(),
                          .orderBy = QStringLiteral("LAV_SIRA"),
                          .limit = kShownRows,
                          .pageSize = kPageRows},
@@ -148,18 +147,16 @@ bool OccasionScreen::rebuild() {
     const OccasionKind& kind = m_kind;
     const QDate day = today;
     // Built on an attachment of its own off this thread; the grid then reads its bounded range.
-    const ListBuildResult built = runListBuild(
-        this, m_dm.database(), QStringLiteral("Liste hazırlanıyor..."),
-        [&](QSqlDatabase db, const StillWanted& stillWanted) {
-            return rebuildOccasionList(
-                db, workstation, kind, day, [&](int, int) { return stillWanted(); }, &count, &filter);
-        });
+    const ui::UnitJobEnd built =
+        ui::rebuildInBackground(this, m_dm.messages(), occasionWorkList(m_dm.database(), workstation),
+                                QStringLiteral("Liste hazırlanıyor..."),
+                                [&](const ui::WorkTable& list, const StillWanted& stillWanted) {
+                                    return rebuildOccasionList(
+                                        list.database(), workstation, kind, day,
+                                        [&](int, int) { return stillWanted(); }, &count, &filter);
+                                });
     const db::Outcome& o = built.outcome;
-    if (o)
-        collectEarlierListBehind(m_dm.database(), QStringLiteral("TEMPKART"), workstation);
-    if (!o && !built.cancelled)
-        m_dm.messages().error(o.error);
-    else if (o && counts.leftOut() > 0)
+    if (o && counts.leftOut() > 0)
         m_dm.messages().information(consent::leftOutSummary(counts));
     const bool read = m_dataset->open();
     m_rangeNote->setText(o && count > kShownRows

@@ -1,17 +1,16 @@
 #include "messaging/SendingPass.h"
 
 #include "db/WorkerConnection.h"
-#include "messaging/ListBuild.h"
 #include "messaging/Outbox.h"
 #include "messaging/SmsStore.h"
+#include "session/Messages.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
+#include "ui/Job.h"
 #include "ui/Progress.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -282,12 +281,9 @@ PassReport watchPass(QWidget* parent, Tdm& dm, qint64 pass, const QList<SmsJob>&
     return report;
 }
 
-deskSecrets::Ask passwordDialog(QWidget* parent) {
-    return [parent](const QString& question) -> std::optional<QString> {
-        bool ok = false;
-        const QString typed =
-            QInputDialog::getText(parent, QStringLiteral("Parola"), question, QLineEdit::Password, {}, &ok);
-        return ok ? std::optional<QString>(typed) : std::nullopt;
+deskSecrets::Ask passwordQuestion(Messages& messages) {
+    return [&messages](const QString& question) {
+        return messages.askText({QStringLiteral("Parola"), question, {}, true});
     };
 }
 
@@ -341,14 +337,11 @@ std::optional<qint64>
 queue(QWidget* parent, Tdm& dm,
       const std::function<db::Outcome(QSqlDatabase, const StillWanted&, qint64*)>& write) {
     qint64 number = 0;
-    const ListBuildResult queued = runListBuild(
-        parent, dm.database(), QStringLiteral("Mesajlar sıraya alınıyor..."),
+    const ui::UnitJobEnd queued = ui::runUnitJob(
+        parent, dm.messages(), dm.database(), QStringLiteral("Mesajlar sıraya alınıyor..."),
         [&](QSqlDatabase db, const StillWanted& stillWanted) { return write(db, stillWanted, &number); });
-    if (!queued.outcome) {
-        if (!queued.cancelled)
-            dm.messages().error(queued.outcome.error);
+    if (!queued)
         return std::nullopt;
-    }
     return number;
 }
 

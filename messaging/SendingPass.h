@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class Messages;
 class QPlainTextEdit;
 class QWidget;
 class Tdm;
@@ -56,7 +57,8 @@ QString unknownAgainQuestion(int unknown);
 // The line a screen shows for its last pass: "Son gönderim: 95 gönderildi · 3 başarısız · ...".
 QString passLine(const PassReport& report);
 
-// The question for a password this workstation has no copy of: a masked input box.
-deskSecrets::Ask passwordDialog(QWidget* parent);
+// The question for a password this workstation has no copy of: a masked text asked through the
+// messages.
+deskSecrets::Ask passwordQuestion(Messages& messages);
 
 } // namespace messaging

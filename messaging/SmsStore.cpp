@@ -3,7 +3,6 @@
 #include "appointments/AppointmentStore.h"
 #include "consent/ConsentStore.h"
 #include "db/DbError.h"
-#include "db/ReadBehind.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -128,37 +127,22 @@ db::Outcome consentPart(QSqlDatabase db, const ConsentFilter* consent, consent::
     return consent::countWorkList(db, channel, consent->unknownIncluded, customers, params, *consent->counts);
 }
 
-db::Outcome cancelledBuild() {
-    return {false, QStringLiteral("İptal edildi"), {}, db::Fault::Error};
-}
-
-// Builds a workstation's list in one unit: the earlier rows of the workstation deleted, the new
-// ones inserted by the statement. stillWanted is asked between the steps and before the commit; a
-// cancel ends the unit, which rolls the whole build back.
+// Builds a workstation's list in one unit of its work table: the earlier rows of the workstation
+// deleted, the new ones inserted by the statement. stillWanted is asked between the steps and
+// before the commit; a cancel ends the unit, which rolls the whole build back.
 //
 // The consent counts look again only at the customers with a consent row of the channel: every
 // customer the list took is counted as included, and of the ones it left out only a customer with
 // a consent row can have refused, so the others are the unknown ones. That needs the number of
 // customers who may enter (one count over the cards) only when unknown states are left out.
-db::Outcome buildList(QSqlDatabase db, const QString& workstation, const ListStatement& s,
-                      const ConsentFilter* consent, const StillWanted& stillWanted, int* count) {
-    int n = 0;
-    bool cancelled = false;
+db::Outcome buildList(const ui::WorkTable& list, const ListStatement& s, const ConsentFilter* consent,
+                      const StillWanted& stillWanted, int* count) {
     consent::WorkListCounts counts;
-    auto check = [&] {
-        if (stillWanted && !stillWanted()) {
-            cancelled = true;
-            throw db::DbFailure(QStringLiteral("İptal edildi"));
-        }
-    };
-    db::Outcome o = db::runUnit(
-        db,
-        [&](db::Work& w) {
-            cancelled = false;
-            w.exec(QStringLiteral("DELETE FROM %1 WHERE LAV_MASA = ?").arg(s.table), {workstation});
-            check();
+    int n = 0;
+    db::Outcome o = list.rebuild(
+        [&](db::Work& w, const ui::WorkTable::GoOn& goOn) {
             n = w.write(s.sql(), s.params());
-            check();
+            goOn();
             if (consent && consent->counts) {
                 counts = {};
                 // With unknown states taken in, only a customer with a consent row can be left out,
@@ -186,19 +170,12 @@ db::Outcome buildList(QSqlDatabase db, const QString& workstation, const ListSta
                     counts.unknown = unknownIn ? withRows.unknown : candidates - n - withRows.refused;
                 }
                 counts.included = n;
-                check();
             }
+            return n;
         },
-        // The build may run for seconds on a large file; it is cancelled by the user, not by a clock.
-        db::UnitOptions{.lockWaitSeconds = 0});
-    if (cancelled)
-        return cancelledBuild();
-    if (o) {
-        if (count)
-            *count = n;
-        if (consent && consent->counts)
-            *consent->counts = counts;
-    }
+        stillWanted, count);
+    if (o && consent && consent->counts)
+        *consent->counts = counts;
     return o;
 }
 
@@ -213,13 +190,21 @@ void addConsent(ListStatement& s, const ConsentFilter* consent) {
 
 } // namespace
 
+ui::WorkTable smsWorkList(QSqlDatabase db, const QString& workstation) {
+    return ui::WorkTable(std::move(db), {.table = QStringLiteral("TEMPSMS")}, workstation);
+}
+
+ui::WorkTable occasionWorkList(QSqlDatabase db, const QString& workstation) {
+    return ui::WorkTable(std::move(db),
+                         {.table = QStringLiteral("TEMPKART"), .order = QStringLiteral("LAV_SIRA")},
+                         workstation);
+}
+
 WorkListStore::WorkListStore(QSqlDatabase db, QString workstation)
-    : m_db(db), m_workstation(std::move(workstation)) {}
+    : m_db(db), m_workstation(std::move(workstation)), m_table(smsWorkList(db, m_workstation)) {}
 
 db::Outcome WorkListStore::clear() {
-    return db::runUnit(m_db, [&](db::Work& w) {
-        w.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation});
-    });
+    return m_table.clear();
 }
 
 db::Outcome WorkListStore::rebuildFromCustomers(int* count) {
@@ -253,16 +238,14 @@ ListStatement bulkListStatement(const QString& workstation, const ConsentFilter*
 
 db::Outcome WorkListStore::rebuildFromCustomers(const ConsentFilter* consent, const StillWanted& stillWanted,
                                                 int* count) {
-    return buildList(m_db, m_workstation, bulkListStatement(m_workstation, consent), consent, stillWanted,
-                     count);
+    return buildList(m_table, bulkListStatement(m_workstation, consent), consent, stillWanted, count);
 }
 
 db::Outcome WorkListStore::rebuildReminders(const QDate& date, const QString& institutionTitle, int* count,
                                             int* tooLong) {
     int n = 0, longNumbers = 0;
-    db::Outcome o = db::runUnit(m_db, [&](db::Work& w) {
+    db::Outcome o = m_table.rebuild([&](db::Work& w, const ui::WorkTable::GoOn&) {
         n = longNumbers = 0;
-        w.exec(QStringLiteral("DELETE FROM TEMPSMS WHERE LAV_MASA = ?"), {m_workstation});
         // The day's appointments as the calendar shows them: each occurrence of a series on its own
         // day, a moved one on the day it was moved to, a deleted one not at all.
         const QList<appointments::Appointment> day = appointments::readOccurrences(w, date, date);
@@ -285,6 +268,7 @@ db::Outcome WorkListStore::rebuildReminders(const QDate& date, const QString& in
                  reminderText(caption, a.start.date(), institutionTitle).left(300), QString::number(a.id),
                  date.toString(Qt::ISODate), m_workstation});
         }
+        return n;
     });
     if (o) {
         if (count)
@@ -328,31 +312,16 @@ db::Outcome WorkListStore::setTicked(const QList<qint64>& siras, bool ticked) {
 }
 
 db::Outcome WorkListStore::count(int& out, qint64* last) {
-    QList<db::Row> rows;
-    db::Outcome o = db::readRows(
-        m_db, QStringLiteral("SELECT COUNT(*), COALESCE(MAX(SIRA), 0) FROM TEMPSMS WHERE LAV_MASA = ?"),
-        {m_workstation}, rows);
-    if (o) {
-        out = rows.isEmpty() ? 0 : rows.first().value(0).toInt();
-        if (last)
-            *last = rows.isEmpty() ? 0 : rows.first().value(1).toLongLong();
-    }
-    return o;
+    return m_table.count(out, last);
 }
 
 db::Outcome WorkListStore::page(qint64 afterSira, int limit, QList<WorkRow>& out,
                                 std::optional<qint64> upTo) {
     QList<db::Row> rows;
-    db::Params params{m_workstation, afterSira};
-    if (upTo)
-        params << *upTo;
-    db::Outcome o = db::readRows(
-        m_db,
-        QStringLiteral("SELECT FIRST %1 SIRA, SMS, UYENO, AD, SOYAD, CEPTEL, GRUBU, ACIKLAMA FROM TEMPSMS "
-                       "WHERE LAV_MASA = ? AND SIRA > ?%2 ORDER BY SIRA")
-            .arg(qMax(1, limit))
-            .arg(upTo ? QStringLiteral(" AND SIRA <= ?") : QString()),
-        params, rows);
+    db::Outcome o = m_table.page({QStringLiteral("SIRA"), QStringLiteral("SMS"), QStringLiteral("UYENO"),
+                                  QStringLiteral("AD"), QStringLiteral("SOYAD"), QStringLiteral("CEPTEL"),
+                                  QStringLiteral("GRUBU"), QStringLiteral("ACIKLAMA")},
+                                 afterSira, limit, rows, upTo);
     if (!o)
         return o;
     out.clear();
@@ -388,19 +357,8 @@ db::Outcome WorkListStore::ticked(QList<SmsRecipient>& out) {
     return o;
 }
 
-void collectEarlierListBehind(const QSqlDatabase& session, const QString& table, const QString& workstation) {
-    db::readBehind(session.connectionName(),
-                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE LAV_MASA = ?").arg(table), {workstation});
-}
-
-void WorkListStore::collectEarlierListBehind() const {
-    messaging::collectEarlierListBehind(m_db, QStringLiteral("TEMPSMS"), m_workstation);
-}
-
 db::Outcome clearOccasionList(QSqlDatabase db, const QString& workstation) {
-    return db::runUnit(db, [&](db::Work& w) {
-        w.exec(QStringLiteral("DELETE FROM TEMPKART WHERE LAV_MASA = ?"), {workstation});
-    });
+    return occasionWorkList(db, workstation).clear();
 }
 
 namespace {
@@ -448,8 +406,8 @@ db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, con
                                 const ConsentFilter* consent) {
     int steps = 0;
     const StillWanted stillWanted = [&] { return !progress || progress(steps++, 1); };
-    return buildList(db, workstation, occasionListStatement(workstation, kind, today, consent), consent,
-                     stillWanted, count);
+    return buildList(occasionWorkList(db, workstation),
+                     occasionListStatement(workstation, kind, today, consent), consent, stillWanted, count);
 }
 
 db::Outcome customerEmails(QSqlDatabase db, QStringList& out, const ConsentFilter* consent) {

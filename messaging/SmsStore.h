@@ -5,6 +5,7 @@
 #include "messaging/SmsRequests.h"
 #include "messaging/SmsRoutes.h"
 #include "session/DeskSecrets.h"
+#include "ui/WorkTable.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -45,7 +46,12 @@ struct ConsentFilter {
 
 // Asked between the steps of a list build; false once the user has cancelled it, which rolls the
 // whole build back and leaves the earlier list in place.
-using StillWanted = std::function<bool()>;
+using StillWanted = db::StillWanted;
+
+// The SMS work list of the bulk and the reminder screens (TEMPSMS, in SIRA order) and the occasion
+// list (TEMPKART, in its shown order LAV_SIRA) of one workstation.
+ui::WorkTable smsWorkList(QSqlDatabase db, const QString& workstation);
+ui::WorkTable occasionWorkList(QSqlDatabase db, const QString& workstation);
 
 // What a list build runs after deleting the workstation's earlier rows: one INSERT ... SELECT
 // over the customers. Open for the benchmark, which runs the same statement through isql.
@@ -109,14 +115,14 @@ public:
     db::Outcome ticked(QList<SmsRecipient>& out);
 
     const QString& workstation() const { return m_workstation; }
-    // collectEarlierListBehind for this list, on the store's connection (the session's).
-    void collectEarlierListBehind() const;
+    const ui::WorkTable& table() const { return m_table; }
 
 private:
     db::Outcome rebuildFromCustomers(const ConsentFilter* consent, const StillWanted& stillWanted,
                                      int* count);
     QSqlDatabase m_db;
     QString m_workstation;
+    ui::WorkTable m_table;
 };
 
 // Rebuilds the occasion list (TEMPKART) of one workstation from every customer in one INSERT ...
@@ -127,12 +133,6 @@ db::Outcome rebuildOccasionList(QSqlDatabase db, const QString& workstation, con
                                 const QDate& today, const std::function<bool(int, int)>& progress = {},
                                 int* count = nullptr, const ConsentFilter* consent = nullptr);
 db::Outcome clearOccasionList(QSqlDatabase db, const QString& workstation);
-
-// The rows of a workstation's earlier list, deleted by a build or a clearing, stay in the file as
-// old versions until the first read that passes them removes them, which takes seconds for a list
-// of every customer. The screens start that read behind the shown list, on an attachment of its
-// own (see db::readBehind), so neither the build nor the user's first look at the list waits for it.
-void collectEarlierListBehind(const QSqlDatabase& session, const QString& table, const QString& workstation);
 
 // The e-mail addresses of every customer that has one, in customer-code order.
 db::Outcome customerEmails(QSqlDatabase db, QStringList& out, const ConsentFilter* consent = nullptr);

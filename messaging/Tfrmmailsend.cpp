@@ -7,11 +7,9 @@
 #include "session/Tdm.h"
 #include "ui/Texts.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -87,15 +85,6 @@ Tfrmmailsend::Tfrmmailsend(Tdm& dm, QWidget* parent)
     layout->addLayout(bar);
     resize(900, 560);
 
-    askAddress = [this]() -> std::optional<QString> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(
-            this, QStringLiteral("Elektronik Posta Ekleme"),
-            QStringLiteral("Eklemek İstediğiniz Posta Adresini Giriniz:"), QLineEdit::Normal, {}, &ok);
-        return ok ? std::optional<QString>(text) : std::nullopt;
-    };
-    chooseFiles = [this] { return QFileDialog::getOpenFileNames(this, QStringLiteral("Dosya Ekle")); };
-
     addAllCustomers();
 }
 
@@ -129,7 +118,9 @@ void Tfrmmailsend::addAllCustomers() {
 }
 
 void Tfrmmailsend::addAddress() {
-    const std::optional<QString> text = askAddress();
+    const std::optional<QString> text =
+        m_dm.messages().askText({QStringLiteral("Elektronik Posta Ekleme"),
+                                 QStringLiteral("Eklemek İstediğiniz Posta Adresini Giriniz:")});
     if (!text)
         return;
     addEntry(*text + QLatin1Char(';'));
@@ -152,7 +143,8 @@ void Tfrmmailsend::clearAddresses() {
 }
 
 void Tfrmmailsend::addFiles() {
-    for (const QString& path : chooseFiles())
+    for (const QString& path :
+         m_dm.messages().askFiles({FileQuestion::Kind::OpenSeveral, QStringLiteral("Dosya Ekle")}))
         m_files->addItem(path);
     m_removeFile->setEnabled(m_files->count() > 0);
 }

@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <memory>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -42,9 +41,6 @@ public:
     QPushButton* removeFileButton() const { return m_removeFile; }
 
     void setHandOver(std::unique_ptr<messaging::MailHandOver> handOver) { m_handOver = std::move(handOver); }
-    // The questions the screen asks; tests answer them instead of a dialog.
-    std::function<std::optional<QString>()> askAddress;
-    std::function<QStringList()> chooseFiles;
 
 private:
     void addEntry(const QString& text);

@@ -105,7 +105,7 @@ Tfrmsmsgecmis::Tfrmsmsgecmis(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(d
     m_from->setDate(today.addDays(-7));
     m_to->setDate(today);
     askCustomer = [this] { return ChooseCustomer(m_dm, this); };
-    askPassword = passwordDialog(this);
+    askPassword = passwordQuestion(m_dm.messages());
     connect(choose, &QPushButton::clicked, this, &Tfrmsmsgecmis::chooseCustomer);
     connect(clear, &QPushButton::clicked, this, &Tfrmsmsgecmis::clearCustomer);
     connect(listButton, &QPushButton::clicked, this, &Tfrmsmsgecmis::list);

@@ -1,6 +1,5 @@
 #include "messaging/Tfrmtaksitsms.h"
 
-#include "messaging/ListBuild.h"
 #include "messaging/OccasionRules.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
@@ -92,16 +91,13 @@ void Tfrmtaksitsms::listAppointments() {
     const QString workstation = store().workstation();
     const QDate date = typed.date;
     const QString title = sender()->text();
-    const ListBuildResult built = runListBuild(
-        this, dm().database(), QStringLiteral("Randevular listeleniyor..."),
-        [&](QSqlDatabase db, const StillWanted&) {
-            return WorkListStore(db, workstation).rebuildReminders(date, title, &count, &tooLong);
+    const ui::UnitJobEnd built = ui::rebuildInBackground(
+        this, dm().messages(), store().table(), QStringLiteral("Randevular listeleniyor..."),
+        [&](const ui::WorkTable& list, const StillWanted&) {
+            return WorkListStore(list.database(), workstation)
+                .rebuildReminders(date, title, &count, &tooLong);
         });
     const db::Outcome& o = built.outcome;
-    if (o)
-        store().collectEarlierListBehind();
-    else if (!built.cancelled)
-        dm().messages().error(o.error);
     model()->reload(o ? std::optional<int>(count) : std::nullopt);
     WorkListScreen::listChanged();
     m_count->setText(QStringLiteral("Kayıt Sayısı : %1 ").arg(model()->total()));

@@ -128,7 +128,7 @@ Tfrmteksms::Tfrmteksms(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
     if (const db::Outcome o = consent::refusedAtNumber(dm.database(), dm.SmsRecipientPhone, refused);
         o && refused)
         dm.messages().warning(consent::refusedWarning(consent::Channel::Sms));
-    askPassword = messaging::passwordDialog(this);
+    askPassword = messaging::passwordQuestion(dm.messages());
     m_number->setFocus();
 }
 

@@ -2,7 +2,6 @@
 
 #include "consent/ConsentRules.h"
 #include "consent/ConsentSettings.h"
-#include "messaging/ListBuild.h"
 #include "messaging/OccasionRules.h"
 #include "messaging/SmsSender.h"
 #include "messaging/SmsText.h"
@@ -17,7 +16,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -86,21 +84,6 @@ Tfrmtoplusms::Tfrmtoplusms(Tdm& dm, QWidget* parent)
     grid()->setColumnWidth(2, 160);
     grid()->setColumnWidth(3, 160);
     resize(760, 560);
-
-    askPhone = [this]() -> std::optional<QString> {
-        bool ok = false;
-        const QString number = QInputDialog::getText(
-            this, QStringLiteral("Telefon Ekle"),
-            QStringLiteral("Eklemek İstediğiniz Telefon Numarasını Giriniz:"), QLineEdit::Normal, {}, &ok);
-        return ok ? std::optional<QString>(number) : std::nullopt;
-    };
-    askStoredText = [this](const QStringList& texts) -> std::optional<QString> {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getItem(this, QStringLiteral("Sms Metni Ekle"),
-                                  QStringLiteral("Eklenecek Sms Metni:"), texts, 0, false, &ok);
-        return ok ? std::optional<QString>(text) : std::nullopt;
-    };
 }
 
 QString Tfrmtoplusms::sentForm(const QString& typed) const {
@@ -124,17 +107,14 @@ void Tfrmtoplusms::addAllCustomers() {
     const QString workstation = store().workstation();
     // The list of every customer takes seconds on a large file: it is built on an attachment of
     // its own off this thread, and only its first page is read here.
-    const ListBuildResult built = runListBuild(
-        this, dm().database(), QStringLiteral("Müşteri listesi hazırlanıyor..."),
-        [&](QSqlDatabase db, const StillWanted& stillWanted) {
-            return WorkListStore(db, workstation).rebuildFromCustomers(filter, stillWanted, &count);
+    const ui::UnitJobEnd built = ui::rebuildInBackground(
+        this, dm().messages(), store().table(), QStringLiteral("Müşteri listesi hazırlanıyor..."),
+        [&](const ui::WorkTable& list, const StillWanted& stillWanted) {
+            return WorkListStore(list.database(), workstation)
+                .rebuildFromCustomers(filter, stillWanted, &count);
         });
     const db::Outcome& o = built.outcome;
-    if (o)
-        store().collectEarlierListBehind();
-    if (!o && !built.cancelled)
-        dm().messages().error(o.error);
-    else if (o && counts.leftOut() > 0)
+    if (o && counts.leftOut() > 0)
         dm().messages().information(consent::leftOutSummary(counts));
     model()->reload(o ? std::optional<int>(count) : std::nullopt);
     listChanged();
@@ -144,7 +124,8 @@ void Tfrmtoplusms::addAllCustomers() {
 }
 
 void Tfrmtoplusms::addPhone() {
-    const std::optional<QString> typed = askPhone();
+    const std::optional<QString> typed = dm().messages().askText(
+        {QStringLiteral("Telefon Ekle"), QStringLiteral("Eklemek İstediğiniz Telefon Numarasını Giriniz:")});
     if (!typed)
         return;
     // A bulk message is commercial: a number of a customer who refused it is not taken unasked.
@@ -164,10 +145,11 @@ void Tfrmtoplusms::addStoredText() {
     QStringList texts;
     for (Occasion o : {Occasion::Birthday, Occasion::Wedding})
         texts << occasionKind(o).greeting;
-    const std::optional<QString> chosen = askStoredText(texts);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<int> chosen = dm().messages().askChoice(
+        QStringLiteral("Sms Metni Ekle"), QStringLiteral("Eklenecek Sms Metni:"), texts);
+    if (!chosen || texts.value(*chosen).isEmpty())
         return;
-    const QString text = ui::upperTurkish(*chosen);
+    const QString text = ui::upperTurkish(texts.value(*chosen));
     if (m_message->toPlainText().size() + text.size() > kMessageLength) {
         dm().messages().warning(
             QStringLiteral("Sms metni en fazla %1 karakter olabilir; seçilen metin sığmadığı "

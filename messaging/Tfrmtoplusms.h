@@ -1,9 +1,6 @@
 #pragma once
 #include "messaging/WorkListScreen.h"
 
-#include <functional>
-#include <optional>
-
 namespace messaging {
 class SmsTextEdit;
 class SmsTextInfoLabel;
@@ -27,10 +24,6 @@ public:
     // The text as the bulk route sends it: with the refusal text, made safe and folded (kept as
     // typed when the account's generic gateway carries Turkish letters).
     QString sentForm(const QString& typed) const;
-
-    // The questions the two adding commands ask; tests answer them instead of a dialog.
-    std::function<std::optional<QString>()> askPhone;
-    std::function<std::optional<QString>(const QStringList& texts)> askStoredText;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,9 +2,9 @@
 
 #include "consent/ConsentSettings.h"
 #include "consent/ConsentStore.h"
-#include "messaging/ListBuild.h"
 #include "messaging/MobileNumber.h"
 #include "session/Tdm.h"
+#include "ui/Job.h"
 
 namespace messaging {
 
@@ -29,17 +29,13 @@ std::optional<QString> takeTypedNumber(Tdm& dm, const QString& typed, bool comme
         return mobile;
     // Every card is read: on an attachment of its own, off the window's thread.
     QList<consent::NumberHolder> holders;
-    const ListBuildResult read =
-        runListBuild(parent, dm.database(), QStringLiteral("Numaranın sahibi aranıyor..."),
-                     [&](QSqlDatabase db, const StillWanted&) {
-                         return consent::customersAtMobile(db, *mobile, consent::Channel::Sms, holders);
-                     });
-    if (read.cancelled)
+    const ui::UnitJobEnd read =
+        ui::runUnitJob(parent, dm.messages(), dm.database(), QStringLiteral("Numaranın sahibi aranıyor..."),
+                       [&](QSqlDatabase db, const db::StillWanted&) {
+                           return consent::customersAtMobile(db, *mobile, consent::Channel::Sms, holders);
+                       });
+    if (!read)
         return std::nullopt;
-    if (!read.outcome) {
-        dm.messages().error(read.outcome.error);
-        return std::nullopt;
-    }
     // The same number written another way ("0532 …", "+90 532 …") is the same number.
     holders.removeIf([&](const consent::NumberHolder& h) { return mobileNumber(h.mobile) != mobile; });
     QList<consent::State> states;

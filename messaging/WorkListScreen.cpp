@@ -1,6 +1,5 @@
 #include "messaging/WorkListScreen.h"
 
-#include "messaging/ListBuild.h"
 #include "messaging/SendingPass.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
@@ -40,7 +39,7 @@ WorkListScreen::WorkListScreen(Tdm& dm, QList<WorkListModel::Shown> columns, Pas
     m_reply->setObjectName(QStringLiteral("reply"));
     m_reply->setReadOnly(true);
     m_reply->setMaximumHeight(60);
-    askPassword = passwordDialog(this);
+    askPassword = passwordQuestion(dm.messages());
     m_passLine = new QLabel(this);
     m_passLine->setObjectName(QStringLiteral("passLine"));
     m_sendAgain = new QPushButton(QStringLiteral("Başarısızları Yeniden Gönder"), this);
@@ -115,15 +114,9 @@ void WorkListScreen::sendFailedAgain() {
 
 void WorkListScreen::clearList() {
     // Deleting a list of every customer takes seconds: done off this thread like a build.
-    const QString workstation = m_store.workstation();
-    const ListBuildResult done = runListBuild(
-        this, m_dm.database(), QStringLiteral("Liste siliniyor..."),
-        [&](QSqlDatabase db, const StillWanted&) { return WorkListStore(db, workstation).clear(); });
-    if (done.outcome)
-        m_store.collectEarlierListBehind();
-    else if (!done.cancelled)
-        m_dm.messages().error(done.outcome.error);
-    m_model->reload(done.outcome ? std::optional<int>(0) : std::nullopt);
+    const ui::UnitJobEnd done =
+        ui::clearInBackground(this, m_dm.messages(), m_store.table(), QStringLiteral("Liste siliniyor..."));
+    m_model->reload(done ? std::optional<int>(0) : std::nullopt);
     listChanged();
 }
 
@@ -133,18 +126,14 @@ void WorkListScreen::showLastRow() {
         const qint64 after = m_model->lastReadSira();
         const qint64 upTo = m_model->lastSira();
         const QString workstation = m_store.workstation();
-        const ListBuildResult read =
-            runListBuild(this, m_dm.database(), QStringLiteral("Liste okunuyor..."),
-                         [&](QSqlDatabase db, const StillWanted&) {
-                             return WorkListStore(db, workstation)
-                                 .page(after, std::numeric_limits<int>::max(), rest, upTo);
-                         });
-        if (read.cancelled)
+        const ui::UnitJobEnd read =
+            ui::runUnitJob(this, m_dm.messages(), m_dm.database(), QStringLiteral("Liste okunuyor..."),
+                           [&](QSqlDatabase db, const StillWanted&) {
+                               return WorkListStore(db, workstation)
+                                   .page(after, std::numeric_limits<int>::max(), rest, upTo);
+                           });
+        if (!read)
             return;
-        if (!read.outcome) {
-            m_dm.messages().error(read.outcome.error);
-            return;
-        }
         m_model->appendRead(std::move(rest));
     }
     if (m_model->rowCount() > 0) {
@@ -168,15 +157,11 @@ bool WorkListScreen::sendTicked(
     // its own off this thread, as the list was built; "İptal" there sends nothing.
     QList<SmsRecipient> ticked;
     const QString workstation = m_store.workstation();
-    const ListBuildResult read = runListBuild(
-        this, m_dm.database(), QStringLiteral("Numaralar okunuyor..."),
+    const ui::UnitJobEnd read = ui::runUnitJob(
+        this, m_dm.messages(), m_dm.database(), QStringLiteral("Numaralar okunuyor..."),
         [&](QSqlDatabase db, const StillWanted&) { return WorkListStore(db, workstation).ticked(ticked); });
-    if (read.cancelled)
+    if (!read)
         return false;
-    if (!read.outcome) {
-        m_dm.messages().error(read.outcome.error);
-        return false;
-    }
     // A second press after a pass must not send a campaign again unasked: the count is told first.
     const PassReport report = sendFromScreen(
         this, m_dm, m_origin, [&](const SmsAccount& a) { return makePlan(a, ticked); }, m_reply, askPassword,

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -314,10 +313,8 @@ bool ReportPreviewDialog::saveAs(const QString& path, QString* error) {
 }
 
 void ReportPreviewDialog::askAndSave() {
-    QString path = m_chooseFile
-                       ? m_chooseFile(suggestedPdfPath())
-                       : QFileDialog::getSaveFileName(this, QStringLiteral("PDF olarak kaydet"),
-                                                      suggestedPdfPath(), QStringLiteral("PDF (*.pdf)"));
+    QString path = m_messages->askFile({FileQuestion::Kind::Save, QStringLiteral("PDF olarak kaydet"),
+                                        suggestedPdfPath(), QStringLiteral("PDF (*.pdf)")});
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

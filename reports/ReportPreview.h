@@ -37,12 +37,9 @@ public:
                         QWidget* parent = nullptr);
     ~ReportPreviewDialog() override;
 
-    // Where the dialog's messages go; the desktop's boxes until set.
+    // Where the dialog's messages and its question for the file "PDF olarak kaydet" writes go; the
+    // desktop's boxes and dialogs until set.
     void setMessages(Messages& messages);
-    // Asks for the file "PDF olarak kaydet" writes; the save dialog until set. Gets the proposed
-    // path, returns the chosen one (empty: cancelled).
-    using FileChooser = std::function<QString(const QString& proposed)>;
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
     // How long the work runs before its progress window comes up (300 ms unless set).
     void setProgressDelay(int ms) { m_progressDelay = ms; }
@@ -88,7 +85,6 @@ private:
     ReportContext m_context;
     std::unique_ptr<Messages> m_ownMessages;
     Messages* m_messages;
-    FileChooser m_chooseFile;
     QTemporaryDir m_dir; // before the document, which holds its file open
     QString m_file;
     QPdfDocument* m_document;

@@ -17,7 +17,6 @@ namespace reports {
 
 namespace {
 
-constexpr qreal kMarginMm = 10;
 constexpr int kProgressRows = 256; // rows between two progress reports
 constexpr int kTitleLines = 3;     // lines a title may take
 
@@ -30,8 +29,8 @@ class Pass {
 public:
     Pass(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,
          ReportCanvas& canvas, const RenderProgress& progress)
-        : m_tpl(tpl), m_data(data), m_ctx(context), m_canvas(canvas), m_progress(progress), m_type(canvas),
-          m_width(m_type.pageWidth()), m_height(m_type.pageHeight()) {
+        : m_tpl(tpl), m_data(data), m_ctx(context), m_canvas(canvas), m_progress(progress),
+          m_type(canvas, tpl.faces), m_width(m_type.pageWidth()), m_height(m_type.pageHeight()) {
         for (const Block& b : m_tpl.blocks)
             std::visit(Overloaded{[&](const Table& t) { m_total += rowsOf(t).rows.size(); },
                                   [&](const SideBySide& s) {
@@ -81,9 +80,11 @@ private:
         ++m_page;
         m_y = 0;
         m_bottom = m_height;
-        if (!m_tpl.pageNumberText.isEmpty())
+        if (!m_tpl.pageNumberText.isEmpty() || !m_tpl.footerText.isEmpty())
             footer();
-        if (m_tpl.pageHeader)
+        if (m_tpl.pageHeader && m_tpl.headerStyle == HeaderStyle::Letterhead)
+            letterhead();
+        else if (m_tpl.pageHeader)
             header();
         m_bodyTop = m_y;
     }
@@ -102,11 +103,55 @@ private:
             m_y += height;
     }
 
+    // "Sayfa No : 2", after the footer text when there is one, at the right under a rule (a list)
+    // or at the foot of the page alone (a letter).
     void footer() {
+        ReportFont& f = m_type.note();
+        QString text =
+            m_tpl.pageNumberText.isEmpty() ? QString() : m_tpl.pageNumberText + QString::number(m_page);
+        if (!m_tpl.footerText.isEmpty())
+            text = text.isEmpty() ? m_tpl.footerText : m_tpl.footerText + QStringLiteral("   ·   ") + text;
+        if (m_tpl.headerStyle == HeaderStyle::Letterhead) {
+            m_bottom = m_height - f.lineHeight() * 2;
+            m_type.draw(f, text, 0, m_width, m_height - f.lineHeight() * 0.3, Align::Right);
+            return;
+        }
         m_bottom = m_height - m_type.rowHeight() - mm(2);
         m_canvas.line(QPointF(0, m_bottom + mm(0.5)), QPointF(m_width, m_bottom + mm(0.5)), m_type.thin());
-        m_type.draw(m_type.detail(), m_tpl.pageNumberText + QString::number(m_page), 0, m_width,
-                    m_type.baselineIn(m_bottom + mm(1.5), m_type.detail()), Align::Right);
+        m_type.draw(f, text, 0, m_width, m_type.baselineIn(m_bottom + mm(1.5), f), Align::Right);
+    }
+
+    // The institution's title and lines centred, a rule, then the title lines.
+    void letterhead() {
+        const qreal step = m_type.lineStep();
+        qreal y = 0;
+        if (!m_ctx.institutionTitle.isEmpty()) {
+            ReportFont& f = m_type.institution();
+            m_type.draw(f, m_ctx.institutionTitle, 0, m_width, y + f.ascent(), Align::Center);
+            y += f.lineHeight();
+        }
+        ReportFont& note = m_type.note();
+        for (const QString& line : m_ctx.institutionLines) {
+            if (line.trimmed().isEmpty())
+                continue;
+            m_type.draw(note, line, 0, m_width, y + note.ascent(), Align::Center);
+            y += note.lineHeight();
+        }
+        y += step * 0.5;
+        m_canvas.line(QPointF(0, y), QPointF(m_width, y), m_type.thin());
+        y += step * 0.8;
+        ReportFont& f = m_type.title();
+        QStringList lines;
+        for (const QString& title : m_tpl.titleLines) {
+            const qreal width = m_type.wrap(f, title, m_width, kTitleLines, lines, true);
+            for (const QString& line : std::as_const(lines)) {
+                m_type.draw(f, line, 0, m_width, y + f.ascent(), Align::Center, width);
+                y += f.lineHeight();
+            }
+        }
+        if (!m_tpl.titleLines.isEmpty())
+            y += step * 0.8;
+        m_y = y;
     }
 
     void header() {
@@ -173,7 +218,7 @@ private:
         ReportFont& f = heading ? m_type.section() : m_type.detail();
         const qreal step = heading ? f.lineHeight() * 1.2 : m_type.lineStep();
         QStringList lines;
-        m_type.wrap(f, p.text, m_width - 2 * m_type.pad(), INT_MAX, lines);
+        m_type.wrap(f, p.text, m_width - 2 * m_type.pad(), INT_MAX, lines, true);
         if (heading) {
             gap(mm(1.5));
             ensure(qreal(lines.size()) * step + 2 * m_type.lineStep()); // a heading never ends a page
@@ -221,6 +266,7 @@ private:
     }
 
     void place(const FieldBlock& block);
+    void placeLines(const FieldBlock& block);
 
     // Closing lines, kept together at the right of the page: labels in one column, values
     // right-aligned in the next.
@@ -262,11 +308,13 @@ private:
         for (int i = 0; i < signature.captions.size(); ++i) {
             const qreal x = cell * i + cell * 0.08;
             m_canvas.line(QPointF(x, m_y), QPointF(x + cell * 0.84, m_y), m_type.thin());
-            m_type.draw(m_type.detail(), signature.captions.at(i), x, cell * 0.84,
-                        m_y + step * 0.2 + m_type.detail().ascent(), Align::Left);
+            m_type.draw(m_type.note(), signature.captions.at(i), x, cell * 0.84,
+                        m_y + step * 0.2 + m_type.note().ascent(), Align::Left);
         }
         m_y += step * 2;
     }
+
+    void place(const Space& space) { gap(space.lines * m_type.lineStep()); }
 
     void place(const PageBreak&) {
         if (!atTop())
@@ -298,8 +346,47 @@ private:
     qreal m_bodyTop = 0; // under the page header
 };
 
+// The pairs one under the other, for the first row of the block's data.
+void Pass::placeLines(const FieldBlock& layout) {
+    const ReportData& data = rowsOf(layout);
+    const QVariantList row = data.rows.value(0);
+    ReportFont& bold = m_type.bold();
+    ReportFont& detail = m_type.detail();
+    const qreal step = m_type.lineStep();
+    const qreal pad = m_type.pad(); // the labels start where the paragraphs do
+    const qreal labelWidth = m_width * 0.3;
+    const qreal labelRoom = labelWidth - pad - mm(2);
+    QStringList labels, values;
+    for (const CardSection& s : layout.sections)
+        for (const QList<CardField>* side : {&s.left, &s.right})
+            for (const CardField& field : *side) {
+                QString value = bind(data, field.field).text(row);
+                if (value.trimmed().isEmpty())
+                    value = QStringLiteral("-");
+                m_type.wrap(bold, field.label, labelRoom, INT_MAX, labels, true);
+                m_type.wrap(detail, value, m_width - labelWidth, INT_MAX, values, true);
+                // The pair starts on one page; a value longer than the room goes on onto the next.
+                ensure(step);
+                const qsizetype lines = std::max(labels.size(), values.size());
+                for (qsizetype l = 0; l < lines; ++l) {
+                    ensure(step);
+                    if (l < labels.size())
+                        m_type.draw(bold, labels.at(l), pad, labelRoom, m_y + bold.ascent(), Align::Left);
+                    if (l < values.size())
+                        m_type.draw(detail, values.at(l), labelWidth, m_width - labelWidth,
+                                    m_y + detail.ascent(), Align::Left);
+                    m_y += step;
+                }
+            }
+    m_y += mm(1);
+}
+
 // One block of label/value pairs per row (a card) or for the first row of its data.
 void Pass::place(const FieldBlock& layout) {
+    if (layout.style == FieldBlock::Style::Lines) {
+        placeLines(layout);
+        return;
+    }
     struct BoundCardField {
         QString label;
         BoundField field;
@@ -469,8 +556,8 @@ int ReportRenderer::render(ReportCanvas& canvas, const RenderProgress& progress)
 }
 
 QPageLayout ReportRenderer::pageLayout() const {
-    return QPageLayout(QPageSize(QPageSize::A4), m_template.orientation,
-                       QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), m_template.orientation, m_template.margins,
+                       QPageLayout::Millimeter);
 }
 
 PdfResult writePdf(const ReportTemplate& tpl, const ReportData& data, const ReportContext& context,

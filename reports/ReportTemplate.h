@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
@@ -94,8 +95,9 @@ struct Title {
     QStringList lines;
 };
 
-// Text that wraps at the width of the page; line breaks in it start new lines. A heading stands in
-// the section face and never ends a page.
+// Text that wraps at the width of the page, between words (a word wider than a line goes on in
+// pieces); line breaks in it start new lines. A heading stands in the section face and never ends
+// a page.
 struct Paragraph {
     enum class Style { Body, Heading };
     QString text;
@@ -117,12 +119,21 @@ struct CardSection {
 
 // Label/value pairs of one row: the first row of its data, or one block per row (a card report).
 struct FieldBlock {
+    enum class Style {
+        // Two columns of pairs per section, "label : value", the labels as wide as the widest.
+        Card,
+        // One pair under the other, as in a letter: the labels in a column of 30 % of the width,
+        // each value beside its label, wrapped between words, "-" for an empty value. Headings,
+        // frames, pictures and every row are the card's only.
+        Lines,
+    };
     QString heading = {}; // centred at the top of the block; empty: none
     QList<CardSection> sections = {};
     QString pictureColumn = {}; // picture bytes, drawn beside the first section when the row has one
     bool framed = false;
     bool everyRow = false;
     std::optional<ReportData> rows = {}; // none: the report's main dataset
+    Style style = Style::Card;
 };
 
 // Closing lines at the right of the page: a label and its value ("Kalan :" 550,00 TL), with as many
@@ -138,24 +149,54 @@ struct Summary {
     QList<SummaryLine> lines;
 };
 
-// Room to sign: a line per caption, spread across the width, each caption under its line.
+// Room to sign: a line per caption, spread across the width, each caption (in the note face) under
+// its line.
 struct Signature {
     QStringList captions;
 };
 
+// Empty room of some lines of the detail face (none at the top of a page).
+struct Space {
+    qreal lines = 1;
+};
+
 struct PageBreak {};
 
-using Block = std::variant<Title, Paragraph, Table, SideBySide, FieldBlock, Summary, Signature, PageBreak>;
+using Block =
+    std::variant<Title, Paragraph, Table, SideBySide, FieldBlock, Summary, Signature, Space, PageBreak>;
+
+// The page header's form.
+enum class HeaderStyle {
+    // A list's: the logo at the left, "Tarih : " and the date at the right, the institution's title
+    // over the title lines between them.
+    List,
+    // A letter's (the consent forms, the data dump): the institution's title and its lines (address,
+    // phone) centred, a rule under them, then the title lines; no logo, no date.
+    Letterhead,
+};
+
+// The sizes of the faces a report prints in, in points.
+struct Faces {
+    qreal detail = 8;       // values, paragraphs, labels (bold)
+    qreal section = 9;      // headings, band and section captions (bold)
+    qreal title = 11;       // the title lines (bold)
+    qreal institution = 12; // the institution's title in the page header (bold)
+    qreal note = 8;         // the page footer, a letterhead's lines, signature captions
+};
 
 struct ReportTemplate {
     QString name; // the report's name: the preview's window title and the PDF file name
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    // The page header on every page: logo, institution title, the title lines (long ones wrap) and
-    // "Tarih : ".
+    // The page header on every page, in its style (long title lines wrap).
     bool pageHeader = true;
+    HeaderStyle headerStyle = HeaderStyle::List;
     QStringList titleLines = {};
     QString dateText = QStringLiteral("Tarih : ");
     QString pageNumberText = QStringLiteral("Sayfa No : "); // in the footer of every page; empty: none
+    // Before the page number in the footer ("… · Sayfa 2"); empty: none.
+    QString footerText = {};
+    QMarginsF margins = QMarginsF(10, 10, 10, 10); // of the A4 page, in millimetres
+    Faces faces = {};
     QList<Block> blocks = {};
 
     // The main dataset's columns the blocks print, each once, in the order first named.
@@ -178,6 +219,7 @@ struct ReportContext {
     QString institutionTitle;
     QImage logo;
     QDate date = QDate::currentDate();
+    QStringList institutionLines = {}; // under the title in a letterhead: address, phone
 
     // From the current institution row: UNVANI and the LOGO picture bytes.
     static ReportContext fromInstitution(const QVariantMap& row);

@@ -6,13 +6,14 @@ namespace {
 constexpr char32_t kEllipsis = 0x2026;
 } // namespace
 
-Typesetter::Typesetter(ReportCanvas& canvas) : m_canvas(canvas) {
+Typesetter::Typesetter(ReportCanvas& canvas, const Faces& faces) : m_canvas(canvas) {
     const qreal dpi = canvas.dpi();
-    m_detail = std::make_unique<ReportFont>(printFont(8, false), dpi);
-    m_bold = std::make_unique<ReportFont>(printFont(8, true), dpi);
-    m_section = std::make_unique<ReportFont>(printFont(9, true), dpi);
-    m_title = std::make_unique<ReportFont>(printFont(11, true), dpi);
-    m_institution = std::make_unique<ReportFont>(printFont(12, true), dpi);
+    m_detail = std::make_unique<ReportFont>(printFont(faces.detail, false), dpi);
+    m_bold = std::make_unique<ReportFont>(printFont(faces.detail, true), dpi);
+    m_section = std::make_unique<ReportFont>(printFont(faces.section, true), dpi);
+    m_title = std::make_unique<ReportFont>(printFont(faces.title, true), dpi);
+    m_institution = std::make_unique<ReportFont>(printFont(faces.institution, true), dpi);
+    m_note = std::make_unique<ReportFont>(printFont(faces.note, false), dpi);
     m_mm = dpi / 25.4;
     m_width = canvas.pageSize().width();
     m_height = canvas.pageSize().height();

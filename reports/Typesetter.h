@@ -13,7 +13,7 @@ namespace reports {
 // it into lines for a width, and draw one line aligned within its room.
 class Typesetter {
 public:
-    explicit Typesetter(ReportCanvas& canvas);
+    explicit Typesetter(ReportCanvas& canvas, const Faces& faces = {});
 
     ReportCanvas& canvas() const { return m_canvas; }
     ReportFont& detail() const { return *m_detail; }
@@ -21,6 +21,7 @@ public:
     ReportFont& section() const { return *m_section; }
     ReportFont& title() const { return *m_title; }
     ReportFont& institution() const { return *m_institution; }
+    ReportFont& note() const { return *m_note; }
 
     qreal mm(qreal v) const { return v * m_mm; }
     qreal pageWidth() const { return m_width; }
@@ -55,7 +56,7 @@ public:
 
 private:
     ReportCanvas& m_canvas;
-    std::unique_ptr<ReportFont> m_detail, m_bold, m_section, m_title, m_institution;
+    std::unique_ptr<ReportFont> m_detail, m_bold, m_section, m_title, m_institution, m_note;
     qreal m_mm = 1;
     qreal m_width = 0;
     qreal m_height = 0;

@@ -3,6 +3,9 @@
 #include "ui/Texts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -63,6 +66,66 @@ Messages::Answer BoxMessages::questionWithCancel(const QString& text) {
     if (box.clickedButton() == no)
         return Answer::No;
     return Answer::Cancel;
+}
+
+namespace {
+void turkishButtons(QInputDialog& dialog) {
+    dialog.setOkButtonText(texts::ok());
+    dialog.setCancelButtonText(texts::callOff());
+}
+} // namespace
+
+std::optional<QString> BoxMessages::askText(const TextQuestion& question) {
+    QInputDialog dialog(ownerOf(m_parent));
+    dialog.setWindowTitle(question.title);
+    dialog.setLabelText(shown(question.label));
+    dialog.setTextValue(question.text);
+    dialog.setTextEchoMode(question.masked ? QLineEdit::Password : QLineEdit::Normal);
+    turkishButtons(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<int> BoxMessages::askChoice(const QString& title, const QString& label,
+                                          const QStringList& choices) {
+    if (choices.isEmpty())
+        return std::nullopt;
+    QInputDialog dialog(ownerOf(m_parent));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(shown(label));
+    dialog.setComboBoxItems(choices);
+    dialog.setComboBoxEditable(false);
+    turkishButtons(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    // By its place: two choices may read the same.
+    const auto* combo = dialog.findChild<QComboBox*>();
+    const int at = combo ? combo->currentIndex() : int(choices.indexOf(dialog.textValue()));
+    return at >= 0 ? std::optional<int>(at) : std::nullopt;
+}
+
+QStringList BoxMessages::askFiles(const FileQuestion& question) {
+    QWidget* owner = ownerOf(m_parent);
+    switch (question.kind) {
+    case FileQuestion::Kind::Open: {
+        const QString path =
+            QFileDialog::getOpenFileName(owner, question.title, question.proposed, question.filter);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
+    case FileQuestion::Kind::OpenSeveral:
+        return QFileDialog::getOpenFileNames(owner, question.title, question.proposed, question.filter);
+    case FileQuestion::Kind::Save: {
+        const QString path =
+            QFileDialog::getSaveFileName(owner, question.title, question.proposed, question.filter);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
+    case FileQuestion::Kind::Folder: {
+        const QString path = QFileDialog::getExistingDirectory(owner, question.title, question.proposed);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
+    }
+    return {};
 }
 
 } // namespace ui

@@ -4,7 +4,6 @@
 #include "ui/GridExport.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -547,23 +546,18 @@ bool DataGrid::exportList(ExportFormat format) {
     const QString name = m_exportName.isEmpty() ? window()->windowTitle() : m_exportName;
     const QString proposed = proposedExportPath(name, format);
     const bool xlsx = format == ExportFormat::Xlsx;
-    QString path = m_chooseFile
-                       ? m_chooseFile(format, proposed)
-                       : QFileDialog::getSaveFileName(
-                             this, xlsx ? m_exportXlsx->text() : m_exportCsv->text(), proposed,
-                             xlsx ? QStringLiteral("Excel (*.xlsx)") : QStringLiteral("CSV (*.csv)"));
+    QString path =
+        messages.askFile({FileQuestion::Kind::Save, xlsx ? m_exportXlsx->text() : m_exportCsv->text(),
+                          proposed, xlsx ? QStringLiteral("Excel (*.xlsx)") : QStringLiteral("CSV (*.csv)")});
     if (path.isEmpty())
         return false;
     const QString extension = xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
     if (!path.endsWith(extension, Qt::CaseInsensitive))
         path += extension;
-    const ExportResult result = runExport(window(), m_dataset.database(), exportQuery(*this), format, path);
-    if (result.cancelled)
+    const ExportResult result =
+        runExport(window(), messages, m_dataset.database(), exportQuery(*this), format, path);
+    if (!result.written)
         return false;
-    if (!result.written) {
-        messages.error(result.error);
-        return false;
-    }
     messages.information(QStringLiteral("Listenin %1 satırı dosyaya aktarıldı:\n%2")
                              .arg(QLocale(QLocale::Turkish, QLocale::Turkey).toString(result.rows), path));
     return true;

@@ -138,12 +138,9 @@ public:
     QList<QAction*> exportActions() const { return {m_exportXlsx, m_exportCsv}; }
     // The list's name: the proposed file name (the window's title until set).
     void setExportName(const QString& name) { m_exportName = name; }
-    // Asks for the file an export writes; the save dialog until set. Gets the proposed path,
-    // returns the chosen one (empty: called off).
-    using FileChooser = std::function<QString(ExportFormat format, const QString& proposed)>;
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
-    // Exports the list: asks for the file, writes every row with progress, says how it went
-    // through the dataset's messages. False when nothing was written.
+    // Exports the list: asks for the file (the list's name in the documents folder proposed), writes
+    // every row with progress, says how it went; all through the dataset's messages. False when
+    // nothing was written.
     bool exportList(ExportFormat format);
 
 signals:
@@ -176,7 +173,6 @@ private:
     QAction* m_exportXlsx;
     QAction* m_exportCsv;
     QString m_exportName;
-    FileChooser m_chooseFile;
     QList<Total> m_totals;
     QList<QMap<QString, double>> m_pendingBase; // what the edited row held when the edit began
     QStringList m_pendingBaseCurrency;          // and its currency, per total

@@ -1,23 +1,15 @@
 #include "ui/GridExport.h"
 
-#include "db/WorkerConnection.h"
+#include "session/Messages.h"
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
-#include "ui/Progress.h"
+#include "ui/Job.h"
 #include "ui/TextRules.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QHeaderView>
-#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QThread>
-#include <QTimer>
-#include <atomic>
-#include <climits>
-#include <memory>
-#include <mutex>
 
 namespace ui {
 
@@ -77,71 +69,27 @@ ExportQuery exportQuery(const DataGrid& grid) {
     return q;
 }
 
-ExportResult runExport(QWidget* parent, const QSqlDatabase& session, const ExportQuery& query,
-                       ExportFormat format, const QString& path) {
-    std::atomic<bool> cancel = false;
-    std::atomic<qint64> done = 0;
-    std::atomic<qint64> total = 0;
-    std::mutex mutex;
-    db::WorkerConnection* running = nullptr; // the worker's attachment while it lives
+ExportResult runExport(QWidget* parent, Messages& messages, const QSqlDatabase& session,
+                       const ExportQuery& query, ExportFormat format, const QString& path) {
     ExportResult result;
-    const QString connection = session.connectionName();
-
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        db::WorkerConnection c(connection);
-        if (!c.isOpen()) {
-            result.error = c.error();
-            return;
-        }
-        {
-            std::lock_guard lock(mutex);
-            running = &c;
-        }
-        result = writeList(c.database(), query, format, path, [&](qint64 rows, qint64 all) {
-            done = rows;
-            total = all;
-            return !cancel.load();
-        });
-        std::lock_guard lock(mutex);
-        running = nullptr;
-    }));
-
-    Progress progress(format == ExportFormat::Xlsx ? QStringLiteral("Liste Excel dosyasına aktarılıyor...")
-                                                   : QStringLiteral("Liste CSV dosyasına aktarılıyor..."),
-                      0, parent);
-    const auto stop = [&] {
-        cancel = true;
-        std::lock_guard lock(mutex);
-        if (running)
-            running->cancelRunning();
-    };
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(50);
-    // A cancel that reached the attachment between two statements is lost, so it is sent again
-    // until the worker has ended.
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        const qint64 all = total.load();
-        if (all > 0 && progress.dialog()->maximum() == 0)
-            progress.dialog()->setMaximum(int(std::min<qint64>(all, INT_MAX)));
-        if (all > 0)
-            progress.advance(int(std::min<qint64>(done.load(), INT_MAX)));
-        if (cancel || progress.wasCanceled())
-            stop();
+    const Job job{format == ExportFormat::Xlsx ? QStringLiteral("Liste Excel dosyasına aktarılıyor...")
+                                               : QStringLiteral("Liste CSV dosyasına aktarılıyor...")};
+    const JobEnd end = runJob(parent, messages, session, job, [&](db::Worker::Control& c) {
+        result = writeList(c.database(), query, format, path,
+                           [&](qint64 rows, qint64 all) { return c.report({}, rows, all); });
     });
-    QObject::connect(progress.dialog(), &QProgressDialog::canceled, &loop, stop);
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    tick.start();
-    loop.exec();
-    worker->wait();
-    tick.stop();
-    progress.finish();
-    if (cancel && !result.written) {
+    if (!end.ran) {
+        result.error = end.error; // said already
+        return result;
+    }
+    if ((end.cancelled || end.sessionEnded) && !result.written) {
         // Also a statement the cancel ended, which fails with the server's words.
         result.cancelled = true;
         result.error.clear();
+        return result;
     }
+    if (!result.written)
+        messages.error(result.error);
     return result;
 }
 

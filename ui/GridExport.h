@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class Messages;
 class QWidget;
 
 namespace ui {
@@ -16,11 +17,12 @@ class DataGrid;
 // dataset's statement, so it reads all rows however the dataset pages them.
 ExportQuery exportQuery(const DataGrid& grid);
 
-// Runs writeList off the window's thread, on an attachment of its own to the session's database,
-// under a progress window with "İptal". İptal (which an ending session presses too) stops the work,
-// ending the statement that runs at that moment, and leaves no file.
-ExportResult runExport(QWidget* parent, const QSqlDatabase& session, const ExportQuery& query,
-                       ExportFormat format, const QString& path);
+// Runs writeList as a job (runJob: off the window's thread, on an attachment of its own, under a
+// progress window with "İptal"). İptal and the end of the session stop the work, ending the
+// statement that runs at that moment, and leave no file. What went wrong is said through messages;
+// a cancel says nothing.
+ExportResult runExport(QWidget* parent, Messages& messages, const QSqlDatabase& session,
+                       const ExportQuery& query, ExportFormat format, const QString& path);
 
 // The file proposed for an export: the list's name (what a path must not hold replaced by blanks,
 // "liste" when nothing is left) with the format's extension, in the user's documents folder.

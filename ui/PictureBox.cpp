@@ -7,9 +7,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QImageReader>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -43,24 +41,6 @@ PictureBox::PictureBox(Messages& messages, QWidget* parent)
         });
         m_actions.append(a);
     }
-    m_chooseFile = [this] {
-        return QFileDialog::getOpenFileName(
-            this, texts::loadPicture(), {},
-            QStringLiteral("Bitmaps (*.bmp);;Resimler (*.bmp *.png *.jpg *.jpeg "
-                           "*.gif *.tif *.tiff)"));
-    };
-    m_chooseSource = [this](const QList<Scanner::Device>& devices) {
-        QStringList names;
-        for (const Scanner::Device& d : devices)
-            names.append(d.description.trimmed().isEmpty()
-                             ? d.name
-                             : d.description + QStringLiteral(" (") + d.name + QLatin1Char(')'));
-        bool ok = false;
-        const QString chosen = QInputDialog::getItem(this, texts::selectScanner(),
-                                                     QStringLiteral("Tarayıcı:"), names, 0, false, &ok);
-        const qsizetype at = names.indexOf(chosen);
-        return ok && at >= 0 ? devices.at(at).name : QString();
-    };
 }
 
 PictureBox::~PictureBox() = default;
@@ -127,9 +107,15 @@ bool PictureBox::selectScanner() {
         return false;
     QString error;
     const QList<Scanner::Device> devices = scanner().devices(&error);
-    const QString chosen = m_chooseSource(devices);
-    m_sourceSelected = !chosen.isEmpty();
-    m_source = chosen;
+    QStringList names;
+    for (const Scanner::Device& d : devices)
+        names.append(d.description.trimmed().isEmpty()
+                         ? d.name
+                         : d.description + QStringLiteral(" (") + d.name + QLatin1Char(')'));
+    const std::optional<int> chosen =
+        m_messages.askChoice(texts::selectScanner(), QStringLiteral("Tarayıcı:"), names);
+    m_sourceSelected = chosen && *chosen >= 0 && *chosen < devices.size();
+    m_source = m_sourceSelected ? devices.at(*chosen).name : QString();
     return m_sourceSelected;
 }
 
@@ -166,7 +152,11 @@ void PictureBox::pasteFromClipboard() {
 }
 
 void PictureBox::loadFromFileDialog() {
-    const QString path = m_chooseFile();
+    const QString path = m_messages.askFile(
+        {FileQuestion::Kind::Open,
+         texts::loadPicture(),
+         {},
+         QStringLiteral("Bitmaps (*.bmp);;Resimler (*.bmp *.png *.jpg *.jpeg *.gif *.tif *.tiff)")});
     if (!path.isEmpty())
         loadFile(path);
 }

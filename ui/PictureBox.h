@@ -50,13 +50,9 @@ public:
     bool scannerAvailable() const { return m_scannerAvailable; }
     QString selectedSource() const { return m_source; }
 
-    // Replaceable parts, for other platforms and for tests: the scanner (default: SANE), the file
-    // chooser (default: a file dialog) and the scanner chooser (default: a list dialog).
+    // The scanner is replaceable, for other platforms and for tests (default: SANE). The file and
+    // the scanner source are asked for through the messages.
     void setScanner(Scanner* scanner) { m_scanner = scanner; }
-    void setFileChooser(std::function<QString()> chooser) { m_chooseFile = std::move(chooser); }
-    void setSourceChooser(std::function<QString(const QList<Scanner::Device>&)> chooser) {
-        m_chooseSource = std::move(chooser);
-    }
 
     // The menu's commands.
     bool selectScanner();
@@ -92,8 +88,6 @@ private:
     QString m_source;
     Scanner* m_scanner = nullptr;
     std::unique_ptr<Scanner> m_ownScanner;
-    std::function<QString()> m_chooseFile;
-    std::function<QString(const QList<Scanner::Device>&)> m_chooseSource;
 };
 
 } // namespace ui

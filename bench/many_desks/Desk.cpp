@@ -377,7 +377,7 @@ void Reception::bulkList() {
     if (o) {
         QList<messaging::WorkRow> rows;
         o = store.page(0, 100, rows);
-        store.collectEarlierListBehind();
+        store.table().removeEarlierListBehind();
     }
     reportOutcome(Op::BulkList, t, o);
     clearCurrentOp();

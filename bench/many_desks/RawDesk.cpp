@@ -4,6 +4,7 @@
 #include "bench/DatasetQuery.h"
 #include "customers/CustomerStore.h"
 #include "messaging/SmsStore.h"
+#include "rules/ServiceLine.h"
 #include "treatments/TreatmentKind.h"
 #include "treatments/TreatmentRules.h"
 #include "treatments/TreatmentStore.h"
@@ -323,7 +324,7 @@ void RawReception::treatment(const Cycle& c) {
                         "?, ?, ?, ?, ?) RETURNING ") +
                         kRecordKey,
                     {number, customer, kind.serviceKind, today, 150.0, 150.0, 150.0, 0.0,
-                     QStringLiteral("TL"), token, today.month(), treatments::monthName(today.month()),
+                     QStringLiteral("TL"), token, today.month(), rules::monthName(today.month()),
                      QStringLiteral("Masa %1").arg(m_plan.desk)});
     });
     // After a save the screen reads its lines and their totals again.

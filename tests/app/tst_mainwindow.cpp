@@ -11,12 +11,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
 #include <QtTest>
@@ -373,14 +371,11 @@ void MainWindow::transferAskForTheAccessCode() {
     QFETCH(QString, typed);
     QFETCH(bool, opens);
     loginAs(QStringLiteral("1"));
-    QTimer::singleShot(50, [typed] {
-        auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        QVERIFY(input);
-        QCOMPARE(input->windowTitle(), QStringLiteral("Programa Giriş"));
-        input->setTextValue(typed);
-        input->accept();
-    });
+    f->messages.answerText(typed);
     window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Bilgi Aktar")})->trigger();
+    QCOMPARE(f->messages.textQuestions().size(), 1);
+    QCOMPARE(f->messages.textQuestions().first().title, QStringLiteral("Programa Giriş"));
+    QVERIFY(f->messages.textQuestions().first().masked); // the code is not shown as it is typed
     QCOMPARE(opened.size(), opens ? 1 : 0);
     if (opens)
         QCOMPARE(opened[0].className, QStringLiteral("Tfrmaktar"));

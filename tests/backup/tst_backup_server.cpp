@@ -241,7 +241,8 @@ void BackupServer::exportReadsTheServersDatabase() {
     DmFixture f;
     onServer(f);
     const QString parent = newFolder(QStringLiteral("server-export"));
-    QVERIFY(runExportCommand(*f.dm, nullptr, [&](const QString&) { return parent; }));
+    f.messages.answerFile(parent);
+    QVERIFY(runExportCommand(*f.dm, nullptr));
     const QString folder =
         QDir(parent).filePath(QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0));
     for (const QString& table : {QStringLiteral("KART"), QStringLiteral("BORC")}) {

@@ -1,13 +1,13 @@
 #include "BackupFixture.h"
 #include "ZipEntries.h"
 #include "app/AutoBackup.h"
-#include "app/BackgroundWork.h"
 #include "app/BackupScreen.h"
 #include "app/CloseAllScreens.h"
 #include "app/DataExport.h"
 #include "app/Tfrmmain.h"
 #include "tests/support/DmFixture.h"
 #include "tests/support/WhenShown.h"
+#include "ui/Job.h"
 #include "ui/Screenshot.h"
 
 #include <QAction>
@@ -126,21 +126,23 @@ void BackupScreens::progressDialogStopsTheWork() {
         else
             closeAllScreens();
     });
+    // The backup screens' work tells its progress through the same callback.
     int reports = 0;
     bool stopped = false;
-    QString error;
-    const bool ran = runInBackground(
-        nullptr, d.f.dm->database(), QStringLiteral("Deneme"),
-        [&](QSqlDatabase db, WorkProgress& progress) {
-            QVERIFY(db.isOpen());
-            while (progress.report(QStringLiteral("sürüyor"), ++reports, 0))
-                QThread::msleep(5);
-            stopped = true;
-        },
-        &error);
-    QVERIFY2(ran, qPrintable(error));
+    bool attached = false;
+    const ui::JobEnd end = ui::runJob(nullptr, d.f.messages, d.f.dm->database(), {QStringLiteral("Deneme")},
+                                      [&](db::Worker::Control& c) {
+                                          attached = c.database().isOpen();
+                                          const auto report = c.asReport();
+                                          while (report(QStringLiteral("sürüyor"), ++reports, 0))
+                                              QThread::msleep(5);
+                                          stopped = true;
+                                      });
+    QVERIFY(end.ran && end.cancelled);
+    QVERIFY(attached);
     QVERIFY(stopped);
     QVERIFY(reports > 0);
+    QVERIFY(d.f.messages.entries().isEmpty());
 }
 
 void BackupScreens::restoreIntoANewFileAndSwitch() {
@@ -223,13 +225,11 @@ void BackupScreens::settingsAreSaved() {
     Desk d;
     BackupScreen screen(*d.f.dm);
     const QString other = newFolder(QStringLiteral("chosen"));
-    QString proposed;
-    screen.setFolderChooser([&](const QString& shown) {
-        proposed = shown;
-        return other;
-    });
+    d.f.messages.answerFile(other);
     QTest::mouseClick(screen.button(QStringLiteral("Seç...")), Qt::LeftButton);
-    QCOMPARE(proposed, d.folder);
+    QCOMPARE(d.f.messages.fileQuestions().size(), 1);
+    QCOMPARE(d.f.messages.fileQuestions().first().kind, FileQuestion::Kind::Folder);
+    QCOMPARE(d.f.messages.fileQuestions().first().proposed, d.folder);
     QCOMPARE(screen.folderEdit()->text(), other);
     screen.keepEdit()->setValue(5);
     screen.warnEdit()->setValue(7);
@@ -259,7 +259,8 @@ void BackupScreens::settingsAreSaved() {
 void BackupScreens::exportHoldsEveryRow() {
     Desk d;
     const QString parent = newFolder(QStringLiteral("export"));
-    QVERIFY(runExportCommand(*d.f.dm, nullptr, [&](const QString&) { return parent; }));
+    d.f.messages.answerFile(parent);
+    QVERIFY(runExportCommand(*d.f.dm, nullptr));
     const QStringList made = QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     QCOMPARE(made.size(), 1);
     QVERIFY2(made.first().startsWith(QLatin1String("LAVKOOP-Tum-Veriler-")) &&

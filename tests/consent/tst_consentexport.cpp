@@ -69,15 +69,13 @@ void ConsentExportTest::commandTellsTheCount() {
     f.addCustomer(1, QStringLiteral("ALİ"), QStringLiteral("KAYA"));
     f.setConsent(1, Channel::Sms, State::Refused);
     f.setConsent(1, Channel::Email, State::Approved);
-    QVERIFY(!exportConsentRecords(*f.dm, nullptr, [](const QString&) { return QString(); })); // cancelled
-    QVERIFY(f.messages.entries().isEmpty());
+    f.messages.answerFile(QString());
+    QVERIFY(!exportConsentRecords(*f.dm)); // called off
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("İzin Kayıtlarını Dışa Aktar")});
     const QString path = testsupport::scratchDir() + QStringLiteral("/komut.csv");
-    QString proposed;
-    QVERIFY(exportConsentRecords(*f.dm, nullptr, [&](const QString& p) {
-        proposed = p;
-        return path;
-    }));
-    QVERIFY(proposed.endsWith(QStringLiteral(".csv")));
+    f.messages.answerFile(path);
+    QVERIFY(exportConsentRecords(*f.dm));
+    QVERIFY(f.messages.fileQuestions().last().proposed.endsWith(QStringLiteral(".csv")));
     QCOMPARE(f.messages.last(), QStringLiteral("2 izin kaydı dışa aktarıldı:\n") + path);
     QVERIFY(QFile::exists(path));
 }

@@ -189,15 +189,16 @@ void ConsentScreensTest::personalDataCommands() {
     group.setCustomer(6);
     const QString folder = testsupport::scratchDir() + QStringLiteral("/screens-dump");
     QDir().mkpath(folder);
-    group.setFolderChooser([&] { return folder; });
+    f.messages.answerFile(folder);
     QTest::mouseClick(group.dumpButton(), Qt::LeftButton);
+    QCOMPARE(f.messages.fileQuestions().last().kind, FileQuestion::Kind::Folder);
     QVERIFY(QFile::exists(folder + QStringLiteral("/Kişisel Veri Dökümü 6.pdf")));
     QVERIFY(QFile::exists(folder + QStringLiteral("/Kişisel Veri Dökümü 6.json")));
     QVERIFY(f.messages.last().startsWith(QStringLiteral("Kişisel veri dökümü kaydedildi:")));
-    group.setFolderChooser([] { return QString(); }); // cancelled: nothing said, nothing written
     f.messages.clear();
+    f.messages.answerFile(QString()); // called off: nothing said, nothing written
     QVERIFY(!group.dumpPersonalData());
-    QVERIFY(f.messages.entries().isEmpty());
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Dökümün Kaydedileceği Klasör")});
 
     QSignalSpy anonymised(&group, &ConsentGroup::anonymised);
     f.messages.answerNext(false);

@@ -580,7 +580,7 @@ void Institution::periodAndLogo() {
     QCOMPARE(period->itemText(period->count() - 1), QStringLiteral("2020"));
     period->setCurrentIndex(period->findText(QStringLiteral("2015")));
     emit period->activated(period->currentIndex());
-    screen.logo()->setFileChooser([file] { return file; });
+    f.messages.answerFile(file);
     screen.logoButton()->click();
     QCOMPARE(screen.dataset().state(), Dataset::State::Edit);
     QVERIFY(screen.save());

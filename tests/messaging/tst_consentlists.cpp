@@ -271,7 +271,7 @@ void ConsentLists::typedNumbers() {
     if (screen == 0) {
         Tfrmtoplusms bulk(*f.dm);
         bulk.addAllCustomers();
-        bulk.askPhone = [&] { return std::optional<QString>(typed); };
+        f.messages.answerText(typed);
         const int before = bulk.model()->rowCount();
         bulk.addPhone();
         QCOMPARE(bulk.model()->rowCount(), before + (added ? 1 : 0));

@@ -116,14 +116,15 @@ void MailSend::blindCopiesOfTheTickedOnly() {
     PathSetting path(fake.dir + QLatin1Char(':') + qEnvironmentVariable("PATH"));
     Tfrmmailsend screen(*f.dm);
     QCOMPARE(screen.sender()->text(), u("merkez@lavinta.com"));
-    screen.askAddress = [] { return std::optional<QString>(u("c@ornek.com")); };
+    f.messages.answerText(u("c@ornek.com"));
     screen.addAddress();
     QCOMPARE(screen.recipientAddresses(),
              (QStringList{u("a@ornek.com"), u("b@ornek.com"), u("c@ornek.com")}));
     screen.recipients()->item(1)->setCheckState(Qt::Unchecked);
     QStringList files{attachment(u("fiyat listesi.pdf")), attachment(u("kampanya.jpg"))};
-    screen.chooseFiles = [&] { return files; };
+    f.messages.answerFiles(files);
     screen.addFiles();
+    QCOMPARE(f.messages.fileQuestions().last().kind, FileQuestion::Kind::OpenSeveral);
     screen.subject()->setText(u("Yaz kampanyası"));
     screen.body()->setPlainText(u("Sayın müşterimiz,\nyaz indirimleri başladı & sizi bekliyoruz."));
     screen.send();
@@ -133,7 +134,9 @@ void MailSend::blindCopiesOfTheTickedOnly() {
                           u("Sayın müşterimiz,\nyaz indirimleri başladı & sizi bekliyoruz."), u("--attach"),
                           files.at(0), u("--attach"), files.at(1), u("--bcc"), u("a@ornek.com"), u("--bcc"),
                           u("c@ornek.com"), u("--to"), u("merkez@lavinta.com")}));
-    QVERIFY(f.messages.entries().isEmpty());
+    // The address and the files asked for; nothing said.
+    QCOMPARE(f.messages.texts(),
+             (QStringList{u("Eklemek İstediğiniz Posta Adresini Giriniz:"), u("Dosya Ekle")}));
 }
 
 // A long list goes as several e-mails of at most kBlindCopiesPerMail blind copies, after a question.
@@ -145,7 +148,7 @@ void MailSend::batchesOfBlindCopies() {
     Tfrmmailsend screen(*f.dm);
     screen.clearAddresses();
     for (int i = 1; i <= 2 * kBlindCopiesPerMail + 7; ++i) {
-        screen.askAddress = [i] { return std::optional<QString>(u("musteri%1@ornek.com").arg(i)); };
+        f.messages.answerText(u("musteri%1@ornek.com").arg(i));
         screen.addAddress();
     }
     screen.subject()->setText(u("Duyuru"));
@@ -178,17 +181,18 @@ void MailSend::noMailProgramOffersAddressesAndAFile() {
     FakeXdgEmail fake(3);
     PathSetting path(fake.dir + QLatin1Char(':') + qEnvironmentVariable("PATH"));
     Tfrmmailsend screen(*f.dm);
-    screen.chooseFiles = [] { return QStringList{attachment(u("fiyat.pdf"))}; };
+    f.messages.answerFile(attachment(u("fiyat.pdf")));
     screen.addFiles();
     screen.subject()->setText(u("Yaz kampanyası"));
     screen.body()->setPlainText(u("Merhaba"));
     const QString eml = testsupport::scratchDir() + QStringLiteral("/kampanya.eml");
     QFile::remove(eml);
+    f.messages.clear();
+    f.messages.answerFile(eml); // where the e-mail is saved
     QString shownAddresses;
     whenShown<MailFallback>([&](MailFallback* d) {
         shownAddresses = d->addresses()->toPlainText();
         QTest::mouseClick(d->copyButton(), Qt::LeftButton);
-        d->chooseFile = [&](const QString&) { return eml; };
         QTest::mouseClick(d->saveButton(), Qt::LeftButton);
         d->reject();
     });
@@ -219,7 +223,7 @@ void MailSend::mailtoWithoutXdgEmail() {
         opened << url;
         return true;
     }));
-    screen.chooseFiles = [] { return QStringList{attachment(u("a.pdf"))}; };
+    f.messages.answerFile(attachment(u("a.pdf")));
     screen.addFiles();
     screen.subject()->setText(u("Konu & özet"));
     screen.body()->setPlainText(u("Merhaba"));
@@ -232,7 +236,7 @@ void MailSend::mailtoWithoutXdgEmail() {
     QCOMPARE(query.queryItemValue(u("body"), QUrl::FullyDecoded), u("Merhaba"));
     QCOMPARE(query.queryItemValue(u("bcc"), QUrl::FullyDecoded), u("a@ornek.com,b@ornek.com"));
     QVERIFY(!opened.first().toString().contains(u("a.pdf")));
-    QCOMPARE(f.messages.entries().size(), 1);
+    QCOMPARE(f.messages.entries().size(), 2); // the files asked for, then what was said
     QVERIFY(f.messages.last().contains(u("dosyalar olmadan")));
 }
 
@@ -306,7 +310,7 @@ void MailSend::recipientList() {
     seed(f);
     Tfrmmailsend screen(*f.dm);
     QCOMPARE(screen.total()->text(), u("Toplam : ( 2 )"));
-    screen.askAddress = [] { return std::optional<QString>(u("c@ornek.com")); };
+    f.messages.answerText(u("c@ornek.com"));
     screen.addAddress();
     QCOMPARE(screen.total()->text(), u("Toplam : ( 3 )"));
     QCOMPARE(screen.recipients()->item(2)->checkState(), Qt::Checked);

@@ -57,17 +57,20 @@ QString smtpOf(Tdm& dm) {
     return o ? read : QStringLiteral("(açılamadı)");
 }
 
-// Sends one SMS from a desk; the password the gateway got, and how often the desk was asked.
-QByteArray sendOne(Tdm& dm, testsupport::FakeGateway& gateway, const QString& answer, int* asked) {
+// Sends one SMS from a desk, a question for the password answered through the desk's messages;
+// the password the gateway got, and how often the desk was asked (a masked "Parola").
+QByteArray sendOne(Tdm& dm, testsupport::RecordingMessages& messages, testsupport::FakeGateway& gateway,
+                   const QString& answer, int* asked) {
     gateway.clear();
+    messages.clear();
+    messages.answerText(answer);
     dm.SmsRecipientPhone = u("5421111111");
     Tfrmteksms sms(dm);
-    sms.askPassword = [&](const QString&) {
-        ++*asked;
-        return std::optional<QString>(answer);
-    };
     sms.message()->setPlainText(u("Merhaba"));
     sms.send();
+    for (const TextQuestion& q : messages.textQuestions())
+        if (q.title == u("Parola") && q.masked)
+            ++*asked;
     if (gateway.count() != 1)
         return {};
     const QByteArray body = gateway.requests().first().body;
@@ -178,15 +181,15 @@ void SecretDesks::smsPassword() {
         QVERIFY(screen.save());
     }
     int askedA = 0, askedB = 0;
-    QCOMPARE(sendOne(a, *m_gateway, u("yanlış"), &askedA), QByteArray("sms-A1"));
+    QCOMPARE(sendOne(a, m_a->messages, *m_gateway, u("yanlış"), &askedA), QByteArray("sms-A1"));
     QCOMPARE(askedA, 0);
     // B has no copy: asked once, sends, and is not asked again.
-    QCOMPARE(sendOne(b, *m_gateway, u("sms-A1"), &askedB), QByteArray("sms-A1"));
-    QCOMPARE(sendOne(b, *m_gateway, u("yanlış"), &askedB), QByteArray("sms-A1"));
+    QCOMPARE(sendOne(b, m_b->messages, *m_gateway, u("sms-A1"), &askedB), QByteArray("sms-A1"));
+    QCOMPARE(sendOne(b, m_b->messages, *m_gateway, u("yanlış"), &askedB), QByteArray("sms-A1"));
     QCOMPARE(askedB, 1);
     QCOMPARE(m_b->messages.last(), ui::texts::smsDone());
     // A's copy is untouched by B's.
-    QCOMPARE(sendOne(a, *m_gateway, u("yanlış"), &askedA), QByteArray("sms-A1"));
+    QCOMPARE(sendOne(a, m_a->messages, *m_gateway, u("yanlış"), &askedA), QByteArray("sms-A1"));
     // Entered again on B's account screen: A sends with the new one, unasked.
     {
         Tfrmsmshesaptanim screen(b);
@@ -194,8 +197,8 @@ void SecretDesks::smsPassword() {
         typeText(screen.passwordEdit(), u("sms-B2"));
         QVERIFY(screen.save());
     }
-    QCOMPARE(sendOne(a, *m_gateway, u("yanlış"), &askedA), QByteArray("sms-B2"));
-    QCOMPARE(sendOne(b, *m_gateway, u("yanlış"), &askedB), QByteArray("sms-B2"));
+    QCOMPARE(sendOne(a, m_a->messages, *m_gateway, u("yanlış"), &askedA), QByteArray("sms-B2"));
+    QCOMPARE(sendOne(b, m_b->messages, *m_gateway, u("yanlış"), &askedB), QByteArray("sms-B2"));
     QCOMPARE(askedA, 0);
     QCOMPARE(askedB, 1);
     // Called off on a desk without a copy: nothing is sent.
@@ -203,10 +206,11 @@ void SecretDesks::smsPassword() {
     m_gateway->clear();
     c.dm->SmsRecipientPhone = u("5421111111");
     Tfrmteksms sms(*c.dm);
-    sms.askPassword = [](const QString&) { return std::nullopt; };
     sms.message()->setPlainText(u("Merhaba"));
     sms.send();
     QCOMPARE(m_gateway->count(), 0);
+    QCOMPARE(c.messages.textQuestions().size(), 1);
+    QVERIFY(c.messages.textQuestions().first().masked);
     QVERIFY(c.messages.last().contains(u("parolası bu bilgisayarda girilmediği için")));
 }
 

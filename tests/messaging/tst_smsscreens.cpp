@@ -545,26 +545,31 @@ void SmsScreens::bulkAdditions() {
     seedCustomers(f);
     Tfrmtoplusms screen(*f.dm);
     show(screen);
-    screen.askPhone = [] { return std::optional<QString>(u(" 5559998877 ")); };
+    f.messages.answerText(u(" 5559998877 "));
     screen.addPhone();
+    QCOMPARE(f.messages.textQuestions().last().title, u("Telefon Ekle"));
     QCOMPARE(screen.model()->rowCount(), 4);
     QCOMPARE(screen.model()->workRow(3).ceptel, u("5559998877"));
     QVERIFY(screen.model()->workRow(3).ticked);
-    screen.askPhone = [] { return std::optional<QString>(u("  ")); };
+    f.messages.answerText(u("  "));
     screen.addPhone();
     QCOMPARE(screen.model()->rowCount(), 4);
-    screen.askPhone = [] { return std::optional<QString>(u("0312 444 55 66")); };
+    f.messages.answerText(u("0312 444 55 66"));
     screen.addPhone();
     QCOMPARE(screen.model()->rowCount(), 4);
     QVERIFY(f.messages.last().contains(u("\"0312 444 55 66\" bir cep telefonu numarası değil")));
+    f.messages.clear();
+    f.messages.answerText(std::nullopt); // called off: nothing added, nothing said
+    screen.addPhone();
+    QCOMPARE(screen.model()->rowCount(), 4);
+    QCOMPARE(f.messages.texts(), QStringList{u("Eklemek İstediğiniz Telefon Numarasını Giriniz:")});
 
-    QStringList offered;
-    screen.askStoredText = [&](const QStringList& texts) {
-        offered = texts;
-        return std::optional<QString>(texts.first());
-    };
+    f.messages.answerChoice(std::nullopt); // called off: the message stays as it was
     screen.addStoredText();
-    QCOMPARE(offered.size(), 2);
+    QVERIFY(screen.message()->toPlainText().isEmpty());
+    f.messages.answerChoice(0);
+    screen.addStoredText();
+    QCOMPARE(f.messages.offeredChoices().last().size(), 2);
     QVERIFY(screen.message()->toPlainText().startsWith(u("BUGÜN BİR YAŞINI")));
 
     // "Tüm Üyeleri Sil" empties the list of this desk only.
@@ -584,7 +589,7 @@ void SmsScreens::bulkAdditions() {
     const int listed = screen.model()->total();
     QCOMPARE(listed, 3 + 2 * WorkListModel::kPage);
     QVERIFY(screen.model()->rowCount() < listed);
-    screen.askPhone = [] { return std::optional<QString>(u("5551234567")); };
+    f.messages.answerText(u("5551234567"));
     screen.addPhone();
     QCOMPARE(screen.model()->rowCount(), listed + 1);
     QCOMPARE(screen.grid()->currentIndex().row(), listed);

@@ -1017,27 +1017,26 @@ private slots:
         QCOMPARE(dialog.suggestedPdfPath(), QDir(documents).filePath(file));
         QCOMPARE(QFileInfo(dialog.suggestedPdfPath()).absolutePath(), QDir(documents).absolutePath());
 
-        QString proposed;
         QString chosen = m_dir.filePath(QStringLiteral("kayit%1").arg(++m_files));
         {
             QFile before(chosen + QStringLiteral(".pdf")); // replaced by the saved report
             QVERIFY(before.open(QIODevice::WriteOnly));
             before.write("eski");
         }
-        dialog.setFileChooser([&](const QString& p) {
-            proposed = p;
-            return chosen;
-        });
+        messages.answerFile(chosen);
         dialog.savePdfAction()->trigger();
-        QCOMPARE(proposed, dialog.suggestedPdfPath());
+        QCOMPARE(messages.fileQuestions().size(), 1);
+        QCOMPARE(messages.fileQuestions().first().kind, FileQuestion::Kind::Save);
+        QCOMPARE(messages.fileQuestions().first().proposed, dialog.suggestedPdfPath());
         QFile copy(chosen + QStringLiteral(".pdf"));
         QVERIFY(copy.exists());
         QVERIFY(pdftest::has(pdftest::text(copy.fileName()), QStringLiteral("Kişi005 IŞIKÇI")));
         QCOMPARE(pdftest::text(copy.fileName()), pdftest::text(dialog.previewFile())); // the same pages
         QVERIFY(!QFile::exists(copy.fileName() + QStringLiteral(".part")));
-        QVERIFY(messages.entries().isEmpty());
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("PDF olarak kaydet")}); // nothing said
 
         chosen = m_dir.filePath(QStringLiteral("yok/rapor.pdf"));
+        messages.answerFile(chosen);
         dialog.savePdfAction()->trigger();
         QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Warning),
                  QStringList{QStringLiteral("PDF dosyası yazılamadı: %1").arg(chosen)});

@@ -410,7 +410,7 @@ void Staff::photoIsAddedAndCleared() {
     QVERIFY(picture.save(file));
     Tfrmpersonel users(*f.dm);
     QVERIFY(users.openTable());
-    users.photo()->setFileChooser([file] { return file; });
+    f.messages.answerFile(file);
     users.addPhotoButton()->click();
     QCOMPARE(users.dataset().state(), Dataset::State::Edit);
     QVERIFY(users.save());

@@ -5,6 +5,7 @@
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TestDatabase.h"
 
+#include <functional>
 #include <memory>
 
 // A data module on a fresh database file with its own settings file, recording its messages, plus
@@ -36,6 +37,13 @@ struct DmFixture {
 
     void exec(const QString& sql, const db::Params& params = {}) {
         const db::Outcome o = db::runUnit(dm->database(), [&](db::Work& w) { w.exec(sql, params); });
+        if (!o)
+            qFatal("%s", qPrintable(o.serverError));
+    }
+    // Runs body as one unit on the session's connection: the exec() calls inside it join that
+    // unit, so a fixture's rows are stored in one commit rather than one commit each.
+    void inOneUnit(const std::function<void()>& body) {
+        const db::Outcome o = db::runUnit(dm->database(), [&](db::Work&) { body(); });
         if (!o)
             qFatal("%s", qPrintable(o.serverError));
     }

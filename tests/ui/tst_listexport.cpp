@@ -210,14 +210,14 @@ private slots:
         grid.setExportName(QStringLiteral("Deneme/Listesi"));
         QVERIFY(dataset.open());
         QCOMPARE(dataset.rowCount(), 5);
-        QString proposed;
         const QString path = file(QStringLiteral("liste"));
-        grid.setFileChooser([&](ExportFormat format, const QString& offered) {
-            proposed = offered;
-            return format == ExportFormat::Csv ? path : QString();
-        });
+        messages.answerFile(path);
         grid.exportActions().at(1)->trigger();
-        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("Deneme Listesi.csv"));
+        QCOMPARE(messages.fileQuestions().size(), 1);
+        const FileQuestion asked = messages.fileQuestions().first();
+        QCOMPARE(asked.kind, FileQuestion::Kind::Save);
+        QCOMPARE(asked.title, QStringLiteral("CSV'ye Aktar"));
+        QCOMPARE(QFileInfo(asked.proposed).fileName(), QStringLiteral("Deneme Listesi.csv"));
         QCOMPARE(readAll(path + QStringLiteral(".csv")), kCsv);
         QCOMPARE(messages.texts(Kind::Information),
                  QStringList{QStringLiteral("Listenin 12 satırı dosyaya aktarıldı:\n%1.csv").arg(path)});
@@ -236,7 +236,7 @@ private slots:
         ui::DataGrid grid(dataset, columns());
         QVERIFY(dataset.open());
         const QString path = file(QStringLiteral("liste.xlsx"));
-        grid.setFileChooser([&](ExportFormat, const QString&) { return path; });
+        messages.answerFile(path);
         QVERIFY(grid.exportList(ExportFormat::Xlsx));
         QVERIFY(readAll(path).startsWith("PK"));
         const QMap<QString, Cell> cells = readSheet(path);
@@ -275,7 +275,7 @@ private slots:
         QVERIFY(dataset.open());
         grid.view()->sortByColumn(2, Qt::DescendingOrder);
         const QString path = file(QStringLiteral("sirali.csv"));
-        grid.setFileChooser([&](ExportFormat, const QString&) { return path; });
+        messages.answerFile(path);
         QVERIFY(grid.exportList(ExportFormat::Csv));
         QStringList order;
         for (const QByteArray& line : readAll(path).split('\n').mid(1))
@@ -291,7 +291,7 @@ private slots:
                            .select = "SELECT SIRA, AD FROM KITDENEME WHERE SIRA > ? ORDER BY SIRA DESC"});
         ui::DataGrid queryGrid(query,
                                {{.column = "SIRA", .caption = "Sıra"}, {.column = "AD", .caption = "Adı"}});
-        queryGrid.setFileChooser([&](ExportFormat, const QString&) { return path; });
+        messages.answerFile(path);
         QVERIFY(queryGrid.exportList(ExportFormat::Csv));
         QCOMPARE(readAll(path),
                  QByteArray("\xEF\xBB\xBFSıra;Adı\r\n12;Kişi12\r\n11;Kişi11\r\n10;Kişi10\r\n9;Kişi09\r\n"));
@@ -358,7 +358,7 @@ private slots:
             QVERIFY(before.open(QIODevice::WriteOnly));
             before.write("eski");
         }
-        grid.setFileChooser([&](ExportFormat, const QString&) { return path; });
+        messages.answerFile(path);
         bool seen = false;
         QTimer press;
         connect(&press, &QTimer::timeout, this, [&] {
@@ -372,7 +372,8 @@ private slots:
         press.start(100);
         QVERIFY(!grid.exportList(ExportFormat::Xlsx));
         QVERIFY(seen);
-        QVERIFY(messages.entries().isEmpty());
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Excel'e Aktar")}); // the file asked for, nothing said
         QCOMPARE(readAll(path), QByteArray("eski"));
         QCOMPARE(filesIn(m_dir.path()).filter(QStringLiteral("iptal.xlsx.")), QStringList());
 
@@ -395,7 +396,7 @@ private slots:
         ui::Dataset dataset(database, messages, spec());
         ui::DataGrid grid(dataset, columns());
         const QString missing = file(QStringLiteral("yok/liste.csv"));
-        grid.setFileChooser([&](ExportFormat, const QString&) { return missing; });
+        messages.answerFile(missing);
         QVERIFY(!grid.exportList(ExportFormat::Csv));
         QCOMPARE(messages.texts(Kind::Error),
                  QStringList{QStringLiteral("Dosya yazılamadı: %1").arg(missing)});

@@ -483,8 +483,10 @@ private slots:
         Tfrmkitdeneme screen(database, messages);
         QVERIFY(screen.load());
         auto* picture = editorOf<ui::PictureBox>(screen, "RESIM");
-        picture->setFileChooser([file] { return file; });
+        messages.answerFile(file);
         picture->action(ui::PictureBox::Command::LoadFromFile)->trigger();
+        QCOMPARE(messages.fileQuestions().size(), 1);
+        QCOMPARE(messages.fileQuestions().first().kind, FileQuestion::Kind::Open);
         QCOMPARE(screen.dataset().state(), Dataset::State::Edit); // loading puts the row in edit
         QVERIFY(picture->changed());
         QVERIFY(screen.save());

@@ -411,7 +411,7 @@ private slots:
         f.write("this is plain text, not a bitmap");
         f.close();
         QSignalSpy changed(&box, &ui::PictureBox::pictureChanged);
-        box.setFileChooser([bad] { return bad; });
+        messages.answerFile(bad);
         box.action(ui::PictureBox::Command::LoadFromFile)->trigger();
         QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Error).size(), 1);
         QVERIFY2(messages.last().startsWith(QStringLiteral("Resim yüklenemedi: ")),
@@ -433,19 +433,18 @@ private slots:
         testsupport::RecordingMessages messages;
         ui::PictureBox box(messages);
         box.setScanner(&sane);
-        QStringList offered;
-        box.setSourceChooser([&offered](const QList<ui::Scanner::Device>& list) {
-            for (const ui::Scanner::Device& d : list)
-                offered.append(d.name);
-            return list.first().name;
-        });
+        messages.answerChoice(0);
         QSignalSpy changed(&box, &ui::PictureBox::pictureChanged);
         // Without a chosen source the acquisition asks to choose first, then scans.
         box.action(ui::PictureBox::Command::AcquireFromScanner)->trigger();
         QVERIFY(box.scannerAvailable());
-        QCOMPARE(messages.texts(), QStringList({"Lütfen önce tarayıcıyı seçiniz..."}));
-        QCOMPARE(offered.size(), devices.size());
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Warning),
+                 QStringList({"Lütfen önce tarayıcıyı seçiniz..."}));
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Choice), QStringList({"Tarayıcı:"}));
+        QCOMPARE(messages.offeredChoices().first().size(), devices.size());
+        QVERIFY(messages.offeredChoices().first().first().contains(devices.first().name));
         QVERIFY(box.sourceSelected());
+        QCOMPARE(box.selectedSource(), devices.first().name);
         QCOMPARE(changed.size(), 1);
         const QImage scanned = box.image();
         QVERIFY(!scanned.isNull());
