@@ -71,10 +71,11 @@ Dataset::Dataset(QSqlDatabase database, Messages& messages, DatasetSpec spec, QO
     m_decl = m_spec.declaration ? m_spec.declaration : schema::findTable(m_spec.table);
     if (m_spec.select.isEmpty()) {
         m_columns = m_spec.columns;
-        if (!m_columns.contains(m_spec.keyColumn))
+        if (!m_spec.keyColumn.isEmpty() && !m_columns.contains(m_spec.keyColumn))
             m_columns.prepend(m_spec.keyColumn);
         m_keyIndex = int(m_columns.indexOf(m_spec.keyColumn));
     }
+    configureOrder();
     connect(this, &Dataset::stateChanged, this, [this](State s) {
         if (s == State::Browse && m_staleElsewhere)
             changedElsewhere(QString());
@@ -100,6 +101,57 @@ bool Dataset::isLazy(int column) const {
     return c && c->type == schema::Type::Blob;
 }
 
+void Dataset::configureOrder() {
+    m_pageOrder.clear();
+    m_orderAt.clear();
+    m_orderOnly.clear();
+    m_byKey = false;
+    if (m_spec.pageSize <= 0 || isMemory())
+        return;
+    if (!db::parseOrder(m_spec.orderBy.isEmpty() ? m_spec.keyColumn : m_spec.orderBy, &m_pageOrder)) {
+        qWarning("Dataset %s: the order \"%s\" is not one of columns; the list is read whole",
+                 qPrintable(m_spec.table), qPrintable(m_spec.orderBy));
+        m_pageOrder.clear();
+        return;
+    }
+    // The key decides between rows the order leaves level, so that every row has one place.
+    const bool keyed = std::any_of(m_pageOrder.begin(), m_pageOrder.end(),
+                                   [this](const db::OrderTerm& t) { return t.column() == m_spec.keyColumn; });
+    if (!keyed)
+        m_pageOrder.append({isTable() ? quoted(m_spec.keyColumn) : m_spec.keyColumn});
+    m_byKey = true;
+    if (!isTable())
+        return; // a query's result columns are known once it has run (resolveOrder)
+    for (const db::OrderTerm& t : std::as_const(m_pageOrder)) {
+        const int i = columnIndex(t.column());
+        if (i >= 0 && !isLazy(i)) {
+            m_orderAt.append(i);
+            continue;
+        }
+        // An order column the dataset does not show is read with each row, after its identity.
+        m_orderAt.append(int(m_columns.size()) + kRecordWidth + int(m_orderOnly.size()));
+        m_orderOnly.append(t.column());
+    }
+}
+
+bool Dataset::resolveOrder(const QStringList& queryColumns) {
+    if (!m_byKey || isTable() || !m_orderAt.isEmpty())
+        return true;
+    QList<int> at;
+    for (const db::OrderTerm& t : std::as_const(m_pageOrder)) {
+        const int i = int(queryColumns.indexOf(t.column()));
+        if (i < 0) {
+            qWarning("Dataset: the order column %s is not a column of the query; the list is read whole",
+                     qPrintable(t.column()));
+            m_byKey = false;
+            return false;
+        }
+        at.append(i);
+    }
+    m_orderAt = at;
+    return true;
+}
+
 bool Dataset::open() {
     return read({}, 0);
 }
@@ -114,6 +166,15 @@ bool Dataset::setFilter(const QString& where, const db::Params& params) {
     m_spec.where = where;
     m_spec.whereParams = params;
     return open();
+}
+
+bool Dataset::setOrder(const QString& orderBy) {
+    if (!leaveRow())
+        return false;
+    const QVariant keep = m_current >= 0 ? rowKey(m_current) : QVariant();
+    m_spec.orderBy = orderBy;
+    configureOrder();
+    return read(keep, 0);
 }
 
 QString Dataset::condition(db::Params* params) const {
@@ -133,35 +194,64 @@ QString Dataset::condition(db::Params* params) const {
     return parts.join(QStringLiteral(" AND "));
 }
 
-bool Dataset::readRows(int skip, int count, QList<db::Row>* rows, QStringList* queryColumns) const {
+QString Dataset::keyExpression() const {
+    for (const db::OrderTerm& t : m_pageOrder)
+        if (t.column() == m_spec.keyColumn)
+            return t.expression;
+    return isTable() ? quoted(m_spec.keyColumn) : m_spec.keyColumn;
+}
+
+QString Dataset::rowsSql(const QString& extra, const db::Params& extraParams, int first,
+                         db::Params* params) const {
+    const QString order = m_byKey ? db::orderSql(m_pageOrder) : m_spec.orderBy;
     QString sql;
-    db::Params params;
-    QList<int> selected; // dataset column of each selected column (table mode)
-    const bool table = m_spec.select.isEmpty();
-    if (table) {
+    QStringList where;
+    if (isTable()) {
         QStringList names;
-        for (int i = 0; i < m_columns.size(); ++i) {
-            if (isLazy(i))
-                continue;
-            selected.append(i);
-            names.append(quoted(m_columns.at(i)));
-        }
-        selected << int(m_columns.size()) << int(m_columns.size()) + 1;
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (!isLazy(i))
+                names.append(quoted(m_columns.at(i)));
         names.append(kRecordColumns);
+        for (const QString& c : m_orderOnly)
+            names.append(quoted(c));
         sql = QStringLiteral("SELECT ");
-        if (count > 0)
-            sql += QStringLiteral("FIRST %1 ").arg(count);
-        if (skip > 0)
-            sql += QStringLiteral("SKIP %1 ").arg(skip);
+        if (first > 0)
+            sql += QStringLiteral("FIRST %1 ").arg(first);
         sql += names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quoted(m_spec.table);
-        const QString where = condition(&params);
-        if (!where.isEmpty())
-            sql += QStringLiteral(" WHERE ") + where;
-        if (!m_spec.orderBy.isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + m_spec.orderBy;
+        if (const QString c = condition(params); !c.isEmpty())
+            where.append(c);
     } else {
         sql = m_spec.select;
-        params = m_spec.whereParams;
+        params->append(m_spec.whereParams);
+        if (!m_spec.where.isEmpty())
+            where.append(QStringLiteral("(") + m_spec.where + QLatin1Char(')'));
+    }
+    if (!extra.isEmpty()) {
+        where.append(extra);
+        params->append(extraParams);
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order;
+    if (!isTable() && first > 0)
+        sql += QStringLiteral(" ROWS %1").arg(first);
+    return sql;
+}
+
+bool Dataset::readRows(const QString& extra, const db::Params& extraParams, int first, QList<db::Row>* rows,
+                       QStringList* queryColumns) const {
+    db::Params params;
+    const QString sql = rowsSql(extra, extraParams, first, &params);
+    QList<int> selected; // where each selected column goes in a row (table mode)
+    const bool table = isTable();
+    const int width = int(m_columns.size()) + kRecordWidth + int(m_orderOnly.size());
+    if (table) {
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (!isLazy(i))
+                selected.append(i);
+        for (int i = int(m_columns.size()); i < width; ++i)
+            selected.append(i);
     }
 
     const db::Outcome outcome = db::runUnit(m_db, [&](db::Work& w) {
@@ -171,14 +261,13 @@ bool Dataset::readRows(int skip, int count, QList<db::Row>* rows, QStringList* q
         queryColumns->clear();
         for (int i = 0; i < rec.count(); ++i)
             queryColumns->append(rec.fieldName(i));
-        const int width = table ? int(m_columns.size()) + kRecordWidth : rec.count();
         while (q.next()) {
-            db::Row row(width);
+            db::Row row(table ? width : rec.count());
             for (int i = 0; i < rec.count(); ++i) {
                 const int target = table ? selected.at(i) : i;
                 QVariant v = q.value(i);
                 // Text blobs arrive as UTF-8 bytes.
-                if (m_decl && v.typeId() == QMetaType::QByteArray) {
+                if (m_decl && v.typeId() == QMetaType::QByteArray && (!table || target < m_columns.size())) {
                     const schema::Column* c =
                         m_decl->column(table ? m_columns.at(target) : queryColumns->at(i));
                     if (c && c->type == schema::Type::TextBlob)
@@ -199,19 +288,122 @@ bool Dataset::readRows(int skip, int count, QList<db::Row>* rows, QStringList* q
     return true;
 }
 
+db::Row Dataset::positionOf(const db::Row& row) const {
+    db::Row at;
+    for (const int i : m_orderAt)
+        at.append(row.value(i));
+    return at;
+}
+
+bool Dataset::sameRow(const db::Row& a, const db::Row& b) const {
+    // A table's row is its record; a query's rows are told apart by what they hold.
+    if (isTable())
+        return a.value(m_columns.size()) == b.value(m_columns.size());
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (!sameValue(a.at(i), b.at(i)))
+            return false;
+    return true;
+}
+
+bool Dataset::readPageAfter(const QList<db::Row>& have, const QString& bound, const db::Params& boundParams,
+                            int count, QList<db::Row>* page, bool* more, QStringList* queryColumns) const {
+    page->clear();
+    *more = false;
+    if (have.isEmpty()) {
+        if (!readRows(bound, boundParams, count, page, queryColumns))
+            return false;
+        *more = count > 0 && page->size() == count;
+        return true;
+    }
+    // The next rows are those at or after the last row read. The rows at that very position come
+    // again and are left out, as is a row of the last page read again because its value came back
+    // rounded (a time to the millisecond): each is matched with a row read, once.
+    const db::Row last = positionOf(have.last());
+    auto level = [&](const db::Row& row) {
+        const db::Row at = positionOf(row);
+        for (int i = 0; i < at.size(); ++i)
+            if (!sameValue(at.at(i), last.at(i)))
+                return false;
+        return true;
+    };
+    int from = std::max(0, int(have.size()) - std::max(1, m_spec.pageSize));
+    while (from > 0 && level(have.at(from - 1)))
+        --from;
+    const QList<db::Row> seen = have.mid(from);
+    const int levelRows = int(std::count_if(seen.begin(), seen.end(), level));
+
+    db::Params params;
+    QString where = db::keyCondition(m_pageOrder, last, db::Side::AtOrAfter, &params);
+    if (!bound.isEmpty()) {
+        where += QStringLiteral(" AND ") + bound;
+        params.append(boundParams);
+    }
+    int ask = count > 0 ? count + levelRows : 0;
+    for (;;) {
+        QList<db::Row> rows;
+        if (!readRows(where, params, ask, &rows, queryColumns))
+            return false;
+        const bool full = ask > 0 && rows.size() == ask;
+        QList<db::Row> unmatched = seen;
+        for (db::Row& row : rows) {
+            const auto known = std::find_if(unmatched.begin(), unmatched.end(),
+                                            [&](const db::Row& r) { return sameRow(r, row); });
+            if (known != unmatched.end())
+                unmatched.erase(known);
+            else
+                page->append(std::move(row));
+        }
+        // Every row read was one already there (a long run of rows level in the order): read further.
+        if (page->isEmpty() && full) {
+            ask *= 2;
+            continue;
+        }
+        *more = full;
+        return true;
+    }
+}
+
+std::optional<db::Row> Dataset::firstRowWhere(const QString& where, const db::Params& params) const {
+    QList<db::Row> rows;
+    QStringList queryColumns;
+    if (!readRows(where, params, 1, &rows, &queryColumns) || rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+bool Dataset::readOnTo(const db::Row& target, QList<db::Row>* rows, QStringList* queryColumns) const {
+    db::Params params;
+    const QString through = db::keyCondition(m_pageOrder, positionOf(target), db::Side::AtOrBefore, &params);
+    QList<db::Row> page;
+    bool more = false;
+    if (!readPageAfter(*rows, through, params, 0, &page, &more, queryColumns))
+        return false;
+    if (m_spec.limit > 0)
+        page = page.mid(0, std::max(0, m_spec.limit - int(rows->size())));
+    rows->append(std::move(page));
+    return true;
+}
+
 bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
+    if (isMemory())
+        return readMemory();
     // A bounded dataset reads its first page, or as many rows as it showed, so a re-read keeps the
     // rows the user has scrolled to.
-    const bool paged = m_spec.pageSize > 0 && m_spec.select.isEmpty();
-    int want = paged ? std::max(m_spec.pageSize, keepLoaded ? int(m_rows.size()) : 0) : m_spec.limit;
-    if (paged && m_spec.limit > 0)
+    int want = m_byKey ? std::max(m_spec.pageSize, keepLoaded ? int(m_rows.size()) : 0) : m_spec.limit;
+    if (m_byKey && m_spec.limit > 0)
         want = std::min(want, m_spec.limit);
     QList<db::Row> rows;
     QStringList queryColumns;
-    if (!readRows(0, want, &rows, &queryColumns))
+    if (!readRows({}, {}, want, &rows, &queryColumns))
         return false;
-    const int keyIndex =
-        m_spec.select.isEmpty() ? m_keyIndex : std::max(0, int(queryColumns.indexOf(m_spec.keyColumn)));
+    if (!resolveOrder(queryColumns)) {
+        want = m_spec.limit;
+        if (!readRows({}, {}, want, &rows, &queryColumns))
+            return false;
+    }
+    const int keyIndex = isTable() ? m_keyIndex : std::max(0, int(queryColumns.indexOf(m_spec.keyColumn)));
     auto find = [&](int from) {
         for (int i = from; i < rows.size(); ++i)
             if (sameKey(rows.at(i).at(keyIndex), keepKey))
@@ -219,27 +411,20 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
         return -1;
     };
     int current = keepKey.isNull() ? -1 : find(0);
-    bool more = paged && rows.size() == want && (m_spec.limit <= 0 || want < m_spec.limit);
-    // A kept row beyond the rows read (a new row at the end of the order): read on in growing
-    // pages until it is there; a row that is gone (deleted) or outside the condition reads nothing
-    // more.
-    const bool seek = current < 0 && !keepKey.isNull() && more && holds(keepKey);
-    while (seek && current < 0 && more) {
-        const int skip = int(rows.size());
-        int count = skip;
-        if (m_spec.limit > 0)
-            count = std::min(count, m_spec.limit - skip);
-        QList<db::Row> page;
-        if (count <= 0 || !readRows(skip, count, &page, &queryColumns))
-            break;
-        more = page.size() == count && (m_spec.limit <= 0 || skip + count < m_spec.limit);
-        rows.append(std::move(page));
-        current = find(skip);
+    const bool more = m_byKey && rows.size() == want && (m_spec.limit <= 0 || want < m_spec.limit);
+    // A kept row beyond the rows read (a new row at the end of the order): read on to it when the
+    // condition holds it; a row that is gone (deleted) or outside the condition reads nothing more.
+    if (current < 0 && !keepKey.isNull() && more) {
+        const int from = int(rows.size());
+        if (const std::optional<db::Row> target =
+                firstRowWhere(keyExpression() + QStringLiteral(" = ?"), {keepKey});
+            target && readOnTo(*target, &rows, &queryColumns))
+            current = find(from);
     }
 
     const State before = m_state;
     emit aboutToReload();
-    if (!m_spec.select.isEmpty()) {
+    if (!isTable()) {
         m_columns = queryColumns;
         m_keyIndex = keyIndex;
     }
@@ -268,71 +453,153 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
     return true;
 }
 
-bool Dataset::fetchAll() {
-    return readOn(true);
+bool Dataset::readMemory() {
+    // The row held in memory keeps its values; the first open gives it none.
+    const State before = m_state;
+    emit aboutToReload();
+    if (m_rows.isEmpty())
+        m_rows.append(db::Row(m_columns.size()));
+    m_open = true;
+    m_current = 0;
+    m_buffer.clear();
+    m_modified.clear();
+    m_state = State::Browse;
+    emit reloaded();
+    if (before != State::Browse)
+        emit stateChanged(m_state);
+    emit currentChanged();
+    return true;
 }
 
-bool Dataset::holds(const QVariant& key) const {
-    db::Params params;
-    const QString where = condition(&params);
-    params.append(key);
-    QList<db::Row> rows;
-    const db::Outcome outcome = db::readRows(
-        m_db,
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2%3 = ?")
-            .arg(quoted(m_spec.table),
-                 where.isEmpty() ? QString() : QStringLiteral("(") + where + QStringLiteral(") AND "),
-                 quoted(m_spec.keyColumn)),
-        params, rows);
-    return !outcome || rows.value(0).value(0).toLongLong() > 0; // after an error: read on, as without it
+bool Dataset::fetchAll() {
+    return readOn(true);
 }
 
 bool Dataset::fetchMore() {
     return readOn(false);
 }
 
+void Dataset::appendRows(QList<db::Row> rows) {
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    emit aboutToAppendRows(first, first + int(rows.size()) - 1);
+    m_rows.append(std::move(rows));
+    emit rowsAppended();
+}
+
 bool Dataset::readOn(bool toTheEnd) {
     if (!m_more)
         return true;
-    const int skip = int(m_rows.size());
-    // Pages grow, so reading far takes few queries; to the end is one read without FIRST (0).
-    int count = toTheEnd ? 0 : std::max(m_spec.pageSize, skip);
-    if (m_spec.limit > 0)
-        count = toTheEnd ? m_spec.limit - skip : std::min(count, m_spec.limit - skip);
-    const bool nothingLeft = m_spec.limit > 0 && count <= 0;
+    // A page at a time, each as long as the first; to the end is one read without FIRST (0).
+    int count = toTheEnd ? 0 : m_spec.pageSize;
+    if (m_spec.limit > 0) {
+        const int left = m_spec.limit - int(m_rows.size());
+        if (left <= 0) {
+            m_more = false;
+            return true;
+        }
+        count = toTheEnd ? left : std::min(count, left);
+    }
     QList<db::Row> rows;
     QStringList queryColumns;
-    if (nothingLeft || !readRows(skip, count, &rows, &queryColumns)) {
+    bool more = false;
+    if (!readPageAfter(m_rows, {}, {}, count, &rows, &more, &queryColumns)) {
         m_more = false;
-        return nothingLeft;
+        return false;
     }
-    m_more = !toTheEnd && rows.size() == count && (m_spec.limit <= 0 || skip + count < m_spec.limit);
-    if (rows.isEmpty())
-        return true;
-    emit aboutToAppendRows(skip, skip + int(rows.size()) - 1);
-    m_rows.append(std::move(rows));
-    emit rowsAppended();
+    m_more = !toTheEnd && more && (m_spec.limit <= 0 || int(m_rows.size() + rows.size()) < m_spec.limit);
+    appendRows(std::move(rows));
+    return true;
+}
+
+bool Dataset::seek(const QString& where, const db::Params& params, Seek how) {
+    if (isMemory())
+        return false;
+    const std::optional<db::Row> found = firstRowWhere(where, params);
+    if (!found)
+        return false;
+    auto indexOf = [&](int from) {
+        for (int i = from; i < m_rows.size(); ++i)
+            if (sameRow(m_rows.at(i), *found))
+                return i;
+        return -1;
+    };
+    int at = indexOf(0);
+    if (at < 0 && m_byKey && how == Seek::StartThere)
+        return startAt(*found);
+    if (at < 0 && m_more && m_byKey) {
+        // Beyond the rows read: read on to it (and the rows before it, so the list stays whole).
+        QList<db::Row> rows = m_rows;
+        QStringList queryColumns;
+        const int from = int(rows.size());
+        if (!readOnTo(*found, &rows, &queryColumns))
+            return false;
+        appendRows(rows.mid(from));
+        at = indexOf(from);
+    }
+    return at >= 0 && moveTo(at);
+}
+
+bool Dataset::startAt(const db::Row& found) {
+    if (!leaveRow())
+        return false;
+    db::Params params;
+    const QString from = db::keyCondition(m_pageOrder, positionOf(found), db::Side::AtOrAfter, &params);
+    QList<db::Row> rows;
+    QStringList queryColumns;
+    if (!readRows(from, params, m_spec.pageSize, &rows, &queryColumns))
+        return false;
+    emit aboutToReload();
+    m_more = int(rows.size()) == m_spec.pageSize;
+    m_rows = std::move(rows);
+    m_lazyValues.clear();
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (sameRow(m_rows.at(i), found)) {
+            m_current = i;
+            break;
+        }
+    emit reloaded();
+    emit currentChanged();
     return true;
 }
 
 QString Dataset::summarySql(const QString& selectList, const QString& groupBy, db::Params* params) const {
     QString sql = QStringLiteral("SELECT ") + selectList;
-    if (m_spec.select.isEmpty()) {
+    if (isTable()) {
         sql += QStringLiteral(" FROM ") + quoted(m_spec.table);
         const QString where = condition(params);
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where;
     } else {
-        sql += QStringLiteral(" FROM (") + m_spec.select + QStringLiteral(") d");
+        sql += QStringLiteral(" FROM (") + m_spec.select;
         params->append(m_spec.whereParams);
+        if (!m_spec.where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + m_spec.where;
+        sql += QStringLiteral(") d");
     }
     if (!groupBy.isEmpty())
         sql += QStringLiteral(" GROUP BY ") + groupBy;
     return sql;
 }
 
+QString Dataset::summaryOrder() const {
+    if (isTable())
+        return m_byKey ? db::orderSql(m_pageOrder) : m_spec.orderBy;
+    // Over the query's result (summarySql) the order names its result columns.
+    QList<db::OrderTerm> terms = m_pageOrder;
+    if (!m_byKey && !db::parseOrder(m_spec.orderBy, &terms))
+        return {};
+    for (db::OrderTerm& t : terms)
+        t.expression = quoted(t.column());
+    return db::orderSql(terms);
+}
+
 bool Dataset::summarize(const QString& selectList, const db::Params& params, const QString& groupBy,
                         QList<db::Row>* out) const {
+    if (isMemory())
+        return false;
     db::Params all = params;
     const QString sql = summarySql(selectList, groupBy, &all);
     const db::Outcome outcome = db::readRows(m_db, sql, all, *out);
@@ -498,7 +765,7 @@ QVariant Dataset::rowValue(int row, int column) const {
 }
 
 QVariant Dataset::rowKey(int row) const {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_rows.size() || m_keyIndex < 0)
         return {};
     return m_rows.at(row).at(m_keyIndex);
 }
@@ -626,17 +893,21 @@ bool Dataset::locate(const QVariant& key) {
     for (int i = 0; i < m_rows.size(); ++i)
         if (sameKey(rowKey(i), key))
             return moveTo(i);
-    // A bounded dataset reads on (in growing pages) until the row is there, when it is there at all.
-    if (m_more && !holds(key))
+    // A bounded dataset reads on to the row, with the rows before it, when the condition holds it.
+    if (!m_more || !m_byKey)
         return false;
-    while (m_more) {
-        const int from = int(m_rows.size());
-        if (!fetchMore())
-            return false;
-        for (int i = from; i < m_rows.size(); ++i)
-            if (sameKey(rowKey(i), key))
-                return moveTo(i);
-    }
+    const std::optional<db::Row> target = firstRowWhere(keyExpression() + QStringLiteral(" = ?"), {key});
+    if (!target)
+        return false;
+    QList<db::Row> rows = m_rows;
+    QStringList queryColumns;
+    const int from = int(rows.size());
+    if (!readOnTo(*target, &rows, &queryColumns))
+        return false;
+    appendRows(rows.mid(from));
+    for (int i = from; i < m_rows.size(); ++i)
+        if (sameKey(rowKey(i), key))
+            return moveTo(i);
     return false;
 }
 
@@ -762,7 +1033,8 @@ QString Dataset::refusal() {
     if (m_validate)
         if (const QString refusal = m_validate(); !refusal.isEmpty())
             return refusal;
-    return checkTexts();
+    // A row in memory is never stored: what it holds is for the program to use, not to fit a column.
+    return isMemory() ? QString() : checkTexts();
 }
 
 Dataset::Write Dataset::beginWrite() const {
@@ -848,7 +1120,28 @@ void Dataset::endWrite(const Write& p) {
     emit posted(p.writtenKey, p.inserting);
 }
 
+bool Dataset::keepInMemory() {
+    if (m_state == State::Browse)
+        return true;
+    if (const QString refusal = this->refusal(); !refusal.isEmpty()) {
+        m_messages.warning(refusal);
+        return false;
+    }
+    if (m_rows.isEmpty())
+        m_rows.append(m_buffer);
+    else
+        m_rows[0] = m_buffer;
+    m_current = 0;
+    m_buffer.clear();
+    m_modified.clear();
+    setState(State::Browse);
+    emit currentChanged();
+    return true;
+}
+
 bool Dataset::post() {
+    if (isMemory())
+        return keepInMemory();
     // This row and the pending rows saved together with it, in one unit: all of them or none.
     QList<Dataset*> writing;
     const bool together = std::any_of(m_savedWith.begin(), m_savedWith.end(),
@@ -906,6 +1199,8 @@ bool Dataset::post() {
 }
 
 bool Dataset::remove() {
+    if (isMemory())
+        return false;
     if (m_state == State::Insert) {
         cancel();
         return true;

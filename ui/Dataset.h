@@ -1,4 +1,5 @@
 #pragma once
+#include "db/KeyPage.h"
 #include "db/NextNumber.h"
 #include "db/UnitOfWork.h"
 #include "session/Messages.h"
@@ -31,20 +32,37 @@ struct DatasetSpec {
     db::Params whereParams = {};
     QString orderBy = {}; // e.g. "GRUPAD, SIRA"
     int limit = 0;        // FIRST n: a bounded range on large tables; 0 reads every matching row
-    // A read-only query instead of the table (joins, sums): its result columns become the columns,
-    // whereParams are its parameters. post and delete refuse; keyColumn still keeps the current row.
+    // A read-only query instead of the table (joins, sums): "SELECT ... FROM ..." whose result
+    // columns become the columns; where, when given, is its WHERE and orderBy its ORDER BY, and
+    // whereParams hold the values of its marks in the order of the text (the query's, then the
+    // condition's). post and delete refuse; keyColumn still keeps the current row.
     QString select = {};
     // Column types and lengths; by default the schema's declaration of table.
     const schema::Table* declaration = nullptr;
-    // Rows read at a time: the first pageSize rows on open, then more as asked for (fetchMore), so
-    // a long table opens at once. 0 reads every matching row. Not for a select.
+    // Rows read at a time: the first pageSize rows on open, then a page more as asked for
+    // (fetchMore), so a long list opens at once. A page is read by key: the rows at or after the
+    // last row read in the order (db::keyCondition), which is orderBy's columns and then the key,
+    // so that a row another workstation inserts or deletes meanwhile makes no row of the next page
+    // go missing or come twice, and a page deep in the list costs what the first does when an
+    // index holds that order. orderBy must then name columns only (a query's result columns, the
+    // key among them when its bare name would be ambiguous). 0 reads every matching row.
     int pageSize = 0;
+};
+
+// A condition with the values of its marks.
+struct Condition {
+    QString where;
+    db::Params params = {};
 };
 
 // The editable current row over a table. It copies the rows it shows (only the declared columns,
 // forward-only, in a short transaction of its own) and keeps nothing open; after each command it
 // reads again, keeping the current key. Picture (binary blob) columns are read for the current row
 // only, when asked for.
+//
+// With neither a table nor a query it is one row held in memory (the fields of a filter screen):
+// open gives it empty values, post checks the editors and the validate hook and keeps what was
+// typed, and nothing reaches the database.
 //
 // Database errors are shown through Messages in Turkish; the state and the typed values stay, so
 // the user can correct and save again, and nothing is written half.
@@ -64,6 +82,15 @@ public:
     bool refresh();
     // Replaces the condition and its parameters, then reads from the first row.
     bool setFilter(const QString& where, const db::Params& params);
+    // Replaces the order and reads from the first row, staying on the current key.
+    bool setOrder(const QString& orderBy);
+    // Moves to the first row, in the order, that also meets where. False, staying where it is,
+    // when none does. When the row lies beyond the rows read, ReadOnTo reads the rows up to it
+    // (the list stays whole from its first row), StartThere reads the list again from that row on,
+    // a page as any other (a type-ahead lookup deep in a long list reads one page, not the rows
+    // before the one it jumps to; going back to the first row reads from the start again).
+    enum class Seek { ReadOnTo, StartThere };
+    bool seek(const QString& where, const db::Params& params, Seek how = Seek::ReadOnTo);
 
     // Bounded reading (spec.pageSize): whether rows beyond the ones read match the condition, and
     // reading the next page of them. False (message shown) on a database error.
@@ -78,6 +105,8 @@ public:
     bool countRows(qint64* count) const;
     // The statement summarize runs, with every parameter in *params (for running it elsewhere).
     QString summarySql(const QString& selectList, const QString& groupBy, db::Params* params) const;
+    // The dataset's order over summarySql's rows (an export of the list in its order).
+    QString summaryOrder() const;
 
     // Master-detail: this dataset shows the rows whose column equals the parent's current
     // parentColumn (its key when empty), on top of its own condition. It re-reads when the parent
@@ -108,6 +137,7 @@ public:
     QSqlDatabase database() const { return m_db; }
     Messages& messages() const { return m_messages; }
     bool isReadOnly() const { return !m_spec.select.isEmpty(); }
+    bool isMemory() const { return m_spec.table.isEmpty() && m_spec.select.isEmpty(); }
 
     State state() const { return m_state; }
     bool isEditing() const { return m_state != State::Browse; }
@@ -223,10 +253,27 @@ signals:
     void removed(const QVariant& key);
 
 private:
+    bool isTable() const { return !m_spec.table.isEmpty() && m_spec.select.isEmpty(); }
     bool read(const QVariant& keepKey, int fallbackRow, bool keepLoaded = false);
-    bool readRows(int skip, int count, QList<db::Row>* rows, QStringList* queryColumns) const;
+    bool readMemory();
+    // Reading by key: the order of the pages, where its values sit in a row, the rows of an extra
+    // condition (first of them, 0: all), the rows after the ones read, the row where a condition
+    // first holds and the rows up to it.
+    void configureOrder();
+    bool resolveOrder(const QStringList& queryColumns);
+    QString keyExpression() const;
+    QString rowsSql(const QString& extra, const db::Params& extraParams, int first, db::Params* params) const;
+    bool readRows(const QString& extra, const db::Params& extraParams, int first, QList<db::Row>* rows,
+                  QStringList* queryColumns) const;
+    db::Row positionOf(const db::Row& row) const;
+    bool sameRow(const db::Row& a, const db::Row& b) const;
+    bool readPageAfter(const QList<db::Row>& have, const QString& bound, const db::Params& boundParams,
+                       int count, QList<db::Row>* page, bool* more, QStringList* queryColumns) const;
+    std::optional<db::Row> firstRowWhere(const QString& where, const db::Params& params) const;
+    bool readOnTo(const db::Row& target, QList<db::Row>* rows, QStringList* queryColumns) const;
+    void appendRows(QList<db::Row> rows);
+    bool startAt(const db::Row& found);
     QString condition(db::Params* params) const;
-    bool holds(const QVariant& key) const;
     bool readOn(bool toTheEnd);
     void followParent();
     bool leaveRow();
@@ -237,7 +284,7 @@ private:
     void setState(State s);
     void moved();
     // The write path: each row read from a table carries its record's identity after the columns.
-    bool hasRowIdentity() const { return m_spec.select.isEmpty(); }
+    bool hasRowIdentity() const { return isTable(); }
     QString rowCondition(int row, db::Params& params) const;
     // Locks the record of row and raises Fault::RowGone or Fault::RowChanged when it is gone or any
     // of the compared columns differs from what was read.
@@ -246,6 +293,7 @@ private:
     // The steps of post, for this row alone or with the rows saved together with it.
     struct Write;
     QString refusal();
+    bool keepInMemory();
     Write beginWrite() const;
     void writeRow(db::Work& w, Write& p);
     void keepTyped(const Write& p);
@@ -276,6 +324,10 @@ private:
     QList<std::function<QString()>> m_editorChecks;
     bool m_more = false;
     bool m_open = false;
+    QList<db::OrderTerm> m_pageOrder; // the order pages are read in, the key last
+    QList<int> m_orderAt;             // where each term's value sits in a row
+    QStringList m_orderOnly;          // order columns read only to page (after the record identity)
+    bool m_byKey = false;
     Dataset* m_parent = nullptr;
     QString m_linkColumn;
     QString m_parentColumn;

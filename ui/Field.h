@@ -53,6 +53,14 @@ struct Field {
     // the room its form is given (fills: a page that is one memo). Neither: five lines at most.
     int lines = 0;
     bool fills = false;
+    // Runs on Enter in the field, once what was typed is in the row (a barcode reader types the
+    // code and presses Enter; the hook fills the product from it). True lets Enter move on to the
+    // next field, false keeps the focus in this one (the code named no product).
+    std::function<bool()> onEnter = {};
+    // Runs once the focus has left the field (Tab, a click elsewhere, Enter without onEnter) when
+    // its value changed since the field took the focus. A value onEnter has just handled is not
+    // handled again on the leaving that follows.
+    std::function<void()> onLeave = {};
 };
 
 } // namespace ui

@@ -10,11 +10,13 @@
 #include "ui/PopupPicker.h"
 #include "ui/TextRules.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -179,6 +181,75 @@ protected:
 };
 
 namespace {
+
+// A field's hooks on Enter and on leaving (Field::onEnter, Field::onLeave), watching the editor
+// and the widgets inside it. Installed after the Enter-to-next-field filter, so it sees Enter first.
+class FieldHooks : public QObject {
+public:
+    FieldHooks(Dataset& dataset, const Field& field, QWidget* editor)
+        : QObject(editor), m_dataset(dataset), m_column(field.column), m_editor(editor),
+          m_onEnter(field.onEnter), m_onLeave(field.onLeave) {
+        editor->installEventFilter(this);
+        for (QWidget* inner : editor->findChildren<QWidget*>())
+            inner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (!m_inside) {
+                m_inside = true;
+                m_handled = m_dataset.value(m_column);
+            }
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (m_onEnter && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                m_handled = m_dataset.value(m_column);
+                if (!m_onEnter())
+                    return true; // the focus stays here
+            }
+            break;
+        }
+        case QEvent::FocusOut: {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+                break;
+            // After the focus has settled: moving between the widgets of one editor is no leaving.
+            QTimer::singleShot(0, this, [this] {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus && (focus == m_editor || m_editor->isAncestorOf(focus)))
+                    return;
+                m_inside = false;
+                const QVariant now = m_dataset.value(m_column);
+                if (m_onLeave && !sameValue(now, m_handled)) {
+                    m_handled = now;
+                    m_onLeave();
+                }
+            });
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static bool sameValue(const QVariant& a, const QVariant& b) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() == b.isNull();
+        return a == b;
+    }
+    Dataset& m_dataset;
+    QString m_column;
+    QWidget* m_editor;
+    std::function<bool()> m_onEnter;
+    std::function<void()> m_onLeave;
+    QVariant m_handled; // the value when the field took the focus, or when a hook last ran
+    bool m_inside = false;
+};
 
 class TextBinding : public FieldBinding {
 public:
@@ -548,6 +619,8 @@ FormView::FormView(Dataset& dataset, Messages& messages, const QList<Field>& fie
         previous = e;
         if (f.editor != Editor::Memo)
             m_enter->add(e);
+        if (f.onEnter || f.onLeave)
+            new FieldHooks(dataset, f, e);
         connect(&dataset, &Dataset::fieldChanged, b, [b](const QString& column) {
             if (column == b->field().column)
                 b->show();

@@ -55,15 +55,15 @@ ExportQuery exportQuery(const DataGrid& grid) {
     q.sql = dataset.summarySql(select.join(QStringLiteral(", ")), {}, &q.params);
     q.countSql = dataset.summarySql(QStringLiteral("COUNT(*)"), {}, &q.countParams);
     // The order shown: a clicked caption first (the view sorts by the raw values, as the database
-    // does), then the dataset's own order, which a query dataset keeps inside its statement.
+    // does), then the dataset's own order.
     QStringList order;
     const int sorted = header->sortIndicatorSection();
     if (sorted >= 0 && sorted < columns.size())
         order.append(quoted(columns.at(sorted).column) + (header->sortIndicatorOrder() == Qt::DescendingOrder
                                                               ? QStringLiteral(" DESC")
                                                               : QStringLiteral(" ASC")));
-    if (!dataset.isReadOnly() && !dataset.spec().orderBy.isEmpty())
-        order.append(dataset.spec().orderBy);
+    if (const QString own = dataset.summaryOrder(); !own.isEmpty())
+        order.append(own);
     if (!order.isEmpty())
         q.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     return q;

@@ -268,6 +268,50 @@ private slots:
         QCOMPARE(memo->toPlainText(), QStringLiteral("a\n"));
     }
 
+    // A barcode reader types the code and presses Enter: the field's hook runs with the code in the
+    // row and says whether Enter moves on; leaving runs the other hook only for a value not handled.
+    void fieldHooksOnEnterAndLeaving() {
+        QSqlDatabase database = freshDb({{1, "Ali", 1.0}});
+        testsupport::RecordingMessages messages;
+        Dataset ds(database, messages, spec());
+        QStringList entered;
+        QStringList left;
+        ui::FormView form(ds, messages,
+                          {{.column = "AD",
+                            .onEnter =
+                                [&] {
+                                    entered.append(ds.value("AD").toString());
+                                    return ds.value("AD").toString() != QStringLiteral("yok");
+                                },
+                            .onLeave = [&] { left.append(ds.value("AD").toString()); }},
+                           {.column = "TUTAR", .editor = ui::Editor::Number}});
+        QVERIFY(ds.open());
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* name = qobject_cast<QLineEdit*>(form.editor("AD"));
+        name->setFocus();
+        retypeText(name, QStringLiteral("K1"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QTRY_VERIFY(form.editor("TUTAR")->hasFocus());
+        QCoreApplication::processEvents();
+        QCOMPARE(entered, QStringList{"K1"});
+        QCOMPARE(left, QStringList()); // Enter handled it
+        name->setFocus();
+        retypeText(name, QStringLiteral("yok"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(name->hasFocus()); // refused: the focus stays
+        QCOMPARE(entered, (QStringList{"K1", "yok"}));
+        typeText(name, QStringLiteral("x"));
+        QTest::keyClick(name, Qt::Key_Tab);
+        QTRY_COMPARE(left, QStringList{"yokx"});
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Tab); // unchanged: nothing to handle
+        QCoreApplication::processEvents();
+        QCOMPARE(left, QStringList{"yokx"});
+        QCOMPARE(entered.size(), 2);
+    }
+
     // A stored value that a drop-down no longer offers is shown as it is and stays stored.
     void choiceShowsAValueNoLongerOffered() {
         QSqlDatabase database = freshDb({{1, "Ali", 1.0}, {2, "Veli", 2.0}});
