@@ -7,6 +7,7 @@
 #include "stock/LineStore.h"
 #include "stock/StockStore.h"
 #include "stock/Tfrmstokkart.h"
+#include "stock/Tfrmstoksorgula.h"
 #include "ui/CardLayout.h"
 #include "ui/DataGrid.h"
 #include "ui/Formats.h"
@@ -311,6 +312,19 @@ void StockLineScreen::readBarcode() {
     pickProduct(*card);
     if (m_direction.barcodeTakesKind)
         dataset().setValue(QStringLiteral("CINSI"), card->value(stock::CardKind));
+}
+
+QList<ui::MenuItem> StockLineScreen::reportMenu() {
+    QList<ui::MenuItem> items;
+    for (const stock::StockDirection::Report& r : m_direction.reports)
+        items.append({r.caption, [this, mode = r.mode] { openReport(mode); }});
+    return items;
+}
+
+void StockLineScreen::openReport(int mode) {
+    m_dm.ReportMode = mode;
+    Tfrmstoksorgula lists(m_dm, this);
+    lists.exec();
 }
 
 void StockLineScreen::openCards() {

@@ -32,6 +32,8 @@ public:
     // Looks the barcode field's text up and copies the card it names.
     void readBarcode();
     void openCards();
+    // Sets the session's ReportMode and opens the stock list screen for it.
+    void openReport(int mode);
 
 protected:
     QString validate() override;
@@ -41,6 +43,7 @@ protected:
 private:
     void lineChanged(const QString& column);
     QString belowZeroRefusal();
+    QList<ui::MenuItem> reportMenu();
     void focusColumn(const QString& column);
     void focusNewLine(); // the counterparty (purchase) or the barcode field (sale)
 

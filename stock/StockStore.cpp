@@ -76,26 +76,22 @@ int fillStockWorkTable(db::Work& work, const QString& workstation, WorkForm form
     return work.write(sql, params);
 }
 
+ui::WorkTable stockWorkTable(QSqlDatabase db, const QString& workstation) {
+    return ui::WorkTable(std::move(db), {.table = QStringLiteral("TEMPSTOK")}, workstation);
+}
+
+db::Outcome RebuildStockWorkTable(const ui::WorkTable& table, WorkForm form, const StillWanted& stillWanted,
+                                  int* rows) {
+    return table.rebuild(
+        [&](db::Work& w, const ui::WorkTable::GoOn&) {
+            return fillStockWorkTable(w, table.workstation(), form);
+        },
+        stillWanted, rows);
+}
+
 db::Outcome RebuildStockWorkTable(QSqlDatabase db, const QString& workstation, WorkForm form,
                                   const StillWanted& stillWanted, int* rows) {
-    bool cancelled = false;
-    int n = 0;
-    const db::Outcome o = db::runUnit(
-        db,
-        [&](db::Work& w) {
-            w.exec(QStringLiteral("DELETE FROM TEMPSTOK WHERE LAV_MASA = ?"), {workstation});
-            n = fillStockWorkTable(w, workstation, form);
-            if (stillWanted && !stillWanted()) {
-                cancelled = true;
-                throw db::DbFailure(QStringLiteral("İptal edildi"));
-            }
-        },
-        db::UnitOptions{.lockWaitSeconds = 0});
-    if (cancelled)
-        return {false, QStringLiteral("İptal edildi"), {}, db::Fault::Error};
-    if (o && rows)
-        *rows = n;
-    return o;
+    return RebuildStockWorkTable(stockWorkTable(std::move(db), workstation), form, stillWanted, rows);
 }
 
 } // namespace stock

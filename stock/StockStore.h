@@ -1,5 +1,8 @@
 #pragma once
 #include "db/UnitOfWork.h"
+#include "db/WorkerConnection.h"
+#include "ui/WorkTable.h"
+
 #include <functional>
 
 #include <QSqlDatabase>
@@ -8,8 +11,7 @@
 // The SQL of the product balances: the balance of one product and the stock work table TEMPSTOK.
 namespace stock {
 
-// Asked between the steps of long work: false ends it (its unit rolls back).
-using StillWanted = std::function<bool()>;
+using db::StillWanted;
 
 // The totals of one product's movement lines.
 struct Balance {
@@ -32,7 +34,11 @@ enum class WorkForm { Status, List };
 // unit, every balance from one grouped query over the movement lines (lines whose URUNID names no
 // card are in no row). The whole-number columns are rounded halves to even, as wholeQuantity
 // does; KALANMIKTAR keeps the unrounded difference. *rows gets the number of rows.
-// TEMPSTOK rows carry the workstation that built them, so two desks never mix their lists.
+// TEMPSTOK rows carry the workstation that built them (the kit's work table), so two desks never
+// mix their lists.
+ui::WorkTable stockWorkTable(QSqlDatabase db, const QString& workstation);
+db::Outcome RebuildStockWorkTable(const ui::WorkTable& table, WorkForm form,
+                                  const StillWanted& stillWanted = {}, int* rows = nullptr);
 db::Outcome RebuildStockWorkTable(QSqlDatabase db, const QString& workstation, WorkForm form,
                                   const StillWanted& stillWanted = {}, int* rows = nullptr);
 // The grouped statement alone, run inside a unit (the rebuild's, or a benchmark's).

@@ -3,6 +3,8 @@
 #include "session/Tdm.h"
 #include "stock/GroupStore.h"
 #include "stock/StockRules.h"
+#include "stock/Tfrmstokarama.h"
+#include "stock/Tfrmstokkartrapor.h"
 #include "stock/Tfrmzimmet.h"
 #include "ui/FormView.h"
 #include "ui/PictureBox.h"
@@ -37,7 +39,8 @@ Tfrmstokkart::Tfrmstokkart(Tdm& dm, QWidget* parent)
                     .orderBy = QStringLiteral("SNO"),
                     .pageSize = 500},
                    parent),
-      m_dm(dm), m_status(new QStatusBar(this)), m_groupButton(new QPushButton(QStringLiteral("..."), this)),
+      m_dm(dm), m_chooseProduct([this] { return ChooseProduct(m_dm, this); }), m_status(new QStatusBar(this)),
+      m_groupButton(new QPushButton(QStringLiteral("..."), this)),
       m_addPicture(new QPushButton(QStringLiteral("Resim Ekle"), this)),
       m_clearPicture(new QPushButton(QStringLiteral("Resim Sil"), this)) {
     setObjectName(QStringLiteral("Tfrmstokkart"));
@@ -52,9 +55,19 @@ Tfrmstokkart::Tfrmstokkart(Tdm& dm, QWidget* parent)
                  {Command::Previous, QStringLiteral("Önceki Kayıt")},
                  {Command::Next, QStringLiteral("Sonraki Kayıt")},
                  {Command::Last, QStringLiteral("Son Kayıt")},
+                 {.caption = QStringLiteral("Sorgula"), .run = [this] { lookUp(); }, .name = "lookup"},
                  {Command::New, QStringLiteral("Yeni Kayıt"), Qt::Key_F1},
                  {Command::Save, QStringLiteral("Kaydet"), Qt::Key_F2},
                  {Command::Delete, QStringLiteral("Sil"), Qt::Key_F3},
+                 {.caption = QStringLiteral("Raporlar"),
+                  .menu = {{QStringLiteral("Stok Listesi"), [this] { openReport(2); }},
+                           {QStringLiteral("Stok Kartı Listesi"), [this] { openReport(7); }},
+                           {QStringLiteral("Stok Detay Raporu"), [this] { openReport(1); }},
+                           {QStringLiteral("Markalarına Göre Stok Listesi"), [this] { openReport(3); }},
+                           {QStringLiteral("Modeline Göre Stok Listesi"), [this] { openReport(4); }},
+                           {QStringLiteral("Cinsine Göre Stok Listesi"), [this] { openReport(5); }},
+                           {QStringLiteral("Grubuna Göre Stok Listesi"), [this] { openReport(6); }}},
+                  .name = "reports"},
                  {Command::Close, QStringLiteral("Çıkış"), Qt::Key_F5}});
 
     ui::PickerSource groups{.captions = {QStringLiteral("Tanım No"), QStringLiteral("Sıra No"),
@@ -182,6 +195,22 @@ void Tfrmstokkart::pickGroup(const db::Row& group) {
         d.edit();
     d.setValue(QStringLiteral("GRUP_KOD"), QString::number(group.value(1).toLongLong()));
     d.setValue(QStringLiteral("DEPOADI"), stock::cardGroupName(group.value(2).toString()));
+}
+
+void Tfrmstokkart::lookUp() {
+    const qint64 product = m_chooseProduct ? m_chooseProduct() : 0;
+    if (product > 0)
+        moveToCard(product);
+}
+
+bool Tfrmstokkart::moveToCard(qint64 product) {
+    return dataset().locate(product); // reads on to a card beyond the ones read
+}
+
+void Tfrmstokkart::openReport(int mode) {
+    m_dm.ReportMode = mode;
+    Tfrmstokkartrapor lists(m_dm, this);
+    lists.exec();
 }
 
 void Tfrmstokkart::openGroupEditor() {

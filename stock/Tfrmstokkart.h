@@ -1,6 +1,8 @@
 #pragma once
 #include "ui/RecordScreen.h"
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -21,6 +23,12 @@ public:
     // Puts the group of the TANIMLAR row (SIRANO, TANIMNO, TANIM, ACIKLAMA) on the card.
     void pickGroup(const db::Row& group);
     void openGroupEditor();
+    // "Sorgula": the product lookup (the program's own unless set), then the card it returns.
+    void setProductChooser(std::function<qint64()> chooser) { m_chooseProduct = std::move(chooser); }
+    void lookUp();
+    bool moveToCard(qint64 product);
+    // Sets the session's ReportMode and opens the card-list report screen for it.
+    void openReport(int mode);
 
 protected:
     QString validate() override;
@@ -30,6 +38,7 @@ private:
     void updateStatus();
 
     Tdm& m_dm;
+    std::function<qint64()> m_chooseProduct;
     QStatusBar* m_status;
     QList<QLabel*> m_panels;
     QPushButton* m_groupButton;

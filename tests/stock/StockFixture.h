@@ -50,20 +50,22 @@ struct StockFixture : DmFixture {
         QString kind = {}; // ISLEMTURU
         double vat = 0;
         double discount = 0;
+        QString brand = {};
+        QString model = {};
     };
     void line(const Line& l) {
         const bool in = l.movement == QStringLiteral("Giriş");
-        exec(QStringLiteral(
-                 "INSERT INTO STOKHAREKETLERI (URUNID, ISLEMTIPI, ISLEMAD, MIKTAR, FIYATI, TUTAR, "
-                 "TARIHI, CINSI, GEL, URUNAD, ISLEMTURU, KDV, ISKONTO, BIRIMI, ODEMESEKLI, URUNKODU) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'TL', 'Nakit', ?)"),
+        exec(QStringLiteral("INSERT INTO STOKHAREKETLERI (URUNID, ISLEMTIPI, ISLEMAD, MIKTAR, FIYATI, TUTAR, "
+                            "TARIHI, CINSI, GEL, URUNAD, ISLEMTURU, KDV, ISKONTO, BIRIMI, ODEMESEKLI, "
+                            "URUNKODU, MARKA, MODEL) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'TL', 'Nakit', ?, ?, ?)"),
              {l.product, l.movement,
               l.operation.isEmpty()
                   ? (in ? QStringLiteral("Ürün Giriş İşlemi") : QStringLiteral("Ürün Çıkış İşlemi"))
                   : l.operation,
               l.quantity, l.price, l.amount, l.day, l.customer.isEmpty() ? QVariant() : QVariant(l.customer),
               l.firm.isEmpty() ? QVariant() : QVariant(l.firm), l.name, l.kind, l.vat, l.discount,
-              l.product.toString()});
+              l.product.toString(), l.brand, l.model});
     }
     void group(qint64 number, const QString& parent, const QString& name, const QString& code) {
         exec(QStringLiteral("INSERT INTO TANIMLAR (SIRANO, TANIMNO, TANIM, KOD) VALUES (?, ?, ?, ?)"),
