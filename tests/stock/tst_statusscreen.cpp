@@ -66,13 +66,18 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("code equal") << "code" << "K2" << QStringList{"Yağ"};
-        QTest::newRow("name as typed: no wildcard added") << "name" << "Ser" << QStringList{};
-        QTest::newRow("name pattern") << "name" << "Ser%" << QStringList{"Serum"};
-        QTest::newRow("brand pattern") << "brand" << "Derma" << QStringList{"Krem", "Serum"};
-        QTest::newRow("remaining between, both ends in") << "remaining" << "2,5-6" << QStringList{"Krem", "Serum"};
-        QTest::newRow("remaining with one end: no condition") << "remainingFrom" << "3"
-                                                              << QStringList{"Krem", "Serum", "Yağ"};
+        QTest::newRow("code equal") << "code"
+                                    << "K2" << QStringList{"Yağ"};
+        QTest::newRow("name as typed: no wildcard added") << "name"
+                                                          << "Ser" << QStringList{};
+        QTest::newRow("name pattern") << "name"
+                                      << "Ser%" << QStringList{"Serum"};
+        QTest::newRow("brand pattern") << "brand"
+                                       << "Derma" << QStringList{"Krem", "Serum"};
+        QTest::newRow("remaining between, both ends in") << "remaining"
+                                                         << "2,5-6" << QStringList{"Krem", "Serum"};
+        QTest::newRow("remaining with one end: no condition") << "remainingFrom"
+                                                              << "3" << QStringList{"Krem", "Serum", "Yağ"};
     }
     void filters() {
         QFETCH(QString, field);
