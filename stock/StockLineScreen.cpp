@@ -61,6 +61,7 @@ StockLineScreen::StockLineScreen(Tdm& dm, const stock::StockDirection& direction
          {Command::Save, QStringLiteral("Kaydet"), Qt::Key_F2},
          {Command::Delete, QStringLiteral("Sil"), Qt::Key_F3},
          {.caption = QStringLiteral("Ürün Kart Tanım"), .run = [this] { openCards(); }, .name = "cards"},
+         {.caption = direction.reportsCaption, .menu = reportMenu(), .name = "reports"},
          {Command::Close, QStringLiteral("Çıkış"), Qt::Key_F5}});
 
     ui::PickerSource products{.captions = {QStringLiteral("Barkodu"), QStringLiteral("Ürün Adı"),

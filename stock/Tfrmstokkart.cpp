@@ -144,6 +144,7 @@ Tfrmstokkart::Tfrmstokkart(Tdm& dm, QWidget* parent)
     // The group editor's button stands beside the group's popup.
     m_groupButton->setObjectName(QStringLiteral("groupEditor"));
     m_groupButton->setToolTip(QStringLiteral("Stok Grup Tanım"));
+    m_groupButton->setFixedWidth(m_groupButton->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
     if (QWidget* groupEditor = editor(QStringLiteral("GRUP_KOD")); groupEditor && groupEditor->layout())
         groupEditor->layout()->addWidget(m_groupButton);
     connect(m_groupButton, &QPushButton::clicked, this, [this] { openGroupEditor(); });

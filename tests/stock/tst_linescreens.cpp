@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 #include <memory>
 
@@ -207,6 +208,43 @@ private slots:
         QCOMPARE(s->dataset().state(), ui::Dataset::State::Browse);
         QCOMPARE(s->dataset().value("TUTAR").toDouble(), 11.8);
         QCOMPARE(s->history()->cellText(0, QStringLiteral("TUTAR")), QStringLiteral("11,80 TL"));
+    }
+
+    void reportMenus_data() {
+        QTest::addColumn<bool>("sale");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("purchase") << false << QStringLiteral("Raporlar {Dökümler}")
+                                  << QStringList{"Ürün Durum Listesi",
+                                                 "Kritik Ürün Listesi",
+                                                 "Son Kullanma Tarihi Listesi",
+                                                 "Ürün Alım Listesi",
+                                                 "Ürün Alım-Satış Listesi",
+                                                 "Ürün Detay Listesi",
+                                                 "Firmalara Göre Ürün Alım Listesi",
+                                                 "Ürünlere Göre Ürün Alım Listesi"};
+        QTest::newRow("sale") << true << QStringLiteral("Raporlar")
+                              << QStringList{"Ürün Durum Listesi",
+                                             "Kritik Ürün Listesi",
+                                             "Son Kullanma Tarihi Listesi",
+                                             "Ürün Detay Listesi",
+                                             "Ürün Satış Listesi",
+                                             "Ürün Alım-Satış Listesi",
+                                             "Müşterilere Göre Ürün Satış Listesi",
+                                             "Ürünlere Göre Ürün Satış Listesi"};
+    }
+    void reportMenus() {
+        QFETCH(bool, sale);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, items);
+        StockFixture f;
+        auto s = screenFor(f, sale);
+        QVERIFY(s->menu(QStringLiteral("reports")));
+        QCOMPARE(s->menu(QStringLiteral("reports"))->title(), caption);
+        QStringList shown;
+        for (const QAction* a : s->menu(QStringLiteral("reports"))->actions())
+            shown << a->text();
+        QCOMPARE(shown, items);
     }
 
     void deleteAsksFirst() {

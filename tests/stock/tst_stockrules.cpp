@@ -128,8 +128,8 @@ private slots:
         QCOMPARE(out.priceColumn, QStringLiteral("FIYAT_SATIS1"));
         QVERIFY(in.barcodeTakesKind && !out.barcodeTakesKind);
         QVERIFY(!in.asksBelowZero && out.asksBelowZero);
-        QCOMPARE(in.reports.size(), 7);
-        QCOMPARE(out.reports.size(), 7);
+        QCOMPARE(in.reports.size(), 8);
+        QCOMPARE(out.reports.size(), 8);
     }
 };
 
