@@ -9,6 +9,7 @@
 #include "tools/BulkLoad.h"
 #include "tools/DemoRandom.h"
 #include "tools/DemoWords.h"
+#include "tools/SeedStock.h"
 
 #include <QDir>
 #include <QFile>
@@ -542,7 +543,8 @@ QStringList demoTables() {
         QStringLiteral("GRUPTANIM"),      QStringLiteral("HIZMETGRUPTANIM"), QStringLiteral("GIDERGRUPTANIM"),
         QStringLiteral("GELIRGRUPTANIM"), QStringLiteral("DOKTORTANIM"),     QStringLiteral("TURTANIM"),
         QStringLiteral("STOKKART"),       QStringLiteral("SMSCONNECT"),      QStringLiteral("KART"),
-        QStringLiteral("BORC"),           QStringLiteral("STOKHAREKETLERI"), QStringLiteral("RANDEVU")};
+        QStringLiteral("BORC"),           QStringLiteral("STOKHAREKETLERI"), QStringLiteral("RANDEVU"),
+        QStringLiteral("TANIMLAR")};
 }
 
 QString identityNumber(qint64 firstNine) {
@@ -691,6 +693,8 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
         const QList<Customer> customers = fillCustomers(db, options, random, result.rows);
         fillServiceLines(db, options, customers, result.logins.last().fullName, random, result.rows);
         fillProductLines(db, options, customers, random, result.rows);
+        fillStock(db, {.cards = options.stockCards, .lines = options.stockLines, .today = options.today},
+                  random, result.rows);
         fillAppointments(db, options, customers, result.rows);
     });
     outcome = withIndexesActive(outcome);

@@ -45,7 +45,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption password(QStringLiteral("password"),
                                       QStringLiteral("Veritabanı parolası (varsayılan masterkey)."),
                                       QStringLiteral("PASSWORD"), QStringLiteral("masterkey"));
-    parser.addOptions({database, customers, lines, seed, user, password});
+    const QCommandLineOption stockCards(
+        QStringLiteral("stock-cards"),
+        QStringLiteral("Ürün kartı sayısı (varsayılan: yalnızca 8 örnek ürün)."), QStringLiteral("N"),
+        QStringLiteral("0"));
+    const QCommandLineOption stockLines(
+        QStringLiteral("stock-lines"),
+        QStringLiteral("Müşteri satışlarına ek ürün alım ve satış satırı sayısı (varsayılan 0)."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({database, customers, lines, seed, user, password, stockCards, stockLines});
     parser.process(app);
 
     tools::DemoOptions options;
@@ -53,8 +61,12 @@ int main(int argc, char** argv) {
     options.seed = parser.value(seed).toULongLong(&seedOk);
     if (!parser.isSet(database) || parser.value(database).isEmpty() ||
         !positive(parser.value(customers), &options.customers) ||
-        !positive(parser.value(lines), &options.linesPerCustomer) || !seedOk) {
-        err << "Kullanım: lavinta-seed --database PATH [--customers N] [--lines N] [--seed N]\n";
+        !positive(parser.value(lines), &options.linesPerCustomer) ||
+        !positive(parser.value(stockCards), &options.stockCards) ||
+        !positive(parser.value(stockLines), &options.stockLines) || !seedOk) {
+        err << "Kullanım: lavinta-seed --database PATH [--customers N] [--lines N] [--seed N] [--stock-cards "
+               "N] "
+               "[--stock-lines N]\n";
         return 2;
     }
 
