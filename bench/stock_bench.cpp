@@ -12,6 +12,7 @@
 #include "db/Connection.h"
 #include "session/Settings.h"
 #include "session/Tdm.h"
+#include "stock/StockLineScreen.h"
 #include "stock/StockStore.h"
 #include "stock/Tfrmdurumekrani.h"
 #include "tests/support/RecordingMessages.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
 
     QList<double> screen;
     QList<double> grouped;
+    QList<double> saleScreen;
     double perProduct = 0;
     int cards = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -125,6 +127,17 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        {
+            // The sale screen opens on its first page of lines, in date order.
+            Tfrmstokcikis sale(dm);
+            QElapsedTimer timer;
+            timer.start();
+            sale.show();
+            while (sale.dataset().rowCount() == 0 && timer.elapsed() < 600 * 1000 &&
+                   messages.texts().isEmpty())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            saleScreen << double(timer.nsecsElapsed()) / 1e6;
+        }
         if (run == 0) {
             // The per-product form on a sample of cards, extrapolated to every card.
             QList<db::Row> numbers;
@@ -152,6 +165,7 @@ int main(int argc, char** argv) {
     }
     printCase("status screen rebuilt, first rows shown", "screen", median(screen), "isql grouped",
               median(grouped));
+    std::printf("%-58s screen %10.2f ms\n", "sale screen opened, first page of lines", median(saleScreen));
     std::printf(
         "%-58s %d cards; per-product form (two queries a card), extrapolated from %d cards: %.0f ms\n", "",
         cards, kSample, perProduct);

@@ -185,6 +185,11 @@ const std::vector<OwnIndex>& ownIndexes() {
          {QStringLiteral("LAV_STOKHAREKETLERI_KARTID"), {QStringLiteral("KARTID")}}},
         {QStringLiteral("STOKHAREKETLERI"),
          {QStringLiteral("LAV_STOKHAREKETLERI_URUNID"), {QStringLiteral("URUNID")}}},
+        // The purchase and sale screens read one direction's lines in date order, a page at a time:
+        // from this index instead of sorting every line of the direction.
+        {QStringLiteral("STOKHAREKETLERI"),
+         {QStringLiteral("LAV_STOKHAREKETLERI_TIP_TARIH"),
+          {QStringLiteral("ISLEMTIPI"), QStringLiteral("TARIHI"), QStringLiteral("SIRA")}}},
         // Descending, so that the highest number (NextNumber) is read from the top of the index
         // instead of by scanning the table; equality lookups use it just as well.
         {QStringLiteral("KART"),
