@@ -6,6 +6,7 @@
 #include "stock/StockRules.h"
 #include "ui/DateEdit.h"
 #include "ui/EnterMovesFocus.h"
+#include "ui/Job.h"
 #include "ui/PopupPicker.h"
 
 #include <QComboBox>
@@ -161,12 +162,13 @@ void Tfrmstokkartrapor::RaporAl() {
     f.cardType = m_cardType->currentText();
     f.condition = m_condition->currentText();
     f.group = m_group->currentText();
+    // The card lists with pictures read every card's picture: off the window's thread.
     stock::PreparedReport r;
-    const db::Outcome o = stock::prepareCardReport(m_dm.database(), mode, f, &r);
-    if (!o) {
-        messages.error(o.error);
+    const ui::UnitJobEnd read = ui::runUnitJob(
+        this, messages, m_dm.database(), QStringLiteral("Liste hazırlanıyor..."),
+        [&](QSqlDatabase db, const db::StillWanted&) { return stock::prepareCardReport(db, mode, f, &r); });
+    if (!read)
         return;
-    }
     if (r.data.isEmpty()) {
         messages.information(QStringLiteral("Sorgulanan bilgilere uygun ürün kartı bulunamadı."));
         accept();

@@ -9,6 +9,7 @@
 #include "stock/StockStore.h"
 #include "ui/DateEdit.h"
 #include "ui/EnterMovesFocus.h"
+#include "ui/Job.h"
 #include "ui/PopupPicker.h"
 #include "ui/WorkTable.h"
 
@@ -200,12 +201,15 @@ void Tfrmstoksorgula::RaporAl() {
         if (!end)
             return;
     }
+    // A list of every line of a large file takes a while to read: off the window's thread.
     stock::PreparedReport r;
-    const db::Outcome o = stock::prepareLineReport(m_dm.database(), workstation, mode, f, &r);
-    if (!o) {
-        messages.error(o.error);
+    const ui::UnitJobEnd read =
+        ui::runUnitJob(this, messages, m_dm.database(), QStringLiteral("Liste hazırlanıyor..."),
+                       [&](QSqlDatabase db, const db::StillWanted&) {
+                           return stock::prepareLineReport(db, workstation, mode, f, &r);
+                       });
+    if (!read)
         return;
-    }
     if (r.data.isEmpty()) {
         messages.information(QStringLiteral("Sorgulanan bilgilere uygun kayıt bulunamadı."));
         accept();
