@@ -26,7 +26,7 @@ if [ "${1:-}" = many-desks ]; then
   "$build/bench/many_desks" --database "$db" --desks 1,5,10,20 --seconds 60 --last-seconds 600 --mode both
   exec "$build/bench/many_desks" --database "$db" --desks 20 --seconds 600 --kills 3 --no-raw
 fi
-# The treatment screens and the backups are measured on a million service lines.
+# The treatment screens, the backups and the paging by key are measured on a million service lines.
 lines_db="$data/customers-100k-lines-1m.gdb"
 if [ ! -f "$lines_db" ]; then
   echo "Benchmark veritabanı hazırlanıyor (100.000 müşteri, 1.000.000 hizmet satırı)..."
@@ -43,7 +43,7 @@ for bench in "$build"/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
   case "$(basename "$bench")" in
-    treatments_bench | backup_bench) "$bench" --database "$lines_db" ;;
+    treatments_bench | backup_bench | paging_bench) "$bench" --database "$lines_db" ;;
     outbox_bench) "$bench" ;; # a scratch file of its own
     stock_bench) "$bench" --database "$stock_db" ;;
     *) "$bench" --database "$db" ;;

@@ -6,12 +6,6 @@
 #include "ui/DateEdit.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 QList<reports::Column> listColumns() {
@@ -45,49 +39,52 @@ reports::ReportTemplate Tfrmrandevusorgu::practitionerReport() {
     return t;
 }
 
-Tfrmrandevusorgu::Tfrmrandevusorgu(Tdm& dm, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_previewer(reports::previewThrough(dm.messages())) {
-    setWindowTitle(QStringLiteral("Randevu Sorgu"));
-    auto* tabs = new QTabWidget;
-    auto* page = new QWidget;
-    tabs->addTab(page, QStringLiteral("Sorgu Ekranı"));
-    auto* form = new QFormLayout(page);
-    m_from = new ui::DateEdit;
-    m_to = new ui::DateEdit;
-    m_from->setDate(QDate::currentDate());
-    m_to->setDate(QDate::currentDate());
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(m_from);
-    dates->addWidget(m_to);
-    dates->addStretch();
-    form->addRow(QStringLiteral("İşlem Tarihi"), dates);
-    m_practitioner = new QComboBox;
-    m_practitioner->addItem(QString());
+namespace {
+QStringList practitioners(Tdm& dm) {
     QStringList names;
     const db::Outcome o = appointments::AppointmentStore(dm.database()).practitioners(&names);
     if (!o)
         dm.messages().error(o.error);
-    m_practitioner->addItems(names);
-    m_practitioner->setToolTip(QStringLiteral("Uygulayan Kişi"));
-    form->addRow(QStringLiteral("Uygulayan Kişi"), m_practitioner);
-    m_order = new QComboBox;
-    m_order->addItems(
-        {QStringLiteral("İşlem Tarihine Göre Sırala"), QStringLiteral("Uygulayan Kişiye Göre Sırala")});
-    form->addRow(QStringLiteral("Sıralam Şekli"), m_order);
-    auto* byDate = new QPushButton(QStringLiteral("İşlem Tarihine Göre Liste Al"));
-    auto* byPractitioner = new QPushButton(QStringLiteral("Uygulayan Kişiye Göre Liste Al"));
-    auto* close = new QPushButton(QStringLiteral("Vazgeç"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(byDate);
-    buttons->addWidget(byPractitioner);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    layout->addLayout(buttons);
-    connect(byDate, &QPushButton::clicked, this, &Tfrmrandevusorgu::listByDate);
-    connect(byPractitioner, &QPushButton::clicked, this, &Tfrmrandevusorgu::listByPractitioner);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    return QStringList{QString()} + names;
+}
+} // namespace
+
+Tfrmrandevusorgu::Tfrmrandevusorgu(Tdm& dm, QWidget* parent)
+    : ui::FilterScreen(
+          dm.database(), dm.messages(),
+          {.title = "Randevu Sorgu",
+           .objectName = "Tfrmrandevusorgu",
+           .fields = {{.column = "TARIH1", .caption = "İşlem Tarihi", .editor = ui::Editor::Date},
+                      {.column = "TARIH2", .editor = ui::Editor::Date, .besidePrevious = true},
+                      {.column = "RESOURCEID",
+                       .caption = "Uygulayan Kişi",
+                       .editor = ui::Editor::Choice,
+                       .values = practitioners(dm)}},
+           .orderCaption = "Sıralam Şekli",
+           .orders = {{"İşlem Tarihine Göre Sırala"}, {"Uygulayan Kişiye Göre Sırala"}},
+           .defaults = {{"TARIH1", QDate::currentDate()}, {"TARIH2", QDate::currentDate()}},
+           .commands = {{.caption = "İşlem Tarihine Göre Liste Al",
+                         .run = [this] { listByDate(); },
+                         .name = "byDate"},
+                        {.caption = "Uygulayan Kişiye Göre Liste Al",
+                         .run = [this] { listByPractitioner(); },
+                         .name = "byPractitioner"}},
+           .closeCaption = "Vazgeç"},
+          parent),
+      m_dm(dm), m_previewer(reports::previewThrough(dm.messages())) {
+    practitioner()->setToolTip(QStringLiteral("Uygulayan Kişi"));
+}
+
+ui::DateEdit* Tfrmrandevusorgu::fromDate() const {
+    return qobject_cast<ui::DateEdit*>(editor(QStringLiteral("TARIH1")));
+}
+
+ui::DateEdit* Tfrmrandevusorgu::toDate() const {
+    return qobject_cast<ui::DateEdit*>(editor(QStringLiteral("TARIH2")));
+}
+
+QComboBox* Tfrmrandevusorgu::practitioner() const {
+    return qobject_cast<QComboBox*>(editor(QStringLiteral("RESOURCEID")));
 }
 
 void Tfrmrandevusorgu::listByDate() {
@@ -95,7 +92,10 @@ void Tfrmrandevusorgu::listByDate() {
 }
 
 void Tfrmrandevusorgu::listByPractitioner() {
-    if (m_practitioner->currentText().isEmpty()) {
+    // What was typed, taken into the row first (a date that does not exist says so).
+    if (!condition())
+        return;
+    if (value(QStringLiteral("RESOURCEID")).toString().isEmpty()) {
         m_dm.messages().warning(QStringLiteral("Lütfen Uygulayan Kişi alanını boş geçmeyiniz."));
         return;
     }
@@ -103,17 +103,14 @@ void Tfrmrandevusorgu::listByPractitioner() {
 }
 
 void Tfrmrandevusorgu::run(bool byPractitioner) {
-    for (ui::DateEdit* d : {m_from, m_to})
-        if (d->typed().kind == ui::TypedDate::Kind::NoDate) {
-            m_dm.messages().warning(ui::dateRefusal(QStringLiteral("İşlem Tarihi"), d->text()));
-            return;
-        }
+    if (!condition())
+        return;
     appointments::AppointmentStore::ListQuery q;
-    q.from = m_from->typed().date;
-    q.to = m_to->typed().date;
-    q.practitioner = m_practitioner->currentText();
+    q.from = value(QStringLiteral("TARIH1")).toDate();
+    q.to = value(QStringLiteral("TARIH2")).toDate();
+    q.practitioner = value(QStringLiteral("RESOURCEID")).toString();
     q.byPractitioner = byPractitioner;
-    q.orderByDate = m_order->currentIndex() == 0;
+    q.orderByDate = orderIndex() == 0;
     QList<db::Row> rows;
     const db::Outcome o = appointments::AppointmentStore(m_dm.database()).list(q, &rows);
     if (!o) {

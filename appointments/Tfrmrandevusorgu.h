@@ -1,7 +1,7 @@
 #pragma once
 #include "reports/ReportPreview.h"
+#include "ui/FilterScreen.h"
 
-#include <QDialog>
 #include <functional>
 
 class QComboBox;
@@ -11,9 +11,11 @@ namespace ui {
 class DateEdit;
 }
 
-// "Randevu Sorgu": appointments by date range and practitioner, printed as a list ordered by date
-// or grouped by practitioner. The screen closes after the report was shown.
-class Tfrmrandevusorgu : public QDialog {
+// "Randevu Sorgu": the kit's filter screen over the appointments ("İşlem Tarihi" from and to,
+// today on opening; "Uygulayan Kişi"; "Sıralam Şekli"), printed as a list ordered by date or
+// grouped by practitioner. A date that does not exist is refused with the field's name. The screen
+// closes after the report was shown. The fields are TARIH1, TARIH2 and RESOURCEID of its row.
+class Tfrmrandevusorgu : public ui::FilterScreen {
     Q_OBJECT
 public:
     explicit Tfrmrandevusorgu(Tdm& dm, QWidget* parent = nullptr);
@@ -21,10 +23,10 @@ public:
     using Previewer = reports::Previewer;
     void setPreviewer(Previewer previewer) { m_previewer = std::move(previewer); }
 
-    ui::DateEdit* fromDate() const { return m_from; }
-    ui::DateEdit* toDate() const { return m_to; }
-    QComboBox* practitioner() const { return m_practitioner; }
-    QComboBox* order() const { return m_order; }
+    ui::DateEdit* fromDate() const;
+    ui::DateEdit* toDate() const;
+    QComboBox* practitioner() const;
+    QComboBox* order() const { return orderCombo(); }
 
     void listByDate();         // "İşlem Tarihine Göre Liste Al"
     void listByPractitioner(); // "Uygulayan Kişiye Göre Liste Al"
@@ -37,8 +39,4 @@ private:
 
     Tdm& m_dm;
     Previewer m_previewer;
-    ui::DateEdit* m_from;
-    ui::DateEdit* m_to;
-    QComboBox* m_practitioner;
-    QComboBox* m_order;
 };

@@ -20,8 +20,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTabWidget>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -330,50 +328,56 @@ void Tfrmkart::buildPages() {
 }
 
 void Tfrmkart::buildCommands() {
-    setCommand(Command::First, QStringLiteral("İlk Kayıt"));
-    setCommand(Command::Previous, QStringLiteral("Önceki kayıt"));
-    setCommand(Command::Next, QStringLiteral("Sonraki Kayıt"));
-    setCommand(Command::Last, QStringLiteral("Son Kayıt"));
-    setCommand(Command::New, QStringLiteral("Yeni"), Qt::Key_F10);
-    setCommand(Command::Save, QStringLiteral("Bilgileri Kaydet"), Qt::Key_F2);
-    setCommand(Command::Delete, QStringLiteral("Kaydını Sil"), Qt::Key_F3);
-    setCommand(Command::Close, QStringLiteral("Kapat"), Qt::Key_F5);
-
-    m_lookup = new QAction(QStringLiteral("Kayıt Arama"), this);
-    m_lookup->setShortcut(Qt::Key_F4);
-    m_lookup->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_lookup->setToolTip(QStringLiteral("Kayıt Arama (F4)"));
-    addAction(m_lookup);
-    commandBar()->insertAction(action(Command::New), m_lookup);
-    connect(m_lookup, &QAction::triggered, this, &Tfrmkart::lookupCustomer);
-
-    m_reportsMenu = new QMenu(QStringLiteral("Raporlar {Dökümler}"), this);
-    m_reportsMenu->addAction(QStringLiteral("Müşteri Kart Detay Listesi"), this, &Tfrmkart::printDetailCard);
+    // The kit's long record captions, with the card's own keys and captions for "Yeni" (F10) and
+    // "Kaydını Sil", "Kayıt Arama" (F4) before "Yeni", and before "Kapat" the commands the
+    // application adds (hidden until it does) and "Raporlar {Dökümler}".
+    ui::Commands bar = ui::longRecordCommands();
+    for (ui::BarItem& item : bar) {
+        if (item.command == Command::New)
+            item.key = Qt::Key_F10;
+        else if (item.command == Command::Delete)
+            item.caption = QStringLiteral("Kaydını Sil");
+    }
+    const auto at = [&bar](Command command) {
+        return int(std::find_if(bar.begin(), bar.end(),
+                                [command](const ui::BarItem& i) { return i.command == command; }) -
+                   bar.begin());
+    };
+    bar.insert(at(Command::New), {.caption = QStringLiteral("Kayıt Arama"),
+                                  .key = Qt::Key_F4,
+                                  .run = [this] { lookupCustomer(); },
+                                  .name = QStringLiteral("lookup")});
+    QList<ui::MenuItem> reports = {
+        {QStringLiteral("Müşteri Kart Detay Listesi"), [this] { printDetailCard(); }}};
     for (const auto& [caption, mode] : kListReports)
-        m_reportsMenu->addAction(caption, this, [this, mode = mode] { openCustomerReports(mode); });
-    m_sms = new QAction(QStringLiteral("Müşteriye Sms Gönder"), this);
-    m_sms->setVisible(false);
-    commandBar()->insertAction(action(Command::Close), m_sms);
-    connect(m_sms, &QAction::triggered, this, [this] {
-        if (m_smsOpener)
-            m_smsOpener(dataset().value(QStringLiteral("EVCEP")).toString());
-    });
-
-    m_customerCommands = new QMenu(QStringLiteral("Uygulama İşlemleri"), this);
-    auto* customerCommands = new QToolButton(commandBar());
-    customerCommands->setObjectName(QStringLiteral("customerCommands"));
-    customerCommands->setText(m_customerCommands->title());
-    customerCommands->setMenu(m_customerCommands);
-    customerCommands->setPopupMode(QToolButton::InstantPopup);
-    m_customerCommandsOnBar = commandBar()->insertWidget(action(Command::Close), customerCommands);
-    m_customerCommandsOnBar->setVisible(false); // until the application adds a command
-
-    auto* reports = new QToolButton(commandBar());
-    reports->setObjectName(QStringLiteral("reports"));
-    reports->setText(m_reportsMenu->title());
-    reports->setMenu(m_reportsMenu);
-    reports->setPopupMode(QToolButton::InstantPopup);
-    commandBar()->insertWidget(action(Command::Close), reports);
+        reports.append({caption, [this, mode = mode] { openCustomerReports(mode); }});
+    const ui::Commands beforeClose = {{.caption = QStringLiteral("Müşteriye Sms Gönder"),
+                                       .run =
+                                           [this] {
+                                               if (m_smsOpener)
+                                                   m_smsOpener(
+                                                       dataset().value(QStringLiteral("EVCEP")).toString());
+                                           },
+                                       .name = QStringLiteral("sms"),
+                                       .visible = false},
+                                      {.caption = QStringLiteral("Uygulama İşlemleri"),
+                                       .opensMenu = true,
+                                       .name = QStringLiteral("customerCommands"),
+                                       .visible = false},
+                                      {.caption = QStringLiteral("Raporlar {Dökümler}"),
+                                       .menu = reports,
+                                       .name = QStringLiteral("reports")}};
+    for (const ui::BarItem& item : beforeClose)
+        bar.insert(at(Command::Close), item);
+    setCommands(bar);
+    m_lookup = commandBar()->command(QStringLiteral("lookup"));
+    m_sms = commandBar()->command(QStringLiteral("sms"));
+    m_customerCommands = commandBar()->menu(QStringLiteral("customerCommands"));
+    m_customerCommandsOnBar = commandBar()->command(QStringLiteral("customerCommands"));
+    m_reportsMenu = commandBar()->menu(QStringLiteral("reports"));
+    // The customer list to a spreadsheet, as the list's own context menu offers it.
+    m_reportsMenu->addSeparator();
+    m_reportsMenu->addActions(m_listGrid->exportActions());
 }
 
 void Tfrmkart::setSmsOpener(SmsOpener opener) {

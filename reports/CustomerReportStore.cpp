@@ -1,6 +1,7 @@
 #include "reports/CustomerReportStore.h"
 
 #include "db/Win1254.h"
+#include "ui/FilterConditions.h"
 
 #include <array>
 #include <limits>
@@ -44,41 +45,51 @@ bool isCustomerNumber(const QString& text) {
     return ok && n <= std::numeric_limits<qint32>::max();
 }
 
+QList<ui::FilterCondition> customerConditions() {
+    QList<ui::FilterCondition> conditions = {{QStringLiteral("CARIKODU BETWEEN ? AND ?"), {"NO1", "NO2"}}};
+    // The typed text is the pattern: no wildcard is added.
+    for (const auto& [column, text] : textFields(CustomerFilter{}))
+        conditions.append({QLatin1String(column) + QStringLiteral(" LIKE ?"), {QLatin1String(column)}});
+    return conditions;
+}
+
+QVariant customerFilterValue(const CustomerFilter& f, const QString& field) {
+    // The number range binds numbers (callers checked them with isCustomerNumber).
+    if (field == QLatin1String("NO1"))
+        return filled(f.numberFrom) ? QVariant(f.numberFrom.trimmed().toInt()) : QVariant();
+    if (field == QLatin1String("NO2"))
+        return filled(f.numberTo) ? QVariant(f.numberTo.trimmed().toInt()) : QVariant();
+    for (const auto& [column, text] : textFields(f))
+        if (field == QLatin1String(column))
+            return *text;
+    return {};
+}
+
 CustomerQuery customerQuery(const QStringList& columns, const CustomerFilter& f) {
     CustomerQuery q;
-    QStringList conditions;
-    if (filled(f.numberFrom) && filled(f.numberTo)) {
-        conditions << QStringLiteral("CARIKODU BETWEEN ? AND ?");
-        q.params << f.numberFrom.trimmed().toInt() << f.numberTo.trimmed().toInt();
-    }
-    for (const auto& [column, text] : textFields(f)) {
-        if (!filled(*text))
-            continue;
-        // The text tested for emptiness is the text bound: "ALİ " finds ALİ.
-        // The pattern is typed as long as it is: a text longer than the column would otherwise fail
-        // at fetch time instead of simply finding nothing.
-        const QString pattern = text->trimmed();
-        conditions << QLatin1String(column) +
-                          QStringLiteral(" LIKE CAST(? AS VARCHAR(%1))").arg(pattern.size());
-        q.params << pattern;
-    }
+    const ui::Condition c = ui::filterCondition(
+        customerConditions(), [&f](const QString& field) { return customerFilterValue(f, field); });
+    q.params = c.params;
     q.sql = QStringLiteral("SELECT ") + selectList(columns) + QStringLiteral(" FROM KART");
-    if (!conditions.isEmpty())
-        q.sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    switch (f.order) {
+    if (!c.where.isEmpty())
+        q.sql += QStringLiteral(" WHERE ") + c.where;
+    if (const QString order = customerOrderBy(f.order); !order.isEmpty())
+        q.sql += QStringLiteral(" ORDER BY ") + order;
+    return q;
+}
+
+QString customerOrderBy(CustomerOrder order) {
+    switch (order) {
     case CustomerOrder::Number:
-        q.sql += QStringLiteral(" ORDER BY CARIKODU");
-        break;
+        return QStringLiteral("CARIKODU");
     case CustomerOrder::Name:
-        q.sql += QStringLiteral(" ORDER BY ADI, SOYADI");
-        break;
+        return QStringLiteral("ADI, SOYADI");
     case CustomerOrder::MembershipType:
-        q.sql += QStringLiteral(" ORDER BY OZEL_KODU3");
-        break;
+        return QStringLiteral("OZEL_KODU3");
     case CustomerOrder::None:
         break;
     }
-    return q;
+    return {};
 }
 
 db::Outcome CustomerReportStore::readCustomers(const QStringList& columns, const CustomerFilter& filter,

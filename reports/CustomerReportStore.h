@@ -1,6 +1,7 @@
 #pragma once
 #include "db/UnitOfWork.h"
 #include "reports/ReportTemplate.h"
+#include "ui/FilterConditions.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -46,6 +47,11 @@ bool isCustomerNumber(const QString& text);
 // bound condition per filled field, the chosen order. The number range needs both ends to be
 // customer numbers (isCustomerNumber); callers check before.
 CustomerQuery customerQuery(const QStringList& columns, const CustomerFilter& filter);
+// The panel's conditions as the filter screen declares them: the number range over the fields NO1
+// and NO2 (both needed), and one LIKE per text field, named after the KART column it tests.
+QList<ui::FilterCondition> customerConditions();
+// The order of "Sıralama Şekli" (empty for none).
+QString customerOrderBy(CustomerOrder order);
 
 // Reads the customers of the report screen and the rows of the customer detail card.
 class CustomerReportStore {

@@ -4,131 +4,123 @@
 #include "reports/Provinces.h"
 #include "reports/ReportPreview.h"
 #include "session/Tdm.h"
-#include "ui/EnterMovesFocus.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 using namespace reports;
 
 namespace {
-QLineEdit* lineEdit(const char* name, QWidget* parent, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(maxLength);
-    return e;
+
+QStringList membershipTypes(Tdm& dm) {
+    QStringList types;
+    const db::Outcome o = CustomerReportStore(dm.database()).membershipTypes(types);
+    if (!o)
+        dm.messages().error(o.error);
+    return types;
 }
 
-QComboBox* comboBox(const char* name, QWidget* parent, const QStringList& items, bool editable) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(editable);
-    c->addItems(items);
-    return c;
+// The panel's fields are named after the KART columns they test (the number range: NO1, NO2);
+// their lengths follow those columns, so a typed pattern never outgrows its column.
+ui::FilterSpec panel(Tdm& dm, std::function<void()> report) {
+    using ui::Editor;
+    return {.title = "Müşteri Raporları",
+            .objectName = "Tfrmraporfihrist",
+            .fields = {{.column = "NO1", .caption = "Müşteri No", .maxLength = 10},
+                       {.column = "NO2", .maxLength = 10, .besidePrevious = true},
+                       {.column = "ADI", .caption = "Adı", .maxLength = 25},
+                       {.column = "SOYADI", .caption = "Soyadı", .maxLength = 25},
+                       {.column = "TCKIMLIKNO", .caption = "TC Kimlik No", .maxLength = 11},
+                       {.column = "ANAADI", .caption = "Anne Adı ", .maxLength = 25},
+                       {.column = "BABAADI", .caption = "Baba Adı", .maxLength = 25},
+                       {.column = "OZEL_KODU3",
+                        .caption = "Üyelik Tipi",
+                        .editor = Editor::Choice,
+                        .values = QStringList{QString()} + membershipTypes(dm)},
+                       {.column = "EVIL",
+                        .caption = "İli",
+                        .editor = Editor::Choice,
+                        .values = QStringList{QString()} + turkishProvinces()},
+                       {.column = "EVILCE", .caption = "İlçesi", .maxLength = 30},
+                       {.column = "ISUNVAN",
+                        .caption = "Cinsiyeti",
+                        .editor = Editor::Choice,
+                        .values = {QString(), QStringLiteral("Erkek"), QStringLiteral("Kadın")}}},
+            .conditions = customerConditions(),
+            .orders = {{"Müşteri No'ya Göre Sırala", customerOrderBy(CustomerOrder::Number)},
+                       {"Ad Soyad'a Göre Sırala", customerOrderBy(CustomerOrder::Name)},
+                       {"Üyelik Tipine Göre Sırala", customerOrderBy(CustomerOrder::MembershipType)},
+                       {QString()}},
+            .commands = {{.caption = "Rapor Al", .run = std::move(report), .name = "report"}},
+            .closeCaption = "Çıkış"};
 }
+
 } // namespace
 
 Tfrmraporfihrist::Tfrmraporfihrist(Tdm& dm, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_previewer(previewThrough(dm.messages())) {
-    setWindowTitle(QStringLiteral("Müşteri Raporları"));
-    setObjectName(QStringLiteral("Tfrmraporfihrist"));
-
-    auto* tabs = new QTabWidget(this);
-    auto* page = new QWidget(tabs);
-    tabs->addTab(page, QStringLiteral("Sorgu Ekranı"));
-    auto* form = new QFormLayout(page);
-
-    // Field lengths follow the KART columns, so a typed pattern never outgrows its column.
-    m_numberFrom = lineEdit("numberFrom", page, 10);
-    m_numberTo = lineEdit("numberTo", page, 10);
-    auto* numbers = new QHBoxLayout;
-    numbers->addWidget(m_numberFrom);
-    numbers->addWidget(new QLabel(QStringLiteral("-"), page));
-    numbers->addWidget(m_numberTo);
-    form->addRow(QStringLiteral("Müşteri No"), numbers);
-    m_name = lineEdit("name", page, 25);
-    form->addRow(QStringLiteral("Adı"), m_name);
-    m_surname = lineEdit("surname", page, 25);
-    form->addRow(QStringLiteral("Soyadı"), m_surname);
-    m_identity = lineEdit("identityNumber", page, 11);
-    form->addRow(QStringLiteral("TC Kimlik No"), m_identity);
-    m_mother = lineEdit("motherName", page, 25);
-    form->addRow(QStringLiteral("Anne Adı "), m_mother);
-    m_father = lineEdit("fatherName", page, 25);
-    form->addRow(QStringLiteral("Baba Adı"), m_father);
-    m_membership = comboBox("membershipType", page, {QString()}, false);
-    form->addRow(QStringLiteral("Üyelik Tipi"), m_membership);
-    m_province = comboBox("province", page, QStringList{QString()} + turkishProvinces(), false);
-    m_province->setMaxVisibleItems(20);
-    form->addRow(QStringLiteral("İli"), m_province);
-    m_district = lineEdit("district", page, 30);
-    form->addRow(QStringLiteral("İlçesi"), m_district);
-    m_gender = comboBox("gender", page, {QString(), QStringLiteral("Erkek"), QStringLiteral("Kadın")}, false);
-    form->addRow(QStringLiteral("Cinsiyeti"), m_gender);
-    m_order = comboBox("order", page,
-                       {QStringLiteral("Müşteri No'ya Göre Sırala"), QStringLiteral("Ad Soyad'a Göre Sırala"),
-                        QStringLiteral("Üyelik Tipine Göre Sırala"), QString()},
-                       false);
-    form->addRow(QStringLiteral("Sıralama Şekli"), m_order);
-
-    m_report = new QPushButton(QStringLiteral("Rapor Al"), this);
-    m_report->setObjectName(QStringLiteral("report"));
-    m_close = new QPushButton(QStringLiteral("Çıkış"), this);
-    m_close->setObjectName(QStringLiteral("close"));
-    for (QPushButton* b : {m_report, m_close})
-        b->setAutoDefault(false);
-    connect(m_report, &QPushButton::clicked, this, &Tfrmraporfihrist::RaporAl);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_report);
-    buttons->addWidget(m_close);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    layout->addLayout(buttons);
-
-    // Enter moves on through the fields; it does not run "Rapor Al".
-    auto* enter = new ui::EnterMovesFocus(this);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_numberFrom, m_numberTo, m_name, m_surname, m_identity, m_mother,
-                                         m_father, m_membership, m_province, m_district, m_gender, m_order})
-        enter->add(w);
-
-    m_order->setCurrentIndex(0);
-    loadMembershipTypes();
+    : ui::FilterScreen(dm.database(), dm.messages(), panel(dm, [this] { RaporAl(); }), parent), m_dm(dm),
+      m_previewer(previewThrough(dm.messages())) {
+    provinceCombo()->setMaxVisibleItems(20);
 }
 
-void Tfrmraporfihrist::loadMembershipTypes() {
-    QStringList types;
-    const db::Outcome o = CustomerReportStore(m_dm.database()).membershipTypes(types);
-    if (!o) {
-        m_dm.messages().error(o.error);
-        return;
-    }
-    m_membership->addItems(types);
+QLineEdit* Tfrmraporfihrist::line(const char* field) const {
+    return qobject_cast<QLineEdit*>(editor(QLatin1String(field)));
+}
+
+QComboBox* Tfrmraporfihrist::combo(const char* field) const {
+    return qobject_cast<QComboBox*>(editor(QLatin1String(field)));
+}
+
+QLineEdit* Tfrmraporfihrist::numberFromEdit() const {
+    return line("NO1");
+}
+QLineEdit* Tfrmraporfihrist::numberToEdit() const {
+    return line("NO2");
+}
+QLineEdit* Tfrmraporfihrist::nameEdit() const {
+    return line("ADI");
+}
+QLineEdit* Tfrmraporfihrist::surnameEdit() const {
+    return line("SOYADI");
+}
+QLineEdit* Tfrmraporfihrist::identityEdit() const {
+    return line("TCKIMLIKNO");
+}
+QLineEdit* Tfrmraporfihrist::motherNameEdit() const {
+    return line("ANAADI");
+}
+QLineEdit* Tfrmraporfihrist::fatherNameEdit() const {
+    return line("BABAADI");
+}
+QComboBox* Tfrmraporfihrist::membershipCombo() const {
+    return combo("OZEL_KODU3");
+}
+QComboBox* Tfrmraporfihrist::provinceCombo() const {
+    return combo("EVIL");
+}
+QLineEdit* Tfrmraporfihrist::districtEdit() const {
+    return line("EVILCE");
+}
+QComboBox* Tfrmraporfihrist::genderCombo() const {
+    return combo("ISUNVAN");
 }
 
 CustomerFilter Tfrmraporfihrist::filter() const {
+    auto text = [this](const char* field) { return value(QLatin1String(field)).toString(); };
     CustomerFilter f;
-    f.numberFrom = m_numberFrom->text();
-    f.numberTo = m_numberTo->text();
-    f.name = m_name->text();
-    f.surname = m_surname->text();
-    f.identityNumber = m_identity->text();
-    f.motherName = m_mother->text();
-    f.fatherName = m_father->text();
-    f.membershipType = m_membership->currentText();
-    f.province = m_province->currentText();
-    f.district = m_district->text();
-    f.gender = m_gender->currentText();
-    switch (m_order->currentIndex()) {
+    f.numberFrom = text("NO1");
+    f.numberTo = text("NO2");
+    f.name = text("ADI");
+    f.surname = text("SOYADI");
+    f.identityNumber = text("TCKIMLIKNO");
+    f.motherName = text("ANAADI");
+    f.fatherName = text("BABAADI");
+    f.membershipType = text("OZEL_KODU3");
+    f.province = text("EVIL");
+    f.district = text("EVILCE");
+    f.gender = text("ISUNVAN");
+    switch (orderIndex()) {
     case 0:
         f.order = CustomerOrder::Number;
         break;
@@ -146,6 +138,9 @@ CustomerFilter Tfrmraporfihrist::filter() const {
 }
 
 void Tfrmraporfihrist::RaporAl() {
+    // What was typed, taken into the panel's row (a field that refuses says why).
+    if (!condition())
+        return;
     const CustomerFilter f = filter();
     // A range end that is not a number would only fail inside the server.
     for (const QString* end : {&f.numberFrom, &f.numberTo}) {

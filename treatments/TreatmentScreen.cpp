@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -150,6 +151,11 @@ TreatmentScreen::TreatmentScreen(Tdm& dm, const TreatmentKind& kind, QWidget* pa
     m_title->setFont(big);
     body()->addWidget(m_title);
     m_card = addCard(layout());
+    // The lines' list to a spreadsheet from the report menu, as from the list's own context menu.
+    if (QMenu* reports = commandBar()->menu(QStringLiteral("reports")); reports && lineGrid()) {
+        reports->addSeparator();
+        reports->addActions(lineGrid()->exportActions());
+    }
     // The line's page is on top from the start, so that no other page is built before it is chosen.
     upperPages()->setCurrentWidget(m_card->part(QStringLiteral("treatmentPage")));
     resize(1180, 820);

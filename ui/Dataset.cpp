@@ -153,6 +153,7 @@ bool Dataset::resolveOrder(const QStringList& queryColumns) {
 }
 
 bool Dataset::open() {
+    m_from.reset();
     return read({}, 0);
 }
 
@@ -160,11 +161,16 @@ bool Dataset::refresh() {
     return read(m_current >= 0 ? rowKey(m_current) : QVariant(), m_current, true);
 }
 
-bool Dataset::setFilter(const QString& where, const db::Params& params) {
+bool Dataset::setFilter(const QString& where, const db::Params& params,
+                        const std::optional<QString>& orderBy) {
     if (!leaveRow())
         return false;
     m_spec.where = where;
     m_spec.whereParams = params;
+    if (orderBy && *orderBy != m_spec.orderBy) {
+        m_spec.orderBy = *orderBy;
+        configureOrder();
+    }
     return open();
 }
 
@@ -174,6 +180,7 @@ bool Dataset::setOrder(const QString& orderBy) {
     const QVariant keep = m_current >= 0 ? rowKey(m_current) : QVariant();
     m_spec.orderBy = orderBy;
     configureOrder();
+    m_from.reset();
     return read(keep, 0);
 }
 
@@ -348,8 +355,18 @@ bool Dataset::readPageAfter(const QList<db::Row>& have, const QString& bound, co
         const bool full = ask > 0 && rows.size() == ask;
         QList<db::Row> unmatched = seen;
         for (db::Row& row : rows) {
-            const auto known = std::find_if(unmatched.begin(), unmatched.end(),
-                                            [&](const db::Row& r) { return sameRow(r, row); });
+            // A row read already stands where it stood: a record another workstation inserted
+            // meanwhile may take the identity of one deleted, never its place in the order too.
+            const db::Row at = positionOf(row);
+            const auto known = std::find_if(unmatched.begin(), unmatched.end(), [&](const db::Row& r) {
+                if (!sameRow(r, row))
+                    return false;
+                const db::Row there = positionOf(r);
+                for (int i = 0; i < there.size(); ++i)
+                    if (!sameValue(there.at(i), at.at(i)))
+                        return false;
+                return true;
+            });
             if (known != unmatched.end())
                 unmatched.erase(known);
             else
@@ -396,10 +413,16 @@ bool Dataset::read(const QVariant& keepKey, int fallbackRow, bool keepLoaded) {
         want = std::min(want, m_spec.limit);
     QList<db::Row> rows;
     QStringList queryColumns;
-    if (!readRows({}, {}, want, &rows, &queryColumns))
+    // A list read from a row it jumped to (seek, StartThere) is read again from that row on.
+    db::Params fromParams;
+    const QString from = m_from && m_byKey
+                             ? db::keyCondition(m_pageOrder, *m_from, db::Side::AtOrAfter, &fromParams)
+                             : QString();
+    if (!readRows(from, fromParams, want, &rows, &queryColumns))
         return false;
     if (!resolveOrder(queryColumns)) {
         want = m_spec.limit;
+        m_from.reset();
         if (!readRows({}, {}, want, &rows, &queryColumns))
             return false;
     }
@@ -551,6 +574,7 @@ bool Dataset::startAt(const db::Row& found) {
     if (!readRows(from, params, m_spec.pageSize, &rows, &queryColumns))
         return false;
     emit aboutToReload();
+    m_from = positionOf(found);
     m_more = int(rows.size()) == m_spec.pageSize;
     m_rows = std::move(rows);
     m_lazyValues.clear();

@@ -80,8 +80,10 @@ public:
     bool isOpen() const { return m_open; }
     // Reads the rows again and stays on the current key (or the nearest position when it is gone).
     bool refresh();
-    // Replaces the condition and its parameters, then reads from the first row.
-    bool setFilter(const QString& where, const db::Params& params);
+    // Replaces the condition and its parameters (and the order, when given), then reads from the
+    // first row.
+    bool setFilter(const QString& where, const db::Params& params,
+                   const std::optional<QString>& orderBy = {});
     // Replaces the order and reads from the first row, staying on the current key.
     bool setOrder(const QString& orderBy);
     // Moves to the first row, in the order, that also meets where. False, staying where it is,
@@ -328,6 +330,8 @@ private:
     QList<int> m_orderAt;             // where each term's value sits in a row
     QStringList m_orderOnly;          // order columns read only to page (after the record identity)
     bool m_byKey = false;
+    std::optional<db::Row>
+        m_from; // where the rows start after a jump (seek, StartThere); none: the first row
     Dataset* m_parent = nullptr;
     QString m_linkColumn;
     QString m_parentColumn;

@@ -1,9 +1,10 @@
 #include "ui/TypeAheadLookup.h"
 
 #include "db/Win1254.h"
-#include "ui/BackgroundCount.h"
+#include "schema/Schema.h"
 #include "ui/DebouncedSearch.h"
 #include "ui/LengthNotice.h"
+#include "ui/ListTotal.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -47,16 +48,20 @@ QString quotedColumn(const QString& column) {
 
 } // namespace
 
-std::optional<Condition> typeAheadCondition(TypeAhead how, const QString& expression, const QString& text) {
+std::optional<Condition> typeAheadCondition(TypeAhead how, const QString& expression, const QString& text,
+                                            bool numericColumn) {
     if (how == TypeAhead::Number) {
         if (text.isEmpty())
             return std::nullopt;
         bool ok = false;
         const qint64 n = text.trimmed().toLongLong(&ok);
         const QString digits = QString::number(ok ? n : 0);
-        return Condition{QStringLiteral("CAST(CAST(%1 AS BIGINT) AS VARCHAR(21)) STARTING WITH %2")
-                             .arg(expression, textMark(digits)),
-                         {digits}};
+        // A number column is compared by its whole number's digits (a DOUBLE as text has a
+        // fraction), a text column holding numbers by its text.
+        const QString value = numericColumn
+                                  ? QStringLiteral("CAST(CAST(%1 AS BIGINT) AS VARCHAR(21))").arg(expression)
+                                  : QStringLiteral("CAST(%1 AS VARCHAR(255))").arg(expression);
+        return Condition{QStringLiteral("%1 STARTING WITH %2").arg(value, textMark(digits)), {digits}};
     }
     if (text.isEmpty())
         return how == TypeAhead::Prefix ? std::optional<Condition>(Condition{QStringLiteral("1 = 1")})
@@ -106,20 +111,9 @@ TypeAheadLookup::TypeAheadLookup(QSqlDatabase database, Messages& messages, Look
     m_typedLabel = new QLabel(this);
     m_typedLabel->setObjectName(QStringLiteral("typed"));
     m_typedLabel->setTextFormat(Qt::RichText);
-    m_total = new QLabel(this);
-    m_total->setObjectName(QStringLiteral("total"));
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-    // The total is counted off the window's thread once the list is read, and cancelled by the
-    // next search and by closing (the counter goes with the dialog).
-    m_counter = new BackgroundCount(m_list->database(), this);
-    connect(m_counter, &BackgroundCount::counted, this, &TypeAheadLookup::showTotal);
-    connect(m_counter, &BackgroundCount::failed, this, [this] {
-        qint64 n = 0;
-        if (m_list->countRows(&n))
-            showTotal(n);
-    });
-    connect(m_list, &Dataset::reloaded, this, &TypeAheadLookup::countRows);
+    // The total, counted off the window's thread for a long list; closing cancels the count.
+    m_total = new ListTotal(*m_list, this);
+    connect(this, &QDialog::finished, m_total, &ListTotal::cancel);
 
     auto* layout = new QVBoxLayout(this);
     if (!m_spec.searchCaption.isEmpty()) {
@@ -130,7 +124,7 @@ TypeAheadLookup::TypeAheadLookup(QSqlDatabase database, Messages& messages, Look
         m_search->installEventFilter(this);
         // A key typed cancels the count of the text before it at once (connected before the
         // search, which may read the new text's page at once and ask for its count).
-        connect(m_search, &QLineEdit::textChanged, m_counter, &BackgroundCount::cancel);
+        connect(m_search, &QLineEdit::textChanged, m_total, &ListTotal::cancel);
         m_delay = new DebouncedSearch(m_search, [this](const QString& text) {
             const Condition c = m_spec.searchCondition ? m_spec.searchCondition(text) : Condition{};
             m_list->setFilter(c.where, c.params);
@@ -200,13 +194,21 @@ void TypeAheadLookup::typed(const QString& text) {
 void TypeAheadLookup::findTyped() {
     const LookupColumn& c = m_spec.columns.value(searchedColumn(m_searchColumn));
     const QString expression = m_list->spec().select.isEmpty() ? quotedColumn(c.grid.column) : c.grid.column;
-    const std::optional<Condition> where = typeAheadCondition(c.search, expression, m_typed);
+    const schema::Table* table =
+        m_list->spec().declaration ? m_list->spec().declaration : schema::findTable(m_list->spec().table);
+    const schema::Column* column = table ? table->column(c.grid.column) : nullptr;
+    const bool numeric =
+        column && (column->type == schema::Type::Integer || column->type == schema::Type::SmallInt ||
+                   column->type == schema::Type::BigInt || column->type == schema::Type::Double ||
+                   column->type == schema::Type::Float);
+    const std::optional<Condition> where = typeAheadCondition(c.search, expression, m_typed, numeric);
     if (!where)
         return;
-    // Moving changes no condition: the total stays as counted.
-    m_seeking = true;
+    // Moving changes no condition: the total stays as counted (when the list is read again from
+    // the row found).
+    m_total->setHeld(true);
     m_list->seek(where->where, where->params, Dataset::Seek::StartThere);
-    m_seeking = false;
+    m_total->setHeld(false);
 }
 
 void TypeAheadLookup::showTyped() {
@@ -220,24 +222,6 @@ void TypeAheadLookup::showTyped() {
                           QStringLiteral("<span style=\"background-color:#ffe680;\">") +
                           after.left(kHighlighted).toHtmlEscaped() + QStringLiteral("</span>") +
                           after.mid(kHighlighted).toHtmlEscaped());
-}
-
-void TypeAheadLookup::showTotal(qint64 n) {
-    m_total->setText(QStringLiteral("Toplam : %L1").arg(n));
-}
-
-void TypeAheadLookup::countRows() {
-    if (m_seeking)
-        return;
-    // A list read whole counts itself; otherwise no total of other rows shows while counting.
-    if (!m_list->canFetchMore()) {
-        showTotal(m_list->rowCount());
-        return;
-    }
-    m_total->clear();
-    db::Params params;
-    const QString sql = m_list->summarySql(QStringLiteral("COUNT(*)"), {}, &params);
-    m_counter->request(sql, params);
 }
 
 bool TypeAheadLookup::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/DataGrid.h"
 #include "ui/Dataset.h"
+#include "ui/ListTotal.h"
 
 #include <QDialog>
 #include <functional>
@@ -11,7 +12,6 @@ class QPushButton;
 
 namespace ui {
 
-class BackgroundCount;
 class DebouncedSearch;
 
 // How the typed text finds a row in a column.
@@ -73,8 +73,8 @@ struct LookupSpec {
 //     search column's TypeAhead finds (the current row stays when none does). A row beyond the
 //     rows read is found by the database and the list is read again from it, one page, so a jump
 //     deep into a long list costs what the first page does;
-//   - Backspace removes the last character (and a "*" left at the end of a text that held one);
-//     Delete clears the text; both search again (Delete only clears);
+//   - Backspace removes the last character (and a "*" left at the end of a text that held one)
+//     and searches again; Delete clears the text and leaves the current row where it is;
 //   - Enter (or a double-click, or the choose button) chooses the current row and closes; Enter on
 //     an empty list chooses nothing;
 //   - Esc closes with nothing chosen.
@@ -82,11 +82,23 @@ struct LookupSpec {
 // typed text is cleared. With a search field (LookupSpec::searchCaption) the field's text filters
 // the rows instead, the grid keeps its order and its keys are a grid's.
 //
-// A screen builds one from a LookupSpec and runs it with exec(); chosen() is then the result:
-//     ui::TypeAheadLookup lookup(db, messages, firmLookupSpec(), this);
+// A screen builds one from a LookupSpec and runs it with exec(); chosen() is then the result. The
+// firm lookup, for example (keyColumn: the table's unique key; the orders name the columns of the
+// indexes that hold them):
+//     ui::TypeAheadLookup lookup(dm.database(), dm.messages(),
+//         {.title = "Cari Kayıt Arama İşlemi", .objectName = "Tfrmcarisorgu",
+//          .list = {.table = "CARI", .keyColumn = "...", .columns = {...}, .pageSize = 100},
+//          .columns = {{.grid = {.column = "CARIKODU", .caption = "Cari Kodu"},
+//                       .search = ui::TypeAhead::Number},
+//                      {.grid = {.column = "UNVANI", .caption = "Ünvanı"}},
+//                      {.grid = {.column = "ADI", .caption = "Adı"}},
+//                      {.grid = {.column = "SOYADI", .caption = "Soyadı"},
+//                       .search = ui::TypeAhead::PrefixWhenTyped}},
+//          .resultColumn = "BLRSKODU"},
+//         this);
 //     lookup.exec();
 //     if (const qint64 firm = lookup.chosen()) ...
-// or derives from it to name the dialog (customers/Tfrmkartarama).
+// or derives from it to name the dialog (customers/Tfrmkartarama, with a search field).
 class TypeAheadLookup : public QDialog {
     Q_OBJECT
 public:
@@ -106,7 +118,7 @@ public:
     Dataset& list() const { return *m_list; }
     DataGrid* grid() const { return m_grid; }
     QLabel* typedLabel() const { return m_typedLabel; }
-    QLabel* totalLabel() const { return m_total; }
+    ListTotal* totalLabel() const { return m_total; }
     QLineEdit* searchEdit() const { return m_search; }       // null without a search field
     DebouncedSearch* searchDelay() const { return m_delay; } // null without a search field
     QPushButton* chooseButton() const { return m_choose; }   // null without its caption
@@ -118,28 +130,26 @@ private:
     void typed(const QString& text);
     void findTyped();
     void showTyped();
-    void showTotal(qint64 n);
-    void countRows();
     int searchedColumn(int column) const;
 
     LookupSpec m_spec;
     Dataset* m_list;
     DataGrid* m_grid;
     QLabel* m_typedLabel;
-    QLabel* m_total;
+    ListTotal* m_total;
     QLineEdit* m_search = nullptr;
     DebouncedSearch* m_delay = nullptr;
     QPushButton* m_choose = nullptr;
-    BackgroundCount* m_counter;
     QString m_typed;
     int m_searchColumn = 0;
     qint64 m_chosen = 0;
-    bool m_seeking = false; // the list is read again from a row found, under the same condition
 };
 
 // The condition that finds the rows a typed text matches in an expression (a column), with its
 // values; empty when the text searches nothing there (the current row stays). Shared with the
 // screens that search the same way without the dialog.
-std::optional<Condition> typeAheadCondition(TypeAhead how, const QString& expression, const QString& text);
+// numericColumn: the expression is a number column (Number compares its whole number's digits).
+std::optional<Condition> typeAheadCondition(TypeAhead how, const QString& expression, const QString& text,
+                                            bool numericColumn = true);
 
 } // namespace ui

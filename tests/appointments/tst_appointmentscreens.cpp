@@ -382,10 +382,10 @@ void AppointmentScreens::listFilters() {
     CaughtReport caught;
     screen.setPreviewer(caught.previewer());
     if (!from)
-        screen.fromDate()->setDate({});
+        screen.setValue(QStringLiteral("TARIH1"), QDate());
     if (!to)
-        screen.toDate()->setDate({});
-    screen.practitioner()->setCurrentText(practitioner);
+        screen.setValue(QStringLiteral("TARIH2"), QDate());
+    screen.setValue(QStringLiteral("RESOURCEID"), practitioner);
     screen.listByDate();
     QVERIFY(caught.shown);
     QCOMPARE(screen.result(), int(QDialog::Accepted)); // the screen closes after the report
@@ -420,11 +420,11 @@ void AppointmentScreens::listByPractitioner() {
     QVERIFY(!caught.shown);
     QCOMPARE(screen.result(), 0);
     // A "_" in a name is a plain letter: "A_e" is not "Ayşe".
-    screen.practitioner()->setCurrentText(QStringLiteral("A_e"));
+    screen.setValue(QStringLiteral("RESOURCEID"), QStringLiteral("A_e"));
     f.messages.clear();
     screen.listByPractitioner();
     QVERIFY(!caught.shown);
-    screen.practitioner()->setCurrentText(QStringLiteral("Ayşe"));
+    screen.setValue(QStringLiteral("RESOURCEID"), QStringLiteral("Ayşe"));
     screen.listByPractitioner();
     QVERIFY(caught.shown);
     QCOMPARE(caught.captions(), (QStringList{"SABAH", "ORTAK", "ÖĞLE"}));
@@ -433,7 +433,7 @@ void AppointmentScreens::listByPractitioner() {
         Tfrmrandevusorgu fatma(*f.dm);
         CaughtReport hers;
         fatma.setPreviewer(hers.previewer());
-        fatma.practitioner()->setCurrentText(QStringLiteral("Fatma"));
+        fatma.setValue(QStringLiteral("RESOURCEID"), QStringLiteral("Fatma"));
         fatma.listByPractitioner();
         QCOMPARE(hers.captions(), (QStringList{"BAŞKA", "ORTAK"}));
         QCOMPARE(hers.data.rows[1][hers.data.indexOf("RESOURCEID")].toString(), QStringLiteral("Fatma"));
@@ -499,8 +499,8 @@ void AppointmentScreens::seriesThroughEveryView() {
         Tfrmrandevusorgu screen(*f.dm);
         CaughtReport caught;
         screen.setPreviewer(caught.previewer());
-        screen.fromDate()->setDate(first);
-        screen.toDate()->setDate(last);
+        screen.setValue(QStringLiteral("TARIH1"), first);
+        screen.setValue(QStringLiteral("TARIH2"), last);
         screen.listByDate();
         shown = caught.starts();
         if (starts.isEmpty())

@@ -560,12 +560,20 @@ void CustomerCard::toolbarCommands() {
                                     "Kayıt Arama F4", "Yeni F10", "Bilgileri Kaydet F2", "Kaydını Sil F3",
                                     "Raporlar {Dökümler}", "Kapat F5"}));
     QStringList entries;
+    QList<QAction*> exports;
     for (QAction* a : card.reportsMenu()->actions())
-        entries << a->text();
-    QCOMPARE(entries.size(), 12);
+        if (!a->isSeparator()) {
+            entries << a->text();
+            if (entries.size() > 12)
+                exports << a;
+        }
+    QCOMPARE(entries.size(), 14);
     QCOMPARE(entries.first(), QStringLiteral("Müşteri Kart Detay Listesi"));
     QCOMPARE(entries.at(9), QStringLiteral("Müşteri Ev Telefon  Listesi"));
-    QCOMPARE(entries.last(), QStringLiteral("Müşteri Mesleklerine Göre Liste"));
+    QCOMPARE(entries.at(11), QStringLiteral("Müşteri Mesleklerine Göre Liste"));
+    // The customer list's exports, the very actions of the list's own context menu.
+    QCOMPARE(exports, card.listGrid()->exportActions());
+    QCOMPARE(entries.mid(12), (QStringList{"Excel'e Aktar", "CSV'ye Aktar"}));
 }
 
 void CustomerCard::reportsMenuSetsReportMode() {

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -135,6 +136,7 @@ private Q_SLOTS:
     void laserAndPowerPlateShareTheWishes();
     void pagesCouple();
     void opensBuildingOnlyTheLinesPage();
+    void reportMenuExportsTheLines();
     void screenshots_data();
     void screenshots();
 };
@@ -1071,6 +1073,22 @@ void TreatmentScreenTest::opensBuildingOnlyTheLinesPage() {
     QCOMPARE(s->findChildren<ui::DataGrid*>().size(), 1);
     s->lowerPages()->setCurrentIndex(1);
     QCOMPARE(s->findChildren<ui::DataGrid*>().size(), 2);
+    s->closeDiscardingEdits();
+}
+
+// "Raporlar {Dökümler}" ends with the lines' list to a spreadsheet, the list's own export actions.
+void TreatmentScreenTest::reportMenuExportsTheLines() {
+    ScreenFixture f;
+    auto s = f.open(treatments::laserKind());
+    QMenu* reports = s->commandBar()->menu(QStringLiteral("reports"));
+    QVERIFY(reports);
+    QList<QAction*> entries;
+    for (QAction* a : reports->actions())
+        if (!a->isSeparator())
+            entries.append(a);
+    QVERIFY(entries.size() > 2);
+    QCOMPARE(entries.mid(entries.size() - 2), s->lineGrid()->exportActions());
+    QCOMPARE(entries.last()->text(), QStringLiteral("CSV'ye Aktar"));
     s->closeDiscardingEdits();
 }
 

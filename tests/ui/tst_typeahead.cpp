@@ -209,6 +209,11 @@ private slots:
         QCOMPARE(lookup.list().value("AD").toString(), QStringLiteral("K040"));
         QCOMPARE(lookup.list().rowCount(), 10);
         QCOMPARE(lookup.list().currentRow(), 0);
+        // Read again (another workstation changed the table): from the row it jumped to, not
+        // every row before it.
+        QVERIFY(lookup.list().refresh());
+        QCOMPARE(lookup.list().rowCount(), 10);
+        QCOMPARE(lookup.list().value("AD").toString(), QStringLiteral("K040"));
         QVERIFY(lookup.list().fetchAll());
         QStringList expected;
         for (int i = 40; i <= 60; ++i)
