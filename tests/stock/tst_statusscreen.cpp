@@ -9,7 +9,7 @@
 #include "ui/Dataset.h"
 
 #include <QAction>
-#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -57,51 +57,35 @@ private slots:
         QCOMPARE(s.grid()->cellText(0, QStringLiteral("KALANMIKTAR")), QStringLiteral("2,5"));
         QCOMPARE(s.grid()->cellText(2, QStringLiteral("KALANMIKTAR")), QStringLiteral("-1"));
         // Without the order by name the rows keep the rebuild's order, by product code.
-        s.byNameBox()->setChecked(false);
+        s.orderCombo()->setCurrentIndex(1);
         s.showAll();
         QCOMPARE(shownNames(s), (QStringList{"Krem", "Yağ", "Serum"}));
     }
 
     void filters_data() {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("value");
+        QTest::addColumn<QVariantMap>("fields");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("code equal") << "code"
-                                    << "K2" << QStringList{"Yağ"};
-        QTest::newRow("name as typed: no wildcard added") << "name"
-                                                          << "Ser" << QStringList{};
-        QTest::newRow("name pattern") << "name"
-                                      << "Ser%" << QStringList{"Serum"};
-        QTest::newRow("brand pattern") << "brand"
-                                       << "Derma" << QStringList{"Krem", "Serum"};
-        QTest::newRow("remaining between, both ends in") << "remaining"
-                                                         << "2,5-6" << QStringList{"Krem", "Serum"};
-        QTest::newRow("remaining with one end: no condition") << "remainingFrom"
-                                                              << "3" << QStringList{"Krem", "Serum", "Yağ"};
+        QTest::newRow("code equal") << QVariantMap{{"STOKKODU", "K2"}} << QStringList{"Yağ"};
+        QTest::newRow("name as typed: no wildcard added") << QVariantMap{{"URUNAD", "Ser"}} << QStringList{};
+        QTest::newRow("name pattern") << QVariantMap{{"URUNAD", "Ser%"}} << QStringList{"Serum"};
+        QTest::newRow("brand pattern") << QVariantMap{{"MARKA", "Derma"}} << QStringList{"Krem", "Serum"};
+        QTest::newRow("remaining between, both ends in")
+            << QVariantMap{{"KALAN1", 2.5}, {"KALAN2", 6}} << QStringList{"Krem", "Serum"};
+        QTest::newRow("remaining with one end: no condition")
+            << QVariantMap{{"KALAN1", 3}} << QStringList{"Krem", "Serum", "Yağ"};
     }
     void filters() {
-        QFETCH(QString, field);
-        QFETCH(QString, value);
+        QFETCH(QVariantMap, fields);
         QFETCH(QStringList, shown);
         StockFixture f;
         seed(f);
         Tfrmdurumekrani s(*f.dm);
         QVERIFY(s.rebuild());
-        if (field == "code")
-            s.codeEdit()->setText(value);
-        else if (field == "name")
-            s.nameEdit()->setText(value);
-        else if (field == "brand")
-            s.brandEdit()->setText(value);
-        else if (field == "remainingFrom")
-            s.remainingFromEdit()->setText(value);
-        else {
-            s.remainingFromEdit()->setText(value.section('-', 0, 0));
-            s.remainingToEdit()->setText(value.section('-', 1, 1));
-        }
-        s.filter();
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            s.setValue(it.key(), it.value());
+        QVERIFY(s.filter());
         QCOMPARE(shownNames(s), shown);
-        s.showAll();
+        QVERIFY(s.showAll());
         QCOMPARE(shownNames(s).size(), 3);
     }
 
@@ -109,11 +93,15 @@ private slots:
         StockFixture f;
         seed(f);
         Tfrmdurumekrani s(*f.dm);
+        s.show();
         QVERIFY(s.rebuild());
-        s.remainingFromEdit()->setText(QStringLiteral("on"));
-        s.remainingToEdit()->setText(QStringLiteral("5"));
-        s.filter();
-        QCOMPARE(f.messages.texts(Kind::Warning).size(), 1);
+        auto* from = qobject_cast<QLineEdit*>(s.editor(QStringLiteral("KALAN1")));
+        QVERIFY(from);
+        from->setFocus();
+        typeText(from, QStringLiteral("on"));
+        s.setValue(QStringLiteral("KALAN2"), 5);
+        QVERIFY(!s.filter());
+        QVERIFY(!f.messages.texts(Kind::Warning).isEmpty());
         QCOMPARE(shownNames(s).size(), 3);
     }
 
@@ -122,8 +110,8 @@ private slots:
         seed(f);
         Tfrmdurumekrani s(*f.dm);
         QVERIFY(s.rebuild());
-        s.brandEdit()->setText(QStringLiteral("Derma"));
-        s.filter();
+        s.setValue(QStringLiteral("MARKA"), QStringLiteral("Derma"));
+        QVERIFY(s.filter());
         QTemporaryDir dir;
         QString text;
         s.setPreviewer([&](const reports::ReportTemplate& tpl, const reports::ReportData& data,
