@@ -384,37 +384,18 @@ bool isCardReportMode(int mode) {
     return mode >= 1 && mode <= 7;
 }
 
-db::Outcome prepareCardReport(QSqlDatabase db, int mode, const CardFilter& f, PreparedReport* out) {
-    // The group a card names: the group name the card screen stores, where the older column is empty.
-    const QString group = QStringLiteral("COALESCE(NULLIF(GRUP_ADI, ''), DEPOADI)");
+QString cardGroupSql() {
+    return QStringLiteral("COALESCE(NULLIF(GRUP_ADI, ''), DEPOADI)");
+}
+
+db::Outcome prepareCardReport(QSqlDatabase db, int mode, const QString& where, const db::Params& params,
+                              PreparedReport* out) {
     QString sql =
         QStringLiteral("SELECT SNO, STOKKODU, STOKADI, BARKODU, ONAY_KODU, MARKA, MODEL, CINSI, %1 GRUP, "
                        "URETICI_FRM, BIRIM_CARPAN, BIRIMI, KDV, SONKUL_TARIHI, KAYIT_TARIHI, ACIKLAMA1, "
-                       "ACIKLAMA2, ACIKLAMA3%2 FROM STOKKART WHERE 1 = 1")
-            .arg(group, mode == 1 || mode == 7 ? QStringLiteral(", RESIM") : QString());
-    db::Params params;
-    bool fromWhole = false;
-    bool toWhole = false;
-    const double from = f.numberFrom.trimmed().toDouble(&fromWhole);
-    const double to = f.numberTo.trimmed().toDouble(&toWhole);
-    if (fromWhole && toWhole) {
-        sql += QStringLiteral(" AND SNO BETWEEN ? AND ?");
-        params << from << to;
-    }
-    if (f.expiryFrom.isValid() && f.expiryTo.isValid()) {
-        sql += QStringLiteral(" AND SONKUL_TARIHI BETWEEN ? AND ?");
-        params << f.expiryFrom << f.expiryTo;
-    }
-    const QList<std::pair<QString, QString>> equal = {
-        {QStringLiteral("STOKADI"), f.name.left(60)},       {QStringLiteral("MARKA"), f.brand.left(30)},
-        {QStringLiteral("MODEL"), f.model.left(30)},        {QStringLiteral("BARKODU"), f.barcode.left(30)},
-        {QStringLiteral("CINSI"), f.kind.left(50)},         {QStringLiteral("FIRMA"), f.cardType.left(30)},
-        {QStringLiteral("KAYDEDEN"), f.condition.left(20)}, {group, f.group.left(20)}};
-    for (const auto& [column, value] : equal)
-        if (!value.isEmpty()) {
-            sql += QStringLiteral(" AND %1 = ?").arg(column);
-            params << value;
-        }
+                       "ACIKLAMA2, ACIKLAMA3%2 FROM STOKKART%3")
+            .arg(cardGroupSql(), mode == 1 || mode == 7 ? QStringLiteral(", RESIM") : QString(),
+                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
     static const QStringList orders = {"STOKKODU", "STOKKODU, STOKADI", "MARKA", "MODEL", "CINSI", "GRUP",
                                        "SNO"};
     sql += QStringLiteral(" ORDER BY ") + orders.value(mode - 1, QStringLiteral("SNO"));

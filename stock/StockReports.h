@@ -57,14 +57,13 @@ db::Outcome prepareLineReport(QSqlDatabase db, const QString& workstation, int m
 // URUNAD, MARKA, MODEL, GIRISMIKTAR, CIKISMIKTAR, KALANMIKTAR.
 reports::ReportTemplate statusScreenReport();
 
-// The card-list report screen's filter: an empty field adds no condition; the ranges need both
-// ends.
-struct CardFilter {
-    QString numberFrom, numberTo;                                          // SNO
-    QDate expiryFrom, expiryTo;                                            // SONKUL_TARIHI
-    QString name, brand, model, barcode, kind, cardType, condition, group; // equal
-};
-bool isCardReportMode(int mode); // 1 to 7
-db::Outcome prepareCardReport(QSqlDatabase db, int mode, const CardFilter& filter, PreparedReport* out);
+// The card lists, 1 to 7: the cards meeting condition (the card-list screen's filled fields, every
+// value bound), in the mode's order.
+bool isCardReportMode(int mode);
+// The group a card names, for conditions and the "Ürün Grubu" column: the group name the card screen
+// stores where the older GRUP_ADI is empty.
+QString cardGroupSql();
+db::Outcome prepareCardReport(QSqlDatabase db, int mode, const QString& where, const db::Params& params,
+                              PreparedReport* out);
 
 } // namespace stock

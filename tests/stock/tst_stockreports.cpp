@@ -303,6 +303,40 @@ private slots:
         QVERIFY(!pdftest::has(r.text, QStringLiteral("Demirbaş Cihaz")));
     }
 
+    void cardFilters_data() {
+        const QDate today = QDate::currentDate();
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("numbers 2 to 3")
+            << QVariantMap{{"NO1", 2}, {"NO2", 3}} << QStringList{"Nemlendirici Krem", "Masaj Yağı"};
+        QTest::newRow("one end of the numbers: no condition")
+            << QVariantMap{{"NO1", 2}} << QStringList{"Hyaluronik Serum", "Nemlendirici Krem", "Masaj Yağı"};
+        QTest::newRow("expiring up to 30 days from today")
+            << QVariantMap{{"TARIH1", today}, {"TARIH2", today.addDays(30)}}
+            << QStringList{"Hyaluronik Serum"};
+        QTest::newRow("brand equal") << QVariantMap{{"MARKA", "Aroma"}} << QStringList{"Masaj Yağı"};
+        QTest::newRow("the group a card keeps")
+            << QVariantMap{{"GRUP", "Yüz"}} << QStringList{"Hyaluronik Serum", "Nemlendirici Krem"};
+    }
+    void cardFilters() {
+        QFETCH(QVariantMap, fields);
+        QFETCH(QStringList, listed);
+        StockFixture f;
+        seed(f);
+        f.dm->ReportMode = 2;
+        QTemporaryDir dir;
+        Rendered r;
+        Tfrmstokkartrapor s(*f.dm);
+        s.setPreviewer(toPdf(dir, r));
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            s.setValue(it.key(), it.value());
+        s.RaporAl();
+        for (const QString& name : {QStringLiteral("Hyaluronik Serum"), QStringLiteral("Nemlendirici Krem"),
+                                    QStringLiteral("Masaj Yağı")})
+            QVERIFY2(pdftest::has(r.text, name) == listed.contains(name), qPrintable(name));
+        QVERIFY(pdftest::has(r.text, QStringLiteral("Toplam Listelenen Ürün : %1").arg(listed.size())));
+    }
+
     void emptiedCardTypeListsEveryCard() {
         StockFixture f;
         seed(f);
@@ -311,7 +345,7 @@ private slots:
         Rendered r;
         Tfrmstokkartrapor s(*f.dm);
         s.setPreviewer(toPdf(dir, r));
-        s.cardTypeCombo()->setCurrentIndex(s.cardTypeCombo()->findText(QString()));
+        s.setValue(QStringLiteral("FIRMA"), QString());
         s.RaporAl();
         QVERIFY(pdftest::has(r.text, QStringLiteral("Demirbaş Cihaz")));
         QVERIFY(pdftest::has(r.text, QStringLiteral("Toplam Listelenen Ürün : 4")));
