@@ -1,24 +1,19 @@
 #pragma once
 #include "db/UnitOfWork.h"
 #include "reports/ReportPreview.h"
+#include "ui/FilterScreen.h"
 
-#include <QDialog>
+#include <functional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
 class Tdm;
 
-namespace ui {
-class DateEdit;
-class PopupPicker;
-} // namespace ui
-
-// "Stok Sorgula", the stock list screen: the filter fields and "Rapor Al", which prints the list of
-// the session's ReportMode (the balance lists after rebuilding this workstation's TEMPSTOK rows
-// off the window's thread) and closes the screen.
-class Tfrmstoksorgula : public QDialog {
+// "Stok Sorgula", the stock list screen, on the kit's filter screen: the filter fields and "Rapor
+// Al", which prints the list of the session's ReportMode (the balance lists after rebuilding this
+// workstation's TEMPSTOK rows off the window's thread; which fields a list takes is the list's, see
+// StockReports) and closes the screen. The fields: TARIH1/TARIH2, MUSTERI (the customer's name, F4
+// finds the customer), URUNID (a card number, from the product popup, its name in URUNADI beside
+// it), CINSI, MODEL, MARKA, GEL (the firm's title, from its popup) and, for the expiry list, GUN.
+class Tfrmstoksorgula : public ui::FilterScreen {
     Q_OBJECT
 public:
     explicit Tfrmstoksorgula(Tdm& dm, QWidget* parent = nullptr);
@@ -26,18 +21,6 @@ public:
     void setPreviewer(reports::Previewer previewer) { m_previewer = std::move(previewer); }
     void setCustomerChooser(std::function<int()> chooser) { m_chooseCustomer = std::move(chooser); }
     void RaporAl();
-
-    ui::DateEdit* fromEdit() const { return m_from; }
-    ui::DateEdit* toEdit() const { return m_to; }
-    QLineEdit* customerEdit() const { return m_customer; }
-    ui::PopupPicker* productPicker() const { return m_product; }
-    QLabel* productName() const { return m_productName; }
-    QLineEdit* brandEdit() const { return m_brand; }
-    QLineEdit* modelEdit() const { return m_model; }
-    QLineEdit* kindEdit() const { return m_kind; }
-    ui::PopupPicker* firmPicker() const { return m_firm; }
-    QSpinBox* daysBox() const { return m_days; }
-    QPushButton* reportButton() const { return m_report; }
     // A card row of the product popup (BARKODU, STOKKODU, STOKADI, MARKA, MODEL, SNO, CINSI).
     void pickProduct(const db::Row& card);
     void chooseCustomer();
@@ -46,16 +29,4 @@ private:
     Tdm& m_dm;
     reports::Previewer m_previewer;
     std::function<int()> m_chooseCustomer;
-    ui::DateEdit* m_from;
-    ui::DateEdit* m_to;
-    QLineEdit* m_customer;
-    ui::PopupPicker* m_product;
-    QLabel* m_productName;
-    QLineEdit* m_kind;
-    QLineEdit* m_model;
-    QLineEdit* m_brand;
-    ui::PopupPicker* m_firm;
-    QSpinBox* m_days;
-    QPushButton* m_report;
-    QPushButton* m_close;
 };

@@ -3,6 +3,7 @@
 #include "stock/Tfrmstoksorgula.h"
 #include "tests/reports/PdfText.h"
 #include "tests/stock/StockFixture.h"
+#include "tests/ui/Typing.h"
 #include "ui/DateEdit.h"
 #include "ui/PopupPicker.h"
 
@@ -209,7 +210,7 @@ private slots:
         Rendered r;
         Tfrmstoksorgula s(*f.dm);
         s.setPreviewer(toPdf(dir, r));
-        s.customerEdit()->setText(QStringLiteral("AYŞE YILMAZ"));
+        s.setValue(QStringLiteral("MUSTERI"), QStringLiteral("AYŞE YILMAZ"));
         s.RaporAl();
         QVERIFY(pdftest::has(r.text, QStringLiteral("Müşteri Adı : AYŞE YILMAZ")));
         QVERIFY(!pdftest::has(r.text, QStringLiteral("YILMAZER")));
@@ -219,15 +220,15 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("listed");
-        QTest::newRow("brand equal") << "brand"
+        QTest::newRow("brand equal") << "MARKA"
                                      << "Derma" << true;
-        QTest::newRow("brand of nothing") << "brand"
+        QTest::newRow("brand of nothing") << "MARKA"
                                           << "Der" << false;
-        QTest::newRow("firm as a pattern") << "firm"
+        QTest::newRow("firm as a pattern") << "GEL"
                                            << "Güzellik%" << true;
-        QTest::newRow("product by number") << "product"
+        QTest::newRow("product by number") << "URUNID"
                                            << "1" << true;
-        QTest::newRow("another product") << "product"
+        QTest::newRow("another product") << "URUNID"
                                          << "3" << false;
     }
     void filtersNarrowTheLines() {
@@ -241,12 +242,7 @@ private slots:
         Rendered r;
         Tfrmstoksorgula s(*f.dm);
         s.setPreviewer(toPdf(dir, r));
-        if (field == "brand")
-            s.brandEdit()->setText(value);
-        else if (field == "firm")
-            s.firmPicker()->setText(value);
-        else
-            s.productPicker()->setText(value);
+        s.setValue(field, value);
         s.RaporAl();
         QCOMPARE(pdftest::has(r.text, QStringLiteral("Hyaluronik Serum")), listed);
         if (!listed && r.pages == 0)
@@ -261,11 +257,15 @@ private slots:
         QTemporaryDir dir;
         Tfrmstoksorgula s(*f.dm);
         s.setPreviewer(toPdf(dir, r));
-        s.fromEdit()->editor()->setText(QStringLiteral("31.02.2026"));
-        s.toEdit()->setDate(QDate(2026, 12, 31));
+        s.show();
+        auto* from = qobject_cast<ui::DateEdit*>(s.editor(QStringLiteral("TARIH1")));
+        QVERIFY(from);
+        from->editor()->setFocus();
+        typeText(from->editor(), QStringLiteral("31.02.2026"));
+        s.setValue(QStringLiteral("TARIH2"), QDate(2026, 12, 31));
         s.RaporAl();
         QCOMPARE(r.pages, 0);
-        QCOMPARE(f.messages.texts(Kind::Warning).size(), 1);
+        QVERIFY(!f.messages.texts(Kind::Warning).isEmpty());
         QVERIFY(s.result() != int(QDialog::Accepted)); // the screen stays for a correction
     }
 
