@@ -1,6 +1,8 @@
 #include "stock/StockLineScreen.h"
 #include "stock/Tfrmdurumekrani.h"
 #include "stock/Tfrmstokkart.h"
+#include "stock/Tfrmstokkartrapor.h"
+#include "stock/Tfrmstoksorgula.h"
 #include "stock/Tfrmzimmet.h"
 #include "tests/stock/StockFixture.h"
 #include "ui/Screenshot.h"
@@ -63,6 +65,12 @@ private slots:
         Tfrmstokcikis sale(*f.dm);
         sale.show();
         QVERIFY(ui::saveScreenshot(&sale, QDir(dir).filePath(QStringLiteral("Tfrmstokcikis.png"))));
+        f.dm->ReportMode = 13;
+        Tfrmstoksorgula lists(*f.dm);
+        QVERIFY(ui::saveScreenshot(&lists, QDir(dir).filePath(QStringLiteral("Tfrmstoksorgula.png"))));
+        f.dm->ReportMode = 2;
+        Tfrmstokkartrapor cardLists(*f.dm);
+        QVERIFY(ui::saveScreenshot(&cardLists, QDir(dir).filePath(QStringLiteral("Tfrmstokkartrapor.png"))));
         Tfrmdurumekrani status(*f.dm);
         QVERIFY(status.rebuild());
         QVERIFY(ui::saveScreenshot(&status, QDir(dir).filePath(QStringLiteral("Tfrmdurumekrani.png"))));
