@@ -46,6 +46,20 @@ ui::DatasetSpec institutionSpec(const QStringList& columns) {
             .orderBy = QStringLiteral("BLGLKODU")};
 }
 
+db::Outcome readHeading(QSqlDatabase db, const QString& code, Heading* out) {
+    *out = {};
+    bool isNumber = false;
+    const double number = code.toDouble(&isNumber);
+    if (!isNumber)
+        return {};
+    QList<db::Row> rows;
+    const db::Outcome o = db::readRows(
+        db, QStringLiteral("SELECT UNVANI, RESIM FROM KOOPERATIF WHERE BLGLKODU = ?"), {number}, rows);
+    if (o && !rows.isEmpty())
+        *out = {rows.first().value(0).toString(), rows.first().value(1).toByteArray()};
+    return o;
+}
+
 db::Outcome provisionalCode(QSqlDatabase db, qint64* code) {
     QList<db::Row> rows;
     const db::Outcome o =

@@ -20,6 +20,16 @@ QString roomText(const QString& databasePath);
 // KOOPERATIF by BLGLKODU, the given columns (never FAX: the SMTP password stays out of the screen).
 ui::DatasetSpec institutionSpec(const QStringList& columns);
 
+// What the main window shows of the institution the session works on: its title and its picture
+// (an image file's bytes, empty without one).
+struct Heading {
+    QString title;
+    QByteArray picture;
+};
+// The heading of the institution with the code as the session holds it (a text); an empty heading
+// when the code is no number or names no row.
+db::Outcome readHeading(QSqlDatabase db, const QString& code, Heading* out);
+
 // What the next institution code most likely is (the save claims the real one).
 db::Outcome provisionalCode(QSqlDatabase db, qint64* code);
 

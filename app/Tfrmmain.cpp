@@ -1,6 +1,7 @@
 #include "app/Tfrmmain.h"
 
 #include "app/AutoBackup.h"
+#include "app/InstitutionStore.h"
 #include "app/TLogo.h"
 #include "app/Tfrmkoopsec.h"
 #include "app/WindowPlacement.h"
@@ -265,18 +266,13 @@ void Tfrmmain::startSession() {
 }
 
 void Tfrmmain::showInstitution() {
-    QList<db::Row> rows;
-    bool isNumber = false;
-    const double code = m_dm.InstitutionCode.toDouble(&isNumber);
-    const db::Outcome o = db::readRows(
-        m_dm.database(), QStringLiteral("SELECT UNVANI, RESIM FROM KOOPERATIF WHERE BLGLKODU = ?"),
-        {isNumber ? QVariant(code) : QVariant()}, rows);
-    if (!o)
+    institutionStore::Heading heading;
+    if (const db::Outcome o = institutionStore::readHeading(m_dm.database(), m_dm.InstitutionCode, &heading);
+        !o)
         m_dm.messages().error(o.error);
-    const db::Row row = rows.value(0);
-    m_institution->setText(QStringLiteral(" - ") + row.value(0).toString());
+    m_institution->setText(QStringLiteral(" - ") + heading.title);
     m_pixmap = QPixmap();
-    m_pixmap.loadFromData(row.value(1).toByteArray());
+    m_pixmap.loadFromData(heading.picture);
     updatePicture();
 }
 

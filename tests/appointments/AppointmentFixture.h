@@ -46,9 +46,11 @@ struct AppointmentFixture : DmFixture {
 
 // Ayşe and Fatma take appointments; Zehra's flag is "False", so she is no resource.
 inline void seedPractitioners(AppointmentFixture& f) {
-    f.addPractitioner(1, QStringLiteral("Ayşe"), QStringLiteral("True"));
-    f.addPractitioner(2, QStringLiteral("Fatma"), QStringLiteral("True"));
-    f.addPractitioner(3, QStringLiteral("Zehra"), QStringLiteral("False"));
+    f.inOneUnit([&] {
+        f.addPractitioner(1, QStringLiteral("Ayşe"), QStringLiteral("True"));
+        f.addPractitioner(2, QStringLiteral("Fatma"), QStringLiteral("True"));
+        f.addPractitioner(3, QStringLiteral("Zehra"), QStringLiteral("False"));
+    });
 }
 
 #ifdef SCREENSHOT_DIR

@@ -403,8 +403,10 @@ void CalendarTests::allDayContainerScrollBar() {
     QFETCH(bool, bar);
     AppointmentFixture f;
     seedPractitioners(f);
-    for (int id = 1; id <= 5; ++id)
-        addAllDay(f, id, kMonday, QStringLiteral("GÜN %1").arg(id), QStringLiteral("Ayşe"));
+    f.inOneUnit([&] {
+        for (int id = 1; id <= 5; ++id)
+            addAllDay(f, id, kMonday, QStringLiteral("GÜN %1").arg(id), QStringLiteral("Ayşe"));
+    });
     Calendar c(f);
     c.view.setAllDayContainer(true);
     c.view.setAllDayHeight(height);
@@ -612,8 +614,10 @@ void CalendarTests::dayHeadersFitTheirWidth() {
     QFETCH(int, width);
     QFETCH(QString, first);
     AppointmentFixture f;
-    for (int k = 1; k <= 8; ++k)
-        f.addPractitioner(k, QStringLiteral("Uzman %1").arg(k), QStringLiteral("True"));
+    f.inOneUnit([&] {
+        for (int k = 1; k <= 8; ++k)
+            f.addPractitioner(k, QStringLiteral("Uzman %1").arg(k), QStringLiteral("True"));
+    });
     Calendar c(f);
     c.view.setGrouping(Grouping(grouping));
     c.view.setView(View(view));
@@ -1060,20 +1064,22 @@ void CalendarTests::screenshots() {
     AppointmentFixture f;
     seedPractitioners(f);
     const QStringList names{"AYŞE YILMAZ", "MEHMET ÖZTÜRK", "ŞÜKRÜ ÇELİK", "İSMAİL GÜNEŞ", "ÇAĞLA KILIÇ"};
-    int id = 1;
-    for (int d = -7; d < 21; ++d)
-        for (int k = 0; k < 3; ++k) {
-            const QDate day = kMonday.addDays(d);
-            if (day.dayOfWeek() == 7)
-                continue;
-            f.addEntryFormRow(id, day, QTime(9 + 2 * k + d % 2, 0),
-                              QTime(10 + 2 * k + d % 2, k == 1 ? 30 : 0), names[id % names.size()],
-                              k == 2 ? QStringLiteral("Fatma") : QStringLiteral("Ayşe"));
-            ++id;
-        }
-    // Two that overlap for the side-by-side layout.
-    f.addEntryFormRow(id++, kMonday, QTime(9, 30), QTime(10, 30), QStringLiteral("ZEYNEP ŞAHİN"),
-                      QStringLiteral("Ayşe"));
+    f.inOneUnit([&] {
+        int id = 1;
+        for (int d = -7; d < 21; ++d)
+            for (int k = 0; k < 3; ++k) {
+                const QDate day = kMonday.addDays(d);
+                if (day.dayOfWeek() == 7)
+                    continue;
+                f.addEntryFormRow(id, day, QTime(9 + 2 * k + d % 2, 0),
+                                  QTime(10 + 2 * k + d % 2, k == 1 ? 30 : 0), names[id % names.size()],
+                                  k == 2 ? QStringLiteral("Fatma") : QStringLiteral("Ayşe"));
+                ++id;
+            }
+        // Two that overlap for the side-by-side layout.
+        f.addEntryFormRow(id++, kMonday, QTime(9, 30), QTime(10, 30), QStringLiteral("ZEYNEP ŞAHİN"),
+                          QStringLiteral("Ayşe"));
+    });
     Calendar c(f);
     c.view.setGrouping(Grouping(grouping));
     c.view.setWeekSingleColumn(view < 0);

@@ -41,9 +41,12 @@ struct DmFixture {
             qFatal("%s", qPrintable(o.serverError));
     }
     // Runs body as one unit on the session's connection: the exec() calls inside it join that
-    // unit, so a fixture's rows are stored in one commit rather than one commit each.
+    // unit, so a fixture's rows are stored in one commit rather than one commit each. A fixture
+    // seeds before any other workstation holds a row, so its statements are not watched for lock
+    // waits.
     void inOneUnit(const std::function<void()>& body) {
-        const db::Outcome o = db::runUnit(dm->database(), [&](db::Work&) { body(); });
+        const db::Outcome o = db::runUnit(
+            dm->database(), [&](db::Work&) { body(); }, db::UnitOptions{.lockWaitSeconds = 0});
         if (!o)
             qFatal("%s", qPrintable(o.serverError));
     }

@@ -14,13 +14,15 @@
 namespace {
 struct PlanFixture : DmFixture {
     PlanFixture() {
-        exec("INSERT INTO TURTANIM (SIRA, GRUPAD, TURAD, ACIKLAMA, FIYATI, KDV, INDIRIM, SEANSI, "
-             "SEANSSURESI, PUAN) "
-             "VALUES (1, 'Lazer Epilasyon', 'L-07', 'Tüm Bacak', 150, 18, 8, 6, 45, 3)");
-        exec("INSERT INTO TURTANIM (SIRA, GRUPAD, TURAD, ACIKLAMA, FIYATI) VALUES (2, 'Botox', 'B-1', "
-             "'Alın', 900)");
-        exec("INSERT INTO DOKTORTANIM (SIRA, AD) VALUES (1, 'Zeynep')");
-        exec("INSERT INTO DOKTORTANIM (SIRA, AD) VALUES (2, 'Ayla')");
+        inOneUnit([&] {
+            exec("INSERT INTO TURTANIM (SIRA, GRUPAD, TURAD, ACIKLAMA, FIYATI, KDV, INDIRIM, SEANSI, "
+                 "SEANSSURESI, PUAN) "
+                 "VALUES (1, 'Lazer Epilasyon', 'L-07', 'Tüm Bacak', 150, 18, 8, 6, 45, 3)");
+            exec("INSERT INTO TURTANIM (SIRA, GRUPAD, TURAD, ACIKLAMA, FIYATI) VALUES (2, 'Botox', 'B-1', "
+                 "'Alın', 900)");
+            exec("INSERT INTO DOKTORTANIM (SIRA, AD) VALUES (1, 'Zeynep')");
+            exec("INSERT INTO DOKTORTANIM (SIRA, AD) VALUES (2, 'Ayla')");
+        });
         dm->ServiceKind = QStringLiteral("Lazer Epilasyon");
     }
 };

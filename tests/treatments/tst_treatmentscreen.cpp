@@ -37,6 +37,12 @@ const int kCustomer = 7;
 
 struct ScreenFixture : DmFixture {
     explicit ScreenFixture(const QString& surname = QStringLiteral("KAYA")) {
+        inOneUnit([&] { seed(surname); });
+        dm->CustomerId = QString::number(kCustomer);
+        dm->UserFullName = QStringLiteral("Yönetici");
+    }
+    // The customers, the treatment definitions, a practitioner and a product.
+    void seed(const QString& surname) {
         exec("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI) VALUES (?, 107, 'AYŞE', ?)",
              {kCustomer, surname.isEmpty() ? QVariant() : QVariant(surname)});
         exec("INSERT INTO KART (SIRA, CARIKODU, ADI, SOYADI) VALUES (8, 108, 'FATMA', 'DEMİR')");
@@ -53,8 +59,6 @@ struct ScreenFixture : DmFixture {
         exec("INSERT INTO DOKTORTANIM (SIRA, AD) VALUES (1, 'Zeynep')");
         exec("INSERT INTO STOKKART (SNO, STOKKODU, STOKADI, MARKA, MODEL, BARKODU, KDV, FIYAT_SATIS1, CINSI) "
              "VALUES (1, 'U1', 'Nemlendirici Krem', 'Lale', '50 ml', '8690001', 0, 5, 'Krem')");
-        dm->CustomerId = QString::number(kCustomer);
-        dm->UserFullName = QStringLiteral("Yönetici");
     }
     std::unique_ptr<TreatmentScreen> open(const TreatmentKind& kind) {
         dm->ServiceKind = kind.serviceKind;

@@ -161,7 +161,7 @@ private slots:
             const char* where = during ? "during a statement" : "between statements";
             QTest::addRow("İptal, %s", where) << "click" << during;
             QTest::addRow("SIGTERM, %s", where) << "SIGTERM" << during;
-            QTest::addRow("SIGHUP, screens closed, %s", where) << "SIGHUP, close" << during;
+            QTest::addRow("SIGTERM, screens closed, %s", where) << "SIGTERM, close" << during;
         }
     }
     void cancelledJobLeavesNothingHalfWritten() {
@@ -175,7 +175,7 @@ private slots:
             if (how == QLatin1String("click"))
                 QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
             else
-                ::raise(how.startsWith(QLatin1String("SIGTERM")) ? SIGTERM : SIGHUP);
+                ::raise(SIGTERM); // SIGINT and SIGHUP end it alike, but a caller may ignore those
         });
         std::atomic<int> written = 0;
         std::atomic<bool> returned = false;
