@@ -87,6 +87,8 @@ private slots:
             << QStringList{"O'Neil", "", "", "", ""} << "AD LIKE CAST(? AS VARCHAR(6))" << QList<int>{3};
         QTest::newRow("a typed % is the user's wildcard")
             << QStringList{"%50%", "", "", "", ""} << "AD LIKE CAST(? AS VARCHAR(4))" << QList<int>{4, 6};
+        QTest::newRow("a letter no stored text can hold finds nothing")
+            << QStringList{QStringLiteral("😀"), "", "", "", ""} << "1 = 0" << QList<int>{};
         QTest::newRow("blanks alone are not filled")
             << QStringList{"   ", "", "", "", ""} << QString() << QList<int>{1, 2, 3, 4, 5, 6};
         QTest::newRow("one end of a range alone")

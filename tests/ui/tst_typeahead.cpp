@@ -1,8 +1,10 @@
 #include "KitTable.h"
 #include "Typing.h"
 #include "tests/support/RecordingMessages.h"
+#include "ui/Screenshot.h"
 #include "ui/TypeAheadLookup.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -160,6 +162,10 @@ private slots:
         testsupport::RecordingMessages messages;
         TypeAheadLookup lookup(database, messages, spec());
         press(lookup.grid()->view(), "A*<b>");
+        lookup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lookup));
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(ui::saveScreenshot(&lookup, QStringLiteral(SCREENSHOT_DIR "/TypeAheadLookup.png")));
         const QString shown = lookup.typedLabel()->text();
         QVERIFY2(shown.startsWith(QStringLiteral("A*<span")), qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("&lt;b&gt;</span>")),
