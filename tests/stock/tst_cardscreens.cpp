@@ -5,7 +5,11 @@
 #include "ui/Texts.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -113,6 +117,42 @@ private slots:
         lineEditOf(s, "STOKADI")->end(false);
         typeText(lineEditOf(s, "STOKADI"), QStringLiteral(" Plus"));
         QCOMPARE(s.statusTexts().value(2), QStringLiteral("Ürün Adı : Serum Plus"));
+    }
+
+    void pictureFromAFileIsStoredAsABitmap() {
+        StockFixture f;
+        f.card({.sno = 1, .code = "1", .name = "Krem"});
+        QTemporaryDir dir;
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkMagenta);
+        const QString file = dir.filePath(QStringLiteral("urun.png"));
+        QVERIFY(image.save(file));
+        Tfrmstokkart s(*f.dm);
+        QVERIFY(s.load());
+        f.messages.answerFile(file);
+        s.addPictureButton()->click();
+        QVERIFY(s.dataset().isEditing());
+        s.action(Command::Save)->trigger();
+        const QByteArray stored = f.rows(QStringLiteral("SELECT RESIM FROM STOKKART WHERE SNO = 1"))
+                                      .value(0)
+                                      .value(0)
+                                      .toByteArray();
+        QVERIFY(stored.startsWith("BM"));
+        s.clearPictureButton()->click();
+        s.action(Command::Save)->trigger();
+        QVERIFY(
+            f.rows(QStringLiteral("SELECT RESIM FROM STOKKART WHERE SNO = 1")).value(0).value(0).isNull());
+    }
+
+    void reportMenuOfTheCardLists() {
+        StockFixture f;
+        Tfrmstokkart s(*f.dm);
+        QStringList shown;
+        for (const QAction* a : s.menu(QStringLiteral("reports"))->actions())
+            shown << a->text();
+        QCOMPARE(shown, (QStringList{"Stok Listesi", "Stok Kartı Listesi", "Stok Detay Raporu",
+                                     "Markalarına Göre Stok Listesi", "Modeline Göre Stok Listesi",
+                                     "Cinsine Göre Stok Listesi", "Grubuna Göre Stok Listesi"}));
     }
 
     void groupCodesDownTheTree() {
