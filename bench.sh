@@ -32,12 +32,20 @@ if [ ! -f "$lines_db" ]; then
   echo "Benchmark veritabanı hazırlanıyor (100.000 müşteri, 1.000.000 hizmet satırı)..."
   "$build/tools/lavinta-seed" --database "$lines_db" --customers 100000 --lines 10 >/dev/null
 fi
+# The stock screens on 10,000 product cards and a million movement lines.
+stock_db="$data/stock-10k-lines-1m.gdb"
+if [ ! -f "$stock_db" ]; then
+  echo "Benchmark veritabanı hazırlanıyor (10.000 ürün kartı, 1.000.000 ürün hareketi)..."
+  "$build/tools/lavinta-seed" --database "$stock_db" --customers 2000 --lines 1 --stock-cards 10000 \
+    --stock-lines 1000000 >/dev/null
+fi
 for bench in "$build"/bench/*_bench; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
   case "$(basename "$bench")" in
     treatments_bench | backup_bench | paging_bench | operations_bench) "$bench" --database "$lines_db" ;;
     outbox_bench) "$bench" ;; # a scratch file of its own
+    stock_bench) "$bench" --database "$stock_db" ;;
     # 1,000,000 service lines and 20,000 general entries, seeded by the benchmark when missing.
     accounting_bench) "$bench" --database "$data/accounts-lines-1m.gdb" ;;
     *) "$bench" --database "$db" ;;

@@ -29,6 +29,9 @@
 #include "session/Tdm.h"
 #include "staff/Tfrmdoktor.h"
 #include "staff/Tfrmpersonel.h"
+#include "stock/StockLineScreen.h"
+#include "stock/Tfrmdurumekrani.h"
+#include "stock/Tfrmstokkart.h"
 #include "treatments/Tfrmturtanim.h"
 #include "treatments/TreatmentKind.h"
 #include "treatments/TreatmentKindScreens.h"
@@ -208,6 +211,10 @@ const CommandTable& CommandTable::standard() {
              return std::unique_ptr<QDialog>(history);
          }},
         screen<Tfrmturtanim>("Hizmet Tanımı"),
+        screen<Tfrmstokkart>("Ürün Kart Kaydı"),
+        screen<Tfrmstokgiris>("Ürün Alım İşlemi"),
+        screen<Tfrmstokcikis>("Ürün Satış İşlemi"),
+        screen<Tfrmdurumekrani>("Ürün Durum Ekranı"),
         screen<Tfrmhizmetgrup>("İşlem Tanım"),
         screen<Tfrmgruptanim>("Uygulanan Bölge Tanımı"),
         screen<Tfrmgidergruptanim>("Masraf Grup Tanım"),

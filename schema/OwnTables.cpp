@@ -213,6 +213,11 @@ const std::vector<OwnIndex>& ownIndexes() {
          {QStringLiteral("LAV_STOKHAREKETLERI_KARTID"), {QStringLiteral("KARTID")}}},
         {QStringLiteral("STOKHAREKETLERI"),
          {QStringLiteral("LAV_STOKHAREKETLERI_URUNID"), {QStringLiteral("URUNID")}}},
+        // The purchase and sale screens read one direction's lines in date order, a page at a time:
+        // from this index instead of sorting every line of the direction.
+        {QStringLiteral("STOKHAREKETLERI"),
+         {QStringLiteral("LAV_STOKHAREKETLERI_TIP_TARIH"),
+          {QStringLiteral("ISLEMTIPI"), QStringLiteral("TARIHI"), QStringLiteral("SIRA")}}},
         // Descending, so that the highest number (NextNumber) is read from the top of the index
         // instead of by scanning the table; equality lookups use it just as well.
         {QStringLiteral("KART"),
@@ -252,6 +257,8 @@ const std::vector<OwnIndex>& ownIndexes() {
          {QStringLiteral("LAV_BORC_KARTID_CARINO"), {QStringLiteral("KARTID"), QStringLiteral("CARINO")}}},
         {QStringLiteral("BORC"),
          {QStringLiteral("LAV_BORC_KARTID_GRUP"), {QStringLiteral("KARTID"), QStringLiteral("GRUP")}}},
+        {QStringLiteral("TEMPSTOK"),
+         {QStringLiteral("LAV_TEMPSTOK_MASA"), {QStringLiteral("LAV_MASA"), QStringLiteral("SIRA")}}},
     };
     return indexes;
 }
@@ -265,6 +272,7 @@ const std::vector<OwnColumn>& ownColumns() {
         {QStringLiteral("TEMPKART"), QStringLiteral("LAV_SIRA")},
         {QStringLiteral("CARIDURUM"), QStringLiteral("LAV_MASA")},
         {QStringLiteral("CARIDURUM"), QStringLiteral("LAV_SIRA")},
+        {QStringLiteral("TEMPSTOK"), QStringLiteral("LAV_MASA")},
     };
     return columns;
 }

@@ -764,7 +764,9 @@ Table tempstok() {
             {integer(s("SIRA")), integer(s("URUNID")), varchar(s("URUNAD"), 100), varchar(s("MARKA"), 100),
              varchar(s("MODEL"), 100), integer(s("GIRISMIKTAR")), integer(s("CIKISMIKTAR")),
              dbl(s("KALANMIKTAR")), dbl(s("GIRFIYAT")), dbl(s("CIKFIYAT")), varchar(s("BARKODU"), 40),
-             varchar(s("STOKKODU"), 80), flt(s("KRITIK"))}};
+             varchar(s("STOKKODU"), 80), flt(s("KRITIK")),
+             // The program's own (ownColumns): the workstation whose list the row belongs to.
+             varchar(s("LAV_MASA"), 60)}};
 }
 
 Table tuketimmalzeme() {

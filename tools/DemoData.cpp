@@ -9,6 +9,7 @@
 #include "tools/BulkLoad.h"
 #include "tools/DemoRandom.h"
 #include "tools/DemoWords.h"
+#include "tools/SeedStock.h"
 #include "tools/SeedAccounts.h"
 
 #include <QDir>
@@ -544,7 +545,7 @@ QStringList demoTables() {
         QStringLiteral("GELIRGRUPTANIM"), QStringLiteral("DOKTORTANIM"),     QStringLiteral("TURTANIM"),
         QStringLiteral("STOKKART"),       QStringLiteral("SMSCONNECT"),      QStringLiteral("KART"),
         QStringLiteral("BORC"),           QStringLiteral("STOKHAREKETLERI"), QStringLiteral("RANDEVU"),
-        QStringLiteral("CARI"),           QStringLiteral("CARIKART")};
+        QStringLiteral("TANIMLAR"),       QStringLiteral("CARI"),           QStringLiteral("CARIKART")};
 }
 
 QString identityNumber(qint64 firstNine) {
@@ -693,6 +694,8 @@ db::Outcome fillDemoData(QSqlDatabase database, const DemoOptions& options, Demo
         const QList<Customer> customers = fillCustomers(db, options, random, result.rows);
         fillServiceLines(db, options, customers, result.logins.last().fullName, random, result.rows);
         fillProductLines(db, options, customers, random, result.rows);
+        fillStock(db, {.cards = options.stockCards, .lines = options.stockLines, .today = options.today},
+                  random, result.rows);
         fillAppointments(db, options, customers, result.rows);
         fillAccounts(db, options, random, result.logins.last().fullName, result.rows);
     });

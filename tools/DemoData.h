@@ -18,6 +18,8 @@ struct DemoOptions {
     quint64 seed = 1;
     QDate today = QDate::currentDate(); // the last day any line may carry
     int appointmentWeeks = 6;           // RANDEVU: the weeks around today (two thirds before it)
+    int stockCards = 0;                 // STOKKART in all (more than the named products: generated ones)
+    int stockLines = 0;                 // STOKHAREKETLERI purchases and sales besides the customers' own
     int firms = 0;                      // CARI: supplier firms, each with a few debt lines
     int generalEntries = 0;             // BORC rows with KARTID 0: general income and expense
 };

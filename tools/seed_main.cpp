@@ -45,13 +45,22 @@ int main(int argc, char** argv) {
     const QCommandLineOption password(QStringLiteral("password"),
                                       QStringLiteral("Veritabanı parolası (varsayılan masterkey)."),
                                       QStringLiteral("PASSWORD"), QStringLiteral("masterkey"));
+    const QCommandLineOption stockCards(
+        QStringLiteral("stock-cards"),
+        QStringLiteral("Ürün kartı sayısı (varsayılan: yalnızca 8 örnek ürün)."), QStringLiteral("N"),
+        QStringLiteral("0"));
+    const QCommandLineOption stockLines(
+        QStringLiteral("stock-lines"),
+        QStringLiteral("Müşteri satışlarına ek ürün alım ve satış satırı sayısı (varsayılan 0)."),
+        QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption firms(QStringLiteral("firms"),
                                    QStringLiteral("Firma (cari hesap) sayısı (varsayılan 10)."),
                                    QStringLiteral("N"), QStringLiteral("10"));
     const QCommandLineOption entries(QStringLiteral("general-entries"),
                                      QStringLiteral("Genel gelir ve gider kaydı sayısı (varsayılan 200)."),
                                      QStringLiteral("N"), QStringLiteral("200"));
-    parser.addOptions({database, customers, lines, seed, user, password, firms, entries});
+    parser.addOptions(
+        {database, customers, lines, seed, user, password, stockCards, stockLines, firms, entries});
     parser.process(app);
 
     tools::DemoOptions options;
@@ -60,10 +69,12 @@ int main(int argc, char** argv) {
     if (!parser.isSet(database) || parser.value(database).isEmpty() ||
         !positive(parser.value(customers), &options.customers) ||
         !positive(parser.value(lines), &options.linesPerCustomer) ||
+        !positive(parser.value(stockCards), &options.stockCards) ||
+        !positive(parser.value(stockLines), &options.stockLines) ||
         !positive(parser.value(firms), &options.firms) ||
         !positive(parser.value(entries), &options.generalEntries) || !seedOk) {
-        err << "Kullanım: lavinta-seed --database PATH [--customers N] [--lines N] [--seed N] [--firms N] "
-               "[--general-entries N]\n";
+        err << "Kullanım: lavinta-seed --database PATH [--customers N] [--lines N] [--seed N] "
+               "[--stock-cards N] [--stock-lines N] [--firms N] [--general-entries N]\n";
         return 2;
     }
 

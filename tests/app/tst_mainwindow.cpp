@@ -151,7 +151,10 @@ void MainWindow::unbuiltCommandsAreNotShown() {
             for (int row = 0; row < list->count(); ++row)
                 QVERIFY(CommandTable::standard().find(list->item(row)->data(Qt::UserRole + 1).toString()));
         }
-    QVERIFY(!window->menuAction({QStringLiteral("Stok Ürün İşlemleri")}));
+    QVERIFY(!window->menuAction({QStringLiteral("Genel Gelir Masraf İşlemleri")}));
+    for (const char* stock :
+         {"Ürün Kart Kaydı", "Ürün Alım İşlemi", "Ürün Satış İşlemi", "Ürün Durum Ekranı"})
+        QVERIFY(window->menuAction({QStringLiteral("Stok Ürün İşlemleri"), QString::fromUtf8(stock)}));
     QVERIFY(window->menuAction({QStringLiteral("Çıkış")}));
     QVERIFY(
         window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Güzellik Merkezi Seçimi")}));

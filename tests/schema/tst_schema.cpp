@@ -222,7 +222,7 @@ void tst_schema::storedColumn_data() {
     row("BORC.KALANTUTAR last", "BORC", "KALANTUTAR", 0, "DOUBLE PRECISION");
     row("KOOPERATIF.BLGLKODU", "KOOPERATIF", "BLGLKODU", 1, "DOUBLE PRECISION NOT NULL");
     row("KOOPERATIF.LOGO", "KOOPERATIF", "LOGO", 27, "BLOB SUB_TYPE 0");
-    row("TEMPSTOK.KRITIK single", "TEMPSTOK", "KRITIK", 0, "FLOAT");
+    row("TEMPSTOK.KRITIK single", "TEMPSTOK", "KRITIK", 13, "FLOAT");
     // The balance list keeps its amounts whole (1234567.89), then the workstation's own columns.
     row("CARIDURUM.BORC double", "CARIDURUM", "BORC", 6, "DOUBLE PRECISION");
     row("CARIDURUM.KALAN double", "CARIDURUM", "KALAN", 8, "DOUBLE PRECISION");
