@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolBox>
 #include <QtTest>
+#include <functional>
 
 namespace {
 // What a command opened: the screen's class and caption, and the session fields it found.
@@ -37,7 +38,7 @@ private Q_SLOTS:
     void loginShowsTheInstitution();
     void paneAndMenuRunTheSameCommand_data();
     void paneAndMenuRunTheSameCommand();
-    void unbuiltCommandsAreNotShown();
+    void everyCommandOfTheLayoutsStands();
     void centredScreensKeepTheirOwnSize();
     void institutionChangeShowsTheChosenCentre();
     void barCustomisationPlacesOffBarCommands();
@@ -141,7 +142,7 @@ void MainWindow::paneAndMenuRunTheSameCommand() {
     }
 }
 
-void MainWindow::unbuiltCommandsAreNotShown() {
+void MainWindow::everyCommandOfTheLayoutsStands() {
     loginAs(QStringLiteral("1"));
     // Every entry shown runs a command of the table; nothing leads to a screen that is not there.
     for (QToolBox* box : {window->firstPane(), window->secondPane()})
@@ -151,10 +152,26 @@ void MainWindow::unbuiltCommandsAreNotShown() {
             for (int row = 0; row < list->count(); ++row)
                 QVERIFY(CommandTable::standard().find(list->item(row)->data(Qt::UserRole + 1).toString()));
         }
-    QVERIFY(!window->menuAction({QStringLiteral("Genel Gelir Masraf İşlemleri")}));
-    for (const char* stock :
-         {"Ürün Kart Kaydı", "Ürün Alım İşlemi", "Ürün Satış İşlemi", "Ürün Durum Ekranı"})
-        QVERIFY(window->menuAction({QStringLiteral("Stok Ürün İşlemleri"), QString::fromUtf8(stock)}));
+    // Every screen of the program stands: each entry the menus, the panes and the bar name has its
+    // command, and each menu entry is shown where the layout puts it.
+    const std::function<void(const CommandGroup&, QStringList)> check = [&](const CommandGroup& group,
+                                                                            QStringList path) {
+        path << group.caption;
+        for (const CommandItem& item : group.items) {
+            QVERIFY2(CommandTable::standard().find(item.commandCaption()), qPrintable(item.commandCaption()));
+            QVERIFY2(window->menuAction(path + QStringList{item.caption}), qPrintable(path.join(u'/')));
+        }
+        for (const CommandGroup& sub : group.groups)
+            check(sub, path);
+    };
+    for (const CommandGroup& group : CommandTable::menuBar())
+        check(group, {});
+    for (const QList<CommandGroup>& pane : {CommandTable::firstPane(), CommandTable::secondPane()})
+        for (const CommandGroup& group : pane)
+            for (const CommandItem& item : group.items)
+                QVERIFY2(CommandTable::standard().find(item.commandCaption()), qPrintable(item.caption));
+    for (const CommandItem& item : CommandTable::offBarCommands())
+        QVERIFY2(CommandTable::standard().find(item.commandCaption()), qPrintable(item.caption));
     QVERIFY(window->menuAction({QStringLiteral("Çıkış")}));
     QVERIFY(
         window->menuAction({QStringLiteral("Genel Tanımlar"), QStringLiteral("Güzellik Merkezi Seçimi")}));
