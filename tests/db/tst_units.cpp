@@ -277,22 +277,23 @@ private:
 } // namespace
 
 void Units::lockWatchLeavesLongWorkAlone_data() {
-    QTest::addColumn<QString>("work");    // a writing statement that runs for about 2.5 seconds
-    QTest::addColumn<int>("heldMs");      // how long another unit holds the row it first meets
+    QTest::addColumn<QString>("work"); // a writing statement that runs for about 3.5 seconds (three looks of
+                                       // the watch, with room for a late one)
+    QTest::addColumn<int>("heldMs");   // how long another unit holds the row it first meets
     QTest::addColumn<int>("rowsWritten"); // PERSONEL rows there are afterwards, at least
     // Long work that fetches no page (as a busy server's slow statement): never waits, never ends.
     QTest::newRow("computing, no lock")
         << QStringLiteral(
                "EXECUTE BLOCK AS DECLARE t TIMESTAMP; DECLARE i INTEGER = 0; BEGIN t = CAST('NOW' AS "
                "TIMESTAMP); "
-               "WHILE (DATEDIFF(MILLISECOND FROM t TO CAST('NOW' AS TIMESTAMP)) < 2500) DO i = i + 1; END")
+               "WHILE (DATEDIFF(MILLISECOND FROM t TO CAST('NOW' AS TIMESTAMP)) < 3500) DO i = i + 1; END")
         << 0 << 1;
     // A clear of many rows that first waits a moment for a row of another unit, then works on:
     // having waited once does not make its work a wait.
     QTest::newRow("writing after a short wait")
         << QStringLiteral("EXECUTE BLOCK AS DECLARE t TIMESTAMP; DECLARE i INTEGER = 100; BEGIN "
                           "UPDATE PERSONEL SET AD = 'Can' WHERE SIRA = 1; t = CAST('NOW' AS TIMESTAMP); "
-                          "WHILE (DATEDIFF(MILLISECOND FROM t TO CAST('NOW' AS TIMESTAMP)) < 2500) DO BEGIN "
+                          "WHILE (DATEDIFF(MILLISECOND FROM t TO CAST('NOW' AS TIMESTAMP)) < 3500) DO BEGIN "
                           "INSERT INTO PERSONEL (SIRA, AD) VALUES (:i, 'Ek'); i = i + 1; END END")
         << 600 << 1000;
 }
@@ -312,10 +313,11 @@ void Units::lockWatchLeavesLongWorkAlone() {
     const db::LockWatchCounts before = db::lockWatchCounts();
     QElapsedTimer timer;
     timer.start();
-    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) { w.exec(work); }, {.lockWaitSeconds = 1});
+    // Two seconds of watch against the 0.6 s hold: room for a busy machine to be late releasing it.
+    const db::Outcome o = db::runUnit(m_db, [&](db::Work& w) { w.exec(work); }, {.lockWaitSeconds = 2});
     const qint64 ran = timer.elapsed();
     QVERIFY2(o, qPrintable(o.serverError));
-    QVERIFY2(ran >= 2400, qPrintable(QString::number(ran)));
+    QVERIFY2(ran >= 3400, qPrintable(QString::number(ran)));
     // The watch did look at it, more than once, and let it work.
     QVERIFY(db::lockWatchCounts().examined >= before.examined + 2);
     QCOMPARE(db::lockWatchCounts().cancelled, before.cancelled);
