@@ -1,6 +1,7 @@
 #include "bench/many_desks/Desk.h"
 
 #include "appointments/AppointmentStore.h"
+#include "appointments/CalendarRules.h"
 #include "bench/many_desks/StatementLog.h"
 #include "customers/Tfrmkart.h"
 #include "customers/Tfrmkartarama.h"
@@ -170,6 +171,8 @@ void Reception::reportOutcome(Op op, const QElapsedTimer& t, const db::Outcome& 
         s = Status::Busy;
     else if (o.fault == db::Fault::RowChanged || o.fault == db::Fault::RowGone)
         s = Status::Changed;
+    else if (appointments::isConflictNotice(o.error))
+        s = Status::Refused;
     reportOp(op, ms, s, o.error);
 }
 
