@@ -284,6 +284,14 @@ void Reception::treatment(const Cycle& c) {
     screen->show();
     QApplication::processEvents();
     reportOp(Op::OpenTreatment, t, mark);
+    // A screen that could not read its customer closes again (the message said why): the desk goes
+    // on with its next round, where opening it again is the command that attaches again.
+    QApplication::processEvents();
+    if (!screen->isVisible()) {
+        clearCurrentOp();
+        delete screen;
+        return;
+    }
 
     // A new line: the amount paid and a note typed, as at the desk. A customer without lines of
     // the kind gets a new line when the screen opens.
