@@ -35,31 +35,63 @@ QStringList storageColumns() {
         QStringLiteral("SYNCIDFIELD")};
 }
 
-Appointment fromColumns(const QVariantMap& row) {
+Appointment fromValues(const QVariantList& v) {
+    // Positions of storageColumns(), then SEANS.
+    enum {
+        Id,
+        ParentId,
+        Type,
+        Start,
+        Finish,
+        Options,
+        Caption,
+        RecurrenceIndex,
+        RecurrenceInfo,
+        ResourceId,
+        Location,
+        Message,
+        ReminderDate,
+        ReminderMinutes,
+        State,
+        LabelColor,
+        ActualStart,
+        ActualFinish,
+        SyncId,
+        Session
+    };
+    const auto at = [&v](int i) { return i < v.size() ? v.at(i) : QVariant(); };
     Appointment e;
-    e.id = row.value(QStringLiteral("ID")).toLongLong();
-    e.parentId = row.value(QStringLiteral("PARENTID")).toLongLong();
-    const int type = number(row.value(QStringLiteral("TYPE")), 0);
+    e.id = at(Id).toLongLong();
+    e.parentId = at(ParentId).toLongLong();
+    const int type = number(at(Type), 0);
     e.type = type >= 0 && type <= 4 ? EventType(type) : EventType::Plain;
-    e.start = row.value(QStringLiteral("START")).toDateTime();
-    e.finish = row.value(QStringLiteral("FINISH")).toDateTime();
-    e.options = number(row.value(QStringLiteral("OPTIONS")), 0);
-    e.caption = text(row.value(QStringLiteral("CAPTION")));
-    e.recurrenceIndex = number(row.value(QStringLiteral("RECURRENCEINDEX")), -1);
-    e.recurrence = text(row.value(QStringLiteral("RECURRENCEINFO")));
-    e.resource = text(row.value(QStringLiteral("RESOURCEID")));
-    e.location = text(row.value(QStringLiteral("LOCATION")));
-    e.message = text(row.value(QStringLiteral("MESSAGE")));
-    e.reminderDate = row.value(QStringLiteral("REMINDERDATE")).toDate();
-    e.reminderMinutes = number(row.value(QStringLiteral("REMINDERMINUTES")), 0);
-    const int state = number(row.value(QStringLiteral("STATE")), 2);
+    e.start = at(Start).toDateTime();
+    e.finish = at(Finish).toDateTime();
+    e.options = number(at(Options), 0);
+    e.caption = text(at(Caption));
+    e.recurrenceIndex = number(at(RecurrenceIndex), -1);
+    e.recurrence = text(at(RecurrenceInfo));
+    e.resource = text(at(ResourceId));
+    e.location = text(at(Location));
+    e.message = text(at(Message));
+    e.reminderDate = at(ReminderDate).toDate();
+    e.reminderMinutes = number(at(ReminderMinutes), 0);
+    const int state = number(at(State), 2);
     e.state = state >= 0 && state <= 3 ? ShowTimeAs(state) : ShowTimeAs::Busy;
-    e.labelColor = text(row.value(QStringLiteral("LABELCOLOR")));
-    e.actualStart = row.value(QStringLiteral("ACTUALSTART")).toDate();
-    e.actualFinish = row.value(QStringLiteral("ACTUALFINISH")).toDate();
-    e.syncId = text(row.value(QStringLiteral("SYNCIDFIELD")));
-    e.session = text(row.value(QStringLiteral("SEANS")));
+    e.labelColor = text(at(LabelColor));
+    e.actualStart = at(ActualStart).toDate();
+    e.actualFinish = at(ActualFinish).toDate();
+    e.syncId = text(at(SyncId));
+    e.session = text(at(Session));
     return e;
+}
+
+Appointment fromColumns(const QVariantMap& row) {
+    QVariantList values;
+    for (const QString& c : storageColumns())
+        values.append(row.value(c));
+    values.append(row.value(QStringLiteral("SEANS")));
+    return fromValues(values);
 }
 
 QVariantMap toColumns(const Appointment& e) {

@@ -55,6 +55,9 @@ QStringList storageColumns();
 // Column values of a row read from RANDEVU (keyed by column name) as an event, and back. A text
 // blob may come as UTF-8 bytes; NULL numbers take the defaults of a plain event.
 Appointment fromColumns(const QVariantMap& row);
+// The same from a row's values in the order of storageColumns(), followed by SEANS when it was
+// read (what the store reads: no column name is looked up per row).
+Appointment fromValues(const QVariantList& values);
 QVariantMap toColumns(const Appointment& event);
 
 // The date range the calendar finds the event by: the days of its start and its finish; a

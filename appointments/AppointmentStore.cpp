@@ -40,15 +40,10 @@ QString storageList() {
 }
 
 QList<Appointment> toEvents(const QList<db::Row>& rows) {
-    const QStringList columns = readColumns();
     QList<Appointment> out;
     out.reserve(rows.size());
-    for (const db::Row& r : rows) {
-        QVariantMap m;
-        for (int i = 0; i < columns.size() && i < r.size(); ++i)
-            m.insert(columns[i], r[i]);
-        out.append(fromColumns(m));
-    }
+    for (const db::Row& r : rows)
+        out.append(fromValues(r));
     return out;
 }
 

@@ -13,10 +13,21 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <limits>
 
 namespace appointments {
 
 namespace {
+// The border pixels of a rectangle, as drawRect(r.adjusted(0, 0, -1, -1)) draws them with a pen
+// of one pixel, filled: the month's hundreds of cell frames cost a third of its painting when
+// stroked.
+void outline(QPainter& p, const QRect& r, const QColor& color) {
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
+}
+
 constexpr int kRuler = 56;
 constexpr int kHeaderRow = 20;
 constexpr int kSlotHeight = 22;
@@ -586,18 +597,34 @@ void CalendarView::layoutLanes() {
             const int y = head + week * cellH + (half && d.dayOfWeek() == 7 ? cellH / 2 : 0);
             for (int g = 0; g < groupCount; ++g) {
                 const int x = (blocks ? g * columns + col : col * groupCount + g) * cellW;
-                m_lanes.append({QRect(x, y, cellW, half ? cellH / 2 : cellH), d,
-                                byResource ? resources[g] : QString(), byResource});
+                // Sunday takes what Saturday leaves of the cell, so that the two fill it whole.
+                const int h = !half ? cellH : d.dayOfWeek() == 6 ? cellH / 2 : cellH - cellH / 2;
+                m_lanes.append({QRect(x, y, cellW, h), d, byResource ? resources[g] : QString(), byResource});
             }
+        }
+        // Every shown event listed once under each day of the cells it meets (touching ends do not;
+        // an event shorter than a minute counts as one), in the model's start order, over
+        // wall-clock seconds: a cell then looks at its own day's events only, and no local time
+        // is converted per cell and event (on 20,000 events that was most of the month's time).
+        qint64 firstDay = std::numeric_limits<qint64>::max();
+        qint64 lastDay = std::numeric_limits<qint64>::min();
+        for (const Lane& lane : std::as_const(m_lanes)) {
+            firstDay = std::min(firstDay, lane.date.toJulianDay());
+            lastDay = std::max(lastDay, lane.date.toJulianDay());
+        }
+        QList<QList<int>> byDay(m_lanes.isEmpty() ? 0 : lastDay - firstDay + 1);
+        for (int i = 0; i < shown.size() && !m_lanes.isEmpty(); ++i) {
+            const qint64 s = wallSeconds(shown[i].start);
+            const qint64 f = std::max(wallSeconds(shown[i].finish), s + 60);
+            const qint64 from = std::max(firstDay, s / 86400);
+            const qint64 to = std::min(lastDay, (f - 1) / 86400);
+            for (qint64 d = from; d <= to; ++d)
+                byDay[d - firstDay].append(i);
         }
         for (const Lane& lane : m_lanes) {
             int line = 0;
-            const QDateTime midnight(lane.date, QTime(0, 0));
-            for (int i = 0; i < shown.size(); ++i) {
-                const Appointment& e = shown[i];
-                if ((lane.byResource && !inLane(owners[i], lane.resource)) ||
-                    !intersects(e.start, std::max(e.finish, e.start.addSecs(60)), midnight,
-                                midnight.addDays(1)))
+            for (const int i : std::as_const(byDay[lane.date.toJulianDay() - firstDay])) {
+                if (lane.byResource && !inLane(owners[i], lane.resource))
                     continue;
                 const QRect r2(lane.rect.x() + 2, lane.rect.y() + 16 + line * kMonthLine,
                                lane.rect.width() - 4, kMonthLine - 2);
@@ -850,6 +877,18 @@ void CalendarView::paintEvent(QPaintEvent* event) {
         const QRect& last = m_lanes.last().rect;
         p.fillRect(QRect(last.right() + 1, 0, width(), height()).intersected(m_exposed), content);
         p.fillRect(QRect(0, last.bottom() + 1, width(), height()).intersected(m_exposed), content);
+    } else if (dayCells() && !m_lanes.isEmpty()) {
+        // The day cells tile their rectangle and are filled by paintMonth: only the rest here (a
+        // month grouped by practitioner is several screens wide, and filled twice it cost a third
+        // of its painting).
+        QRect cells;
+        for (const Lane& lane : std::as_const(m_lanes))
+            cells |= lane.rect;
+        for (const QRect& side :
+             {QRect(0, 0, width(), cells.top()), QRect(0, cells.bottom() + 1, width(), height()),
+              QRect(0, cells.top(), cells.left(), cells.height()),
+              QRect(cells.right() + 1, cells.top(), width(), cells.height())})
+            p.fillRect(side.intersected(m_exposed), content);
     } else {
         p.fillRect(m_exposed, content);
     }
@@ -1217,25 +1256,24 @@ void CalendarView::paintMonth(QPainter& p) {
         for (auto it = months.cbegin(); it != months.cend(); ++it)
             frame(QRect(it.value().x(), 0, it.value().width(), kHeaderRow), resourceHeader, it.key());
     }
+    const QColor inMonthBackground =
+        styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color());
+    const QColor otherBackground =
+        styled(StylePart::DayContent, QColor(235, 235, 225), palette().alternateBase().color());
     for (const Lane& lane : m_lanes) {
         const bool inMonth = m_view != View::Month || lane.date.month() == m_date.month();
-        QColor bg =
-            inMonth ? styled(StylePart::DayBackground, QColor(255, 255, 230), palette().base().color())
-                    : styled(StylePart::DayContent, QColor(235, 235, 225), palette().alternateBase().color());
-        p.fillRect(lane.rect, bg);
+        p.fillRect(lane.rect, inMonth ? inMonthBackground : otherBackground);
         if (!m_hasSelectedEvent && m_selStart.isValid() && lane.date >= m_selStart.date() &&
             lane.date < std::max(m_selFinish.date(), m_selStart.date().addDays(1)) &&
             (!lane.byResource || lane.resource == m_selResource))
             p.fillRect(lane.rect, selection);
-        p.setPen(QColor(200, 200, 200));
-        p.drawRect(lane.rect.adjusted(0, 0, -1, -1));
+        outline(p, lane.rect, QColor(200, 200, 200));
     }
     // Each day framed whole, its date at the top right; each practitioner's month apart.
     for (auto it = days.cbegin(); it != days.cend(); ++it) {
         const QRect& r = it.value();
         const QDate& d = it.key().first;
-        p.setPen(QColor(150, 150, 150));
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        outline(p, r, QColor(150, 150, 150));
         p.setPen(Qt::black);
         const QString day = m_view != View::Month ? tr.toString(d, QStringLiteral("d MMMM yyyy, dddd"))
                             : d.day() == 1        ? tr.toString(d, QStringLiteral("d MMMM"))

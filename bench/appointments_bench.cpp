@@ -142,9 +142,15 @@ double rowsAlone(QSqlDatabase db, const QDate& first, const QDate& last, int* ro
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// Renders the whole view once into an image, as its first paint does.
+// Renders the whole view once into an image, as its first paint does. The image stands for the
+// window's backing store, which is made when the window is shown or resized, not at each paint: it
+// is kept and made anew only when the view's size changes. (A new image at every paint made the
+// kernel clear its pages each time: a third of the painting of a month grouped by practitioner,
+// which is 6,300 pixels wide.)
 void paint(appointments::CalendarView& view) {
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    static QImage image;
+    if (image.size() != view.size())
+        image = QImage(view.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     view.render(&painter);
 }
@@ -335,8 +341,8 @@ int main(int argc, char** argv) {
         if (weeks > 0) {
             std::fprintf(stderr, "week: %d events shown, %d rows read alone, %d practitioners\n", shownEvents,
                          readRows, int(model.resources().size()));
-            printCase("week grouped by practitioner: switch and paint (median)", "calendar", median(switching),
-                      "rows alone", median(alone));
+            printCase("week grouped by practitioner: switch and paint (median)", "calendar",
+                      median(switching), "rows alone", median(alone));
         }
     }
     db = {};

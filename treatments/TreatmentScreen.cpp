@@ -487,8 +487,11 @@ bool TreatmentScreen::openScreen() {
 }
 
 void TreatmentScreen::showEvent(QShowEvent* event) {
-    if (!m_opened)
-        openScreen();
+    // A screen that could not read its customer (the server was gone; the message said so) closes
+    // again at once rather than stand half read: an empty card would be stored as a new card at the
+    // save. Opening it again is the next command, at which the connection attaches again.
+    if (!m_opened && !openScreen())
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     RecordScreen::showEvent(event);
 }
 

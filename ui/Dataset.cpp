@@ -804,6 +804,8 @@ void Dataset::setValue(const QString& column, const QVariant& newValue) {
         return;
     if (m_state == State::Browse)
         edit();
+    if (m_state == State::Browse)
+        return; // no row to hold the value: the new row was refused (the pending rows could not be stored)
     if (sameValue(value(column), newValue))
         return;
     m_buffer[i] = newValue;

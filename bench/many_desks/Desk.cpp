@@ -1,6 +1,7 @@
 #include "bench/many_desks/Desk.h"
 
 #include "appointments/AppointmentStore.h"
+#include "appointments/CalendarRules.h"
 #include "bench/many_desks/StatementLog.h"
 #include "customers/Tfrmkart.h"
 #include "customers/Tfrmkartarama.h"
@@ -170,6 +171,8 @@ void Reception::reportOutcome(Op op, const QElapsedTimer& t, const db::Outcome& 
         s = Status::Busy;
     else if (o.fault == db::Fault::RowChanged || o.fault == db::Fault::RowGone)
         s = Status::Changed;
+    else if (appointments::isConflictNotice(o.error))
+        s = Status::Refused;
     reportOp(op, ms, s, o.error);
 }
 
@@ -281,6 +284,14 @@ void Reception::treatment(const Cycle& c) {
     screen->show();
     QApplication::processEvents();
     reportOp(Op::OpenTreatment, t, mark);
+    // A screen that could not read its customer closes again (the message said why): the desk goes
+    // on with its next round, where opening it again is the command that attaches again.
+    QApplication::processEvents();
+    if (!screen->isVisible()) {
+        clearCurrentOp();
+        delete screen;
+        return;
+    }
 
     // A new line: the amount paid and a note typed, as at the desk. A customer without lines of
     // the kind gets a new line when the screen opens.

@@ -24,11 +24,9 @@ struct StatusName {
     Status status;
     const char* name;
 };
-constexpr StatusName kStatusNames[] = {{Status::Ok, "ok"},
-                                       {Status::Changed, "changed"},
-                                       {Status::Busy, "busy"},
-                                       {Status::Lost, "lost"},
-                                       {Status::Error, "error"}};
+constexpr StatusName kStatusNames[] = {{Status::Ok, "ok"},     {Status::Changed, "changed"},
+                                       {Status::Busy, "busy"}, {Status::Refused, "refused"},
+                                       {Status::Lost, "lost"}, {Status::Error, "error"}};
 } // namespace
 
 const char* opName(Op op) {

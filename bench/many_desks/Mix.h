@@ -29,8 +29,11 @@ bool opFromName(const QString& name, Op* op);
 
 // How an operation ended. Changed and Busy are what other workstations cause: a row changed since
 // it was read (a true refusal) and a lock wait that ended (true only when another desk holds the
-// row: with every desk on customers of its own it is false contention). Lost: the server went away.
-enum class Status { Ok, Changed, Busy, Lost, Error };
+// row: with every desk on customers of its own it is false contention). Refused: a booking of an
+// hour the practitioner already has (the desks draw their hours at random over practitioners they
+// share and over the file's own appointments), which the calendar rightly refuses with the
+// appointment it meets; no failure of the program. Lost: the server went away.
+enum class Status { Ok, Changed, Busy, Refused, Lost, Error };
 const char* statusName(Status status);
 bool statusFromName(const QString& name, Status* status);
 

@@ -453,7 +453,8 @@ void Conductor::printRun(const Run& run) const {
             if (s.status != Status::Ok)
                 ++texts[s.text.left(110)];
         }
-        say(QStringLiteral("%1 %2 N=%3 %4 n %5 p50 %6 p95 %7 max %8 | changed %9 busy %10 lost %11 error %12")
+        say(QStringLiteral("%1 %2 N=%3 %4 n %5 p50 %6 p95 %7 max %8 | changed %9 busy %10 refused %11 lost "
+                           "%12 error %13")
                 .arg(who, 5)
                 .arg(run.mode, 6)
                 .arg(run.clients, 2)
@@ -464,6 +465,7 @@ void Conductor::printRun(const Run& run) const {
                 .arg(percentile(ms, 1.0), 9, 'f', 1)
                 .arg(byStatus.value(Status::Changed))
                 .arg(byStatus.value(Status::Busy))
+                .arg(byStatus.value(Status::Refused))
                 .arg(byStatus.value(Status::Lost))
                 .arg(byStatus.value(Status::Error)));
         for (auto it = texts.cbegin(); it != texts.cend(); ++it)
@@ -640,7 +642,9 @@ void Conductor::validateFile() {
 }
 
 void Conductor::printSummary() const {
-    say(QStringLiteral("# summary: p50 / p95 ms (failed of n); desks beside raw clients"));
+    say(QStringLiteral(
+        "# summary: p50 / p95 ms (failed of n, a refused double booking not counted); desks beside "
+        "raw clients"));
     for (const Op op : kOps) {
         for (const Run& r : m_runs) {
             if ((r.raw && m_options.desks) || !r.ops.contains(op))
@@ -650,7 +654,8 @@ void Conductor::printSummary() const {
                 int failed = 0;
                 for (const Sample& s : run.ops.value(op)) {
                     ms.append(s.ms);
-                    failed += s.status == Status::Ok ? 0 : 1;
+                    // A rightly refused double booking is no failure (told apart in the run's lines).
+                    failed += s.status == Status::Ok || s.status == Status::Refused ? 0 : 1;
                 }
                 return QStringLiteral("%1 / %2 (%3 of %4)")
                     .arg(percentile(ms, 0.5), 0, 'f', 0)

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void dayHeadersFitTheirWidth();
     void monthAndYearSplitByPractitioner_data();
     void monthAndYearSplitByPractitioner();
+    void monthCellsOfTheDaysAnEventMeets_data();
+    void monthCellsOfTheDaysAnEventMeets();
     void looksPaintDifferently_data();
     void looksPaintDifferently();
     void changedElsewhereIsNotOverwritten();
@@ -724,6 +726,77 @@ void CalendarTests::monthAndYearSplitByPractitioner() {
             QCOMPARE(c.view.selectionStart(), QDateTime(thursday, QTime(0, 0)));
         else
             QCOMPARE(c.view.date(), thursday);
+    }
+}
+
+void CalendarTests::monthCellsOfTheDaysAnEventMeets_data() {
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("finish");
+    QTest::addColumn<int>("grouping");
+    QTest::addColumn<bool>("compress");
+    QTest::addColumn<QList<int>>("days"); // from kMonday
+    const auto at = [](int day, int hour, int minute = 0) {
+        return QDateTime(kMonday.addDays(day), QTime(hour, minute));
+    };
+    const int none = int(Grouping::None);
+    QTest::newRow("overnight") << at(4, 22) << at(5, 2) << none << false << QList<int>{4, 5};
+    QTest::newRow("ends at midnight") << at(1, 10) << at(2, 0) << none << false << QList<int>{1};
+    QTest::newRow("no length") << at(2, 12) << at(2, 12) << none << false << QList<int>{2};
+    QTest::newRow("three days, by practitioner")
+        << at(7, 8) << at(9, 9) << int(Grouping::Resource) << false << QList<int>{7, 8, 9};
+    QTest::newRow("three days, by date")
+        << at(7, 8) << at(9, 9) << int(Grouping::Date) << false << QList<int>{7, 8, 9};
+    // The month's first shown day is Monday 24 February.
+    QTest::newRow("from before the first shown day")
+        << at(-9, 10) << at(-6, 10) << none << false << QList<int>{-7, -6};
+    QTest::newRow("over a compressed weekend") << at(5, 10) << at(6, 10) << none << true << QList<int>{5, 6};
+    QTest::newRow("a compressed Sunday") << at(6, 10) << at(6, 11) << none << true << QList<int>{6};
+}
+
+// An event stands in the cell of every day it meets and of no other, under its practitioner when
+// grouped; a compressed weekend's Saturday and Sunday fill their cell together.
+void CalendarTests::monthCellsOfTheDaysAnEventMeets() {
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, finish);
+    QFETCH(int, grouping);
+    QFETCH(bool, compress);
+    QFETCH(QList<int>, days);
+    AppointmentFixture f;
+    seedPractitioners(f);
+    Calendar c(f);
+    c.view.setGrouping(Grouping(grouping));
+    c.view.setCompressWeekends(View::Month, compress);
+    c.view.setView(View::Month);
+    c.view.resize(c.view.minimumSizeHint().expandedTo(QSize(900, 700)));
+    const QString fatma = QStringLiteral("Fatma");
+    Appointment e;
+    e.caption = QStringLiteral("UZUN BAKIM");
+    e.resource = fatma;
+    e.start = start;
+    e.finish = finish;
+    QVERIFY(c.model.create(&e));
+    // The selection (a colour of its own) on a day the month does not show.
+    c.view.select(QDateTime(kMonday.addDays(60), QTime(9, 0)), QDateTime(kMonday.addDays(60), QTime(10, 0)));
+    QImage image(c.view.size(), QImage::Format_ARGB32);
+    c.view.render(&image);
+    const bool grouped = Grouping(grouping) != Grouping::None;
+    const QStringList lanes = grouped ? c.view.shownResources() : QStringList{QString()};
+    QCOMPARE(lanes.contains(fatma), grouped);
+    const DateRange shown = visibleRange(View::Month, kMonday);
+    for (QDate d = shown.first; d <= shown.last; d = d.addDays(1))
+        for (const QString& lane : lanes) {
+            const QRect cell = c.view.dayCell(d, lane);
+            QVERIFY(!cell.isNull());
+            const bool here = days.contains(int(kMonday.daysTo(d))) && (!grouped || lane == fatma);
+            const QRgb px = image.pixel(cell.left() + 4, cell.top() + 23);
+            QVERIFY2((qBlue(px) - qRed(px) > 25) == here,
+                     qPrintable(QStringLiteral("%1, lane '%2'").arg(d.toString(Qt::ISODate), lane)));
+        }
+    if (compress) {
+        const QRect saturday = c.view.dayCell(kMonday.addDays(5));
+        const QRect sunday = c.view.dayCell(kMonday.addDays(6));
+        QCOMPARE(sunday.top(), saturday.bottom() + 1);
+        QCOMPARE(saturday.united(sunday).height(), c.view.dayCell(kMonday.addDays(4)).height());
     }
 }
 

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void init();
     void lineForADeletedCustomer_data();
     void lineForADeletedCustomer();
+    void openedWhileTheServerIsGone();
 
 private:
     std::unique_ptr<DmFixture> m_desk; // desk A: the data module on the server
@@ -137,6 +138,44 @@ void TreatmentScreenOnServer::lineForADeletedCustomer() {
     QCOMPARE(countOnDeskB(QStringLiteral("SELECT COUNT(*) FROM BORC")), 0);
     QCOMPARE(countOnDeskB(QStringLiteral("SELECT COUNT(*) FROM STOKHAREKETLERI")), 0);
     QCOMPARE(countOnDeskB(QStringLiteral("SELECT COUNT(*) FROM KART")), 0);
+    screen.closeDiscardingEdits();
+}
+
+// The screen opened while the server was gone: its reading fails, says so and the screen closes
+// again, so that no half-read screen stores an empty card. Once the server is back, opening it again
+// reads the customer, and the answers typed on the card's pages and the line are stored on the
+// customer's own card (no new card is made).
+void TreatmentScreenOnServer::openedWhileTheServerIsGone() {
+    Tdm& dm = *m_desk->dm;
+    dm.CustomerId = QString::number(kCustomer);
+    dm.ServiceKind = treatments::laserKind().serviceKind;
+    m_server->kill();
+    {
+        TreatmentScreen screen(dm, treatments::laserKind());
+        screen.show();
+        QTRY_VERIFY(!screen.isVisible());
+        QCOMPARE(screen.result(), int(QDialog::Rejected));
+        QVERIFY(!m_desk->messages.texts(Kind::Error).isEmpty());
+    }
+    QString error;
+    QVERIFY2(m_server->restart(&error), qPrintable(error));
+    m_desk->messages.clear();
+
+    TreatmentScreen screen(dm, treatments::laserKind());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(screen.isVisible());
+    QCOMPARE(screen.header().value(QStringLiteral("ADI")).toString(), QStringLiteral("AYŞE"));
+    typeText(screen.cardEditor(QStringLiteral("L2")), QStringLiteral("Diyot"));
+    auto* service = qobject_cast<ui::PopupPicker*>(screen.lineEditor(QStringLiteral("ODEMETURU")));
+    QVERIFY(service);
+    service->showPopup();
+    service->pickRow(0);
+    QVERIFY2(screen.save(), qPrintable(m_desk->messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(m_desk->messages.texts(Kind::Error).isEmpty());
+    QCOMPARE(countOnDeskB(QStringLiteral("SELECT COUNT(*) FROM KART")), 1);
+    QCOMPARE(countOnDeskB(QStringLiteral("SELECT COUNT(*) FROM KART WHERE SIRA = 7 AND L2 = 'Diyot'")), 1);
+    QCOMPARE(countOnDeskB(QStringLiteral("SELECT COUNT(*) FROM BORC WHERE KARTID = 7")), 1);
     screen.closeDiscardingEdits();
 }
 

@@ -62,6 +62,28 @@ private slots:
         QCOMPARE(ds.value("TUTAR").toDouble(), 99.0); // re-read after the command
     }
 
+    // A value typed into an empty dataset starts a new row; when that row is refused (the rows
+    // saved together with it cannot be stored), the value goes nowhere and the other row keeps
+    // what was typed.
+    void valueWithoutARowIsNotTaken() {
+        QSqlDatabase database = freshDb({{1, "Ali", 10.0}});
+        testsupport::RecordingMessages messages;
+        ui::DatasetSpec none = spec();
+        none.where = "SIRA = 0";
+        Dataset empty(database, messages, none);
+        Dataset other(database, messages, spec());
+        empty.saveTogetherWith(other);
+        QVERIFY(empty.open());
+        QVERIFY(other.open());
+        other.setValue("AD", QStringLiteral("Abdurrahman Ş")); // longer than the column: refused
+        empty.setValue("AD", QStringLiteral("Veli"));
+        QCOMPARE(empty.state(), Dataset::State::Browse);
+        QVERIFY(empty.value("AD").isNull());
+        QCOMPARE(other.value("AD").toString(), QStringLiteral("Abdurrahman Ş"));
+        QCOMPARE(messages.texts(testsupport::RecordingMessages::Kind::Warning).size(), 1);
+        QCOMPARE(kittable::stored(database, "AD").first().first().toString(), QStringLiteral("Ali"));
+    }
+
     // Refused texts: a Turkish message naming the field, the typed row kept, nothing stored.
     void refusedTextsStoreNothing_data() {
         QTest::addColumn<QString>("typed");
