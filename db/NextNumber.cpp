@@ -65,7 +65,7 @@ qint64 NextNumber(Work& work, const NumberScope& scope) {
     // fail and start again): it meets the committed claim and takes the next free number. Numbers
     // this unit's snapshot does not see as claimed are skipped the same way. Should the unit fail,
     // the claim is taken back, so a failed save hands its number out again.
-    const QVariant claimed = work.scalar(
+    const QVariant claimed = work.claimScalar(
         QStringLiteral("EXECUTE BLOCK (K VARCHAR(200) = ?, N BIGINT = ?) RETURNS (NUMARA BIGINT) AS BEGIN "
                        "NUMARA = N; WHILE (1 = 1) DO BEGIN BEGIN IN AUTONOMOUS TRANSACTION DO "
                        "INSERT INTO %1 (KAPSAM, NUMARA) VALUES (:K, :NUMARA); LEAVE; "

@@ -61,12 +61,12 @@ void setStatementObserver(StatementObserver observer) {
     g_observer.store(observer);
 }
 
-void Work::run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch) {
+void Work::run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch, bool watched) {
     QElapsedTimer timer;
     timer.start();
     // SELECT ... WITH LOCK takes its locks while the rows are fetched, so the fetch is watched too.
     std::optional<LockWatch> watch;
-    if (m_lockWaitSeconds > 0 && mayWaitForRows(sql))
+    if (watched && m_lockWaitSeconds > 0 && mayWaitForRows(sql))
         watch.emplace(m_db, m_lockWaitSeconds);
     bool ok = q.exec();
     if (ok && fetch) {
@@ -120,6 +120,19 @@ QVariant Work::scalar(const QString& sql, const Params& params) {
         if (r.next())
             v = r.value(0);
     });
+    return v;
+}
+
+QVariant Work::claimScalar(const QString& sql, const Params& params) {
+    QSqlQuery q = bound(sql, params);
+    QVariant v;
+    run(
+        q, sql,
+        [&](QSqlQuery& r) {
+            if (r.next())
+                v = r.value(0);
+        },
+        false);
     return v;
 }
 

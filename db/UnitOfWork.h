@@ -40,6 +40,10 @@ public:
     QList<Row> rows(const QString& sql, const Params& params = {});
     // Runs a writing statement and returns how many rows it touched (QSqlQuery::numRowsAffected).
     int write(const QString& sql, const Params& params = {});
+    // scalar for a statement that can wait only for other units' claims, each committed in an
+    // autonomous transaction of a moment: it is not watched, since such a wait always ends, and the
+    // watch would take a slow commit of the other claim (a busy disk) for a held row.
+    QVariant claimScalar(const QString& sql, const Params& params = {});
     QSqlDatabase database() const { return m_db; }
 
     // A statement that takes back, should this unit fail, what one of its statements committed on
@@ -57,7 +61,8 @@ private:
     QSqlQuery prepare(const QString& sql);
     QSqlQuery bound(const QString& sql, const Params& params);
     // Executes q, then fetch(q) when given; a failed fetch fails like a failed statement.
-    void run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch = {});
+    void run(QSqlQuery& q, const QString& sql, const std::function<void(QSqlQuery&)>& fetch = {},
+             bool watched = true);
     QSqlDatabase m_db;
     int m_lockWaitSeconds;
     QList<Undo>* m_undo = nullptr; // runUnit's, which outlives this unit's statements
