@@ -3,6 +3,7 @@
 #include "ui/Formats.h"
 #include "ui/PopupPlacement.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -185,8 +186,11 @@ bool PopupPicker::eventFilter(QObject* watched, QEvent* event) {
             if (at >= 0) {
                 pickRow(m_proxy->mapToSource(m_proxy->index(at, 0)).row());
             } else {
+                // Enter on a text that no row holds is Enter in the field: the form moves on.
                 hidePopup();
                 m_edit->setFocus(Qt::OtherFocusReason);
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(m_edit, &again);
             }
             return true;
         case Qt::Key_Escape:

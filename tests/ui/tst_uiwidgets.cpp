@@ -448,31 +448,43 @@ private slots:
         QTest::addColumn<int>("leave");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("movesOn"); // to the next field; else the focus stays in the field
         QTest::newRow("Enter, no row matches") << int(Qt::Key_Return) << "Çiçekçi Ltd"
-                                               << "Çiçekçi Ltd";
+                                               << "Çiçekçi Ltd" << true;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << "Çiçekçi Ltd"
-                                << "Çiçekçi Ltd";
+                                << "Çiçekçi Ltd" << false;
+        // A pick leaves the focus to the field's own hook (a form moves on from there).
         QTest::newRow("Enter on a matching row") << int(Qt::Key_Return) << "kılı"
-                                                 << "Kılıç Elektrik";
+                                                 << "Kılıç Elektrik" << false;
     }
     void pickerKeepsWhatWasTyped() {
         QFETCH(int, leave);
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        ui::PopupPicker picker;
-        picker.setCaptions({"Firma Adı"});
-        picker.setLoader([] { return QList<db::Row>{{"Kılıç Elektrik", 4}, {"Ağaoğlu Ltd", 7}}; });
+        QFETCH(bool, movesOn);
+        QDialog form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* picker = new ui::PopupPicker;
+        auto* next = new QLineEdit;
+        layout->addWidget(picker);
+        layout->addWidget(next);
+        ui::EnterMovesFocus::install(&form);
+        picker->setCaptions({"Firma Adı"});
+        picker->setLoader([] { return QList<db::Row>{{"Kılıç Elektrik", 4}, {"Ağaoğlu Ltd", 7}}; });
         QStringList edited;
-        connect(&picker, &ui::PopupPicker::textEdited, &picker, [&](const QString& t) { edited.append(t); });
-        picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
-        typeText(picker.editor(), typed.left(1));
-        QVERIFY(picker.isPopupVisible());
-        typeText(picker.filterEditor(), typed.mid(1));
-        QTest::keyClick(picker.filterEditor(), Qt::Key(leave));
-        QVERIFY(!picker.isPopupVisible());
-        QCOMPARE(picker.text(), kept);
+        connect(picker, &ui::PopupPicker::textEdited, picker, [&](const QString& t) { edited.append(t); });
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        picker->editor()->setFocus();
+        typeText(picker->editor(), typed.left(1));
+        QVERIFY(picker->isPopupVisible());
+        typeText(picker->filterEditor(), typed.mid(1));
+        QTest::keyClick(picker->filterEditor(), Qt::Key(leave));
+        QVERIFY(!picker->isPopupVisible());
+        QCOMPARE(picker->text(), kept);
         QCOMPARE(edited.last(), kept); // the field's row holds it too
+        QCOMPARE(form.focusWidget(), movesOn ? next : picker->editor());
     }
 
     void clipboardWithoutAnImageWarns() {
