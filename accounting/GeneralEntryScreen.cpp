@@ -21,7 +21,8 @@ using ui::Format;
 
 namespace {
 
-constexpr int kUserLength = 40; // BORC.KULLANICI
+constexpr int kUserLength = 40;     // BORC.KULLANICI
+constexpr int kFirmNameLength = 60; // BORC.GRUP, shorter than a firm's title (CARI.UNVANI)
 
 const QStringList kColumns = {"SIRA",     "KARTID",     "ISLEMTIPI", "ISLEMTAR", "VADETAR", "ODEMETURU",
                               "ODEMEAD",  "GRUP",       "CARINO",    "ACIKLAMA", "EVRAKNO", "HIZMETTUR",
@@ -262,7 +263,8 @@ void GeneralEntryScreen::fieldChanged(const QString& column) {
 void GeneralEntryScreen::pickFirm(const db::Row& firm) {
     m_picking = true;
     ui::Dataset& d = dataset();
-    d.setValue(QStringLiteral("GRUP"), firm.value(0));
+    // The entry keeps as much of a long title as it can hold: the number names the firm.
+    d.setValue(QStringLiteral("GRUP"), firm.value(0).toString().left(kFirmNameLength));
     d.setValue(QStringLiteral("CARINO"), accounting::accountNumberText(firm.value(1)));
     m_picking = false;
     if (QWidget* next = editor(QStringLiteral("ACIKLAMA")))

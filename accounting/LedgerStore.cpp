@@ -238,9 +238,15 @@ db::Outcome readDayEnd(QSqlDatabase db, const QDate& day, const QString& institu
 ui::ExportQuery dayEndExport(const QDate& day, const QString& institution) {
     const Period period{day, day};
     db::Params params;
+    // Every text column of the parts in the program's Turkish collation, so that the lines of a
+    // section come in the order of the alphabet ("Çek" after "Banka", "Şule" after "Derya").
+    auto turkish = [](const QString& expression) {
+        return QStringLiteral("CAST(%1 AS VARCHAR(100) CHARACTER SET WIN1254) COLLATE PXW_TURK")
+            .arg(expression);
+    };
     auto text = [&](const QString& value) {
         params << value;
-        return QStringLiteral("CAST(? AS VARCHAR(100))");
+        return turkish(QStringLiteral("?"));
     };
     auto customer = [&] {
         QString from = QStringLiteral("BORC b");
@@ -259,31 +265,30 @@ ui::ExportQuery dayEndExport(const QDate& day, const QString& institution) {
     };
     QStringList parts;
     const QString grouped = QStringLiteral(
-        "SELECT %1, %2, CAST(b.ISLEMTUR AS VARCHAR(100)), CAST(b.PARABIRIMI AS VARCHAR(100)), COUNT(*), "
-        "SUM(b.TUTAR), %3 %4 GROUP BY b.ISLEMTUR, b.PARABIRIMI");
+        "SELECT %1, %2, %5, %6, COUNT(*), SUM(b.TUTAR), %3 %4 GROUP BY b.ISLEMTUR, b.PARABIRIMI");
     // The parameters follow the placeholders in order, so each part's texts are bound before its
     // conditions.
     QString a = text(QStringLiteral("Tahsilat")), b = text(QStringLiteral("İşlem Geliri"));
-    parts << grouped.arg(a, b, QStringLiteral("1"), customer());
+    const QString method = turkish(QStringLiteral("b.ISLEMTUR")),
+                  currency = turkish(QStringLiteral("b.PARABIRIMI"));
+    parts << grouped.arg(a, b, QStringLiteral("1"), customer(), method, currency);
     a = text(QStringLiteral("Tahsilat"));
     b = text(QStringLiteral("Genel Gelir"));
-    parts << grouped.arg(a, b, QStringLiteral("2"), general(EntryKind::Income));
+    parts << grouped.arg(a, b, QStringLiteral("2"), general(EntryKind::Income), method, currency);
     a = text(QStringLiteral("Ödeme"));
     b = text(QStringLiteral("Genel Gider"));
-    parts << grouped.arg(a, b, QStringLiteral("3"), general(EntryKind::Expense));
+    parts << grouped.arg(a, b, QStringLiteral("3"), general(EntryKind::Expense), method, currency);
     a = text(QStringLiteral("Açık Kalan"));
     parts << QStringLiteral(
-                 "SELECT %1, CAST(TRIM(COALESCE(c.ADI, '') || ' ' || COALESCE(c.SOYADI, '')) AS "
-                 "VARCHAR(100)), CAST(b.ODEMEAD AS VARCHAR(100)), CAST(b.PARABIRIMI AS VARCHAR(100)), 1, "
-                 "b.KALANTUTAR, 4 %2 AND ABS(COALESCE(b.KALANTUTAR, 0)) >= 0.005")
-                 .arg(a, customer().replace(
-                             QStringLiteral("FROM BORC b"),
-                             QStringLiteral("FROM BORC b LEFT JOIN KART c ON c.SIRA = b.KARTID")));
+                 "SELECT %1, %3, %4, %5, 1, b.KALANTUTAR, 4 %2 AND ABS(COALESCE(b.KALANTUTAR, 0)) >= 0.005")
+                 .arg(a,
+                      customer().replace(QStringLiteral("FROM BORC b"),
+                                         QStringLiteral("FROM BORC b LEFT JOIN KART c ON c.SIRA = b.KARTID")),
+                      turkish(QStringLiteral("TRIM(COALESCE(c.ADI, '') || ' ' || COALESCE(c.SOYADI, ''))")),
+                      turkish(QStringLiteral("b.ODEMEAD")), currency);
     a = text(QStringLiteral("Personel"));
-    parts << QStringLiteral(
-                 "SELECT %1, CAST(b.PERSONEL AS VARCHAR(100)), CAST(NULL AS VARCHAR(100)), CAST(NULL "
-                 "AS VARCHAR(100)), COUNT(*), SUM(b.TUTAR), 5 %2 GROUP BY b.PERSONEL")
-                 .arg(a, customer());
+    parts << QStringLiteral("SELECT %1, %3, %4, %4, COUNT(*), SUM(b.TUTAR), 5 %2 GROUP BY b.PERSONEL")
+                 .arg(a, customer(), turkish(QStringLiteral("b.PERSONEL")), turkish(QStringLiteral("NULL")));
     const QString sql = parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 7, 2, 3, 4");
     return {.sql = sql,
             .params = params,

@@ -345,20 +345,29 @@ void TableFlow::draw(const Item& item, qreal y) {
     }
 }
 
-// The label goes left of the first summed column; each sum right-aligned in its column. Sums over
-// no rows print empty.
+// The label goes left of the first summed column; each sum right-aligned in its column. A sum
+// wider than its column takes the room to its left that neither the label's text nor an earlier
+// sum uses, so a large total prints whole. Sums over no rows print empty.
 void TableFlow::sumLine(const QString& label, const QList<double>& sums, bool any, qreal base) {
     const Typesetter& t = m_type;
+    ReportFont& bold = t.bold();
     qreal labelRight = m_x + m_width;
+    qreal free = label.isEmpty() ? m_x : m_x + t.pad() + bold.width(label) + 2 * t.pad();
     for (int i = 0; i < m_columns.size(); ++i) {
         if (!m_table.columns.at(i).sum)
             continue;
         const Placed& c = m_columns.at(i);
         labelRight = std::min(labelRight, c.x);
         const Format f = m_table.columns.at(i).field.format;
-        if (any)
-            t.draw(t.bold(), formatValue(sums.at(i), f == Format::Text ? Format::Number : f), c.x + t.pad(),
-                   c.width - 2 * t.pad(), base, Align::Right);
+        const qreal right = c.x + c.width - t.pad();
+        if (any) {
+            const QString text = formatValue(sums.at(i), f == Format::Text ? Format::Number : f);
+            // Never narrower than the column itself.
+            const qreal own = c.x + t.pad();
+            const qreal left = std::max(std::min(own, right - bold.width(text)), std::min(free, own));
+            t.draw(bold, text, left, right - left, base, Align::Right);
+        }
+        free = right + 2 * t.pad();
     }
     if (!label.isEmpty())
         t.draw(t.bold(), label, m_x + t.pad(), std::max(labelRight - m_x, m_width / 3) - 2 * t.pad(), base,

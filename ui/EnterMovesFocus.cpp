@@ -25,6 +25,15 @@ bool isEnter(const QKeyEvent* key) {
 bool isMultiLine(const QWidget* w) {
     return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
 }
+
+// The widget that has the keyboard in the window of w. A window still takes keys while the
+// system has made no window active (a message box just closed without a window manager to hand
+// the activation back); QApplication then names no focus widget, the window still has its own.
+QWidget* focusIn(const QWidget* w) {
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus;
+    return w ? w->window()->focusWidget() : nullptr;
+}
 } // namespace
 
 bool takesEnterFocus(const QWidget* w) {
@@ -51,7 +60,7 @@ bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusIn(qobject_cast<QWidget*>(watched));
     // Keys of another window (a calendar or picker popup), of multi-line editors and of lists
     // and grids (Enter picks their row) pass.
     if (!isEnter(key) || !focus || !m_form->isAncestorOf(focus) || isMultiLine(focus) ||
@@ -73,7 +82,7 @@ bool EnterMovesFocus::eventFilter(QObject* watched, QEvent* event) {
 void Tdm::FocusNextOnEnter(QWidget* form, const QKeyEvent* key) {
     if (!form || !ui::isEnter(key))
         return;
-    QWidget* current = QApplication::focusWidget();
+    QWidget* current = ui::focusIn(form);
     if (!current || !form->isAncestorOf(current))
         return;
     // The focus chain is circular, so the last field wraps to the first. A widget that hands its

@@ -3,6 +3,7 @@
 #include "ui/Formats.h"
 #include "ui/PopupPlacement.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -70,13 +71,21 @@ PopupPicker::PopupPicker(QWidget* parent)
     connect(m_button, &QToolButton::clicked, this, [this] { showPopup(); });
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
         emit textEdited(text);
-        if (!isPopupVisible() && !m_edit->isReadOnly())
+        if (!isPopupVisible() && !m_edit->isReadOnly()) {
             showPopup(text);
+            m_typing = true;
+        }
     });
     connect(m_filter, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_proxy->setText(text);
         if (m_proxy->rowCount() > 0)
             m_view->selectRow(0);
+        // Typing that opened the popup goes on there: the field keeps it as typed, so a value that
+        // no row holds (a firm name written by hand) is not cut to its first letter.
+        if (m_typing) {
+            m_edit->setText(text);
+            emit textEdited(text);
+        }
     });
     connect(m_view, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { pickRow(m_proxy->mapToSource(index).row()); });
@@ -120,6 +129,7 @@ bool PopupPicker::isReadOnly() const {
 void PopupPicker::showPopup(const QString& filter) {
     if (m_edit->isReadOnly())
         return;
+    m_typing = false;
     if (m_loader)
         setRows(m_loader());
     m_filter->setText(filter);
@@ -173,10 +183,15 @@ bool PopupPicker::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (at >= 0)
+            if (at >= 0) {
                 pickRow(m_proxy->mapToSource(m_proxy->index(at, 0)).row());
-            else
+            } else {
+                // Enter on a text that no row holds is Enter in the field: the form moves on.
                 hidePopup();
+                m_edit->setFocus(Qt::OtherFocusReason);
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(m_edit, &again);
+            }
             return true;
         case Qt::Key_Escape:
             hidePopup();

@@ -29,7 +29,8 @@ private:
 
 // An editor whose drop-down is a grid of rows. Typing opens the popup and filters it; a
 // double-click (or Enter) on a row picks it: the editor takes that row's value column and
-// picked() gives the whole row. The editor also accepts free typing.
+// picked() gives the whole row. The editor also accepts free typing: the typing that opened the
+// popup goes on in its filter and stays in the field when no row is picked.
 class PopupPicker : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +77,7 @@ private:
     std::function<QList<db::Row>()> m_loader;
     int m_valueColumn = 0;
     int m_shownColumns = 0; // 0: every column of the rows
+    bool m_typing = false;  // the popup was opened by typing in the field
 };
 
 } // namespace ui

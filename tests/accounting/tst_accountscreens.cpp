@@ -391,6 +391,21 @@ void tst_accountscreens::firmPickedOrTyped() {
     QVERIFY(AccountBalance(f.dm->database(), 2.0, s("Beta AŞ"), &t));
     QCOMPARE(t.paid, 40.0);
 
+    // A title longer than the entry's firm column is cut to it on picking; the entry saves and
+    // counts for the firm by its number.
+    const QString longTitle = s("Türkmen Lazer Cihazları San. ve Tic. Ltd. Şti. Kadıköy Merkez Şubesi");
+    QVERIFY(longTitle.size() > 60);
+    f.firm(3, longTitle);
+    expense.newRecord();
+    firm->showPopup();
+    firm->pickRow(2);
+    QCOMPARE(expense.dataset().value(s("GRUP")).toString(), longTitle.left(60));
+    QCOMPARE(expense.dataset().value(s("CARINO")).toString(), s("3"));
+    expense.dataset().setValue(s("FIYATI"), 25);
+    QVERIFY2(expense.save(), qPrintable(f.messages.texts().join(u'|')));
+    QVERIFY(AccountBalance(f.dm->database(), 3.0, longTitle, &t));
+    QCOMPARE(t.paid, 25.0);
+
     // A firm name typed by hand names no account.
     expense.newRecord();
     typeText(firm->editor(), s("Gamma"));
@@ -552,12 +567,14 @@ void tst_accountscreens::dayEndPrintsAndExports() {
         f.line(1, 1, 300, today, 500);
         f.income(2, 200, today);
         f.expense(3, 150, today);
+        f.line(4, 1, 40, today, -1, s("Çiğdem"), s("Çek"));
+        f.line(5, 1, 60, today, -1, s("Derya"), s("Banka"));
     });
     f.dm->InstitutionCode = s("1");
     PreviewTexts shown(f);
     Tfrmgunsonu dayEnd(*f.dm);
     QVERIFY(dayEnd.print());
-    QVERIFY2(pdftest::has(shown.texts.value(0), s("Kasa Kalanı : 350,00 TL")),
+    QVERIFY2(pdftest::has(shown.texts.value(0), s("Kasa Kalanı : 450,00 TL")),
              qPrintable(shown.texts.value(0)));
 
     const QString path = testsupport::scratchDir() + s("/gunsonu.csv");
@@ -571,6 +588,13 @@ void tst_accountscreens::dayEndPrintsAndExports() {
           s("Ödeme;Genel Gider;Nakit;TL;1;150,00"), s("Açık Kalan;Elif Demir;Bacak;TL;1;200,00"),
           s("Personel;Şule;;;1;300,00")})
         QVERIFY2(csv.contains(line), qPrintable(line + s(" in ") + csv));
+    // Within a section the lines follow the Turkish alphabet, as on the printed list.
+    const QStringList ordered = {s("İşlem Geliri;Banka"), s("İşlem Geliri;Çek"), s("İşlem Geliri;Nakit"),
+                                 s("Personel;Çiğdem"),    s("Personel;Derya"),   s("Personel;Şule")};
+    for (qsizetype i = 1; i < ordered.size(); ++i)
+        QVERIFY2(csv.indexOf(ordered.at(i - 1)) >= 0 &&
+                     csv.indexOf(ordered.at(i - 1)) < csv.indexOf(ordered.at(i)),
+                 qPrintable(ordered.at(i - 1) + s(" before ") + ordered.at(i) + s(" in ") + csv));
 }
 
 void tst_accountscreens::screenshots() {

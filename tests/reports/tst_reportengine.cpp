@@ -382,6 +382,26 @@ private slots:
         QVERIFY(secondGroup.contains(QStringLiteral("Toplam Satır Sayısı:3")));
     }
 
+    // A total wider than its narrow column takes the free room to its left on the total line:
+    // the list's most read figure is printed whole, never cut.
+    void wideTotalPrintedWhole() {
+        ReportTemplate t =
+            listReport(QStringLiteral("Giderler"), {QStringLiteral("GENEL GİDERLERİN LİSTESİ")},
+                       {{QStringLiteral("Masraf Adı"), {{QStringLiteral("AD")}}, 5},
+                        {QStringLiteral("Firma"), {{QStringLiteral("FIRMA")}}, 3},
+                        {QStringLiteral("Tutarı"),
+                         {{QStringLiteral("TUTAR")}, Format::Money},
+                         0.8,
+                         Align::Right,
+                         true}});
+        ReportData d{{QStringLiteral("AD"), QStringLiteral("FIRMA"), QStringLiteral("TUTAR")}, {}};
+        for (int i = 0; i < 40; ++i)
+            d.rows.append({QStringLiteral("Kira"), QString(), i == 0 ? 3540164.55 : 3540164.4});
+        const QString text = exported(t, d, context()).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Genel Toplam : 141.606.576,15 TL")),
+                 qPrintable(text.right(300)));
+    }
+
     // A value wider than its column goes on onto further lines of the same row, in the file written
     // directly and through QPainter alike: nothing is cut, the next column keeps its value, and
     // the next row starts below the last line.

@@ -268,6 +268,32 @@ private slots:
         QCOMPARE(memo->toPlainText(), QStringLiteral("a\n"));
     }
 
+    // While no window is active (a message box has just closed and no window manager handed the
+    // activation back) the dialog still takes the keys: Enter moves on all the same and never
+    // presses the default button.
+    void enterWithNoActiveWindow() {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* number = new QLineEdit;
+        auto* next = new QLineEdit;
+        auto* editorButton = new QPushButton(QStringLiteral("Masraf Hizmet Tanım"));
+        editorButton->setDefault(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{number, next, editorButton})
+            layout->addWidget(w);
+        ui::EnterMovesFocus::install(&dialog);
+        QSignalSpy pressed(editorButton, &QPushButton::clicked);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(nullptr);
+        number->setFocus();
+        QVERIFY(!QApplication::focusWidget());
+        QCOMPARE(dialog.focusWidget(), number);
+        QTest::keyClicks(number, QStringLiteral("124"));
+        QTest::keyClick(number, Qt::Key_Return);
+        QCOMPARE(dialog.focusWidget(), next);
+        QCOMPARE(pressed.count(), 0);
+    }
+
     // A barcode reader types the code and presses Enter: the field's hook runs with the code in the
     // row and says whether Enter moves on; leaving runs the other hook only for a value not handled.
     void fieldHooksOnEnterAndLeaving() {
@@ -414,6 +440,51 @@ private slots:
         QCOMPARE(picked.first().first().value<db::Row>().value(2).toInt(), 900);
         QCOMPARE(picker.text(), QStringLiteral("Botox"));
         QVERIFY(!picker.isPopupVisible());
+    }
+
+    // A value no row holds (a firm name written by hand): the typing that opened the popup stays
+    // in the field whole however the popup is left, and a pick still replaces it.
+    void pickerKeepsWhatWasTyped_data() {
+        QTest::addColumn<int>("leave");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("movesOn"); // to the next field; else the focus stays in the field
+        QTest::newRow("Enter, no row matches") << int(Qt::Key_Return) << "Çiçekçi Ltd"
+                                               << "Çiçekçi Ltd" << true;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << "Çiçekçi Ltd"
+                                << "Çiçekçi Ltd" << false;
+        // A pick leaves the focus to the field's own hook (a form moves on from there).
+        QTest::newRow("Enter on a matching row") << int(Qt::Key_Return) << "kılı"
+                                                 << "Kılıç Elektrik" << false;
+    }
+    void pickerKeepsWhatWasTyped() {
+        QFETCH(int, leave);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(bool, movesOn);
+        QDialog form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* picker = new ui::PopupPicker;
+        auto* next = new QLineEdit;
+        layout->addWidget(picker);
+        layout->addWidget(next);
+        ui::EnterMovesFocus::install(&form);
+        picker->setCaptions({"Firma Adı"});
+        picker->setLoader([] { return QList<db::Row>{{"Kılıç Elektrik", 4}, {"Ağaoğlu Ltd", 7}}; });
+        QStringList edited;
+        connect(picker, &ui::PopupPicker::textEdited, picker, [&](const QString& t) { edited.append(t); });
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        picker->editor()->setFocus();
+        typeText(picker->editor(), typed.left(1));
+        QVERIFY(picker->isPopupVisible());
+        typeText(picker->filterEditor(), typed.mid(1));
+        QTest::keyClick(picker->filterEditor(), Qt::Key(leave));
+        QVERIFY(!picker->isPopupVisible());
+        QCOMPARE(picker->text(), kept);
+        QCOMPARE(edited.last(), kept); // the field's row holds it too
+        QCOMPARE(form.focusWidget(), movesOn ? next : picker->editor());
     }
 
     void clipboardWithoutAnImageWarns() {
