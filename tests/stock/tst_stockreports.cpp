@@ -269,6 +269,46 @@ private slots:
         QVERIFY(s.result() != int(QDialog::Accepted)); // the screen stays for a correction
     }
 
+    // The expiry list's window is a whole number of days; what is not is refused, never read as
+    // another window.
+    void expiryWindowAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("left empty: 30 days") << QString() << QStringList{"Hyaluronik Serum", "Masaj Yağı"};
+        QTest::newRow("31 days") << QStringLiteral("31")
+                                 << QStringList{"Hyaluronik Serum", "Nemlendirici Krem", "Masaj Yağı"};
+        QTest::newRow("0: passed only") << QStringLiteral("0") << QStringList{"Masaj Yağı"};
+        QTest::newRow("negative") << QStringLiteral("-5") << QStringList();
+        QTest::newRow("fraction") << QStringLiteral("2,5") << QStringList();
+        QTest::newRow("beyond any shelf life") << QStringLiteral("99999999999") << QStringList();
+    }
+    void expiryWindowAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        StockFixture f;
+        seed(f);
+        f.dm->ReportMode = 13;
+        QTemporaryDir dir;
+        Rendered r;
+        Tfrmstoksorgula s(*f.dm);
+        s.setPreviewer(toPdf(dir, r));
+        s.show();
+        auto* days = qobject_cast<QLineEdit*>(s.editor(QStringLiteral("GUN")));
+        QVERIFY(days);
+        days->setFocus();
+        retypeText(days, typed);
+        s.RaporAl();
+        if (listed.isEmpty()) {
+            QCOMPARE(r.pages, 0);
+            QVERIFY(f.messages.last().contains(QStringLiteral("Son Kullanma Tarihine Kalan Gün")));
+            QVERIFY(s.result() != int(QDialog::Accepted));
+            return;
+        }
+        QVERIFY(r.pages > 0);
+        for (const QString name : {"Hyaluronik Serum", "Nemlendirici Krem", "Masaj Yağı"})
+            QVERIFY2(pdftest::has(r.text, name) == listed.contains(name), qPrintable(name));
+    }
+
     void cardLists_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("present");
