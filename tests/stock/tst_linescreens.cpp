@@ -249,6 +249,34 @@ private slots:
         QCOMPARE(view->horizontalScrollBar()->value(), 0);
     }
 
+    // One large amount among small ones is shown whole, never cut to "1.620,00...".
+    void largeAmountIsShownWhole() {
+        StockFixture f;
+        f.writeTogether([&] {
+            for (int n = 0; n < 12; ++n)
+                f.line(
+                    {.product = 1, .movement = kOut, .quantity = 1, .price = 180, .amount = 216, .vat = 20});
+            f.line(
+                {.product = 1, .movement = kOut, .quantity = 3, .price = 45000, .amount = 162000, .vat = 20});
+        });
+        auto s = screenFor(f, true);
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.get()));
+        QTableView* view = s->history()->view();
+        const QAbstractItemModel* model = view->model();
+        int column = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Tutar"))
+                column = c;
+        QVERIFY(column >= 0);
+        QString widest;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, column).data().toString().size() > widest.size())
+                widest = model->index(r, column).data().toString();
+        QCOMPARE(widest, QStringLiteral("162.000,00 TL"));
+        QVERIFY(view->columnWidth(column) > view->fontMetrics().horizontalAdvance(widest));
+    }
+
     void reportMenus_data() {
         QTest::addColumn<bool>("sale");
         QTest::addColumn<QString>("caption");
