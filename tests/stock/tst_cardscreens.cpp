@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -182,6 +183,12 @@ private slots:
         // The tree shows each under its parent.
         QCOMPARE(s.tree()->topLevelItemCount(), 1);
         QCOMPARE(s.tree()->topLevelItem(0)->child(0)->child(0)->text(2), QStringLiteral("Vitamin C"));
+        // The code stands under its own caption, not as a second, unnamed "Sıra No".
+        QStringList captions;
+        for (const QLabel* l : s.findChildren<QLabel*>())
+            if (l->buddy() == s.editor(QStringLiteral("KOD")))
+                captions << l->text();
+        QCOMPARE(captions, QStringList{QStringLiteral("Kod")});
     }
 
     void subGroupWithoutAFocusedNode() {
