@@ -190,7 +190,8 @@ StockLineScreen::StockLineScreen(Tdm& dm, const stock::StockDirection& direction
     }
     connect(&dataset(), &ui::Dataset::fieldChanged, this, [this](const QString& c) { lineChanged(c); });
     connect(controller(), &ui::RecordController::newRecordStarted, this, [this] { focusNewLine(); });
-    resize(1000, 680);
+    // Wide enough for every column of the history, the amount among them, on long names and prices.
+    resize(1300, 680);
 }
 
 void StockLineScreen::showEvent(QShowEvent* event) {

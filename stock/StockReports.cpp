@@ -22,6 +22,8 @@ namespace {
 const QString kIn = QStringLiteral("Giriş");
 const QString kOut = QStringLiteral("Çıkış");
 const QString kListed = QStringLiteral("Toplam Listelenen Ürün : ");
+// A line's amount and its sums, printed bold, run into millions: "12.345.678,90 TL" fits whole.
+constexpr double kAmountWidth = 1.5;
 
 Column text(const QString& caption, const QStringList& columns, double width = 1) {
     return {.caption = caption, .field = {columns, Format::Text}, .width = width};
@@ -33,10 +35,10 @@ Column number(const QString& caption, const QString& column, bool sum = false, d
             .align = Align::Right,
             .sum = sum};
 }
-Column money(const QString& caption, const QString& column, bool sum = false) {
+Column money(const QString& caption, const QString& column, bool sum = false, double width = 1) {
     return {.caption = caption,
             .field = {{column}, Format::Money},
-            .width = 1,
+            .width = width,
             .align = Align::Right,
             .sum = sum};
 }
@@ -71,7 +73,7 @@ QList<Column> lineColumns(const QString& counterpartyCaption, const QString& cou
       << money(QStringLiteral("Fiyat"), QStringLiteral("FIYATI"))
       << number(QStringLiteral("Kdv"), QStringLiteral("KDV"), false, 0.4)
       << number(QStringLiteral("İsk"), QStringLiteral("ISKONTO"), false, 0.4)
-      << money(QStringLiteral("Tutar"), QStringLiteral("LISTTUTAR"), true);
+      << money(QStringLiteral("Tutar"), QStringLiteral("LISTTUTAR"), true, kAmountWidth);
     return c;
 }
 
@@ -235,10 +237,10 @@ ReportTemplate balanceReport(int mode) {
 Table sideTable(const QString& caption, const QString& counterpartyCaption, const QString& counterpartyColumn,
                 ReportData rows) {
     return {.caption = caption,
-            .columns = {text("Kodu", {"URUNKODU"}, 0.7), text("Ürün Adı", {"URUNAD"}, 1.4),
-                        text(counterpartyCaption, {counterpartyColumn}, 1.2),
-                        number("Miktar", "MIKTAR", false, 0.5), money("Fiyat", "FIYATI"),
-                        number("Kdv", "KDV", false, 0.4), money("Tutar", "LISTTUTAR", true)},
+            .columns = {text("Kodu", {"URUNKODU"}, 0.7), text("Ürün Adı", {"URUNAD"}, 1.3),
+                        text(counterpartyCaption, {counterpartyColumn}, 1.1),
+                        number("Miktar", "MIKTAR", false, 0.5), money("Fiyat", "FIYATI", false, 1.1),
+                        number("Kdv", "KDV", false, 0.4), money("Tutar", "LISTTUTAR", true, kAmountWidth)},
             .totalText = QStringLiteral("Toplam : "),
             .rows = std::move(rows)};
 }

@@ -66,7 +66,8 @@ Tfrmdurumekrani::Tfrmdurumekrani(Tdm& dm, QWidget* parent)
       m_previewer(reports::previewThrough(dm.messages())) {
     resultList()->followTables({});
     resultGrid()->setExportName(QStringLiteral("Stok Durum Listesi"));
-    resize(980, 620);
+    // Wide enough for every column, the remaining quantity last, beside long names and barcodes.
+    resize(1120, 620);
 }
 
 void Tfrmdurumekrani::showEvent(QShowEvent* event) {

@@ -141,6 +141,14 @@ Tfrmstokkart::Tfrmstokkart(Tdm& dm, QWidget* parent)
     row->addLayout(side, 1);
     body()->addLayout(row, 1);
 
+    // Enter moves from field to field and presses a focused button: the helper buttons beside the
+    // group and the picture take no keyboard focus, as the date's and the popup's own buttons, so
+    // Enter past the last field wraps to the first instead of opening the group editor or the
+    // picture's file dialog.
+    for (QPushButton* b : {m_groupButton, m_addPicture, m_clearPicture}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
     // The group editor's button stands beside the group's popup.
     m_groupButton->setObjectName(QStringLiteral("groupEditor"));
     m_groupButton->setToolTip(QStringLiteral("Stok Grup Tanım"));

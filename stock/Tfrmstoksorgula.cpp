@@ -14,10 +14,12 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QStyle>
+#include <cmath>
 
 using ui::Editor;
 
 namespace {
+constexpr int kMaxExpiryDays = 36500;
 ui::FilterSpec lineFilter(Tdm& dm, Tfrmstoksorgula* screen) {
     ui::PickerSource products{
         .captions = {QStringLiteral("Barkodu"), QStringLiteral("Stok Kodu"), QStringLiteral("Stok Adı"),
@@ -156,9 +158,21 @@ void Tfrmstoksorgula::RaporAl() {
     f.firm = value(QStringLiteral("GEL")).toString();
     f.brand = value(QStringLiteral("MARKA")).toString();
     f.model = value(QStringLiteral("MODEL")).toString();
-    if (mode == stock::ExpiryList)
-        f.days = value(QStringLiteral("GUN")).isNull() ? stock::kDefaultExpiryDays
-                                                       : value(QStringLiteral("GUN")).toInt();
+    if (mode == stock::ExpiryList) {
+        // A whole number of days, within a century: a negative, fractional or huge number is
+        // refused rather than read as another window.
+        const QVariant days = value(QStringLiteral("GUN"));
+        const double typed = days.toDouble();
+        if (!days.isNull() && (typed != std::trunc(typed) || typed < 0 || typed > kMaxExpiryDays)) {
+            messages().warning(QStringLiteral("\"Son Kullanma Tarihine Kalan Gün\" alanına 0 ile %1 arasında "
+                                              "bir tam gün sayısı yazınız.")
+                                   .arg(kMaxExpiryDays));
+            if (QWidget* w = editor(QStringLiteral("GUN")))
+                w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        f.days = days.isNull() ? stock::kDefaultExpiryDays : int(typed);
+    }
     Messages& m = messages();
     const QString workstation = m_dm.settings().workstation();
     if (stock::isBalanceMode(mode)) {

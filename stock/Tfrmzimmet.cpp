@@ -38,7 +38,7 @@ Tfrmzimmet::Tfrmzimmet(Tdm& dm, QWidget* parent)
 
     ui::FormView* form =
         addForm({{.column = "SIRANO", .caption = "Sıra No", .editor = Editor::Number, .readOnly = true},
-                 {.column = "KOD", .caption = "Kod", .readOnly = true, .besidePrevious = true},
+                 {.column = "KOD", .caption = "Kod", .readOnly = true},
                  {.column = "TANIMNO", .caption = "Tanım No", .readOnly = true},
                  {.column = "TANIM", .caption = "Tanım"},
                  {.column = "ACIKLAMA", .caption = "Açıklama"}});

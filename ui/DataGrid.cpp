@@ -243,7 +243,7 @@ int DataGrid::lastShownColumn() const {
 void DataGrid::fitColumns() {
     // The caption whole, as the header draws it (its font, margins and the sort arrow), and the
     // values as wide as most of them are: the widest nine in ten of the first rows, so that one long
-    // value does not stretch the column.
+    // text does not stretch the column; numbers, amounts and dates as wide as the widest.
     QHeaderView* header = m_view->horizontalHeader();
     const QFontMetrics values(m_view->font());
     const int padding = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 10;
@@ -262,7 +262,12 @@ void DataGrid::fitColumns() {
             for (int r = 0; r < rows; ++r)
                 widths.append(values.horizontalAdvance(m_model->index(r, i).data().toString()));
             std::sort(widths.begin(), widths.end());
-            const int usual = widths.at((widths.size() - 1) * 9 / 10);
+            // A number, an amount or a date cut short reads as another one: those columns take
+            // their widest value.
+            const Format f = cols.at(i).format;
+            const bool whole =
+                f == Format::Number || f == Format::Money || f == Format::Date || f == Format::Time;
+            const int usual = whole ? widths.last() : widths.at((widths.size() - 1) * 9 / 10);
             width = std::max(width, std::min(usual + padding, kMaxAutoWidth));
         }
         m_view->setColumnWidth(i, width);

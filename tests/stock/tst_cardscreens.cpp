@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -181,6 +183,12 @@ private slots:
         // The tree shows each under its parent.
         QCOMPARE(s.tree()->topLevelItemCount(), 1);
         QCOMPARE(s.tree()->topLevelItem(0)->child(0)->child(0)->text(2), QStringLiteral("Vitamin C"));
+        // The code stands under its own caption, not as a second, unnamed "Sıra No".
+        QStringList captions;
+        for (const QLabel* l : s.findChildren<QLabel*>())
+            if (l->buddy() == s.editor(QStringLiteral("KOD")))
+                captions << l->text();
+        QCOMPARE(captions, QStringList{QStringLiteral("Kod")});
     }
 
     void subGroupWithoutAFocusedNode() {
@@ -193,6 +201,35 @@ private slots:
         s.action(Command::Save)->trigger();
         const db::Row r = f.rows(QStringLiteral("SELECT SIRANO, TANIMNO, KOD FROM TANIMLAR")).value(0);
         QCOMPARE(r, (db::Row{1, "", "1"}));
+    }
+
+    // Enter moves on through the card; it never opens the group editor or the picture's file dialog.
+    void enterThroughTheCardOpensNoOtherWindow() {
+        StockFixture f;
+        Tfrmstokkart s(*f.dm);
+        QVERIFY(s.load());
+        s.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        QStringList opened;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, &s, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &s) {
+                opened << d->windowTitle();
+                d->reject();
+            }
+        });
+        watch.start();
+        // A user presses Enter from the first field past the last one and on.
+        lineEditOf(s, "BARKODU")->setFocus(Qt::OtherFocusReason);
+        for (int press = 0; press < 40; ++press) {
+            QWidget* w = QApplication::focusWidget();
+            QVERIFY(w);
+            const QString at = QString::fromLatin1(w->metaObject()->className());
+            QTest::keyClick(w, Qt::Key_Return);
+            QVERIFY2(opened.isEmpty(),
+                     qPrintable(QStringLiteral("%1 (%2): %3").arg(press).arg(at, opened.join(", "))));
+        }
     }
 
     void deleteAsksAndRefusesAGroupInUse() {

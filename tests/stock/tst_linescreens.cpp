@@ -1,12 +1,16 @@
 #include "stock/StockLineScreen.h"
 #include "tests/stock/StockFixture.h"
 #include "tests/ui/Typing.h"
+#include "ui/DataGrid.h"
 #include "ui/Texts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -208,6 +212,69 @@ private slots:
         QCOMPARE(s->dataset().state(), ui::Dataset::State::Browse);
         QCOMPARE(s->dataset().value("TUTAR").toDouble(), 11.8);
         QCOMPARE(s->history()->cellText(0, QStringLiteral("TUTAR")), QStringLiteral("11,80 TL"));
+    }
+
+    // Every column of the history, the line's amount among them, is seen at the screen's own size
+    // without scrolling sideways, on names, brands and amounts as long as a centre's.
+    void historyIsSeenWithoutScrolling_data() {
+        QTest::addColumn<bool>("sale");
+        QTest::newRow("purchase") << false;
+        QTest::newRow("sale") << true;
+    }
+    void historyIsSeenWithoutScrolling() {
+        QFETCH(bool, sale);
+        StockFixture f;
+        f.writeTogether([&] {
+            for (int n = 0; n < 12; ++n)
+                f.line({.product = 1,
+                        .movement = sale ? kOut : kIn,
+                        .quantity = 12.5,
+                        .price = 1450.75,
+                        .amount = 21761.25,
+                        .name = QStringLiteral("Selülit Karşıtı Sıkılaştırıcı Krem"),
+                        .vat = 20,
+                        .brand = QStringLiteral("Işık Laboratuvarı"),
+                        .model = QStringLiteral("Yeşil Çay 20 Poşet")});
+        });
+        auto s = screenFor(f, sale);
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.get()));
+        QCoreApplication::processEvents();
+        QTableView* view = s->history()->view();
+        const QHeaderView* header = view->horizontalHeader();
+        const int last = header->logicalIndex(header->count() - 1);
+        const int right = header->sectionViewportPosition(last) + header->sectionSize(last);
+        QVERIFY2(right <= view->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(right).arg(view->viewport()->width())));
+        QCOMPARE(view->horizontalScrollBar()->value(), 0);
+    }
+
+    // One large amount among small ones is shown whole, never cut to "1.620,00...".
+    void largeAmountIsShownWhole() {
+        StockFixture f;
+        f.writeTogether([&] {
+            for (int n = 0; n < 12; ++n)
+                f.line(
+                    {.product = 1, .movement = kOut, .quantity = 1, .price = 180, .amount = 216, .vat = 20});
+            f.line(
+                {.product = 1, .movement = kOut, .quantity = 3, .price = 45000, .amount = 162000, .vat = 20});
+        });
+        auto s = screenFor(f, true);
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s.get()));
+        QTableView* view = s->history()->view();
+        const QAbstractItemModel* model = view->model();
+        int column = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Tutar"))
+                column = c;
+        QVERIFY(column >= 0);
+        QString widest;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, column).data().toString().size() > widest.size())
+                widest = model->index(r, column).data().toString();
+        QCOMPARE(widest, QStringLiteral("162.000,00 TL"));
+        QVERIFY(view->columnWidth(column) > view->fontMetrics().horizontalAdvance(widest));
     }
 
     void reportMenus_data() {

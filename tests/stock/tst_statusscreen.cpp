@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -60,6 +62,37 @@ private slots:
         s.orderCombo()->setCurrentIndex(1);
         s.showAll();
         QCOMPARE(shownNames(s), (QStringList{"Krem", "Yağ", "Serum"}));
+    }
+
+    // The remaining quantity, the column the screen is for, is seen at the screen's own size
+    // without scrolling sideways, on names, brands and barcodes as long as a centre's.
+    void remainingIsSeenWithoutScrolling() {
+        StockFixture f;
+        f.writeTogether([&] {
+            for (int n = 1; n <= 8; ++n) {
+                f.card({.sno = n,
+                        .code = QStringLiteral("URN-00%1").arg(n),
+                        .name = QStringLiteral("Selülit Karşıtı Sıkılaştırıcı Krem %1").arg(n),
+                        .brand = "Işık Laboratuvarı",
+                        .model = "Yeşil Çay 20 Poşet",
+                        .barcode = QStringLiteral("869000000004%1").arg(n)});
+                f.line({.product = n, .movement = kIn, .quantity = 4122});
+                f.line({.product = n, .movement = kOut, .quantity = 4098.5});
+            }
+        });
+        Tfrmdurumekrani s(*f.dm);
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QVERIFY(s.rebuild());
+        QCoreApplication::processEvents();
+        QTableView* view = s.grid()->view();
+        const int last = view->model()->columnCount() - 1;
+        QCOMPARE(view->model()->headerData(last, Qt::Horizontal).toString(), QStringLiteral("Kalan Miktar"));
+        const int right = view->horizontalHeader()->sectionViewportPosition(last) +
+                          view->horizontalHeader()->sectionSize(last);
+        QVERIFY2(right <= view->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(right).arg(view->viewport()->width())));
+        QCOMPARE(view->horizontalScrollBar()->value(), 0);
     }
 
     void filters_data() {

@@ -201,6 +201,47 @@ private slots:
         QCOMPARE(s.result(), int(QDialog::Accepted));
     }
 
+    // A centre's purchases of devices run into millions: every line list prints such an amount and its
+    // sum whole, also in the narrow halves of the side-by-side list.
+    void largeAmountsPrintWhole_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("movement detail") << 11;
+        QTest::newRow("purchases and sales side by side") << 12;
+        QTest::newRow("purchase list") << 30;
+        QTest::newRow("sale list") << 31;
+        QTest::newRow("purchases by firm") << 41;
+    }
+    void largeAmountsPrintWhole() {
+        QFETCH(int, mode);
+        StockFixture f;
+        f.writeTogether([&] {
+            f.card({.sno = 1, .code = "K1", .name = "Lazer Başlığı"});
+            for (const QString& movement : {kIn, kOut})
+                for (int n = 0; n < 2; ++n)
+                    f.line({.product = 1,
+                            .movement = movement,
+                            .quantity = 10,
+                            .price = 999999.99,
+                            .amount = 11999999.88,
+                            .customer = QStringLiteral("AYŞE YILMAZ"),
+                            .firm = kFirm,
+                            .name = "Lazer Başlığı",
+                            .vat = 20});
+        });
+        f.dm->ReportMode = mode;
+        QTemporaryDir dir;
+        Rendered r;
+        Tfrmstoksorgula s(*f.dm);
+        s.setPreviewer(toPdf(dir, r));
+        s.RaporAl();
+        QVERIFY2(r.pages > 0, qPrintable(f.messages.texts().join('\n')));
+        for (const QString amount : {"11.999.999,88 TL", "23.999.999,76 TL"})
+            QVERIFY2(pdftest::has(r.text, amount),
+                     qPrintable(amount + QStringLiteral(" missing in:\n") + r.text));
+        QVERIFY2(!r.text.contains(QStringLiteral("...")) && !r.text.contains(QChar(0x2026)),
+                 qPrintable(r.text));
+    }
+
     // The customer's sales alone: the name matches exactly, as no wildcard is added.
     void oneCustomersSales() {
         StockFixture f;
@@ -267,6 +308,46 @@ private slots:
         QCOMPARE(r.pages, 0);
         QVERIFY(!f.messages.texts(Kind::Warning).isEmpty());
         QVERIFY(s.result() != int(QDialog::Accepted)); // the screen stays for a correction
+    }
+
+    // The expiry list's window is a whole number of days; what is not is refused, never read as
+    // another window.
+    void expiryWindowAsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("left empty: 30 days") << QString() << QStringList{"Hyaluronik Serum", "Masaj Yağı"};
+        QTest::newRow("31 days") << QStringLiteral("31")
+                                 << QStringList{"Hyaluronik Serum", "Nemlendirici Krem", "Masaj Yağı"};
+        QTest::newRow("0: passed only") << QStringLiteral("0") << QStringList{"Masaj Yağı"};
+        QTest::newRow("negative") << QStringLiteral("-5") << QStringList();
+        QTest::newRow("fraction") << QStringLiteral("2,5") << QStringList();
+        QTest::newRow("beyond any shelf life") << QStringLiteral("99999999999") << QStringList();
+    }
+    void expiryWindowAsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        StockFixture f;
+        seed(f);
+        f.dm->ReportMode = 13;
+        QTemporaryDir dir;
+        Rendered r;
+        Tfrmstoksorgula s(*f.dm);
+        s.setPreviewer(toPdf(dir, r));
+        s.show();
+        auto* days = qobject_cast<QLineEdit*>(s.editor(QStringLiteral("GUN")));
+        QVERIFY(days);
+        days->setFocus();
+        retypeText(days, typed);
+        s.RaporAl();
+        if (listed.isEmpty()) {
+            QCOMPARE(r.pages, 0);
+            QVERIFY(f.messages.last().contains(QStringLiteral("Son Kullanma Tarihine Kalan Gün")));
+            QVERIFY(s.result() != int(QDialog::Accepted));
+            return;
+        }
+        QVERIFY(r.pages > 0);
+        for (const QString name : {"Hyaluronik Serum", "Nemlendirici Krem", "Masaj Yağı"})
+            QVERIFY2(pdftest::has(r.text, name) == listed.contains(name), qPrintable(name));
     }
 
     void cardLists_data() {
