@@ -69,13 +69,15 @@ QStringList historyCaptions() {
 }
 
 QVariantList lineValues(const HistoryLine& l) {
+    // An entry of no customer (a console statement, a definition) shows none, not 0.
+    const QVariant customer = l.customer.isNull() ? QVariant(QString()) : l.customer;
     return {l.at.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
             l.user,
             l.workstation,
             l.kind,
             l.table,
             l.key,
-            l.customer,
+            customer,
             l.column,
             l.before,
             l.after};

@@ -123,13 +123,21 @@ Tfrmsql::Tfrmsql(Tdm& dm, QWidget* parent) : QDialog(parent), m_dm(dm) {
 }
 
 bool Tfrmsql::admit(Tdm& dm, QWidget*) {
+    // An empty password in the settings would let anyone in by typing nothing.
+    const QString stored = dm.settings().adminPassword();
+    if (stored.isEmpty()) {
+        dm.messages().warning(
+            QStringLiteral("Ayar dosyasında veritabanı yöneticisinin parolası (sunucu/parola) "
+                           "boş. SQL Ekranı parolasız açılmaz."));
+        return false;
+    }
     const std::optional<QString> typed =
         dm.messages().askText({.title = QStringLiteral("SQL Ekranı"),
                                .label = QStringLiteral("Veritabanı yöneticisinin parolasını giriniz:"),
                                .masked = true});
     if (!typed)
         return false;
-    if (samePassword(*typed, dm.settings().adminPassword()))
+    if (samePassword(*typed, stored))
         return true;
     dm.messages().warning(QStringLiteral("Veritabanı yöneticisinin parolası yanlış. SQL Ekranı açılmadı."));
     return false;

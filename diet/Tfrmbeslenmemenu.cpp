@@ -3,6 +3,10 @@
 #include "diet/DietMenu.h"
 #include "session/Tdm.h"
 
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+
 using ui::Editor;
 
 namespace {
@@ -57,7 +61,12 @@ Tfrmbeslenmemenu::Tfrmbeslenmemenu(Tdm& dm, QWidget* parent)
                                      .fills = true}}});
     addCard({.pages = pages, .name = QStringLiteral("pages")});
     setNewRecordFocus(QStringLiteral("MENUAD"));
-    resize(760, 560);
+    // Wide enough for the seven page titles side by side, none behind the tab bar's arrows.
+    int width = 760;
+    if (const auto* tabs = findChild<QTabWidget*>())
+        width =
+            std::max(width, tabs->tabBar()->sizeHint().width() + 2 * tabs->mapTo(this, QPoint()).x() + 24);
+    resize(width, 560);
 }
 
 QString Tfrmbeslenmemenu::validate() {

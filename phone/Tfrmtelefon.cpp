@@ -100,9 +100,15 @@ bool Tfrmtelefon::openCalls() {
 }
 
 void Tfrmtelefon::showEvent(QShowEvent* event) {
-    if (!m_opened)
+    const bool opening = !m_opened;
+    if (opening)
         openCalls();
     RecordScreen::showEvent(event);
+    // The new call begun while the window was still hidden waits for the caller's name: the
+    // window's own first field would have the focus otherwise.
+    if (opening && dataset().state() == ui::Dataset::State::Insert)
+        if (QWidget* name = editor(QStringLiteral("ADI")))
+            name->setFocus(Qt::OtherFocusReason);
 }
 
 void Tfrmtelefon::onNew() {

@@ -29,6 +29,33 @@ const QString kSmsRetries = QStringLiteral("sms/deneme_sayisi");
 const QString kSmsRetryPause = QStringLiteral("sms/deneme_araligi_ms");
 const QString kAutoReminders = QStringLiteral("hatirlatma/otomatik");
 const QString kAutoReminderTime = QStringLiteral("hatirlatma/saat");
+
+// The text after "key =" in the INI file as it stands. The INI reader splits an unquoted value at
+// its commas into a list, which would read as empty; a hand-written password or path with a comma
+// is taken from the file as written instead.
+QString writtenValue(const QString& file, const QString& key) {
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    const QString section = slash < 0 ? QStringLiteral("General") : key.left(slash);
+    const QString name = key.mid(slash + 1);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QString current = QStringLiteral("General");
+    QString found;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        if (line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && current.compare(section, Qt::CaseInsensitive) == 0 && line.left(eq).trimmed() == name)
+            found = line.mid(eq + 1).trimmed();
+    }
+    return found;
+}
 } // namespace
 
 Settings::Settings(const QString& file) : m_file(file) {
@@ -105,7 +132,10 @@ void Settings::restrictPermissions() const {
 }
 
 QString Settings::value(const QString& key, const QString& fallback) const {
-    return m_settings->value(key, fallback).toString();
+    const QVariant v = m_settings->value(key, fallback);
+    if (v.typeId() == QMetaType::QStringList)
+        return writtenValue(m_file, key);
+    return v.toString();
 }
 
 void Settings::setValue(const QString& key, const QString& value) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace audit {
 
@@ -98,10 +99,12 @@ Tfrmislemgecmisi::Tfrmislemgecmisi(Tdm& dm, QWidget* parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(true);
     m_grid->verticalHeader()->hide();
-    // The old and new values share the room left; the rest keep to what they hold.
+    // The old and new values share the room left; the rest keep to what they hold, and never to
+    // less than their caption.
     const int widths[] = {135, 110, 130, 80, 80, 65, 75, 100};
+    QHeaderView* header = m_grid->horizontalHeader();
     for (int i = 0; i < int(std::size(widths)); ++i)
-        m_grid->horizontalHeader()->resizeSection(i, widths[i]);
+        header->resizeSection(i, std::max(widths[i], header->sectionSizeHint(i)));
     for (const int values : {8, 9})
         m_grid->horizontalHeader()->setSectionResizeMode(values, QHeaderView::Stretch);
     m_note = new QLabel(this);

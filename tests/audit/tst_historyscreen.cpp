@@ -8,11 +8,13 @@
 #include "ui/Screenshot.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 using audit::Tfrmislemgecmisi;
@@ -51,6 +53,7 @@ private Q_SLOTS:
     void refusesWhatTheFieldsCannotMean_data();
     void refusesWhatTheFieldsCannotMean();
     void printsAndExportsEveryLine();
+    void captionsAreShownWhole();
     void treatmentScreenRecordsEachOpeningOfThePreInterview();
     void cardRecordsTheHealthPagesAndOpensTheHistory();
 };
@@ -161,6 +164,20 @@ void HistoryScreen::printsAndExportsEveryLine() {
     QVERIFY2(lines.at(1).endsWith(QStringLiteral(";değişiklik;BORC;1;7;Toplam Ödenen (TUTAR);204;205")),
              qPrintable(lines.at(1)));
     QVERIFY(lines.last().endsWith(QStringLiteral(";Toplam Ödenen (TUTAR);0;1")));
+}
+
+void HistoryScreen::captionsAreShownWhole() {
+    TrailFixture f;
+    Tfrmislemgecmisi s(*f.dm);
+    s.show();
+    auto* grid = s.findChild<QTableView*>();
+    QVERIFY(grid);
+    const QHeaderView* header = grid->horizontalHeader();
+    for (int i = 0; i < header->count(); ++i) {
+        const QString caption = header->model()->headerData(i, Qt::Horizontal).toString();
+        QVERIFY2(header->sectionSize(i) >= header->fontMetrics().horizontalAdvance(caption),
+                 qPrintable(caption));
+    }
 }
 
 void HistoryScreen::treatmentScreenRecordsEachOpeningOfThePreInterview() {

@@ -1,3 +1,4 @@
+#include "audit/HistoryLines.h"
 #include "consent/PersonalData.h"
 #include "tests/audit/TrailFixture.h"
 
@@ -236,6 +237,11 @@ void Trail::consoleStatementInItsUnit() {
     QCOMPARE(trail.first().statement, statement);
     QCOMPARE(trail.first().rows.toInt(), 2);
     QCOMPARE(trail.first().user, QStringLiteral("Deniz Yılmaz"));
+    // Its line names no table, record or customer.
+    QStringList shown;
+    for (const QVariant& v : audit::lineValues(audit::linesOf(trail.first()).first()))
+        shown << v.toString();
+    QCOMPARE(shown.mid(4, 6), (QStringList{"", "", "", "Komut", "2 satır", statement}));
     QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM BORC")).toInt(), 2);
 }
 

@@ -89,34 +89,41 @@ void Console::passwords() {
 }
 
 void Console::admit_data() {
-    QTest::addColumn<QString>("configured"); // empty: the default
-    QTest::addColumn<QVariant>("typed");     // invalid: the question was called off
+    QTest::addColumn<QVariant>("configured"); // invalid: the default
+    QTest::addColumn<QVariant>("typed");      // invalid: the question was called off
     QTest::addColumn<bool>("admitted");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("default password") << "" << QVariant("masterkey") << true << false;
-    QTest::newRow("wrong password") << "" << QVariant("masterkex") << false << true;
-    QTest::newRow("called off") << "" << QVariant() << false << false;
-    QTest::newRow("password of the settings") << "Gizli.2026" << QVariant("Gizli.2026") << true << false;
-    QTest::newRow("default no longer valid") << "Gizli.2026" << QVariant("masterkey") << false << true;
+    const QVariant byDefault;
+    QTest::newRow("default password") << byDefault << QVariant("masterkey") << true << false;
+    QTest::newRow("wrong password") << byDefault << QVariant("masterkex") << false << true;
+    QTest::newRow("called off") << byDefault << QVariant() << false << false;
+    QTest::newRow("password of the settings")
+        << QVariant("Gizli.2026") << QVariant("Gizli.2026") << true << false;
+    QTest::newRow("default no longer valid")
+        << QVariant("Gizli.2026") << QVariant("masterkey") << false << true;
+    // No password in the settings: the console does not open on an empty one, and asks for none.
+    QTest::newRow("empty in the settings") << QVariant(QString()) << QVariant(QString()) << false << true;
 }
 
 void Console::admit() {
-    QFETCH(QString, configured);
+    QFETCH(QVariant, configured);
     QFETCH(QVariant, typed);
     QFETCH(bool, admitted);
     QFETCH(bool, warned);
     DmFixture f;
-    if (!configured.isEmpty())
-        f.settings->setValue(QStringLiteral("sunucu/parola"), configured);
+    if (configured.isValid())
+        f.settings->setValue(QStringLiteral("sunucu/parola"), configured.toString());
     f.messages.answerText(typed.isValid() ? std::optional<QString>(typed.toString()) : std::nullopt);
     QCOMPARE(Tfrmsql::admit(*f.dm, nullptr), admitted);
-    QCOMPARE(f.messages.textQuestions().size(), 1);
-    QVERIFY(f.messages.textQuestions().first().masked);
+    const bool asked = !f.settings->adminPassword().isEmpty();
+    QCOMPARE(f.messages.textQuestions().size(), asked ? 1 : 0);
+    if (asked)
+        QVERIFY(f.messages.textQuestions().first().masked);
     QCOMPARE(f.messages.texts(RecordingMessages::Kind::Warning).size(), warned ? 1 : 0);
     // The password is never shown back, whatever was typed.
     const QString stored = f.settings->adminPassword();
     for (const QString& text : f.messages.texts())
-        QVERIFY2(!text.contains(stored), qPrintable(text));
+        QVERIFY2(stored.isEmpty() || !text.contains(stored), qPrintable(text));
 }
 
 void Console::updateIsCommittedAtOnce() {

@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -31,6 +33,7 @@ class Diet : public QObject {
 private Q_SLOTS:
     void firstMenuIsOneAndNameIsRequired();
     void mealsAreStoredOnTheirPages();
+    void everyPageTitleIsInView();
     void deleteAsks_data();
     void deleteAsks();
     void printShowsTheMenuAndItsMeals();
@@ -65,6 +68,19 @@ void Diet::firstMenuIsOneAndNameIsRequired() {
     screen.newRecord();
     QCOMPARE(screen.dataset().value(QStringLiteral("SIRA")).toInt(), 2);
     QCOMPARE(QApplication::focusWidget(), screen.editor(QStringLiteral("MENUAD")));
+}
+
+void Diet::everyPageTitleIsInView() {
+    DmFixture f;
+    Tfrmbeslenmemenu screen(*f.dm);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    auto* pages = screen.findChild<QTabWidget*>();
+    QVERIFY(pages);
+    const QTabBar* bar = pages->tabBar();
+    // No page hides behind the tab bar's scroll arrows.
+    for (int i = 0; i < bar->count(); ++i)
+        QVERIFY2(bar->tabRect(i).right() < bar->width(), qPrintable(bar->tabText(i)));
 }
 
 void Diet::mealsAreStoredOnTheirPages() {

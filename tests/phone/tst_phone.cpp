@@ -103,6 +103,13 @@ void Phone::openingGoesToTheLastCall() {
     QCOMPARE(empty.dataset().state(), ui::Dataset::State::Insert);
     QCOMPARE(empty.dataset().value(QStringLiteral("SIRAKOD")).toInt(), 1);
     QCOMPARE(empty.dataset().value(QStringLiteral("TARIH")).toDate(), QDate::currentDate());
+
+    // Shown, a new call waits for the name of the caller.
+    Tfrmtelefon shown(*f.dm);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowActive(&shown));
+    QCOMPARE(shown.dataset().state(), ui::Dataset::State::Insert);
+    QCOMPARE(QApplication::focusWidget(), shown.editor(QStringLiteral("ADI")));
 }
 
 void Phone::customerDoubleClickFillsTheCall() {

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void settingsFileIsOwnerOnlyWithDefaults();
     void databasePathForms_data();
     void databasePathForms();
+    void handWrittenValues_data();
+    void handWrittenValues();
     void replaceAll_data();
     void replaceAll();
     void passwordForms_data();
@@ -71,6 +73,34 @@ void Session::databasePathForms() {
     s.setDatabasePath(stored);
     expected.replace(QLatin1Char('@'), folder);
     QCOMPARE(s.databasePath(), QDir::cleanPath(expected));
+}
+
+void Session::handWrittenValues_data() {
+    QTest::addColumn<QByteArray>("line"); // as an administrator writes it under [sunucu]
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << QByteArray("parola=gizli") << QStringLiteral("gizli");
+    QTest::newRow("comma") << QByteArray("parola=gizli,anahtar") << QStringLiteral("gizli,anahtar");
+    QTest::newRow("commas and blanks") << QByteArray("parola=a , b,,c") << QStringLiteral("a , b,,c");
+    QTest::newRow("trailing comma") << QByteArray("parola=gizli,") << QStringLiteral("gizli,");
+    QTest::newRow("quoted") << QByteArray("parola=\"a, b\"") << QStringLiteral("a, b");
+    QTest::newRow("Turkish letters") << QByteArray("parola=Şifre,Güç") << QStringLiteral("Şifre,Güç");
+    QTest::newRow("blanks around") << QByteArray("parola =  gizli  ") << QStringLiteral("gizli");
+}
+
+void Session::handWrittenValues() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, expected);
+    // A file of its own per case: the INI reader keeps what it read of a file by its name.
+    const QString file = testsupport::scratchDir() + QStringLiteral("/handwritten/") +
+                         QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".ini");
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[veritabani]\nyol=/srv/a,b/LAVKOOP.GDB\n[sunucu]\nkullanici=SYSDBA\n" + line + "\n");
+    f.close();
+    const Settings s(file);
+    QCOMPARE(s.adminPassword(), expected);
+    QCOMPARE(s.databasePath(), QStringLiteral("/srv/a,b/LAVKOOP.GDB"));
 }
 
 void Session::replaceAll_data() {
