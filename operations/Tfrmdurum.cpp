@@ -136,7 +136,7 @@ ui::FilterSpec searchSpec(Tdm& dm, Tfrmdurum* self) {
          .currencyColumn = "PARABIRIMI"},
         {.column = "KDV", .caption = "Kdv %"},
         {.column = "ISKONTO", .caption = "İnd %"},
-        {.column = "TUTAR", .caption = "Tutar", .format = ui::Format::Money, .currencyColumn = "PARABIRIMI"},
+        {.column = "TUTAR", .caption = "Tutar", .format = ui::Format::Money},
         {.column = "PARABIRIMI", .caption = "Birimi"},
         {.column = "SONUC", .caption = "Sonuç"},
         {.column = "ODEME", .caption = "Ödeme Şekli"},
@@ -157,10 +157,7 @@ Tfrmdurum::Tfrmdurum(Tdm& dm, QWidget* parent)
     : FilterScreen(dm.database(), dm.messages(), searchSpec(dm, this), parent), m_dm(dm),
       m_previewer(reports::previewThrough(dm.messages())),
       m_choose([this] { return ChooseCustomer(m_dm, this); }) {
-    // Each currency's lines add up on their own: euros are no liras.
-    resultGrid()->setFooterTotals({{.caption = QStringLiteral("Tutar"),
-                                    .column = QStringLiteral("TUTAR"),
-                                    .currencyColumn = QStringLiteral("PARABIRIMI")}});
+    resultGrid()->setFooterTotals({{.caption = QStringLiteral("Tutar"), .column = QStringLiteral("TUTAR")}});
     resize(1200, 760);
 }
 

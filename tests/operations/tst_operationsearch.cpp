@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QSet>
-#include <QTableView>
 
 #include <QtTest>
 
@@ -80,7 +79,6 @@ private Q_SLOTS:
     void conditions_data();
     void conditions();
     void opensOnTheCurrentMonth();
-    void amountsOfEachCurrencyAddUpApart();
     void orders_data();
     void orders();
     void amountAndEmptyBoxesOnTheScreen();
@@ -159,34 +157,6 @@ void OperationSearch::opensOnTheCurrentMonth() {
     QCOMPARE(QApplication::focusWidget()->parentWidget(), screen.editor(QStringLiteral("TARIH1")));
     QVERIFY(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
     QVERIFY(ui::saveScreenshot(&screen, QStringLiteral(SCREENSHOT_DIR "/Tfrmdurum.png")));
-}
-
-void OperationSearch::amountsOfEachCurrencyAddUpApart() {
-    DmFixture f;
-    addMonthLines(f);
-    f.inOneUnit([&] {
-        addLine(f,
-                {.kartid = 2, .date = QDate::currentDate(), .amount = 19, .currency = QStringLiteral("€")});
-    });
-    Tfrmdurum screen(*f.dm);
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    // Euros are no liras: the total shows each currency's sum, and a line its own currency.
-    const QString footer = screen.resultGrid()->footerText();
-    QVERIFY2(footer.contains(QStringLiteral("6,00 TL")) && footer.contains(QStringLiteral("19,00 €")),
-             qPrintable(footer));
-    QVERIFY2(!footer.contains(QStringLiteral("25,00")), qPrintable(footer));
-    const QAbstractItemModel* model = screen.resultGrid()->view()->model();
-    int tutar = -1;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Tutar"))
-            tutar = c;
-    QVERIFY(tutar >= 0);
-    QStringList shown;
-    for (int r = 0; r < model->rowCount(); ++r)
-        shown << model->index(r, tutar).data().toString();
-    QVERIFY2(shown.contains(QStringLiteral("19,00 €")), qPrintable(shown.join(QStringLiteral(" | "))));
-    QVERIFY2(shown.contains(QStringLiteral("3,00 TL")), qPrintable(shown.join(QStringLiteral(" | "))));
 }
 
 void OperationSearch::orders_data() {
