@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
@@ -22,7 +23,25 @@ QWidget* ownerOf(QWidget* parent) {
     return parent ? parent : QApplication::activeWindow();
 }
 
+// The window that was active before a box is active again once the box has closed. A desktop's
+// window manager hands the activation back by itself; without one (a kiosk, a bare X session) the
+// screen stayed inactive, and its keys (F2 "Kaydet", Enter) went nowhere until it was clicked.
+class ActiveAgain {
+public:
+    ActiveAgain() : m_window(QApplication::activeWindow()) {}
+    ~ActiveAgain() {
+        if (m_window && m_window->isVisible() && QApplication::activeWindow() != m_window)
+            m_window->activateWindow();
+    }
+    ActiveAgain(const ActiveAgain&) = delete;
+    ActiveAgain& operator=(const ActiveAgain&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 void notify(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
+    const ActiveAgain activeAgain;
     QMessageBox box(icon, title, shown(text), QMessageBox::NoButton, ownerOf(parent));
     box.addButton(texts::ok(), QMessageBox::AcceptRole);
     box.exec();
@@ -42,6 +61,7 @@ void BoxMessages::error(const QString& text) {
 }
 
 bool BoxMessages::question(const QString& text) {
+    const ActiveAgain activeAgain;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Onay"), shown(text), QMessageBox::NoButton,
                     ownerOf(m_parent));
     QPushButton* yes = box.addButton(texts::yes(), QMessageBox::YesRole);
@@ -53,6 +73,7 @@ bool BoxMessages::question(const QString& text) {
 }
 
 Messages::Answer BoxMessages::questionWithCancel(const QString& text) {
+    const ActiveAgain activeAgain;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Onay"), shown(text), QMessageBox::NoButton,
                     ownerOf(m_parent));
     QPushButton* yes = box.addButton(texts::yes(), QMessageBox::YesRole);
@@ -76,6 +97,7 @@ void turkishButtons(QInputDialog& dialog) {
 } // namespace
 
 std::optional<QString> BoxMessages::askText(const TextQuestion& question) {
+    const ActiveAgain activeAgain;
     QInputDialog dialog(ownerOf(m_parent));
     dialog.setWindowTitle(question.title);
     dialog.setLabelText(shown(question.label));
@@ -91,6 +113,7 @@ std::optional<int> BoxMessages::askChoice(const QString& title, const QString& l
                                           const QStringList& choices) {
     if (choices.isEmpty())
         return std::nullopt;
+    const ActiveAgain activeAgain;
     QInputDialog dialog(ownerOf(m_parent));
     dialog.setWindowTitle(title);
     dialog.setLabelText(shown(label));
@@ -106,6 +129,7 @@ std::optional<int> BoxMessages::askChoice(const QString& title, const QString& l
 }
 
 QStringList BoxMessages::askFiles(const FileQuestion& question) {
+    const ActiveAgain activeAgain;
     QWidget* owner = ownerOf(m_parent);
     switch (question.kind) {
     case FileQuestion::Kind::Open: {
