@@ -97,13 +97,12 @@ int customerWith300Lines(QSqlDatabase db, const treatments::TreatmentKind& kind)
         int next = w.scalar(QStringLiteral("SELECT MAX(SIRA) FROM BORC")).toInt();
         for (int i = have; i < 300; ++i) {
             const QDate day = QDate(2024, 1, 1).addDays(i * 2);
-            w.exec(
-                QStringLiteral(
-                    "INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI, ISLEMTAR, ODEMEAD, PERSONEL, DURUMU, "
-                    "FIYATI, KDV, ISKONTO, PARABIRIMI, TUTAR, BORCTUTAR, KALANTUTAR, ODEME, MAY, "
-                    "OZELKOD, BOLGELER) VALUES (?, ?, ?, ?, 'Tüm Bacak', 'Zeynep', '1. Seans', 100, "
-                    "18, 0, 'TL', 118, 150, 32, 'Ödendi', ?, ?, 'Bacak')"),
-                {++next, customer, kind.serviceKind, day, day.month(), rules::monthName(day.month())});
+            w.exec(QStringLiteral(
+                       "INSERT INTO BORC (SIRA, KARTID, ISLEMTIPI, ISLEMTAR, ODEMEAD, PERSONEL, DURUMU, "
+                       "FIYATI, KDV, ISKONTO, PARABIRIMI, TUTAR, BORCTUTAR, KALANTUTAR, ODEME, MAY, "
+                       "OZELKOD, BOLGELER) VALUES (?, ?, ?, ?, 'Tüm Bacak', 'Zeynep', '1. Seans', 100, "
+                       "18, 0, 'TL', 118, 150, 32, 'Ödendi', ?, ?, 'Bacak')"),
+                   {++next, customer, kind.serviceKind, day, day.month(), rules::monthName(day.month())});
         }
     });
     if (!o)

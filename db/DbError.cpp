@@ -33,9 +33,10 @@ QString rowGoneText() {
 }
 
 QString connectionLostText() {
-    return QStringLiteral("Veritabanı sunucusuyla bağlantı koptu; işlem yarıda kaldı ve hiçbir bilgi "
-                          "kaydedilmedi. Girdiğiniz bilgiler ekranda duruyor: sunucuya yeniden ulaşılınca komutu "
-                          "tekrarlayınız, bağlantı o komutta kendiliğinden yeniden kurulur.");
+    return QStringLiteral(
+        "Veritabanı sunucusuyla bağlantı koptu; işlem yarıda kaldı ve hiçbir bilgi "
+        "kaydedilmedi. Girdiğiniz bilgiler ekranda duruyor: sunucuya yeniden ulaşılınca komutu "
+        "tekrarlayınız, bağlantı o komutta kendiliğinden yeniden kurulur.");
 }
 
 QString lostDuringCommitText() {

@@ -21,7 +21,7 @@ public:
     // Ends the stream (its checksum and length); nothing may be written after it.
     bool finish();
     QString error() const { return m_error; }
-    QByteArray sha256Hex() const;                // of the compressed bytes, after finish()
+    QByteArray sha256Hex() const; // of the compressed bytes, after finish()
 
 private:
     bool deflateInto(int flush);

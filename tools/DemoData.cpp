@@ -9,8 +9,8 @@
 #include "tools/BulkLoad.h"
 #include "tools/DemoRandom.h"
 #include "tools/DemoWords.h"
-#include "tools/SeedStock.h"
 #include "tools/SeedAccounts.h"
+#include "tools/SeedStock.h"
 
 #include <QDir>
 #include <QFile>
@@ -539,13 +539,24 @@ void fillProductLines(QSqlDatabase db, const DemoOptions& o, const QList<Custome
 } // namespace
 
 QStringList demoTables() {
-    return {
-        QStringLiteral("KOOPERATIF"),     QStringLiteral("PERSONEL"),        QStringLiteral("KURAGRUPTANIM"),
-        QStringLiteral("GRUPTANIM"),      QStringLiteral("HIZMETGRUPTANIM"), QStringLiteral("GIDERGRUPTANIM"),
-        QStringLiteral("GELIRGRUPTANIM"), QStringLiteral("DOKTORTANIM"),     QStringLiteral("TURTANIM"),
-        QStringLiteral("STOKKART"),       QStringLiteral("SMSCONNECT"),      QStringLiteral("KART"),
-        QStringLiteral("BORC"),           QStringLiteral("STOKHAREKETLERI"), QStringLiteral("RANDEVU"),
-        QStringLiteral("TANIMLAR"),       QStringLiteral("CARI"),           QStringLiteral("CARIKART")};
+    return {QStringLiteral("KOOPERATIF"),
+            QStringLiteral("PERSONEL"),
+            QStringLiteral("KURAGRUPTANIM"),
+            QStringLiteral("GRUPTANIM"),
+            QStringLiteral("HIZMETGRUPTANIM"),
+            QStringLiteral("GIDERGRUPTANIM"),
+            QStringLiteral("GELIRGRUPTANIM"),
+            QStringLiteral("DOKTORTANIM"),
+            QStringLiteral("TURTANIM"),
+            QStringLiteral("STOKKART"),
+            QStringLiteral("SMSCONNECT"),
+            QStringLiteral("KART"),
+            QStringLiteral("BORC"),
+            QStringLiteral("STOKHAREKETLERI"),
+            QStringLiteral("RANDEVU"),
+            QStringLiteral("TANIMLAR"),
+            QStringLiteral("CARI"),
+            QStringLiteral("CARIKART")};
 }
 
 QString identityNumber(qint64 firstNine) {
