@@ -134,6 +134,31 @@ bool EntryListScreen::print() {
     return true;
 }
 
+namespace {
+// The ledger and cash-book screens: their command and "Çıkış" above the period's two date boxes.
+void layOutPeriodScreen(QDialog* screen, QWidget* command, ui::DateEdit* from, ui::DateEdit* to) {
+    auto* box = new QGroupBox(QStringLiteral("İşlem Tarihi"));
+    auto* h = new QHBoxLayout(box);
+    h->addWidget(from);
+    h->addWidget(to);
+    auto* close = new QPushButton(QStringLiteral("Çıkış"));
+    QObject::connect(close, &QPushButton::clicked, screen, &QDialog::reject);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(command);
+    bar->addWidget(close);
+    bar->addStretch();
+    auto* v = new QVBoxLayout(screen);
+    v->addLayout(bar);
+    v->addWidget(box);
+    v->addStretch();
+    for (ui::DateEdit* d : {from, to})
+        d->setFixedWidth(150);
+    h->addStretch();
+    screen->resize(480, 160);
+    new ui::EnterMovesFocus(screen);
+}
+} // namespace
+
 // The business ledger.
 
 Tfrmisletmedefteri::Tfrmisletmedefteri(Tdm& dm, QWidget* parent)
@@ -144,10 +169,6 @@ Tfrmisletmedefteri::Tfrmisletmedefteri(Tdm& dm, QWidget* parent)
     m_to->setObjectName(QStringLiteral("to"));
     m_from->setDate(QDate(2010, 1, 1));
     m_to->setDate(QDate::currentDate());
-    auto* box = new QGroupBox(QStringLiteral("İşlem Tarihi"));
-    auto* h = new QHBoxLayout(box);
-    h->addWidget(m_from);
-    h->addWidget(m_to);
     auto* menuButton = new QToolButton;
     menuButton->setObjectName(QStringLiteral("reports"));
     menuButton->setText(QStringLiteral("Rapor Hazırla"));
@@ -156,21 +177,7 @@ Tfrmisletmedefteri::Tfrmisletmedefteri(Tdm& dm, QWidget* parent)
     menu->addAction(QStringLiteral("İşletme Defteri Yazdır"), this, [this] { printSimple(); });
     menu->addAction(QStringLiteral("Detaylı İşletme Defteri Yazdır"), this, [this] { printDetailed(); });
     menuButton->setMenu(menu);
-    auto* close = new QPushButton(QStringLiteral("Çıkış"));
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(menuButton);
-    bar->addWidget(close);
-    bar->addStretch();
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(bar);
-    v->addWidget(box);
-    v->addStretch();
-    for (ui::DateEdit* d : {m_from, m_to})
-        d->setFixedWidth(150);
-    h->addStretch();
-    resize(480, 160);
-    new ui::EnterMovesFocus(this);
+    layOutPeriodScreen(this, menuButton, m_from, m_to);
 }
 
 bool Tfrmisletmedefteri::printSimple() {
@@ -222,28 +229,10 @@ Tfrmhesapdefteri::Tfrmhesapdefteri(Tdm& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("Gelir Gider Kasa Defteri"));
     m_from->setObjectName(QStringLiteral("from"));
     m_to->setObjectName(QStringLiteral("to"));
-    auto* box = new QGroupBox(QStringLiteral("İşlem Tarihi"));
-    auto* h = new QHBoxLayout(box);
-    h->addWidget(m_from);
-    h->addWidget(m_to);
     auto* printButton = new QPushButton(QStringLiteral("Kasa Defteri Oluştur"));
     printButton->setObjectName(QStringLiteral("print"));
-    auto* close = new QPushButton(QStringLiteral("Çıkış"));
     connect(printButton, &QPushButton::clicked, this, [this] { print(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(printButton);
-    bar->addWidget(close);
-    bar->addStretch();
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(bar);
-    v->addWidget(box);
-    v->addStretch();
-    for (ui::DateEdit* d : {m_from, m_to})
-        d->setFixedWidth(150);
-    h->addStretch();
-    resize(480, 160);
-    new ui::EnterMovesFocus(this);
+    layOutPeriodScreen(this, printButton, m_from, m_to);
 }
 
 bool Tfrmhesapdefteri::print() {
